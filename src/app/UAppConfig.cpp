@@ -1,0 +1,30 @@
+#include "UAppConfig.h"
+
+#include <QFile>
+
+#include "UAnsiEncoding.h"
+#include "UIniFile.h"
+#include "ULogger.h"
+
+TAppConfig& AppConfig() {
+    static TAppConfig config;
+    return config;
+}
+
+void TAppConfig::LoadFromFile(const QString& path) {
+    if (!QFile::exists(path)) return;
+    TIniFile ini(path);
+    // The code page first: the rest of the file is decoded with it.
+    AnsiCodePage = ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AnsiCodePage"), AnsiCodePage);
+    if (!TAnsiEncoding::SetSystemCodePage(AnsiCodePage))
+        GlobalLog()->Error(QStringLiteral("AnsiCodePage ") + QString::number(AnsiCodePage) +
+                           QStringLiteral(" is not a single-byte code page; using 1252."));
+    DefaultFieldType = ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), DefaultFieldType);
+    NotCreateEmptyExportFile = ini.ReadBool(QStringLiteral("DBExport"), QStringLiteral("NotCreateEmptyExportFile"),
+                                            NotCreateEmptyExportFile);
+    const QString db2 = QStringLiteral("DB2");
+    Db2OdbcDriver = ini.ReadString(db2, QStringLiteral("OdbcDriver"), Db2OdbcDriver);
+    Db2ConnectionTemplate = ini.ReadString(db2, QStringLiteral("ConnectionTemplate"), Db2ConnectionTemplate);
+    Db2StandardConnectionTemplate =
+        ini.ReadString(db2, QStringLiteral("StandardConnectionTemplate"), Db2StandardConnectionTemplate);
+}

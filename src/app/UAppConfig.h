@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Process-wide settings read once from "config.ini" at module initialisation, before the
+// application object exists; missing file or keys keep the defaults.
+struct TAppConfig {
+    // "DBImport"
+    QString DefaultFieldType;                 // "DefaultFieldType"
+    // "DBExport"
+    bool NotCreateEmptyExportFile = false;    // "NotCreateEmptyExportFile"
+    // "General"
+    int AnsiCodePage = 1252;                  // "AnsiCodePage"
+    // "DB2"
+    QString Db2OdbcDriver = QStringLiteral("IBM DB2 ODBC DRIVER");   // "OdbcDriver"
+    QString Db2ConnectionTemplate = QStringLiteral(
+        "DRIVER=%DRIVER%;DATABASE=%DATABASE%;HOSTNAME=%HOSTNAME%;PORT=%PORT%;PROTOCOL=TCPIP;"
+        "UID=%USERNAME%;PWD=%PASSWORD%");                              // "ConnectionTemplate"
+    QString Db2StandardConnectionTemplate =
+        QStringLiteral("DSN=%DATABASE%;UID=%USERNAME%;PWD=%PASSWORD%");  // "StandardConnectionTemplate"
+
+    // Reads the file when it exists; the system ANSI code page follows "AnsiCodePage".
+    void LoadFromFile(const QString& path);
+};
+
+// The settings of this process.
+TAppConfig& AppConfig();

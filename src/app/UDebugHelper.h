@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include "ULogger.h"
+
+// Holder of the process-wide debug memory log (threshold debug, 524,288 characters),
+// added to the "Global" logger at module initialisation, and of the names already
+// described in it.
+class TDebugHelper {
+public:
+    static void Init();
+    static TMemoryLogAppender* DebugLog();
+    static QString GetLogText();
+    // Clears the debug memory log and the list of described names.
+    static void ClearLog();
+    static void MarkLogged(const QString& name);
+    static bool IsLogged(const QString& name);
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+// The one error type of the system: a failure carries one message text, built by
+// concatenation, that handlers log or show as it stands.
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message) : FMessage(std::move(message)) {}
+    ~Exception() override = default;
+
+    const QString& Message() const { return FMessage; }
+    const char* what() const noexcept override;
+
+private:
+    QString FMessage;
+    mutable std::string FUtf8;
+};
+
+// Message of any exception caught as std::exception.
+QString ExceptionMessage(const std::exception& e);

@@ -1,0 +1,249 @@
+#include "UIniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringConverter>
+
+#include "UAnsiEncoding.h"
+#include "UException.h"
+#include "UStrUtils.h"
+
+namespace {
+enum class TIniEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+
+bool IsSectionLine(const QString& line, QString* name) {
+    const QString t = TrimText(line);
+    if (!t.startsWith(u'[')) return false;
+    qsizetype close = t.indexOf(u']');
+    if (name) *name = TrimText(close < 0 ? t.mid(1) : t.mid(1, close - 1));
+    return true;
+}
+
+// Splits "key=value" of a non-comment line; false for comments and lines without "=".
+bool SplitEntry(const QString& line, QString* key, QString* value) {
+    const QString t = TrimText(line);
+    if (t.isEmpty() || t.startsWith(u';')) return false;
+    qsizetype eq = t.indexOf(u'=');
+    if (eq < 0) return false;
+    if (key) *key = TrimText(t.left(eq));
+    if (value) *value = TrimText(t.mid(eq + 1));
+    return true;
+}
+
+QString Unquote(const QString& value) {
+    if (value.size() >= 2) {
+        QChar first = value.front(), last = value.back();
+        if ((first == u'"' || first == u'\'') && first == last) return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+}  // namespace
+
+struct TIniFile::TDoc {
+    QStringList Lines;
+    TIniEncoding Encoding = TIniEncoding::Ansi;
+
+    // Index of the section header line, or -1.
+    int FindSection(const QString& section) const {
+        QString name;
+        for (int i = 0; i < Lines.size(); ++i)
+            if (IsSectionLine(Lines.at(i), &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    // One past the last line of the section starting at header.
+    int SectionEnd(int header) const {
+        int i = header + 1;
+        while (i < Lines.size() && !IsSectionLine(Lines.at(i), nullptr)) ++i;
+        return i;
+    }
+    int FindKey(int header, const QString& key) const {
+        const int end = SectionEnd(header);
+        QString k;
+        for (int i = header + 1; i < end; ++i)
+            if (SplitEntry(Lines.at(i), &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+};
+
+TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName)) {}
+
+TIniFile::TDoc TIniFile::Load() const {
+    TDoc doc;
+    QFile file(FFileName);
+    if (!file.exists()) return doc;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"") + FFileName + QStringLiteral("\". ") +
+                        file.errorString());
+    const QByteArray bytes = file.readAll();
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        doc.Encoding = TIniEncoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        doc.Encoding = TIniEncoding::Utf16LE;
+        auto decode = QStringDecoder(QStringConverter::Utf16LE);
+        text = decode(bytes.mid(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        doc.Encoding = TIniEncoding::Utf16BE;
+        auto decode = QStringDecoder(QStringConverter::Utf16BE);
+        text = decode(bytes.mid(2));
+    } else {
+        text = TAnsiEncoding::System().Decode(bytes);
+    }
+    // CR LF, LF and lone CR all end a line.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    doc.Lines = text.split(u'\n');
+    if (!doc.Lines.isEmpty() && doc.Lines.last().isEmpty()) doc.Lines.removeLast();
+    return doc;
+}
+
+void TIniFile::Save(const TDoc& doc) const {
+    QString text;
+    for (const QString& line : doc.Lines) {
+        text += line;
+        text += CRLF;
+    }
+    QByteArray bytes;
+    TIniEncoding encoding = doc.Encoding;
+    if (encoding == TIniEncoding::Ansi && !TAnsiEncoding::System().CanEncode(text))
+        encoding = TIniEncoding::Utf8Bom;
+    switch (encoding) {
+        case TIniEncoding::Ansi: bytes = TAnsiEncoding::System().Encode(text); break;
+        case TIniEncoding::Utf8Bom: bytes = "\xEF\xBB\xBF" + text.toUtf8(); break;
+        case TIniEncoding::Utf16LE: {
+            auto encode = QStringEncoder(QStringConverter::Utf16LE);
+            bytes = "\xFF\xFE" + QByteArray(encode(text));
+            break;
+        }
+        case TIniEncoding::Utf16BE: {
+            auto encode = QStringEncoder(QStringConverter::Utf16BE);
+            bytes = "\xFE\xFF" + QByteArray(encode(text));
+            break;
+        }
+    }
+    QFile file(FFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write file \"") + FFileName + QStringLiteral("\". ") +
+                        file.errorString());
+}
+
+QString TIniFile::ReadRaw(const QString& section, const QString& key) const {
+    const TDoc doc = Load();
+    int header = doc.FindSection(section);
+    if (header < 0) return QString();
+    int line = doc.FindKey(header, key);
+    if (line < 0) return QString();
+    QString value;
+    SplitEntry(doc.Lines.at(line), nullptr, &value);
+    value = Unquote(value);
+    if (value.isNull()) value = QStringLiteral("");
+    return value;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key,
+                             const QString& defaultValue) const {
+    QString value = ReadRaw(section, key);
+    return value.isNull() ? defaultValue : value;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    TDoc doc = Load();
+    const QString entry = key + u'=' + value;
+    int header = doc.FindSection(section);
+    if (header < 0) {
+        doc.Lines << u'[' + section + u']' << entry;
+    } else {
+        int line = doc.FindKey(header, key);
+        if (line >= 0) {
+            // Keep the key as spelled in the file.
+            QString oldKey;
+            SplitEntry(doc.Lines.at(line), &oldKey, nullptr);
+            doc.Lines[line] = oldKey + u'=' + value;
+        } else {
+            // After the last non-blank line of the section, so that blank lines that
+            // separate sections stay where they are.
+            int at = doc.SectionEnd(header);
+            while (at > header + 1 && TrimText(doc.Lines.at(at - 1)).isEmpty()) --at;
+            doc.Lines.insert(at, entry);
+        }
+    }
+    Save(doc);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    const QString text = ReadRaw(section, key);
+    if (text.isEmpty()) return defaultValue;
+    bool ok = false;
+    int value = text.toInt(&ok);
+    if (!ok && (text.startsWith(u'$') || text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))) {
+        value = text.mid(text.startsWith(u'$') ? 1 : 2).toInt(&ok, 16);
+    }
+    return ok ? value : defaultValue;
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList TIniFile::ReadSections() const {
+    const TDoc doc = Load();
+    QStringList sections;
+    QString name;
+    for (const QString& line : doc.Lines)
+        if (IsSectionLine(line, &name)) sections << name;
+    return sections;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const {
+    QStringList keys;
+    for (const QString& entry : ReadSectionValues(section)) keys << NameOfEntry(entry);
+    return keys;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const {
+    const TDoc doc = Load();
+    QStringList values;
+    int header = doc.FindSection(section);
+    if (header < 0) return values;
+    const int end = doc.SectionEnd(header);
+    QString key, value;
+    for (int i = header + 1; i < end; ++i)
+        if (SplitEntry(doc.Lines.at(i), &key, &value)) values << key + u'=' + Unquote(value);
+    return values;
+}
+
+bool TIniFile::SectionExists(const QString& section) const { return Load().FindSection(section) >= 0; }
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const {
+    return !ReadRaw(section, key).isNull();
+}
+
+void TIniFile::EraseSection(const QString& section) {
+    TDoc doc = Load();
+    int header = doc.FindSection(section);
+    if (header < 0) return;
+    int end = doc.SectionEnd(header);
+    doc.Lines.erase(doc.Lines.begin() + header, doc.Lines.begin() + end);
+    Save(doc);
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& key) {
+    TDoc doc = Load();
+    int header = doc.FindSection(section);
+    if (header < 0) return;
+    int line = doc.FindKey(header, key);
+    if (line < 0) return;
+    doc.Lines.removeAt(line);
+    Save(doc);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "UObject.h"
+
+// INI file with the private-profile semantics that session files rely on:
+// - sections and keys compare without regard to letter case; the first match wins;
+// - names and values are trimmed; a value enclosed in matching single or double quotes
+//   is read without them (a lone quote stays);
+// - lines starting with ";" are comments; other lines are kept as they stand;
+// - writing rewrites an existing key in place and appends a new key after the last
+//   entry of its section; a new section is appended at the end of the file;
+// - every call reads the file as it is on disk and every write saves it at once, in the
+//   system ANSI code page with CR LF line ends (UTF-8 with a byte-order mark when a text
+//   has no ANSI form, so that nothing written is lost).
+class TIniFile : public TObject {
+public:
+    explicit TIniFile(QString fileName);
+    ~TIniFile() override = default;
+
+    const QString& FileName() const { return FFileName; }
+
+    virtual QString ReadString(const QString& section, const QString& key,
+                               const QString& defaultValue) const;
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    // Decimal text; a missing or unreadable value gives the default.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    void WriteInteger(const QString& section, const QString& key, int value);
+    // Read as an integer, not 0 meaning true; written "1" or "0".
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    QStringList ReadSections() const;
+    // Key names of a section, in file order.
+    QStringList ReadSection(const QString& section) const;
+    // "key=value" lines of a section, in file order (values as read).
+    QStringList ReadSectionValues(const QString& section) const;
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    void EraseSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& key);
+
+protected:
+    // The raw value with quotes removed, or a null string when the key is absent.
+    QString ReadRaw(const QString& section, const QString& key) const;
+
+private:
+    struct TDoc;
+    TDoc Load() const;
+    void Save(const TDoc& doc) const;
+
+    QString FFileName;
+};

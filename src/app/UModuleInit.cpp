@@ -1,0 +1,16 @@
+#include "UModuleInit.h"
+
+#include "UAppConfig.h"
+#include "UAppFolders.h"
+#include "UDebugHelper.h"
+#include "ULogger.h"
+
+void InitTavrineModule() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    TLog::GetGlobalLogger();
+    TDebugHelper::Init();
+    AppConfig().LoadFromFile(GetConfigFilePath());
+    // Class registrations of the subsystems follow here.
+}

@@ -1,0 +1,28 @@
+#include "UTextFileUtils.h"
+
+#include <QFile>
+#include <QStringConverter>
+
+#include "UAnsiEncoding.h"
+#include "UException.h"
+
+QString DecodeTextWithBom(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE")) {
+        auto decode = QStringDecoder(QStringConverter::Utf16LE);
+        return decode(QByteArrayView(bytes).sliced(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        auto decode = QStringDecoder(QStringConverter::Utf16BE);
+        return decode(QByteArrayView(bytes).sliced(2));
+    }
+    return TAnsiEncoding::System().Decode(bytes);
+}
+
+QString ReadTextFileWithBom(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"") + path + QStringLiteral("\". ") +
+                        file.errorString());
+    return DecodeTextWithBom(file.readAll());
+}

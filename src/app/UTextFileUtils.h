@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Decodes a whole text: by its byte-order mark (UTF-8, UTF-16 LE or BE), otherwise in
+// the system ANSI code page.
+QString DecodeTextWithBom(const QByteArray& bytes);
+
+// Reads a whole text file as DecodeTextWithBom does; raises an error naming the file
+// when it cannot be read.
+QString ReadTextFileWithBom(const QString& path);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include "UObject.h"
+
+// A forward-reading row source. Every value travels as text; field indexes count from
+// 0, row numbers from 1. Values returned by GetValue stay valid as QStrings after Next
+// (they are implicitly shared copies); readers reuse their buffers when the caller has
+// dropped them, so the row loop does not allocate per field.
+class TDataReader : public TObject {
+public:
+    ~TDataReader() override = default;
+
+    bool HasHeader = false;
+    qint64 RecNo = 0;
+
+    virtual qint64 GetRecNo() { return RecNo; }
+    // Used in error messages: " Row " + RecNo (the text reader answers " Line " + line).
+    virtual QString GetPositionDesc() { return QStringLiteral(" Row ") + QString::number(GetRecNo()); }
+    virtual bool GetHasHeader() { return HasHeader; }
+    virtual QString GetDescription() {
+        return QStringLiteral("DataReader class ") + ClassName() + QStringLiteral("\r\n Desc: ") +
+               GetSourceDesc();
+    }
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void OpenAll() { Open(); }
+    virtual void OpenFirst(int rowCount) { Open(); }
+    // Moves to the given data row (from 1).
+    virtual qint64 GotoIndex(qint64 rowNumber) = 0;
+    virtual bool HasNext() = 0;
+    virtual void Next() = 0;
+    virtual QString GetFieldName(int index) = 0;
+    virtual QString GetValue(int index) = 0;
+    // The value that is to be written (filter and mapping readers override it).
+    virtual QString GetFilteredValue(int index) { return GetValue(index); }
+    virtual qint64 GetRecordCount() = 0;
+    virtual int GetFieldCount() = 0;
+    virtual bool IsRecordCountUnknown() { return false; }
+    virtual QString GetSourceDesc() = 0;
+    virtual QString GetBadFileName() = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "UObject.h"
+
+class TTableStruct;
+
+// Up to ten sample rows of a source, each a list of field texts in source order.
+using TSampleRows = QList<QStringList>;
+
+// A row sink that takes one text value per destination field and writes the row.
+class TDataWriter : public TObject {
+public:
+    ~TDataWriter() override = default;
+
+    // The destination field names in write order; their count is the write column count.
+    virtual QStringList GetFieldNames() = 0;
+    virtual void BeforeWork() {}
+    virtual void AfterWork() {}
+    virtual void NewRecord() {}
+    virtual void SetValue(int index, const QString& value) {}
+    virtual void Write() {}
+    // Rows are queued and written in groups; a failure then concerns a whole group.
+    virtual bool IsBatchMode() { return false; }
+    virtual QString GetBatchRowsText() { return QString(); }
+    virtual QString GetBatchErrorText() { return QString(); }
+    virtual int GetBatchRowCount() { return 0; }
+    virtual void FlushBatch() {}
+    virtual QString GetDestDesc() { return QString(); }
+    virtual bool NeedInitBySourceTableStruct() { return true; }
+    virtual void InitBySourceTableStruct(TTableStruct* sourceTable) {}
+    virtual bool NeedReadSourceSample() { return false; }
+    virtual void ReadSourceSample(const TSampleRows& rows) {}
+
+    QString GetDescription() {
+        return QStringLiteral("DataWriter class ") + ClassName() + QStringLiteral("\r\n Desc: ") +
+               GetDestDesc();
+    }
+};

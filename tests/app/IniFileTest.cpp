@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "UIniFile.h"
+#include "UMyIniFile.h"
+
+TEST(IniFile, LongValueIsReadBackWhole) {
+    TTestDir dir;
+    const QString path = dir.File("long.ini");
+    const QString value(5000, u'x');
+    TIniFile(path).WriteString("Load", "SourceFile", value);
+    EXPECT_EQ(TMyIniFile(path).ReadString("Load", "SourceFile", ""), value);
+}
+
+TEST(IniFile, MyIniFileCutsBeyondItsBuffer) {
+    TTestDir dir;
+    const QString path = dir.File("huge.ini");
+    TIniFile(path).WriteString("S", "K", QString(TMyIniFile::MaxValueLength + 10, u'y'));
+    EXPECT_EQ(TMyIniFile(path).ReadString("S", "K", "").size(), TMyIniFile::MaxValueLength);
+}
+
+TEST(IniFile, SectionsAndKeysIgnoreLetterCase) {
+    TTestDir dir;
+    const QString path = dir.Write("caps.ini", "[LOAD]\r\nCONVERTTYPE=TxtToTable\r\n");
+    TMyIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Load", "ConvertType", ""), "TxtToTable");
+    EXPECT_TRUE(ini.SectionExists("load"));
+}
+
+TEST(IniFile, RewritesInPlaceAndAppendsAtSectionEnd) {
+    TTestDir dir;
+    const QString path = dir.Write("order.ini",
+                                   "; comment\r\n[A]\r\nk1=1\r\nk2=2\r\n\r\n[B]\r\nx=9\r\n");
+    TIniFile ini(path);
+    ini.WriteString("a", "K1", "one");   // existing key keeps its place and spelling
+    ini.WriteString("A", "k3", "3");     // new key at the end of its section
+    ini.WriteString("C", "c", "c");      // new section at the end of the file
+    EXPECT_EQ(ReadFileBytes(path),
+              QByteArray("; comment\r\n[A]\r\nk1=one\r\nk2=2\r\nk3=3\r\n\r\n[B]\r\nx=9\r\n[C]\r\nc=c\r\n"));
+}
+
+TEST(IniFile, ValuesAreTrimmedAndUnquoted) {
+    TTestDir dir;
+    const QString path = dir.Write("q.ini",
+                                   "[S]\r\n a = spaced \r\nd=\"quoted \"\r\ns='single'\r\nlone=\"\r\n"
+                                   "mixed=\"x'\r\n;c=comment\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "a", "?"), "spaced");
+    EXPECT_EQ(ini.ReadString("S", "d", "?"), "quoted ");
+    EXPECT_EQ(ini.ReadString("S", "s", "?"), "single");
+    EXPECT_EQ(ini.ReadString("S", "lone", "?"), "\"");
+    EXPECT_EQ(ini.ReadString("S", "mixed", "?"), "\"x'");
+    EXPECT_EQ(ini.ReadString("S", "c", "?"), "?");
+    EXPECT_EQ(ini.ReadSection("S"), QStringList({"a", "d", "s", "lone", "mixed"}));
+}
+
+TEST(IniFile, IntegersAndBooleans) {
+    TTestDir dir;
+    const QString path = dir.Write("n.ini", "[S]\r\nn=42\r\nbad=4x\r\nneg=-1\r\nzero=0\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("S", "n", 7), 42);
+    EXPECT_EQ(ini.ReadInteger("S", "bad", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("S", "missing", 50), 50);
+    EXPECT_TRUE(ini.ReadBool("S", "neg", false));
+    EXPECT_FALSE(ini.ReadBool("S", "zero", true));
+    ini.WriteBool("S", "b", true);
+    EXPECT_EQ(ini.ReadString("S", "b", ""), "1");
+}
+
+TEST(IniFile, AnsiByDefaultAndNothingLostOutsideTheCodePage) {
+    TTestDir dir;
+    const QString path = dir.File("enc.ini");
+    TIniFile ini(path);
+    ini.WriteString("S", "k", QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("[S]\r\nk=caf\xE9\r\n"));
+    ini.WriteString("S", "j", QString::fromUtf8("\u65e5\u672c"));
+    EXPECT_TRUE(ReadFileBytes(path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(ini.ReadString("S", "j", ""), QString::fromUtf8("\u65e5\u672c"));
+    EXPECT_EQ(ini.ReadString("S", "k", ""), QString::fromUtf8("caf\u00e9"));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh temporary folder for one test, removed afterwards.
+class TTestDir {
+public:
+    TTestDir();
+    QString Path() const { return FDir.path(); }
+    // Path of a file inside the folder.
+    QString File(const QString& name) const { return FDir.filePath(name); }
+    // Writes bytes to a file inside the folder and answers its path.
+    QString Write(const QString& name, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir FDir;
+};
+
+QByteArray ReadFileBytes(const QString& path);
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
+
+// The folder of a test's fixture files (TEST_DATA_DIR of the test program) + name.
+QString TestDataFile(const char* dataDir, const QString& name);
+
+// Settings of the PostgreSQL server that ctest starts for integration tests.
+struct TPgTestServer {
+    static int Port();
+    static QString Host() { return QStringLiteral("127.0.0.1"); }
+    static QString Database() { return QStringLiteral("tavrine_test"); }
+    static QString User() { return QStringLiteral("tavrine"); }
+    static QString Password() { return QStringLiteral("tavrine-test-pw"); }
+    // Runs SQL through psql as the test user; answers psql's standard output.
+    static QString Psql(const QString& sql);
+};
