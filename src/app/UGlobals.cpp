@@ -1,0 +1,6 @@
+#include "UGlobals.h"
+
+TGlobals& Globals() {
+    static TGlobals globals;
+    return globals;
+}
