@@ -1,0 +1,97 @@
+#include "UApp.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSysInfo>
+
+#include "UAppFolders.h"
+#include "UException.h"
+#include "UExceptionStat.h"
+#include "UGlobals.h"
+#include "UStrUtils.h"
+
+namespace {
+TApp*& InstanceSlot() {
+    static TApp* instance = nullptr;
+    return instance;
+}
+}  // namespace
+
+TApp::TApp() {
+    // The executable's name without folder, with the first ".exe" removed (case matters).
+    QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (exe.isEmpty()) exe = QStringLiteral("tavrine2");
+    qsizetype at = exe.indexOf(QStringLiteral(".exe"));
+    if (at >= 0) exe.remove(at, 4);
+    FAppName = exe;
+}
+
+TApp::~TApp() {
+    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+}
+
+TApp* TApp::InstancePointer() { return InstanceSlot(); }
+bool TApp::HasInstance() { return InstanceSlot() != nullptr; }
+
+TApp* TApp::Instance() {
+    if (!InstanceSlot()) throw Exception(QStringLiteral("TApp not create."));
+    return InstanceSlot();
+}
+
+void TApp::RegisterInstance() { InstanceSlot() = this; }
+
+std::function<void(const QString&)>& TApp::ExceptionReportHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+bool TApp::IsCommandLineMode() { return QCoreApplication::arguments().size() > 1; }
+
+QString TApp::GetSystemInfo() {
+    const QLocale locale = QLocale::system();
+    return QSysInfo::prettyProductName() + CRLF + QStringLiteral("System Language: ") +
+           QLocale::languageToString(locale.language()) + CRLF +
+           QStringLiteral("System Decimal Separator: ") + locale.decimalPoint();
+}
+
+void TApp::HandleException(const QString& message) {
+    GlobalLog()->Error(message);
+    if (FGuiMode && ExceptionReportHook()) ExceptionReportHook()(message);
+    if (TExceptionStat::ErrorLog()) TExceptionStat::ErrorLog()->Clear();
+}
+
+void TApp::Run() {
+    // 1.-2.
+    GlobalLog()->Debug(QStringLiteral("Start ") + FAppName);
+    InitGlobals();
+    // 3. Unattended: errors escaping the command line are logged and swallowed.
+    if (IsCommandLineMode()) {
+        Globals().CommandLineMode = true;
+        try {
+            RunCommandLine();
+        } catch (const std::exception& e) {
+            GlobalLog()->Debug(ExceptionMessage(e));
+            if (FExitCode == 0) FExitCode = 2;
+        }
+        return;
+    }
+    // 4. Interactive, in this order.
+    FGuiMode = true;
+    Globals().GuiMode = true;
+    FExceptionLog = std::make_unique<TFileLogAppender>(GetAppDataFolder(FAppName) +
+                                                       QStringLiteral("exception.log"));
+    FExceptionLog->SetLevelError();
+    GlobalLog()->AddAppender(FExceptionLog.get());
+    FErrorMemoryLog = std::make_unique<TMemoryLogAppender>();
+    FErrorMemoryLog->SetLevelError();
+    FErrorMemoryLog->MaxChars = 1024;
+    GlobalLog()->AddAppender(FErrorMemoryLog.get());
+    TExceptionStat::SetErrorLog(FErrorMemoryLog.get());
+    RunGui();
+    TExceptionStat::SetErrorLog(nullptr);
+    GlobalLog()->RemoveAppender(FErrorMemoryLog.get());
+    GlobalLog()->RemoveAppender(FExceptionLog.get());
+    FErrorMemoryLog.reset();
+    FExceptionLog.reset();
+}

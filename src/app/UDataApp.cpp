@@ -1,0 +1,5 @@
+#include "UDataApp.h"
+
+#include "UGlobals.h"
+
+void TDataApp::InitGlobals() { Globals().ProgressStepLimit = 1000; }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "UApp.h"
+
+class TDataApp : public TApp {
+public:
+    // Sets the process-wide progress step limit to 1000.
+    void InitGlobals() override;
+};

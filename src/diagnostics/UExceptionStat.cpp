@@ -1,0 +1,21 @@
+#include "UExceptionStat.h"
+
+#include "UApp.h"
+#include "ULogger.h"
+
+namespace {
+TMemoryLogAppender*& ErrorLogPointer() {
+    static TMemoryLogAppender* appender = nullptr;
+    return appender;
+}
+}  // namespace
+
+void TExceptionStat::SetErrorLog(TMemoryLogAppender* appender) { ErrorLogPointer() = appender; }
+TMemoryLogAppender* TExceptionStat::ErrorLog() { return ErrorLogPointer(); }
+
+void TExceptionStat::ReportIfErrors(const QString& message) {
+    TMemoryLogAppender* log = ErrorLogPointer();
+    if (!log || log->Lines.isEmpty()) return;
+    if (TApp::ExceptionReportHook()) TApp::ExceptionReportHook()(message);
+    log->Clear();
+}
