@@ -1,0 +1,124 @@
+#include "UBadFileCreator.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "UAppFolders.h"
+#include "UDataReader.h"
+#include "UException.h"
+#include "ULogger.h"
+#include "UStrUtils.h"
+#include "UTxtWriter.h"
+
+namespace {
+// True when the file can be opened for writing; an existing file is left unchanged and
+// a file created only for the check is removed again.
+bool CanWriteFile(const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    file.close();
+    if (!existed) QFile::remove(path);
+    return true;
+}
+}  // namespace
+
+TBadFileCreator::TBadFileCreator() {
+    NewWriter();
+}
+
+TBadFileCreator::~TBadFileCreator() = default;
+
+void TBadFileCreator::NewWriter() {
+    Writer = std::make_unique<TTxtWriter>();
+    Writer->SetEncoding(QStringLiteral("UTF-8 + BOM"));
+    Writer->SetDelimiter(QStringLiteral(","));
+    Writer->SetQuoteChar(u'"');
+    Writer->SetWriteHeader(WriteHeader);
+    Writer->SetFieldNames(FieldNames);
+    Writer->SetSourceFieldNames(FieldNames);
+    if (!FileName.isEmpty()) Writer->FileName = FileName;
+}
+
+void TBadFileCreator::Init(TDataReader* reader) {
+    Reader = reader;
+    FileName = reader->GetBadFileName();
+    WriteHeader = reader->GetHasHeader();
+    FieldNames.clear();
+    const int count = reader->GetFieldCount();
+    for (int i = 0; i < count; ++i) FieldNames << reader->GetFieldName(i);
+    ColumnCount = int(FieldNames.size());
+    NewWriter();
+}
+
+void TBadFileCreator::StartCreate() {
+    HasRows = false;
+}
+
+void TBadFileCreator::OpenBadFile() {
+    // 1. A new bad file for this run.
+    HasRows = false;
+    try {
+        // 2. Beside the source when that folder can be written, else in the documents folder.
+        if (!CanWriteFile(FileName))
+            FileName = GetDocumentsTavrineFolder() + QFileInfo(FileName).fileName();
+        // 3. An existing bad file becomes ".bak"; BOM and header start the new one.
+        Writer->SetFileName(FileName);
+        Writer->BeforeWork();
+        // 4. Open.
+        Opened = true;
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("Create bad file error: ") + ExceptionMessage(e));
+    }
+}
+
+void TBadFileCreator::WriteCurrentRow() {
+    try {
+        if (!Opened) OpenBadFile();
+        if (!Opened) return;
+        // After AppendText the new writer goes on appending to the same file.
+        if (!Writer->IsFileOpen()) Writer->OpenFileForAppend();
+        Writer->NewRecord();
+        for (int i = 0; i < ColumnCount; ++i) Writer->SetValue(i, Reader->GetValue(i));
+        Writer->Write();
+        HasRows = true;
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("Write bad file error: ") + ExceptionMessage(e));
+    }
+}
+
+void TBadFileCreator::AppendText(const QString& text) {
+    // The file of this run is started first, so that the text never lands in the file of
+    // an earlier run; the text follows in the file's own encoding (UTF-8, as its
+    // byte-order mark says).
+    if (!Opened) OpenBadFile();
+    try {
+        Writer->CloseFile();
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("Close bad file error: ") + ExceptionMessage(e));
+    }
+    NewWriter();
+    try {
+        Writer->OpenFileForAppend();
+        QString line = text;
+        if (!line.endsWith(u'\n')) line += CRLF;
+        Writer->WriteText(line);
+        Writer->CloseFile();
+        HasRows = true;
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("Write bad file error: ") + ExceptionMessage(e));
+    }
+    NewWriter();
+}
+
+void TBadFileCreator::Finish() {
+    if (Opened) {
+        try {
+            Writer->AfterWork();
+        } catch (const std::exception& e) {
+            GlobalLog()->Debug(QStringLiteral("Close bad file error: ") + ExceptionMessage(e));
+        }
+        Opened = false;
+    }
+    if (!HasRows && !FileName.isEmpty()) QFile::remove(FileName);
+}

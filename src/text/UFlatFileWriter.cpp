@@ -1,0 +1,76 @@
+#include "UFlatFileWriter.h"
+
+#include <QStringEncoder>
+
+#include "UAnsiEncoding.h"
+#include "UException.h"
+
+TFlatFileWriter::~TFlatFileWriter() {
+    try {
+        CloseFile();
+    } catch (const std::exception&) {
+        // Nothing to report to from a destructor; AfterWork reports close errors.
+    }
+}
+
+QByteArray TFlatFileWriter::EncodeText(const QString& encodingName, QStringView text) {
+    if (encodingName == QLatin1String("ANSI")) return TAnsiEncoding::System().Encode(text);
+    if (encodingName.contains(QLatin1String("UTF-8"))) return text.toUtf8();
+    QStringEncoder encoder(encodingName == QLatin1String("Unicode Big Endian")
+                               ? QStringConverter::Utf16BE
+                               : QStringConverter::Utf16LE);
+    return encoder.encode(text);
+}
+
+void TFlatFileWriter::OpenFile() {
+    CloseFile();
+    ForceFileFolder();
+    if (QFile::exists(FileName)) {
+        const QString bak = FileName + QStringLiteral(".bak");
+        if (QFile::exists(bak) && !QFile::remove(bak))
+            throw Exception(QStringLiteral("Cannot delete file \"") + bak + u'"');
+        if (!QFile::rename(FileName, bak))
+            throw Exception(QStringLiteral("Cannot rename \"") + FileName +
+                            QStringLiteral("\" to \"") + bak + u'"');
+    }
+    auto file = std::make_unique<QFile>(FileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Cannot create file \"") + FileName +
+                        QStringLiteral("\". ") + file->errorString());
+    Stream = std::move(file);
+    if (EncodingName == QLatin1String("UTF-8 + BOM"))
+        Stream->write("\xEF\xBB\xBF", 3);
+    else if (EncodingName == QLatin1String("Unicode"))
+        Stream->write("\xFF\xFE", 2);
+    else if (EncodingName == QLatin1String("Unicode Big Endian"))
+        Stream->write("\xFE\xFF", 2);
+}
+
+void TFlatFileWriter::OpenFileForAppend() {
+    CloseFile();
+    ForceFileFolder();
+    auto file = std::make_unique<QFile>(FileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+        throw Exception(QStringLiteral("Cannot open file \"") + FileName + QStringLiteral("\". ") +
+                        file->errorString());
+    Stream = std::move(file);
+}
+
+void TFlatFileWriter::WriteText(const QString& text) {
+    if (!IsFileOpen()) throw Exception(QStringLiteral("File not open: ") + FileName);
+    const QByteArray bytes = EncodeText(EncodingName, text);
+    if (Stream->write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") +
+                        Stream->errorString());
+}
+
+void TFlatFileWriter::CloseFile() {
+    if (!Stream) return;
+    std::unique_ptr<QFile> file = std::move(Stream);
+    const bool flushed = file->flush();
+    const QString error = file->errorString();
+    file->close();
+    if (!flushed)
+        throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") +
+                        error);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFile>
+#include <memory>
+
+#include "UFileWriter.h"
+
+// A file writer that writes text into one file, encoded per EncodingName.
+class TFlatFileWriter : public TFileWriter {
+public:
+    ~TFlatFileWriter() override;
+
+    // Creates the folder, keeps an existing file as FileName + ".bak" (replacing an older
+    // ".bak"), creates the file empty and writes the byte-order mark of EncodingName.
+    void OpenFile();
+    // Opens FileName for appending without touching what it holds (created when missing).
+    void OpenFileForAppend();
+    bool IsFileOpen() const { return Stream && Stream->isOpen(); }
+    // Appends text encoded per EncodingName; raises an error when no file is open or the
+    // write fails.
+    void WriteText(const QString& text);
+    void AfterWork() override { CloseFile(); }
+    // Flushes and closes; a failing flush raises an error (the file is closed anyway).
+    void CloseFile();
+
+    // The bytes of text in the named writer encoding, without byte-order mark.
+    static QByteArray EncodeText(const QString& encodingName, QStringView text);
+
+protected:
+    std::unique_ptr<QFile> Stream;
+};
