@@ -16,7 +16,9 @@ public:
     // True when every saved value equals the other's (other is of the same class).
     virtual bool SameAs(const TDataConvertModel* other) const = 0;
     virtual void AfterLoad() {}
-    virtual QString GetDescription() { return QStringLiteral("DataConvertModel class ") + ClassName(); }
+    virtual QString GetDescription() {
+        return QStringLiteral("DataConvertModel class ") + ClassName();
+    }
 
     // The session section of a file, from the first of "[load]", "[unload]", "[import]",
     // "[export]", "[convert]" found in its lower-cased text; empty when none.

@@ -1,0 +1,44 @@
+#include "UDestSetOptions.h"
+
+#include "UDestOptions.h"
+#include "UException.h"
+#include "UStrUtils.h"
+
+TDestSetOptions::TDestSetOptions(QString destType) : DestType(std::move(destType)) {}
+TDestSetOptions::~TDestSetOptions() = default;
+
+void TDestSetOptions::SetDestOptions(TDestOptions* options) {
+    FDestOptions.reset(options);
+}
+
+namespace {
+TDestOptions* Required(TDestOptions* options, const TObject* owner) {
+    if (!options)
+        throw Exception(owner->ClassName() + QStringLiteral(" has no destination options."));
+    return options;
+}
+}  // namespace
+
+void T1ItemDestSetOptions::SaveToIni(const QString& fileName, const QString& section) {
+    Required(FDestOptions.get(), this)->SaveToIni(fileName, section);
+}
+
+void T1ItemDestSetOptions::LoadFromIni(const QString& fileName, const QString& section) {
+    TDestOptions* dest = Required(FDestOptions.get(), this);
+    dest->LoadFromIni(fileName, section);
+    dest->AfterLoad();
+}
+
+bool T1ItemDestSetOptions::SameAs(const TDataConvertModel* other) const {
+    auto* o = dynamic_cast<const T1ItemDestSetOptions*>(other);
+    if (!o || !FDestOptions || !o->FDestOptions) return false;
+    return FDestOptions->SameAs(o->FDestOptions.get());
+}
+
+QString T1ItemDestSetOptions::GetDescription() {
+    return TDataConvertModel::GetDescription() + CRLF + QStringLiteral("DestType: ") + DestType;
+}
+
+QString T1ItemDestSetOptions::GetDestDescription() const {
+    return FDestOptions ? FDestOptions->GetDestDescription() : QString();
+}

@@ -1,0 +1,106 @@
+#include "UFileSourceOptions.h"
+
+#include <QFileInfo>
+
+#include "UDataReader.h"
+#include "UException.h"
+#include "UGlobals.h"
+#include "UIniFile.h"
+#include "ULogger.h"
+#include "UMyIniFile.h"
+#include "UTableStruct.h"
+
+namespace {
+const QString KeySourceFile = QStringLiteral("SourceFile");
+const QString KeyDataFile = QStringLiteral("DataFile");
+const QString KeySourceUrl = QStringLiteral("SourceUrl");
+}  // namespace
+
+void TFileSourceOptions::SaveToIni(const QString& fileName, const QString& section) {
+    TSourceOptions::SaveToIni(fileName, section);
+    TIniFile ini(fileName);
+    ini.WriteString(section, KeySourceFile, SourceFile);
+    ini.WriteString(section, KeySourceUrl, SourceUrl);
+}
+
+void TFileSourceOptions::LoadFromIni(const QString& fileName, const QString& section) {
+    TSourceOptions::LoadFromIni(fileName, section);
+    TMyIniFile ini(fileName);
+    SourceFile = ini.ReadString(section, KeySourceFile, QString());
+    if (SourceFile.isEmpty()) SourceFile = ini.ReadString(section, KeyDataFile, QString());
+    SourceUrl = ini.ReadString(section, KeySourceUrl, QString());
+    if (!SourceUrl.isEmpty() && (Globals().CommandLineMode || !QFileInfo::exists(SourceFile)))
+        DownloadSourceFile();
+}
+
+TFileSourceOptions::TDownloadFunction& TFileSourceOptions::DownloadHook() {
+    static TDownloadFunction hook;
+    return hook;
+}
+
+void TFileSourceOptions::DownloadSourceFile() {
+    TLogger* log = CmdLineLog();
+    log->Info(QStringLiteral("Start download"));
+    log->Info(QStringLiteral("From ") + SourceUrl);
+    log->Info(QStringLiteral("To ") + SourceFile);
+    try {
+        const TDownloadFunction& download = DownloadHook();
+        if (!download) throw Exception(QStringLiteral("no file downloader is installed."));
+        download(SourceUrl, SourceFile);
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Download exception: ") + ExceptionMessage(e));
+    }
+    log->Info(QStringLiteral("End download"));
+}
+
+bool TFileSourceOptions::SameAs(const TDataConvertModel* other) const {
+    auto* o = dynamic_cast<const TFileSourceOptions*>(other);
+    if (!o) return false;
+    if (SetType != QLatin1String("SetType1To1")) {
+        if (!SourceUrl.isEmpty()) {
+            if (SourceUrl != o->SourceUrl) return false;
+        } else if (GetFileName() != o->GetFileName()) {
+            return false;
+        }
+    }
+    return TSourceOptions::SameAs(other);
+}
+
+void TFileSourceOptions::ConfigDataReader() {
+    // The text reader derives from the file reader, whose header the text subsystem
+    // owns; the two flags reach it through the kind's ConfigDataReader.
+}
+
+void TFileSourceOptions::RebuildFromSample() {
+    SelectAllColumns();
+    TTableStruct* table = SourceTable();
+    table->Clear();
+    table->TableName = SourceTableName;
+    table->TableFieldNames = OriginNames;
+    table->SetWriteFieldNames(OriginNames);
+    table->ReadSourceSampleForFieldTypes(SampleRows);
+}
+
+QString TFileSourceOptions::GetDataLocation() const {
+    return SourceUrl.isEmpty() ? SourceFile : SourceUrl;
+}
+
+QString TFileSourceOptions::GetItemName() const {
+    return QFileInfo(GetFileName()).fileName();
+}
+
+void TFileSourceOptions::SetFileName(const QString& path) {
+    SourceFile = path;
+    SourceName = QFileInfo(path).completeBaseName();
+    SourceTableName = SourceName;
+}
+
+void TFileSourceOptions::SetParam(const QString& name, const QString& value) {
+    if (name.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0) SourceUrl = value;
+}
+
+QString TFileSourceOptions::GetParam(const QString& name) const {
+    if (name.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0) return SourceUrl;
+    if (name.compare(QLatin1String("datafile"), Qt::CaseInsensitive) == 0) return SourceFile;
+    return QString();
+}

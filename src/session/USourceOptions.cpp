@@ -1,0 +1,180 @@
+#include "USourceOptions.h"
+
+#include "UDataReader.h"
+#include "UException.h"
+#include "UIniFile.h"
+#include "UMyIniFile.h"
+#include "UStrUtils.h"
+#include "UTableStruct.h"
+
+namespace {
+const QString KeyColumns = QStringLiteral("Columns");
+const QString KeySelectedColumnNames = QStringLiteral("SelectedColumnNames");
+const QString KeyMapColumns = QStringLiteral("MapColumns");
+const QString Bar = QStringLiteral("|");
+
+// Closes the reader when ReadSourceInfo leaves early through an error.
+struct TCloseGuard {
+    TDataReader* Reader;
+    bool Armed = true;
+    ~TCloseGuard() {
+        if (!Armed) return;
+        try {
+            Reader->Close();
+        } catch (...) {
+        }
+    }
+};
+}  // namespace
+
+TSourceOptions::TSourceOptions() = default;
+TSourceOptions::~TSourceOptions() = default;
+
+void TSourceOptions::SaveToIni(const QString& fileName, const QString& section) {
+    QStringList columns;
+    columns.reserve(SelectedIndexes.size());
+    for (const QString& index : SelectedIndexes) columns << QString::number(index.toLongLong() + 1);
+    TIniFile ini(fileName);
+    ini.WriteString(section, KeyColumns, columns.join(Bar));
+    ini.WriteString(section, KeySelectedColumnNames, SelectedNames.join(Bar));
+    ini.WriteBool(section, KeyMapColumns, MapColumns);
+}
+
+void TSourceOptions::LoadFromIni(const QString& fileName, const QString& section) {
+    TMyIniFile ini(fileName);
+    const QString columns = ini.ReadString(section, KeyColumns, QString());
+    if (!columns.isEmpty()) {
+        QStringList indexes;
+        for (const QString& part : Split(columns, Bar)) {
+            bool ok = false;
+            const qlonglong number = part.toLongLong(&ok);
+            if (!ok)
+                throw Exception(QStringLiteral("Invalid column number \"") + part +
+                                QStringLiteral("\" in \"Columns\" of section [") + section +
+                                QStringLiteral("] of ") + fileName);
+            indexes << QString::number(number - 1);
+        }
+        SelectedIndexes = indexes;
+    }
+    const QString names = ini.ReadString(section, KeySelectedColumnNames, QString());
+    if (!names.isEmpty()) SelectedNames = Split(names, Bar);
+    MapColumns = ini.ReadBool(section, KeyMapColumns, MapColumns);
+}
+
+bool TSourceOptions::SameAs(const TDataConvertModel* other) const {
+    auto* o = dynamic_cast<const TSourceOptions*>(other);
+    return o && SelectedIndexes.join(Bar) == o->SelectedIndexes.join(Bar) &&
+           SelectedNames.join(Bar) == o->SelectedNames.join(Bar) && MapColumns == o->MapColumns;
+}
+
+void TSourceOptions::AfterLoad() {
+    ReadSourceInfo();
+}
+
+QString TSourceOptions::GetDescription() {
+    return TDataConvertModel::GetDescription() + CRLF + QStringLiteral("Source:") +
+           GetDataLocation();
+}
+
+void TSourceOptions::CreateSourceTable() {
+    SetSourceTable(new TTableStruct());
+}
+
+TDataReader* TSourceOptions::Reader() {
+    if (!FDataReader) CreateDataReader();
+    if (!FDataReader) throw Exception(ClassName() + QStringLiteral(" created no data reader."));
+    return FDataReader.get();
+}
+
+TTableStruct* TSourceOptions::SourceTable() {
+    if (!FSourceTable) CreateSourceTable();
+    return FSourceTable.get();
+}
+
+void TSourceOptions::SetDataReader(TDataReader* reader) {
+    FDataReader.reset(reader);
+}
+
+void TSourceOptions::SetSourceTable(TTableStruct* table) {
+    FSourceTable.reset(table);
+}
+
+void TSourceOptions::RefreshStructure() {
+    TTableStruct* table = SourceTable();
+    table->Clear();
+    table->TableName = SourceTableName;
+    table->TableFieldNames = SelectedNames;
+    table->SetWriteFieldNames(SelectedNames);
+}
+
+QStringList TSourceOptions::GetSelectedNames() const {
+    QStringList names;
+    for (const QString& index : SelectedIndexes) {
+        const qsizetype i = index.toLongLong();
+        if (i >= 0 && i < OriginNames.size()) names << OriginNames.at(i);
+    }
+    return names;
+}
+
+void TSourceOptions::ValidateSelection() {
+    if (SelectedIndexes.isEmpty()) return;
+    for (const QString& index : SelectedIndexes) {
+        if (index.toLongLong() >= OriginNames.size()) {
+            SelectedIndexes.clear();
+            return;
+        }
+    }
+}
+
+void TSourceOptions::ReadSourceInfo() {
+    // 1. Forget what an earlier read found.
+    OriginNames.clear();
+    SampleRows.clear();
+    SourceTable()->Clear();
+    // 2. Configure the reader and open it for its first rows.
+    PrepareReader();
+    TDataReader* reader = Reader();
+    reader->OpenFirst(SampleRowCount);
+    TCloseGuard guard{reader};
+    // 3. Field names.
+    const qint64 count = reader->GetRecordCount();
+    const int fieldCount = reader->GetFieldCount();
+    for (int i = 0; i < fieldCount; ++i) OriginNames << reader->GetFieldName(i);
+    // 4. Up to ten rows of raw values. The record count may be an upper bound (blank
+    // lines, multi-line records), so rows the reader does not have are not invented.
+    const qint64 rows = qMin<qint64>(count, SampleRowCount);
+    for (qint64 r = 0; r < rows && reader->HasNext(); ++r) {
+        if (r > 0) {
+            reader->Next();
+            if (!reader->HasNext()) break;
+        }
+        QStringList values;
+        values.reserve(fieldCount);
+        for (int i = 0; i < fieldCount; ++i) values << reader->GetValue(i);
+        SampleRows << values;
+    }
+    // 5. Close the reader.
+    guard.Armed = false;
+    reader->Close();
+}
+
+void TSourceOptions::PrepareConvert() {
+    BeforePrepare();
+    ReadSourceInfo();
+    ValidateSelection();
+    if (SelectedIndexes.isEmpty()) SelectAllColumns();
+    RefreshStructure();
+    ConfigDataReader();
+}
+
+void TSourceOptions::SelectAllColumns() {
+    SelectedIndexes.clear();
+    for (int i = 0; i < OriginNames.size(); ++i) SelectedIndexes << QString::number(i);
+    SelectedNames = OriginNames;
+}
+
+bool TSourceOptions::IsAllColumnsSelected() const {
+    if (UseSelectedNames() && !SelectedNames.isEmpty())
+        return TrimText(SelectedNames.join(Bar)) == TrimText(OriginNames.join(Bar));
+    return SelectedNames.size() == OriginNames.size();
+}
