@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+#include <cstddef>
+
+// Byte and code-unit scanning primitives of the text hot paths (line breaks, decoding).
+// They work on raw pointers so that callers can use them on file buffers and on decoded
+// blocks alike; wide (SIMD) forms are chosen at run time where the processor has them.
+namespace TextScan {
+
+// First CR or LF in [p, end), or end.
+const char16_t* FindLineBreak(const char16_t* p, const char16_t* end);
+
+// Line breaks in a run of bytes where CR, LF and CR LF each end a line (single-byte and
+// UTF-8 text). prevCR tells whether the byte before p was a CR and is updated, so that a
+// CR LF pair split between two runs counts once.
+qint64 CountLineBreaks8(const char* p, qsizetype size, bool& prevCR);
+
+// The same for UTF-16 code units at even byte offsets from p (size is even); bigEndian
+// selects the byte order.
+qint64 CountLineBreaks16(const char* p, qsizetype size, bool bigEndian, bool& prevCR);
+
+// Strict UTF-8 to UTF-16: writes at most size code units to out and answers how many, or
+// -1 when the bytes are not valid UTF-8 (overlong forms, surrogates, values beyond
+// U+10FFFF and cut sequences are invalid).
+qsizetype DecodeUtf8(const char* p, qsizetype size, char16_t* out);
+
+// Single-byte code page through a 256-entry table; asciiIdentity says that the table maps
+// bytes below 0x80 to themselves, which allows the wide path.
+void DecodeSingleByte(const char* p, qsizetype size, const char16_t* table, bool asciiIdentity,
+                      char16_t* out);
+
+// UTF-16 code units to host order (size bytes, even).
+void DecodeUtf16(const char* p, qsizetype size, bool bigEndian, char16_t* out);
+
+// Number of bytes at the end of [p, p + size) that start a UTF-8 sequence the run does
+// not complete (0 to 3): cutting them keeps the block end on a character boundary.
+int Utf8IncompleteTail(const char* p, qsizetype size);
+
+}  // namespace TextScan

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "UObject.h"
+
+// Encoding detection, line counting and short previews of text files.
+
+// The byte-order mark at the start of the file: EF BB BF, FE FF, FF FE or empty. Raises the
+// file's open error when it cannot be opened.
+QByteArray ReadBom(const QString& fileName);
+// "UTF-8", "Unicode", "Unicode Big Endian" for the marks; "Ansi" for anything else.
+QString EncodingNameFromBom(const QByteArray& bom);
+// "Unicode Big Endian" or "Unicode" when the first four bytes show UTF-16 zeros; "UTF-8"
+// otherwise.
+QString GuessEncodingFromContent(const QString& fileName);
+// The name of the byte-order mark, or the guess from the content without one.
+QString DetectFileEncoding(const QString& fileName);
+
+// The first count lines, each with trailing blanks and control characters removed.
+void ReadFirstLines(const QString& fileName, int count, QStringList& lines,
+                    const QString& encodingName);
+// The first count lines, each followed by CR LF.
+QString FirstLinesText(const QString& fileName, int count);
+// The last byteCount bytes read in the ANSI code page, up to the first NUL; empty for a
+// missing file.
+QString FileTailText(const QString& fileName, qint64 byteCount);
+QString LastLinesText(const QString& fileName, int count);
+// The start of the whole text (byte-order mark honoured, else ANSI), at most charCount
+// characters.
+QString FileHeadText(const QString& fileName, int charCount);
+// A preview for the log: the first lines, "...", the last lines (lineCount is the file's
+// known line count).
+QString FilePreviewText(const QString& fileName, qint64 lineCount);
+qint64 FileSizeOf(const QString& fileName);
+// "1023 Bytes", "1.000 KB", "1.000 MB", "   1.000 GB" (locale decimal separator).
+QString FileSizeText(qint64 size);
+QString FileSizeText(const QString& fileName);
+// Last-write time in local time; an invalid date-time when the file is missing.
+QDateTime FileModifiedTime(const QString& fileName);
+qint64 CountFileLines(const QString& fileName);
+
+// Counts the lines of a file on its raw bytes: CR, LF and CR LF each end a line (code
+// units for UTF-16), and an unterminated last line counts too.
+class TTxtFileLineCounter : public TObject {
+public:
+    static constexpr qint64 ChunkSize = 67108864;  // 64 MiB
+
+    explicit TTxtFileLineCounter(QString fileName) : FileName(std::move(fileName)) {}
+    // 0 when the file cannot be opened.
+    qint64 CountLines();
+
+    QString FileName;
+};

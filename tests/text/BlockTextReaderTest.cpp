@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include "TestSupport.h"
+#include "UBlockTextReader.h"
+#include "UFileLineCountCache.h"
+#include "UTxtFileLineCounter.h"
+
+namespace {
+QString Data(const char* name) {
+    return TestDataFile(TEST_DATA_DIR, QString::fromLatin1(name));
+}
+
+QStringList ReadAll(TBlockTextReader& reader) {
+    QStringList lines;
+    while (reader.HasMore()) {
+        reader.ReadLine();
+        lines << reader.CurrentLine();
+    }
+    return lines;
+}
+
+// Every line of the file, read with the given block size from memory or from disk.
+QStringList ReadLines(const QString& path, const QString& encoding, qint64 blockSize, bool fromDisk,
+                      QString* usedEncoding = nullptr) {
+    TBlockTextReader reader;
+    reader.BlockSize = blockSize;
+    reader.MemoryLimit = fromDisk ? 0 : TBlockTextReader::StandardMemoryLimit;
+    reader.Open(path);
+    reader.SetEncodingName(encoding);
+    reader.SetStartPosition(0);
+    if (usedEncoding) *usedEncoding = reader.EncodingName();
+    return ReadAll(reader);
+}
+
+const QStringList MixedLines = {QStringLiteral("id,name"),
+                                QStringLiteral("1,h\u00e9llo w\u00f6rld \u20ac"),
+                                QStringLiteral("2,\"a"),
+                                QStringLiteral("b\""),
+                                QStringLiteral("3,\U0001F600x\U0001F600"),
+                                QStringLiteral("last")};
+}  // namespace
+
+// The same text in every encoding, with CR LF, LF, CR and no break at the end, read with
+// every block size from 4 bytes up: each block boundary falls once inside every line, inside
+// every multi-byte character and surrogate pair, and between the CR and LF of each pair.
+TEST(BlockTextReader, ReadsEveryEncodingWithAnyBlockBoundary) {
+    struct Case {
+        const char* File;
+        const char* Encoding;
+        const char* Expected;  // encoding the reader settles on
+    };
+    const Case cases[] = {
+        {"mixed_breaks_utf8_bom.txt", "Auto Detect", "UTF-8"},
+        {"mixed_breaks_utf8.txt", "Auto Detect", "UTF-8"},
+        {"mixed_breaks_utf8.txt", "UTF-8", "UTF-8"},
+        {"mixed_breaks_utf16le_bom.txt", "Auto Detect", "Unicode"},
+        {"mixed_breaks_utf16le.txt", "Unicode", "Unicode"},
+        {"mixed_breaks_utf16be_bom.txt", "", "Unicode Big Endian"},
+        {"mixed_breaks_utf16be.txt", "Unicode Big Endian", "Unicode Big Endian"},
+    };
+    for (const Case& c : cases) {
+        for (bool fromDisk : {false, true}) {
+            for (qint64 block : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 64, 4194304}) {
+                QString used;
+                EXPECT_EQ(ReadLines(Data(c.File), c.Encoding, block, fromDisk, &used), MixedLines)
+                    << c.File << " block " << block << (fromDisk ? " disk" : " memory");
+                EXPECT_EQ(used, c.Expected) << c.File;
+            }
+        }
+    }
+}
+
+TEST(BlockTextReader, AnsiFilesReadAsBeforeAndExplicitAnsiStaysAnsi) {
+    const QStringList ansiLines = {
+        QStringLiteral("id,name"),         QStringLiteral("1,h\u00e9llo w\u00f6rld \u20ac"),
+        QStringLiteral("2,\"a"),           QStringLiteral("b\""),
+        QStringLiteral("3,\u00e0x\u00e0"), QStringLiteral("last")};
+    for (qint64 block : {5, 64}) {
+        // Not valid UTF-8: without a byte-order mark the blocks fall back to ANSI.
+        EXPECT_EQ(ReadLines(Data("mixed_breaks_ansi1252.txt"), "Auto Detect", block, false),
+                  ansiLines);
+        EXPECT_EQ(ReadLines(Data("mixed_breaks_ansi1252.txt"), "Ansi", block, true), ansiLines);
+    }
+    // UTF-8 read as "Ansi" on request: the bytes become ANSI characters, and the UTF-8 mark
+    // read as ANSI is still taken off the first line.
+    const QStringList asAnsi = ReadLines(Data("mixed_breaks_utf8_bom.txt"), "Ansi", 64, false);
+    ASSERT_EQ(asAnsi.size(), 6);
+    EXPECT_EQ(asAnsi[0], "id,name");
+    EXPECT_EQ(asAnsi[1], QStringLiteral("1,h\u00c3\u00a9llo w\u00c3\u00b6rld \u00e2\u201a\u00ac"));
+}
+
+TEST(BlockTextReader, InvalidUtf8FallsBackToAnsiInItsOwnBlockOnly) {
+    const QStringList lines =
+        ReadLines(Data("invalid_utf8_in_one_block.txt"), "Auto Detect", 16, false);
+    EXPECT_EQ(lines, QStringList({QStringLiteral("caf\u00e90123456789"),
+                                  QStringLiteral("caf\u00e901234567890"),
+                                  QStringLiteral("caf\u00e90123456789")}));
+}
+
+TEST(BlockTextReader, ReadsFromMemoryBelowTheLimitAndFromDiskAtIt) {
+    TTestDir dir;
+    const QString path = dir.Write("ten.txt", "abcd\nefghi");
+    TBlockTextReader reader;
+    reader.MemoryLimit = 10;
+    reader.Open(path);
+    EXPECT_FALSE(reader.IsInMemory());
+    reader.MemoryLimit = 11;
+    reader.Open(path);
+    EXPECT_TRUE(reader.IsInMemory());
+    reader.SetStartPosition(0);
+    EXPECT_EQ(ReadAll(reader), QStringList({"abcd", "efghi"}));
+    // Reading past the end is harmless.
+    reader.ReadLine();
+    EXPECT_EQ(reader.CurrentLine(), "");
+    EXPECT_EQ(reader.LineNumber(), 3);
+}
+
+TEST(BlockTextReader, LineStartPositionHonoursEveryLineBreakAndEncoding) {
+    for (const char* file : {"mixed_breaks_utf8_bom.txt", "mixed_breaks_utf16le_bom.txt",
+                             "mixed_breaks_utf16be_bom.txt", "mixed_breaks_ansi1252.txt"}) {
+        for (qint64 line = 1; line <= 7; ++line) {
+            TBlockTextReader reader;
+            reader.BlockSize = 8;
+            reader.Open(Data(file));
+            reader.SetEncodingName("Auto Detect");
+            reader.SetStartPosition(reader.LineStartPosition(line));
+            const QStringList rest = ReadAll(reader);
+            EXPECT_EQ(rest.size(), qMax<qint64>(0, 7 - line)) << file << " line " << line;
+            if (!rest.isEmpty()) {
+                EXPECT_EQ(rest.first().left(2), MixedLines[line - 1].left(2)) << file;
+            }
+        }
+    }
+}
+
+TEST(TxtFileLineCounter, DetectsEncodingFromMarkOrContent) {
+    struct Case {
+        QByteArray Bytes;
+        const char* Bom;       // EncodingNameFromBom(ReadBom)
+        const char* Detected;  // DetectFileEncoding
+    };
+    const Case cases[] = {
+        {QByteArray("\xFF\xFE", 2), "Unicode", "Unicode"},
+        {QByteArray("\xFE\xFF\x00"
+                    "a",
+                    4),
+         "Unicode Big Endian", "Unicode Big Endian"},
+        {QByteArray("\xEF\xBB\xBF"
+                    "a"),
+         "UTF-8", "UTF-8"},
+        {QByteArray("\xEF\xBB"), "Ansi", "UTF-8"},
+        {QByteArray("\xFF"), "Ansi", "UTF-8"},
+        {QByteArray("a\0b\0", 4), "Ansi", "Unicode"},
+        {QByteArray("\0a\0b", 4), "Ansi", "Unicode Big Endian"},
+        {QByteArray("abcd"), "Ansi", "UTF-8"},
+    };
+    TTestDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.Write("f.txt", c.Bytes);
+        EXPECT_EQ(EncodingNameFromBom(ReadBom(path)), c.Bom) << c.Bytes.toHex().constData();
+        EXPECT_EQ(DetectFileEncoding(path), c.Detected) << c.Bytes.toHex().constData();
+    }
+}
+
+TEST(TxtFileLineCounter, CountsLinesAsTheReaderSplitsThem) {
+    struct Case {
+        QByteArray Bytes;
+        qint64 Lines;
+    };
+    const Case cases[] = {
+        {"a\nb", 2},
+        {"a\nb\n", 2},
+        {"", 0},
+        {"a\r\nb\r\n", 2},
+        {QByteArray("\xFF\xFE"
+                    "a\0\n\0b\0",
+                    8),
+         2},
+        {QByteArray("\xFE\xFF\0a\0\r\0\n\0b\0\r", 12), 2},
+        {"a\rb\rc", 3},  // old Macintosh line ends are line ends too
+        {QByteArray("a\n\0", 3), 1},
+        {QByteArray("\0", 1), 0},
+        {"\n", 1},
+        {"a\r\r\nb", 3},
+    };
+    TTestDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.Write("count.txt", c.Bytes);
+        EXPECT_EQ(CountFileLines(path), c.Lines) << c.Bytes.toHex().constData();
+    }
+    EXPECT_EQ(CountFileLines(dir.File("missing.txt")), 0);
+}
+
+// Long random texts, so that the wide scanning windows and their carried CR meet every
+// arrangement of CR, LF and CR LF; the reference is the block reader's own line split.
+TEST(TxtFileLineCounter, WideCountingMatchesTheReaderOnRandomBreaks) {
+    QRandomGenerator random(20240601);
+    TTestDir dir;
+    for (int round = 0; round < 20; ++round) {
+        QString text;
+        const int length = 200 + int(random.bounded(3000));
+        for (int i = 0; i < length; ++i) {
+            const quint32 r = random.bounded(10);
+            text += r == 0 ? u'\n' : r == 1 ? u'\r' : QChar(u'a' + r);
+        }
+        const QString utf8 = dir.Write("r8.txt", text.toUtf8());
+        QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+        for (QChar ch : text) {
+            le.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+            be.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xFF));
+        }
+        const QString utf16le = dir.Write("r16le.txt", le);
+        const QString utf16be = dir.Write("r16be.txt", be);
+        for (const QString& path : {utf8, utf16le, utf16be}) {
+            const qint64 expected = ReadLines(path, "Auto Detect", 4194304, false).size();
+            EXPECT_EQ(CountFileLines(path), expected) << round << path.toStdString();
+        }
+    }
+}
+
+TEST(TxtFileLineCounter, SizeTextAndPreview) {
+    EXPECT_EQ(FileSizeText(qint64(1023)), "1023 Bytes");
+    EXPECT_EQ(FileSizeText(qint64(1024)), "1.000 KB");
+    EXPECT_EQ(FileSizeText(qint64(1048576)), "1.000 MB");
+    EXPECT_EQ(FileSizeText(qint64(1073741824)), "   1.000 GB");
+    EXPECT_EQ(FileSizeText(qint64(5) * 1073741824 + 536870912), "   5.500 GB");
+
+    TTestDir dir;
+    const QString trailer = "\r\n\r\n...\r\n\r\n\r\n";
+    const QString wide = dir.Write("wide.txt", QByteArray(199999, 'x') + "\ny");
+    EXPECT_EQ(FilePreviewText(wide, CountFileLines(wide)), QString(100000, u'x') + trailer);
+
+    QByteArray many;
+    for (int i = 1; i <= 150; ++i) many += "line " + QByteArray::number(i) + "\n";
+    const QString tall = dir.Write("tall.txt", many);
+    QString expected;
+    for (int i = 1; i <= 80; ++i) expected += "line " + QString::number(i) + "\r\n";
+    expected += trailer;
+    for (int i = 131; i <= 150; ++i) expected += "line " + QString::number(i) + "\r\n";
+    EXPECT_EQ(FilePreviewText(tall, CountFileLines(tall)), expected);
+}
+
+TEST(FileLineCountCache, RecountsOnlyWhenTheFileChanges) {
+    TFileLineCountCache::Clear();
+    TTestDir dir;
+    const QString path = dir.Write("cached.txt", "a\nb\nc\n");
+    EXPECT_EQ(TFileLineCountCache::GetLineCount(path), 3);
+    const QDateTime stamp = QFileInfo(path).lastModified();
+
+    // Same size and time: the cached count stands.
+    WriteFileBytes(path, "a\n\n\n\n\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(TFileLineCountCache::GetLineCount(path), 3);
+
+    // Rewritten and the time set back: the new size still shows the change.
+    WriteFileBytes(path, "a\nb\nc\nd\ne\n");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(TFileLineCountCache::GetLineCount(path), 5);
+}
