@@ -3,6 +3,7 @@
 #include "UAppConfig.h"
 #include "UAppFolders.h"
 #include "UDebugHelper.h"
+#include "UFormatsClasses.h"
 #include "ULogger.h"
 
 void InitTavrineModule() {
@@ -13,4 +14,5 @@ void InitTavrineModule() {
     TDebugHelper::Init();
     AppConfig().LoadFromFile(GetConfigFilePath());
     // Class registrations of the subsystems follow here.
+    RegisterFormatsClasses();
 }

@@ -1,0 +1,152 @@
+#include "UDB2DateFormatParser.h"
+
+#include "UDateFormatTable.h"
+#include "UDateLocaleTranslator.h"
+
+namespace {
+// A time-zone offset at the end of a value, for format texts outside the table.
+const TFormatRegex& TrailingOffset() {
+    static const TFormatRegex regex(
+        QStringLiteral("[+|-]?(2[0-4]|1[0-9]|0?[0-9]):?([0-5]?[0-9])?$"));
+    return regex;
+}
+
+// The ISO rows with an offset that an ISODate wrapper may hold.
+const QList<int>& IsoOffsetRows() {
+    static const QList<int> rows = {
+        TDateFormatTable::Instance().IndexOfName(u"yyyy-mm-ddThh24:mi:ss.fffTZR"),
+        TDateFormatTable::Instance().IndexOfName(u"yyyy-mm-ddThh24:mi:ssTZR")};
+    return rows;
+}
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+}  // namespace
+
+QString TDB2DateFormatParser::ToCatalogueFormat(const QString& formatName) const {
+    // Each run of lower-case "f" becomes "FF" and its length (runs longer than twelve are
+    // cut into twelves first), then the whole text is upper-cased.
+    QString result;
+    result.reserve(formatName.size() + 4);
+    for (qsizetype i = 0; i < formatName.size();) {
+        if (formatName.at(i) != u'f') {
+            result += formatName.at(i++);
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < formatName.size() && formatName.at(i + run) == u'f') ++run;
+        i += run;
+        while (run > 0) {
+            const qsizetype n = std::min<qsizetype>(run, 12);
+            result += QStringLiteral("FF") + QString::number(n);
+            run -= n;
+        }
+    }
+    return result.toUpper();
+}
+
+QString TDB2DateFormatParser::ToSqlFormat(const QString& formatSetting, TFieldType) const {
+    // 1. ISODate values are ISO texts with milliseconds and an offset.
+    QString f = formatSetting;
+    if (f.toUpper().contains(QLatin1String("ISODATE")))
+        f = QStringLiteral("yyyy-mm-ddThh24:mi:ss.fffTZR");
+    f = ToCatalogueFormat(f);
+    // 2. Spreadsheet serial numbers arrive as date and time texts.
+    f.replace(QLatin1String("EXCEL DATETIME"), QLatin1String("YYYY-MM-DD HH24:MI:SS"));
+    f.replace(QLatin1String("EXCEL DATE"), QLatin1String("YYYY-MM-DD"));
+    f.replace(QLatin1String("EXCEL TIME"), QLatin1String("HH24:MI:SS"));
+    // 3. Offsets, GMT and UTC are cut from the values, so from the format too.
+    for (const char* zone : {" TZR", "TZR", " GMT", "GMT", " UTC", "UTC"})
+        f.remove(QLatin1String(zone));
+    // 4. The ISO "T" between date and time becomes a blank.
+    if (!formatSetting.toUpper().contains(QLatin1String("DETECT"))) {
+        const qsizetype t = f.indexOf(u'T');
+        if (t >= 0) f[t] = u' ';
+    }
+    // 5. No final "Z".
+    if (f.endsWith(u'Z')) f.chop(1);
+    return f;
+}
+
+void TDB2DateFormatParser::NormalizeValue() {
+    const TFormatInfo& info = Info();
+    const TDateLocaleTranslator& tr = Translator();
+    // 1. The locale's a.m./p.m. designators become AM and PM.
+    if (FAmPmFormats.contains(FResolvedFormat) || (info.HasAmPm && tr.ContainsLocalAmPm(FValue))) {
+        if (!FAmPmFormats.contains(FResolvedFormat)) FAmPmFormats << FResolvedFormat;
+        FValue = tr.TranslateAmPm(FValue);
+    }
+    // 2. Local month names become English ones.
+    if (FMonthFormats.contains(FResolvedFormat) ||
+        (info.HasMonth && tr.ContainsLocalMonth(FValue))) {
+        if (!FMonthFormats.contains(FResolvedFormat)) FMonthFormats << FResolvedFormat;
+        FValue = tr.TranslateMonths(FValue);
+    }
+    // 3. The text inside ISODate("..."); a value without the whole wrapper is kept, for
+    //    the database to judge.
+    if (info.IsIsoDate) {
+        static const QString open = QStringLiteral("ISODate(\"");
+        const qsizetype at = FValue.indexOf(open, 0, Qt::CaseInsensitive);
+        if (at >= 0) {
+            const qsizetype from = at + open.size();
+            const qsizetype to = FValue.indexOf(QLatin1String("\")"), from);
+            if (to >= 0) FValue = FValue.mid(from, to - from);
+        }
+    }
+    // 4. No time-zone offset, GMT or UTC.
+    if (info.HasZone) {
+        RemoveZoneOffset();
+        if (FValue.endsWith(QLatin1String("GMT")))
+            FValue.truncate(FValue.indexOf(QLatin1String("GMT")));
+        if (FValue.endsWith(QLatin1String("UTC")))
+            FValue.truncate(FValue.indexOf(QLatin1String("UTC")));
+    }
+    // 5. The ISO "T" between a date and a time becomes a blank (a "T" of a day or month
+    //    name stays).
+    for (qsizetype i = 1; i + 1 < FValue.size(); ++i) {
+        if (FValue.at(i) == u'T' && IsDigit(FValue.at(i - 1)) && IsDigit(FValue.at(i + 1))) {
+            FValue[i] = u' ';
+            break;
+        }
+    }
+    // 6. No final "Z".
+    if (FValue.endsWith(u'Z')) FValue.chop(1);
+}
+
+void TDB2DateFormatParser::RemoveZoneOffset() {
+    // The offset is found where the format's own pattern puts it, so that digits of the
+    // time, a fraction or a year that merely end the value are never taken for an offset.
+    const QStringView trimmed = DateText::Trimmed(FValue);
+    const qsizetype base = trimmed.data() - FValue.constData();
+    const TDateFormatTable& table = TDateFormatTable::Instance();
+    QList<int> rows;
+    if (Info().IsIsoDate)
+        rows = IsoOffsetRows();
+    else if (Info().Row >= 0)
+        rows << Info().Row;
+    if (rows.isEmpty()) {
+        // A format text of the user's: an offset that ends the value.
+        if (FMatch.Match(TrailingOffset(), trimmed) &&
+            FMatch.CapturedEnd(0) > FMatch.CapturedStart(0))
+            FValue.remove(base + FMatch.CapturedStart(0),
+                          FMatch.CapturedEnd(0) - FMatch.CapturedStart(0));
+        return;
+    }
+    for (int r : rows) {
+        const TDateFormatRow& row = table.Row(r);
+        if (!row.OffsetHourGroup || !FMatch.Match(*row.Regex, trimmed)) continue;
+        if (!FMatch.IsSet(row.OffsetHourGroup)) return;
+        qsizetype start = FMatch.CapturedStart(row.OffsetHourGroup);
+        qsizetype end = FMatch.CapturedEnd(row.OffsetHourGroup);
+        if (start > 0 && (trimmed[start - 1] == u'+' || trimmed[start - 1] == u'-' ||
+                          trimmed[start - 1] == u'|'))
+            --start;
+        if (row.OffsetMinuteGroup && FMatch.IsSet(row.OffsetMinuteGroup))
+            end = FMatch.CapturedEnd(row.OffsetMinuteGroup);
+        else if (end < trimmed.size() && trimmed[end] == u':')
+            ++end;
+        FValue.remove(base + start, end - start);
+        return;
+    }
+}

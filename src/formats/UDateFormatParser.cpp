@@ -1,0 +1,436 @@
+#include "UDateFormatParser.h"
+
+#include <QDate>
+#include <QTime>
+#include <charconv>
+#include <cmath>
+
+#include "UDateFormatDetector.h"
+#include "UDateFormatTable.h"
+#include "UDateLocaleTranslator.h"
+#include "UException.h"
+
+namespace {
+const QString AutoDetect = QStringLiteral("Auto Detect");
+const QString DetectPerRecord = QStringLiteral("detect per record");
+const QString DefaultFormatName = QStringLiteral("yyyy-mm-dd hh24:mi:ss");
+const QString CannotDetectUpper = QStringLiteral("CANNOT DETECT");
+
+// Days from 0001-01-01 to 1899-12-30 and from 1899-12-30 to 10000-01-01: the range of
+// day counts that name a date.
+constexpr double MinSerial = -693593.0;
+constexpr double MaxSerial = 2958466.0;
+constexpr qint64 MSecsPerDay = 86400000;
+
+// The digits of a text as a number; the default for anything but digits.
+int ToIntDef(QStringView text, int def) {
+    text = DateText::Trimmed(text);
+    if (text.isEmpty() || text.size() > 9) return def;
+    int n = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9') return def;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// Milliseconds of the digits of a fraction of a second (0.d1d2... seconds), truncated.
+int FractionMSecs(QStringView digits) {
+    digits = DateText::Trimmed(digits);
+    int ms = 0;
+    for (int i = 0; i < 3; ++i) {
+        int d = 0;
+        if (i < digits.size()) {
+            const QChar c = digits[i];
+            if (c < u'0' || c > u'9') return 0;
+            d = c.unicode() - u'0';
+        }
+        ms = ms * 10 + d;
+    }
+    return ms;
+}
+
+void AppendDigits(QString& out, int value, int width) {
+    char16_t buf[8];
+    for (int i = width - 1; i >= 0; --i) {
+        buf[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    out.append(QStringView(buf, width));
+}
+
+QString DateToText(QDate d) {
+    QString s;
+    s.reserve(10);
+    AppendDigits(s, d.year(), 4);
+    s += u'-';
+    AppendDigits(s, d.month(), 2);
+    s += u'-';
+    AppendDigits(s, d.day(), 2);
+    return s;
+}
+
+QString TimeToText(QTime t) {
+    QString s;
+    s.reserve(8);
+    AppendDigits(s, t.hour(), 2);
+    s += u':';
+    AppendDigits(s, t.minute(), 2);
+    s += u':';
+    AppendDigits(s, t.second(), 2);
+    return s;
+}
+
+QDateTime DefaultDateTime() {
+    return QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+// The text inside ISODate("..."), the wrapper's name compared without regard to case;
+// false when the value is not wrapped so.
+bool UnwrapIsoDate(QStringView value, QStringView& inner) {
+    static const QString open = QStringLiteral("ISODate(\"");
+    const qsizetype at = value.indexOf(open, 0, Qt::CaseInsensitive);
+    if (at < 0) return false;
+    const qsizetype from = at + open.size();
+    const qsizetype to = value.indexOf(u"\")", from);
+    if (to < 0) return false;
+    inner = value.mid(from, to - from);
+    return true;
+}
+
+// The ISO forms an ISODate wrapper may hold, the documented one first.
+const QList<int>& IsoDateRows() {
+    static const QList<int> rows = [] {
+        QList<int> r;
+        const TDateFormatTable& table = TDateFormatTable::Instance();
+        for (const char16_t* name : {u"yyyy-mm-ddThh24:mi:ss.fffTZR", u"yyyy-mm-ddThh24:mi:ss.fffZ",
+                                     u"yyyy-mm-ddThh24:mi:ss.ffffffZ", u"yyyy-mm-ddThh24:mi:ssZ",
+                                     u"yyyy-mm-ddThh24:mi:ssTZR", u"yyyy-mm-ddThh24:mi:ss.fff",
+                                     u"yyyy-mm-ddThh24:mi:ss.ffffff", u"yyyy-mm-ddThh24:mi:ss"})
+            r << table.IndexOfName(QStringView(name));
+        return r;
+    }();
+    return rows;
+}
+}  // namespace
+
+TDateFormatParser::TDateFormatParser() : TDateFormatParser(QLocale::system()) {}
+
+TDateFormatParser::TDateFormatParser(const QLocale& locale)
+    : FDetector(std::make_unique<TDateFormatDetector>()),
+      FTranslator(std::make_unique<TDateLocaleTranslator>(locale)),
+      FTable(TDateFormatTable::Instance()),
+      FDecimalSeparator(locale.decimalPoint().isEmpty() ? QChar(u'.')
+                                                        : locale.decimalPoint().at(0)),
+      FMatch(16) {
+    for (const auto& [group, kind] : TDateFormatTable::GroupKindTexts())
+        FGroupKinds.Add(group, kind);
+    for (int i = 0; i < FTable.Count(); ++i)
+        FFormatPatterns.Add(FTable.Row(i).Name, FTable.Row(i).Pattern);
+    // The catalogue names come from ToCatalogueFormat, which kind-specific parsers
+    // override: they are built on first use, once the object is complete.
+}
+
+TDateFormatParser::~TDateFormatParser() = default;
+
+void TDateFormatParser::EnsureCatalogue() {
+    if (FCatalogueBuilt) return;
+    FCatalogueBuilt = true;
+    for (int i = 0; i < FTable.Count(); ++i)
+        FCatalogueNames.Add(ToCatalogueFormat(FTable.Row(i).Name), FTable.Row(i).Name);
+    PrepareExtra();
+    FCatalogue << AutoDetect;
+    for (int i = 0; i < FTable.Count(); ++i) FCatalogue << ToCatalogueFormat(FTable.Row(i).Name);
+}
+
+const QStringList& TDateFormatParser::Catalogue() {
+    EnsureCatalogue();
+    return FCatalogue;
+}
+
+const TNameValueList& TDateFormatParser::CatalogueNames() {
+    EnsureCatalogue();
+    return FCatalogueNames;
+}
+
+QString TDateFormatParser::ToCatalogueFormat(const QString& formatName) const {
+    return formatName;
+}
+
+QString TDateFormatParser::ToSqlFormat(const QString& formatSetting, TFieldType) const {
+    return formatSetting;
+}
+
+QString TDateFormatParser::DefaultFormat() const {
+    return ToCatalogueFormat(DefaultFormatName);
+}
+
+void TDateFormatParser::ClearCaches() {
+    FMonthFormats.clear();
+    FAmPmFormats.clear();
+}
+
+QString TDateFormatParser::DetectFormat(const QString& value) {
+    ClearCaches();
+    return FDetector->DetectValueFormat(value);
+}
+
+QString TDateFormatParser::DetectCatalogueFormat(const QString& value) {
+    const QString result = ToCatalogueFormat(DetectFormat(value));
+    return result.toUpper() == CannotDetectUpper ? DefaultFormat() : result;
+}
+
+QString TDateFormatParser::DetectColumnFormat(const TSampleRows& rows, int column) {
+    // 1. Without rows, or without the column in the first row, the default.
+    QString result = DefaultFormat();
+    if (rows.isEmpty() || column < 0 || column >= rows.first().size()) return result;
+    // 2. The last value that is neither empty nor "N/A" decides.
+    for (const QStringList& row : rows) {
+        if (column >= row.size()) continue;
+        const QString& value = row.at(column);
+        if (value.isEmpty() || value.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0)
+            continue;
+        result = DetectFormat(value);
+    }
+    // 3. What cannot be detected gets the default; a format name becomes a catalogue name.
+    if (result.toUpper() == CannotDetectUpper) result = DefaultFormat();
+    if (result != DefaultFormat()) result = ToCatalogueFormat(result);
+    return result;
+}
+
+QString TDateFormatParser::DetectColumnRawFormat(const TSampleRows& rows, int column) {
+    QString result = CannotDetectUpper;
+    if (rows.isEmpty() || column < 0 || column >= rows.first().size()) return result;
+    for (const QStringList& row : rows) {
+        if (column >= row.size() || row.at(column).isEmpty()) continue;
+        result = DetectFormat(row.at(column));
+    }
+    return result;
+}
+
+TDateFormatParser::TFormatInfo TDateFormatParser::InfoOf(const QString& formatName) const {
+    TFormatInfo info;
+    info.Name = formatName;
+    info.Row = FTable.IndexOfName(formatName);
+    if (formatName == QLatin1String("Excel Date"))
+        info.ExcelKind = 1;
+    else if (formatName == QLatin1String("Excel Time"))
+        info.ExcelKind = 2;
+    else if (formatName == QLatin1String("Excel DateTime"))
+        info.ExcelKind = 3;
+    info.HasAmPm = formatName.contains(QLatin1String("AM"));
+    info.HasMonth = formatName.contains(QLatin1String("MON"), Qt::CaseInsensitive);
+    info.IsIsoDate = formatName.contains(QLatin1String("ISODate"));
+    // GMT and UTC are dropped like offsets: the database's format has no element for them.
+    info.HasZone = info.IsIsoDate || formatName.contains(QLatin1String("TZR")) ||
+                   formatName.contains(QLatin1String("GMT")) ||
+                   formatName.contains(QLatin1String("UTC"));
+    return info;
+}
+
+void TDateFormatParser::ResolveFormat(const QString& formatSetting) {
+    FFormatSetting = formatSetting;
+    if (!FHasCachedSetting || formatSetting != FCachedSetting) {
+        FHasCachedSetting = true;
+        FCachedSetting = formatSetting;
+        FDetectPerRecord = formatSetting.toLower() == DetectPerRecord;
+        if (!FDetectPerRecord) {
+            EnsureCatalogue();
+            const int at = FCatalogueNames.IndexOfName(formatSetting);
+            FInfo = InfoOf(at >= 0 ? FCatalogueNames.ValueFromIndex(at) : formatSetting);
+        }
+    }
+    if (FDetectPerRecord) {
+        // The one place where every value goes through the whole table: the user asked
+        // for it.
+        ClearCaches();
+        const int row = FDetector->DetectRow(FValue);
+        const QString& name = row < 0 ? TDateFormatDetector::CannotDetect() : FTable.Row(row).Name;
+        if (name != FInfo.Name || FInfo.Name.isEmpty()) FInfo = InfoOf(name);
+    }
+    FResolvedFormat = FInfo.Name;
+}
+
+QString TDateFormatParser::PrepareValue(const QString& value, const QString& formatSetting) {
+    // 1. An empty value goes back at once.
+    FValue = value;
+    if (value.isEmpty()) return value;
+    // 2. The format the value is read in.
+    ResolveFormat(formatSetting);
+    // 3. Spreadsheet serial numbers become date and time texts.
+    if (FInfo.ExcelKind) ConvertExcelValue();
+    // 4. The kind's own rewriting.
+    NormalizeValue();
+    return FValue;
+}
+
+bool TDateFormatParser::ReadSerial(QStringView text, double& serial, bool& hasFraction) const {
+    text = DateText::Trimmed(text);
+    // Digits with an optional sign and one decimal separator: "." or the locale's.
+    char buf[64];
+    qsizetype n = 0;
+    bool point = false, digits = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (n >= qsizetype(sizeof buf) - 1) return false;
+        if (c >= u'0' && c <= u'9') {
+            buf[n++] = char(c.unicode());
+            digits = true;
+        } else if ((c == u'.' || c == FDecimalSeparator) && !point) {
+            buf[n++] = '.';
+            point = true;
+        } else if ((c == u'-' || c == u'+') && i == 0) {
+            if (c == u'-') buf[n++] = '-';
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    const auto result = std::from_chars(buf, buf + n, serial);
+    hasFraction = point;
+    return result.ec == std::errc() && result.ptr == buf + n;
+}
+
+QDateTime TDateFormatParser::ExcelSerialToDateTime(double serial) {
+    if (!(serial >= MinSerial && serial < MaxSerial))
+        throw Exception(QStringLiteral("'") + QString::number(serial, 'g', 15) +
+                        QStringLiteral("' is not a valid date and time"));
+    double whole = std::trunc(serial);
+    qint64 ms = qint64(std::llround(std::fabs(serial - whole) * double(MSecsPerDay)));
+    qint64 days = qint64(whole);
+    if (ms >= MSecsPerDay) {
+        ms -= MSecsPerDay;
+        ++days;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(days);
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
+}
+
+void TDateFormatParser::ConvertExcelValue() {
+    // The number is a day count from 1899-12-30, its fraction the time of day.
+    double serial = 0;
+    bool hasFraction = false;
+    if (!ReadSerial(FValue, serial, hasFraction))
+        throw Exception(QStringLiteral("'") + FValue +
+                        QStringLiteral("' is not a valid floating point value"));
+    const QDateTime dt = ExcelSerialToDateTime(serial);
+    if (serial < 1)
+        FValue = TimeToText(dt.time());
+    else if (hasFraction)
+        FValue = DateToText(dt.date()) + u' ' + TimeToText(dt.time());
+    else
+        FValue = DateToText(dt.date());
+}
+
+QDateTime TDateFormatParser::ParseDateTime(const QString& value, const QString& formatName) {
+    // 1. The value as detection sees it, letter case kept.
+    QStringView v = DateText::Trimmed(value);
+    v = DateText::Dequoted(v, u'"', FParseBuffer1);
+    v = DateText::Dequoted(v, u'\'', FParseBuffer2);
+    if (FParseRow < 0 || formatName != FParseFormat) {
+        FParseFormat = formatName;
+        FParseRow = FTable.IndexOfName(formatName);
+        if (FParseRow >= 0) FParseInfo = InfoOf(FTable.Row(FParseRow).Name);
+    }
+    if (FParseRow < 0) return DefaultDateTime();
+    const TDateFormatRow* row = &FTable.Row(FParseRow);
+    const TFormatInfo& info = FParseInfo;
+    FGroups = row->GroupTexts;
+
+    // Spreadsheet serial numbers are day counts.
+    if (info.ExcelKind) {
+        double serial = 0;
+        bool hasFraction = false;
+        if (!ReadSerial(v, serial, hasFraction)) return DefaultDateTime();
+        return ExcelSerialToDateTime(serial);
+    }
+    // An ISODate wrapper is unwrapped and read in the ISO form it holds.
+    if (info.IsIsoDate) {
+        QStringView inner = v;
+        UnwrapIsoDate(v, inner);
+        v = inner;
+        row = nullptr;
+        for (int iso : IsoDateRows()) {
+            if (FMatch.Match(*FTable.Row(iso).Regex, v)) {
+                row = &FTable.Row(iso);
+                break;
+            }
+        }
+        if (!row) return DefaultDateTime();
+    } else if (!FMatch.Match(*row->Regex, v)) {
+        return DefaultDateTime();
+    }
+
+    // 2.-3. Each group the match produced, by what it means.
+    int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0, msec = 0;
+    int century = -1;
+    const int produced = std::min<int>(FMatch.GroupCount(), int(row->Roles.size()));
+    for (int i = 1; i <= produced; ++i) {
+        const QStringView text = FMatch.Captured(i);
+        switch (row->Roles[size_t(i - 1)]) {
+            case TDateGroupRole::Year:
+                year = ToIntDef(text, 1900);
+                break;
+            case TDateGroupRole::Year2: {
+                const int y = ToIntDef(text, -1);
+                year = y < 0 ? 1900 : 2000 + y;
+                break;
+            }
+            case TDateGroupRole::Century:
+                century = ToIntDef(text, 19);
+                break;
+            case TDateGroupRole::YearInCentury: {
+                const int y = ToIntDef(text, -1);
+                year = y < 0 || century < 0 ? 1900 : century * 100 + y;
+                break;
+            }
+            case TDateGroupRole::Month:
+                month = ToIntDef(text, 1);
+                break;
+            case TDateGroupRole::MonthName: {
+                const int m = FTranslator->MonthOf(DateText::Trimmed(text));
+                month = m > 0 ? m : 1;
+                break;
+            }
+            case TDateGroupRole::Day:
+                day = ToIntDef(text, 1);
+                break;
+            case TDateGroupRole::Hour:
+                hour = ToIntDef(text, 0);
+                break;
+            case TDateGroupRole::Minute:
+                minute = ToIntDef(text, 0);
+                break;
+            case TDateGroupRole::Second:
+                second = ToIntDef(text, 0);
+                break;
+            case TDateGroupRole::Fraction:
+                msec = FractionMSecs(text);
+                break;
+            case TDateGroupRole::OffsetHour:
+            case TDateGroupRole::OffsetMinute:
+            case TDateGroupRole::None:
+                break;
+        }
+    }
+    // 4. A 12-hour clock, in the formats that carry a designator.
+    if (info.HasAmPm) {
+        const QStringList& ampm = FTranslator->AmPm();
+        const bool pm = v.contains(u"PM", Qt::CaseInsensitive) ||
+                        (!ampm.at(1).isEmpty() && v.contains(ampm.at(1)));
+        const bool am = v.contains(u"AM", Qt::CaseInsensitive) ||
+                        (!ampm.at(0).isEmpty() && v.contains(ampm.at(0)));
+        if (pm && hour >= 1 && hour <= 11) hour += 12;
+        if (am && hour == 12) hour = 0;
+    }
+    // 5. Encode.
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        throw Exception(QStringLiteral("Invalid argument to date encode: '") + value +
+                        QStringLiteral("'"));
+    const QTime time(hour, minute, second, msec);
+    if (!time.isValid())
+        throw Exception(QStringLiteral("Invalid argument to time encode: '") + value +
+                        QStringLiteral("'"));
+    return QDateTime(date, time, Qt::UTC);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <memory>
+
+#include "UDataWriter.h"
+#include "UFieldType.h"
+#include "UFormatRegex.h"
+#include "UNameValueList.h"
+#include "UObject.h"
+
+class TDateFormatDetector;
+class TDateFormatTable;
+class TDateLocaleTranslator;
+
+// The date format parser of a destination table: keeps the catalogue of named date
+// formats, prepares value texts for the database's own date conversion, and reads values
+// into date-times with the patterns of the date format table.
+//
+// A parser is used by one conversion at a time; its caches and scratch fields belong to the
+// instance.
+class TDateFormatParser : public TObject {
+public:
+    // The user's locale gives the month names and a.m./p.m. designators.
+    TDateFormatParser();
+    explicit TDateFormatParser(const QLocale& locale);
+    ~TDateFormatParser() override;
+
+    // Hooks of kind-specific parsers (nothing here).
+    virtual void PrepareExtra() {}
+    virtual void HandleSpecialFormat() {}
+    // Rewrites Value (the value being prepared, in ResolvedFormat) for the database.
+    virtual void NormalizeValue() {}
+    // The catalogue name of a format name (here the name itself).
+    virtual QString ToCatalogueFormat(const QString& formatName) const;
+    // The catalogue format of a value; DefaultFormat when it cannot be detected.
+    virtual QString DetectCatalogueFormat(const QString& value);
+    // The format text written into SQL for a column (here the setting itself).
+    virtual QString ToSqlFormat(const QString& formatSetting,
+                                TFieldType fieldType = ftDateTime) const;
+
+    // The catalogue name of "yyyy-mm-dd hh24:mi:ss".
+    QString DefaultFormat() const;
+    // Forgets which formats needed local month names or designators translated.
+    void ClearCaches();
+    // ClearCaches, then the detector's answer: a format name, "Excel Date", "Excel Time",
+    // "Excel DateTime" or "Cannot Detect".
+    QString DetectFormat(const QString& value);
+    // The catalogue format suggested for a column of sample rows: the last usable value
+    // decides; DefaultFormat when no value can be detected.
+    QString DetectColumnFormat(const TSampleRows& rows, int column);
+    // The format name of the last non-empty value of a column, "CANNOT DETECT" without one.
+    QString DetectColumnRawFormat(const TSampleRows& rows, int column);
+    // The value text to send to the database for the format the user set ("Auto Detect",
+    // "Detect Per Record", a catalogue name or a format name).
+    QString PrepareValue(const QString& value, const QString& formatSetting);
+    // The date-time a value denotes in a format of the table; 1900-01-01 00:00:00 when the
+    // format's pattern does not match. The result is a wall-clock date-time: it carries the
+    // UTC time spec only so that no daylight-saving rule can move it.
+    QDateTime ParseDateTime(const QString& value, const QString& formatName);
+
+    // "Auto Detect" followed by every catalogue name, in table order.
+    const QStringList& Catalogue();
+    // group pattern=kind name.
+    const TNameValueList& GroupKinds() const { return FGroupKinds; }
+    // format name=pattern, names compared without regard to letter case.
+    const TNameValueList& FormatPatterns() const { return FFormatPatterns; }
+    // catalogue name=format name, names compared without regard to letter case.
+    const TNameValueList& CatalogueNames();
+    const QStringList& MonthFormats() const { return FMonthFormats; }
+    const QStringList& AmPmFormats() const { return FAmPmFormats; }
+    const QString& FormatSetting() const { return FFormatSetting; }
+    const QString& ResolvedFormat() const { return FResolvedFormat; }
+
+    TDateFormatDetector& Detector() { return *FDetector; }
+    const TDateLocaleTranslator& Translator() const { return *FTranslator; }
+
+    // The date-time of a spreadsheet serial number (days since 1899-12-30, the fraction
+    // being the time of day); raises "'%g' is not a valid date and time" out of range.
+    static QDateTime ExcelSerialToDateTime(double serial);
+
+protected:
+    // Facts about one resolved format, worked out once per format rather than per value.
+    struct TFormatInfo {
+        QString Name;
+        int Row = -1;            // table row, -1 for a text outside the table
+        int ExcelKind = 0;       // 1 date, 2 time, 3 date-time
+        bool HasAmPm = false;    // contains "AM"
+        bool HasMonth = false;   // upper-cased, contains "MON"
+        bool IsIsoDate = false;  // contains "ISODate"
+        bool HasZone = false;    // a time-zone offset or GMT / UTC to drop
+    };
+    TFormatInfo InfoOf(const QString& formatName) const;
+    const TFormatInfo& Info() const { return FInfo; }
+    // Reads a spreadsheet serial number written with "." or the locale's separator.
+    bool ReadSerial(QStringView text, double& serial, bool& hasFraction) const;
+    void ConvertExcelValue();
+
+    // The value being prepared and the format it is read in.
+    QString FValue;
+    QString FFormatSetting;
+    QString FResolvedFormat;
+    QStringList FMonthFormats;
+    QStringList FAmPmFormats;
+    QStringList FGroups;  // group patterns of the format last parsed
+    std::unique_ptr<TDateFormatDetector> FDetector;
+    std::unique_ptr<TDateLocaleTranslator> FTranslator;
+    const TDateFormatTable& FTable;
+    QChar FDecimalSeparator;
+    TRegexMatch FMatch;
+
+private:
+    void EnsureCatalogue();
+    void ResolveFormat(const QString& formatSetting);
+
+    TNameValueList FGroupKinds{Qt::CaseSensitive};
+    TNameValueList FFormatPatterns;
+    TNameValueList FCatalogueNames;
+    QStringList FCatalogue;
+    bool FCatalogueBuilt = false;
+    // The last format setting and what it resolved to.
+    QString FCachedSetting;
+    bool FHasCachedSetting = false;
+    bool FDetectPerRecord = false;
+    TFormatInfo FInfo;
+    // ParseDateTime: the last format name and its row.
+    QString FParseFormat;
+    int FParseRow = -1;
+    TFormatInfo FParseInfo;
+    QString FParseBuffer1, FParseBuffer2;
+};

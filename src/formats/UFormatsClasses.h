@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the value-format classes that are created by name.
+void RegisterFormatsClasses();
