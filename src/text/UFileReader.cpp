@@ -1,0 +1,68 @@
+#include "UFileReader.h"
+
+#include <QFileInfo>
+
+#include "UDebugHelper.h"
+#include "UException.h"
+#include "UFileLineCountCache.h"
+#include "ULogger.h"
+#include "UTxtFileLineCounter.h"
+
+namespace {
+// Position of the extension's point in path (after the last folder separator), or -1.
+qsizetype ExtensionPoint(const QString& path) {
+    const qsizetype slash = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype point = path.lastIndexOf(u'.');
+    return point > slash ? point : -1;
+}
+}  // namespace
+
+void TFileReader::SetFileName(const QString& name) {
+    const QFileInfo info(name);
+    if (!info.exists()) throw Exception(QStringLiteral("Can not find file: ") + name);
+    if (info.size() == 0) throw Exception(QStringLiteral("The file is empty: ") + name);
+    FileName = name;
+    if (CountsLines()) LineCount = TFileLineCountCache::GetLineCount(name);
+}
+
+int TFileReader::GetFieldCount() {
+    return int(ColumnNames.size()) + (ShowFileNameColumn ? 1 : 0);
+}
+
+QString TFileReader::GetFieldName(int index) {
+    if (ShowFileNameColumn && index == ColumnNames.size()) return QStringLiteral("FileName");
+    return ColumnNames.at(index);
+}
+
+QString TFileReader::FileNameColumnValue() const {
+    QString name = QFileInfo(FileName).fileName();
+    if (FileNameWithoutExt) {
+        const qsizetype point = ExtensionPoint(name);
+        if (point >= 0) name.truncate(point);
+    }
+    return name;
+}
+
+QString TFileReader::GetValue(int index) {
+    if (ShowFileNameColumn && index == ColumnNames.size()) return FileNameColumnValue();
+    return ColumnValueNoFileName(index);
+}
+
+QString TFileReader::GetBadFileName() {
+    const qsizetype point = ExtensionPoint(FileName);
+    const QString base = point >= 0 ? FileName.left(point) : FileName;
+    const QString ext = point >= 0 ? FileName.mid(point) : QString();
+    const bool csv = ext == QLatin1String(".txt") || ext == QLatin1String(".xls") ||
+                     ext == QLatin1String(".xlsx");
+    return base + QStringLiteral("_bad") + (csv ? QStringLiteral(".csv") : QStringLiteral(".txt"));
+}
+
+void TFileReader::LogFileInfo() {
+    if (TDebugHelper::IsLogged(FileName)) return;
+    TLogger* log = GlobalLog();
+    log->Debug(FileName);
+    log->Debug(FileSizeText(FileName));
+    if (CountsLines()) log->Debug(QString::number(LineCount) + QStringLiteral(" lines"));
+    if (LogsFilePreview()) log->Debug(FilePreviewText(FileName, LineCount));
+    TDebugHelper::MarkLogged(FileName);
+}

@@ -1,0 +1,86 @@
+#include "UTxtParseOptions.h"
+
+#include <QFileInfo>
+
+#include "UIniFile.h"
+#include "UMyIniFile.h"
+#include "UTxtReader.h"
+
+QString TTxtParseOptions::DelimiterToText(char16_t delimiter) {
+    if (delimiter == 9) return QStringLiteral("TAB");
+    if (delimiter == 32) return QStringLiteral("WHITESPACE");
+    return QuoteToText(delimiter);
+}
+
+char16_t TTxtParseOptions::TextToDelimiter(const QString& text) {
+    if (text == QLatin1String("TAB")) return 9;
+    if (text == QLatin1String("WHITESPACE")) return 32;
+    return TextToQuote(text);
+}
+
+QString TTxtParseOptions::QuoteToText(char16_t quote) {
+    return quote == 0 ? QString() : QString(QChar(quote));
+}
+
+char16_t TTxtParseOptions::TextToQuote(const QString& text) {
+    return text.isEmpty() ? 0 : text[0].unicode();
+}
+
+void TTxtParseOptions::SaveToIni(const QString& fileName, const QString& section) {
+    TIniFile ini(fileName);
+    auto flag = [](bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); };
+    ini.WriteString(section, QStringLiteral("SourceEncodingName"), EncodingName);
+    ini.WriteString(section, QStringLiteral("TxtStartRow"), QString::number(StartRow));
+    ini.WriteString(section, QStringLiteral("SourceDelimiter"), DelimiterToText(Delimiter));
+    ini.WriteString(section, QStringLiteral("SourceQuotedBy"), QuoteToText(QuoteChar));
+    ini.WriteString(section, QStringLiteral("SourceHeader"), flag(HasHeader));
+    ini.WriteString(section, QStringLiteral("SourceMultiLine"), flag(MultiLine));
+    ini.WriteInteger(section, QStringLiteral("SourceColumnCount"), ColumnCount);
+}
+
+void TTxtParseOptions::LoadFromIni(const QString& fileName, const QString& section) {
+    const TMyIniFile ini(QFileInfo(fileName).absoluteFilePath());
+    auto text = [&](const char* key, const char* older, const QString& def) {
+        QString value = ini.ReadString(section, QLatin1String(key), def);
+        if (value.isEmpty()) value = ini.ReadString(section, QLatin1String(older), def);
+        return value;
+    };
+    auto flag = [&](const char* key, const char* older) {
+        return ini.ReadBool(section, QLatin1String(key), false) ||
+               ini.ReadBool(section, QLatin1String(older), false);
+    };
+    FileName = text("SourceFile", "DataFile", QString());
+    EncodingName = ini.ReadString(section, QStringLiteral("SourceEncodingName"),
+                                  QStringLiteral("Auto Detect"));
+    if (EncodingName == QLatin1String("Auto Detect"))
+        EncodingName =
+            ini.ReadString(section, QStringLiteral("EncodingName"), QStringLiteral("Auto Detect"));
+    bool ok = false;
+    StartRow =
+        ini.ReadString(section, QStringLiteral("TxtStartRow"), QString()).trimmed().toLongLong(&ok);
+    if (!ok) StartRow = 1;
+    Delimiter = TextToDelimiter(text("SourceDelimiter", "Delimiter", QString()));
+    QuoteChar = TextToQuote(text("SourceQuotedBy", "QuotedBy", QString()));
+    HasHeader = flag("SourceHeader", "Header");
+    MultiLine = flag("SourceMultiLine", "MultiLine");
+    ColumnCount = ini.ReadInteger(section, QStringLiteral("SourceColumnCount"), 0);
+    if (ColumnCount == 0) ColumnCount = ini.ReadInteger(section, QStringLiteral("ColumnCount"), 0);
+}
+
+bool TTxtParseOptions::SameAs(const TDataConvertModel* other) const {
+    const auto* o = dynamic_cast<const TTxtParseOptions*>(other);
+    return o && EncodingName == o->EncodingName && StartRow == o->StartRow &&
+           Delimiter == o->Delimiter && QuoteChar == o->QuoteChar && HasHeader == o->HasHeader &&
+           MultiLine == o->MultiLine && ColumnCount == o->ColumnCount;
+}
+
+void TTxtParseOptions::ApplyTo(TTxtReader* reader) const {
+    reader->SetFileName(FileName);
+    reader->SetEncodingName(EncodingName);
+    reader->SetStartRow(StartRow);
+    reader->SetMultiLine(MultiLine);
+    reader->SetDelimiter(Delimiter);
+    reader->SetQuoteChar(QuoteChar);
+    reader->HasHeader = HasHeader;
+    reader->SetColumnCount(ColumnCount);
+}

@@ -1,0 +1,166 @@
+#include "UTxtReadParser.h"
+
+#include "ULineTextParser.h"
+#include "UTxtFileLineCounter.h"
+#include "UTxtReader.h"
+
+void TTxtReadParser::SetAllNeeds() {
+    NeedHeader = NeedDelimiter = NeedQuote = NeedColumnCount = true;
+}
+
+void TTxtReadParser::Split(const QString& text, char16_t delimiter, char16_t quote) {
+    Fields = TLineTextParser::Split(text, delimiter, quote);
+}
+
+QString TTxtReadParser::Dequoted(const QString& text, char16_t quote) {
+    if (text.isEmpty() || text[0].unicode() != quote) return text;
+    const QStringList fields = TLineTextParser::Split(text, 0, quote);
+    return fields.isEmpty() ? QString() : fields.first();
+}
+
+// Update:
+// 1. The first setting that differs from the current state decides which detections are
+//    to be redone: a new file, encoding or start row redoes all; a user's choice of header,
+//    column count, delimiter or quote character sticks (its Need flag is cleared).
+// 2. The given settings are taken over.
+// 3. Detect.
+void TTxtReadParser::Update(const TTxtParseParams& params) {
+    // 1.
+    if (params.FileName != FileName) {
+        FileName = params.FileName;
+        SetAllNeeds();
+    } else if (params.EncodingName != EncodingName) {
+        EncodingName = params.EncodingName;
+        SetAllNeeds();
+    } else if (params.StartRow != StartRow) {
+        StartRow = params.StartRow;
+        SetAllNeeds();
+    } else if (params.MultiLine != MultiLine) {
+        MultiLine = params.MultiLine;
+        NeedColumnCount = true;
+    } else if (params.HasHeader != DetectedHeader) {
+        HasHeader = DetectedHeader = params.HasHeader;
+        NeedHeader = false;
+        NeedColumnCount = true;
+    } else if (params.ColumnCount != DetectedColumnCount) {
+        ColumnCount = DetectedColumnCount = params.ColumnCount;
+        NeedColumnCount = false;
+    } else if (params.Delimiter != DetectedDelimiter) {
+        Delimiter = DetectedDelimiter = params.Delimiter;
+        NeedDelimiter = false;
+        NeedColumnCount = true;
+    } else if (params.QuoteChar != DetectedQuote) {
+        QuoteChar = DetectedQuote = params.QuoteChar;
+        NeedQuote = false;
+        NeedColumnCount = true;
+    }
+    // 2.
+    EncodingName = params.EncodingName;
+    StartRow = params.StartRow;
+    HasHeader = params.HasHeader;
+    MultiLine = params.MultiLine;
+    ColumnCount = params.ColumnCount;
+    Delimiter = params.Delimiter;
+    QuoteChar = params.QuoteChar;
+    // 3.
+    Detect();
+}
+
+// Detect:
+// 1. Read the lines up to the one after line StartRow; without line StartRow nothing
+//    changes.
+// 2. The sample line and the next line.
+// 3. Quote character, delimiter and header, each when still to be detected; a header
+//    found while the quote is unknown looks for the quote again in the next line.
+// 4. The column count from the sample line.
+// 5. The column names, as a text reader with the given settings produces them.
+void TTxtReadParser::Detect() {
+    // 1.
+    const qint64 n = qMax<qint64>(StartRow - 1, 0);
+    QStringList lines;
+    ReadFirstLines(FileName, int(qMin<qint64>(n + 2, 1 << 30)), lines, EncodingName);
+    if (lines.size() <= n) return;
+    // 2.
+    SampleLine = lines[n];
+    if (lines.size() > n + 1) NextLine = lines[n + 1];
+    // 3.
+    if (NeedQuote) DetectQuote();
+    if (NeedDelimiter) DetectDelimiter();
+    if (NeedHeader && !(MultiLine && HasHeader)) {
+        DetectHeader();
+        if (DetectedHeader && NeedQuote && DetectedQuote == 0) {
+            HasHeader = true;
+            DetectQuote();
+        }
+    }
+    // 4.
+    if (NeedColumnCount && !(MultiLine && ColumnCount != 0)) {
+        Split(SampleLine, DetectedDelimiter, DetectedQuote);
+        DetectedColumnCount = int(Fields.size());
+    }
+    // 5.
+    TTxtReader reader;
+    reader.SetFileName(FileName);
+    reader.SetEncodingName(EncodingName);
+    reader.SetStartRow(StartRow);
+    reader.SetDelimiter(Delimiter);
+    reader.SetQuoteChar(QuoteChar);
+    reader.SetMultiLine(MultiLine);
+    reader.HasHeader = HasHeader;
+    reader.SetColumnCount(ColumnCount);
+    reader.Open();
+    Fields = reader.ColumnNames;
+    reader.Close();
+    ColumnCount = int(Fields.size());
+}
+
+void TTxtReadParser::DetectQuote() {
+    if (SampleLine.isEmpty()) return;
+    const QString& s = HasHeader && !NextLine.isEmpty() ? NextLine : SampleLine;
+    Split(s, Delimiter, u'"');
+    if (Fields.isEmpty()) return;
+    const QString& first = Fields.first();
+    if (first.startsWith(u'\''))
+        DetectedQuote = u'\'';
+    else if (first.startsWith(u'"') || s.contains(u'"'))
+        DetectedQuote = u'"';
+    else
+        DetectedQuote = 0;
+}
+
+// Delimiter detection: the steps run in order, each possibly overriding the earlier ones;
+// "fewer than two fields" looks at the latest split. A semicolon anywhere in the sample
+// line makes ";" the delimiter.
+void TTxtReadParser::DetectDelimiter() {
+    if (SampleLine.isEmpty()) return;
+    const QString& s = SampleLine;
+    auto use = [&](char16_t d) {
+        DetectedDelimiter = d;
+        Split(s, d, QuoteChar);
+    };
+    auto few = [&] { return Fields.size() < 2; };
+    if (Delimiter == u',' && s.contains(u',')) use(u',');
+    if (Delimiter == u'|' && s.contains(u'|')) use(u'|');
+    if (Delimiter == u'\t' && s.contains(u'\t')) use(u'\t');
+    if (few() && s.contains(u'|')) use(u'|');
+    if (few() && s.contains(u'#')) use(u'#');
+    if (few() && s.contains(u'\t')) use(u'\t');
+    if (s.contains(u';')) use(u';');
+    if (few() && s.contains(u' ')) use(u' ');
+    if (few()) use(u',');
+}
+
+void TTxtReadParser::DetectHeader() {
+    DetectedHeader = false;
+    if (SampleLine.isEmpty()) return;
+    Split(SampleLine, DetectedDelimiter, DetectedQuote);
+    for (const QString& field : Fields) {
+        const QString value = Dequoted(Dequoted(field, u'\''), u'"').toUpper();
+        if (value.endsWith(QLatin1String("ID")) || value.endsWith(QLatin1String("NAME")) ||
+            value.endsWith(QLatin1String("SUM")) || value.endsWith(QLatin1String("COUNT")) ||
+            (value.contains(QLatin1String("DATE")) && !value.contains(QLatin1String("ISODATE(")))) {
+            DetectedHeader = true;
+            return;
+        }
+    }
+}

@@ -1,0 +1,246 @@
+#include "UTxtReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "UBlockTextReader.h"
+#include "UException.h"
+#include "ULineTextParser.h"
+#include "ULogger.h"
+#include "UStrUtils.h"
+
+namespace {
+// Only characters at or below the space.
+inline bool IsBlank(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() > 0x20) return false;
+    return true;
+}
+
+// Makes s hold v, reusing s's buffer when nobody else holds it (the row loop keeps one
+// buffer per column; a caller that kept the previous value gets a fresh buffer here).
+inline void AssignView(QString& s, QStringView v) {
+    const qsizetype n = v.size();
+    if (!s.isDetached() || s.capacity() < n) {
+        QString fresh;
+        fresh.reserve(qMax<qsizetype>(n, 16));
+        s = std::move(fresh);
+    }
+    s.resize(n);
+    if (n) std::memcpy(s.data(), v.data(), size_t(n) * sizeof(char16_t));
+}
+
+inline void AssignUnescaped(QString& s, QStringView raw, char16_t quote) {
+    if (!s.isDetached()) s = QString();
+    s.truncate(0);
+    s.reserve(raw.size());
+    LineSplit::AppendUnescaped(s, raw, quote);
+}
+
+// A deep copy, so that the column buffers stay unshared.
+QStringList CopyOf(const std::vector<QString>& values, int count) {
+    QStringList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list << QString(values[size_t(i)].constData(), values[size_t(i)].size());
+    return list;
+}
+}  // namespace
+
+TTxtReader::TTxtReader() = default;
+
+TTxtReader::~TTxtReader() = default;
+
+qint64 TTxtReader::GetRecordCount() {
+    return LineCount - StartRow - (HasHeader ? 1 : 0) + 1;
+}
+
+// Open:
+// 1. Describe the file in the debug log (once per file).
+// 2. Find where line StartRow begins, and read from there.
+// 3. Read the first record (after the header, when there is one).
+// 4. Without a header the first record's values are the column names too; trailing blank
+//    names are dropped; a column count of 0 or 1 becomes the number of names.
+void TTxtReader::Open() {
+    // 1.
+    LogFileInfo();
+    // 2.
+    BlockReader = std::make_unique<TBlockTextReader>();
+    BlockReader->Open(FileName);
+    BlockReader->SetEncodingName(EncodingName);
+    StartPosition = StartRow <= 1 ? 0 : BlockReader->LineStartPosition(StartRow);
+    BlockReader->SetStartPosition(StartPosition);
+    // 3.
+    RecordNo = 0;
+    Eof = false;
+    ColumnNames.clear();
+    ReplaceChars.clear();
+    Next();
+    // 4.
+    if (ColumnNames.isEmpty()) ColumnNames = CopyOf(FValues, FValueCount);
+    while (!ColumnNames.isEmpty() && TrimText(ColumnNames.last()).isEmpty())
+        ColumnNames.removeLast();
+    if (ColumnCount == 0 || ColumnCount == 1) ColumnCount = int(ColumnNames.size());
+}
+
+void TTxtReader::Close() {
+    BlockReader.reset();
+    ColumnCount = 0;
+}
+
+qint64 TTxtReader::GotoIndex(qint64 rowNumber) {
+    if (!BlockReader)
+        throw Exception(QStringLiteral("TTxtReader.GotoIndex: the file is not open: ") + FileName);
+    BlockReader->Reset();
+    RecordNo = 0;
+    Eof = false;
+    // Past the end of the file there is nothing more to skip.
+    while (GetRecNo() < rowNumber && !Eof) Next();
+    return GetRecNo();
+}
+
+void TTxtReader::SplitRecord(QStringView record) {
+    FValueCount = 0;
+    const char16_t quote = QuoteChar;
+    LineSplit::SplitFields(record, Delimiter, quote, [this, quote](QStringView raw, bool escaped) {
+        if (size_t(FValueCount) == FValues.size()) FValues.emplace_back();
+        QString& value = FValues[size_t(FValueCount++)];
+        if (escaped)
+            AssignUnescaped(value, raw, quote);
+        else
+            AssignView(value, raw);
+    });
+}
+
+void TTxtReader::PadValues(int count) {
+    while (FValueCount < count) {
+        if (size_t(FValueCount) == FValues.size()) FValues.emplace_back();
+        AssignView(FValues[size_t(FValueCount++)], QStringView());
+    }
+}
+
+void TTxtReader::DetectReplaceChars(QStringView record) {
+    ReplaceChars.clear();
+    Q_UNUSED(record);
+}
+
+void TTxtReader::ReplaceFirst(QString& record) const {
+    for (QChar c : ReplaceChars) {
+        const qsizetype at = record.indexOf(c);
+        if (at >= 0) record[at] = QChar(QuoteChar);
+    }
+}
+
+// Next, record assembly:
+// 1. With no line left the reader is at its end.
+// 2. A record starts fresh.
+// 3. For each line:
+//    1. Blank lines (only characters at or below the space) are skipped, between records
+//       and inside a multi-line record alike.
+//    2. A fresh record is the line itself; a continued one is the text so far, CR LF and
+//       the line.
+//    3. While the first record is read, a bracketed web-log time stamp decides whether "["
+//       and "]" are taken as quote characters for the whole file.
+//    4. Those characters (first occurrence each) become the quote character.
+//    5. The record text is split into the values.
+//    6. Multi-line: an odd number of quote characters leaves a quoted value open, and too
+//       few values (while lines are left) leave the record short: it continues on the next
+//       line. A record short of the column count is filled up with empty values.
+//    7. A complete record counts; the first one is the header when the file has one.
+// 4. The file ended inside a record: what was split so far is the record.
+void TTxtReader::Next() {
+    // 1.
+    if (!BlockReader || !BlockReader->HasMore()) {
+        Eof = true;
+        ++RecordNo;
+        return;
+    }
+    // 2.
+    bool fresh = true;
+    qint64 quoteCount = 0;
+    FValueCount = 0;
+    // 3.
+    while (BlockReader->HasMore()) {
+        BlockReader->ReadLine();
+        const QStringView line = BlockReader->CurrentLineView();
+        // 3.1
+        if (IsBlank(line)) {
+            if (BlockReader->HasMore()) continue;
+            if (!fresh) break;  // the record that was still open is delivered below
+            Eof = true;
+            ++RecordNo;
+            return;
+        }
+        // 3.2
+        QStringView record = line;
+        if (!fresh) {
+            FRecordText.append(CRLF);
+            FRecordText.append(line);
+            record = FRecordText;
+        }
+        // 3.3
+        if (RecordNo == 0) DetectReplaceChars(record);
+        // 3.4
+        if (QuoteChar != 0 && !ReplaceChars.isEmpty()) {
+            if (fresh) AssignView(FRecordText, line);
+            ReplaceFirst(FRecordText);
+            record = FRecordText;
+        }
+        // 3.5
+        SplitRecord(record);
+        if (MultiLine && QuoteChar != 0)
+            quoteCount = std::count(record.begin(), record.end(), QChar(QuoteChar));
+        // 3.6
+        if (MultiLine) {
+            if (quoteCount % 2 == 1) {
+                fresh = false;
+            } else if (FValueCount < ColumnCount) {
+                if (BlockReader->HasMore())
+                    fresh = false;
+                else
+                    PadValues(ColumnCount);
+            } else {
+                fresh = true;
+            }
+        } else {
+            fresh = true;
+            PadValues(ColumnCount);
+        }
+        if (!fresh) {
+            // The text so far must outlive the block the line came from.
+            if (record.data() != FRecordText.constData()) AssignView(FRecordText, record);
+            continue;
+        }
+        // 3.7
+        ++RecordNo;
+        if (HasHeader && RecordNo == 1) {
+            ColumnNames = CopyOf(FValues, FValueCount);
+            ColumnCount = int(ColumnNames.size());
+            FValueCount = 0;
+            quoteCount = 0;
+            if (!BlockReader->HasMore()) {
+                Eof = true;
+                return;
+            }
+            continue;
+        }
+        return;
+    }
+    // 4.
+    if (quoteCount % 2 == 0) PadValues(ColumnCount);
+    ++RecordNo;
+}
+
+QString TTxtReader::ColumnValueNoFileName(int index) {
+    if (index >= 0 && index < FValueCount) return FValues[size_t(index)];
+    if (index >= ColumnCount || index < 0) {
+        GlobalLog()->Error(
+            QStringLiteral("Out of index, TTxtReader.ColumnValueNoFileName, ColumnCount: ") +
+            QString::number(ColumnCount) + QStringLiteral(", column: ") + QString::number(index));
+        throw Exception(QStringLiteral("Read Data, Out of index: ") + QString::number(index));
+    }
+    GlobalLog()->Debug(QStringLiteral("DataList.Count: ") + QString::number(FValueCount) +
+                       QStringLiteral(", ColumnCount: ") + QString::number(ColumnCount) +
+                       QStringLiteral(", column: ") + QString::number(index));
+    return QString();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "UFileReader.h"
+
+class TBlockTextReader;
+
+// The row source of a delimited text file: lines from the block reader are assembled into
+// records (multi-line records join their lines with CR LF), each record is split into
+// fields, and the first record gives the column names (as header, or as the first data
+// record too). Values are kept in one reused buffer per column, so the row loop does not
+// allocate per field.
+class TTxtReader : public TFileReader {
+public:
+    TTxtReader();
+    ~TTxtReader() override;
+
+    void SetEncodingName(const QString& name) { EncodingName = name; }
+    void SetStartRow(qint64 row) { StartRow = row; }
+    void SetMultiLine(bool flag) { MultiLine = flag; }
+    void SetDelimiter(char16_t delimiter) { Delimiter = delimiter; }
+    void SetQuoteChar(char16_t quote) { QuoteChar = quote; }
+    void SetColumnCount(int count) { ColumnCount = count; }
+
+    void Open() override;
+    // Frees the block reader; the column names stay.
+    void Close() override;
+    void Next() override;
+    bool HasNext() override { return !Eof; }
+    qint64 GotoIndex(qint64 rowNumber) override;
+    qint64 GetRecNo() override { return RecordNo - (HasHeader ? 1 : 0); }
+    QString GetPositionDesc() override {
+        return QStringLiteral(" Line ") + QString::number(RecordNo);
+    }
+    // Lines from StartRow to the end, less the header: an upper bound with multi-line
+    // records or blank lines.
+    qint64 GetRecordCount() override;
+    bool LogsFilePreview() override { return false; }
+
+    // Values of the current record.
+    int ValueCount() const { return FValueCount; }
+    QStringView ValueView(int index) const { return FValues[size_t(index)]; }
+
+    QString EncodingName = QStringLiteral("Auto Detect");
+    qint64 StartRow = 1;
+    char16_t Delimiter = 0;
+    char16_t QuoteChar = 0;
+    bool MultiLine = false;
+    int ColumnCount = 0;
+    bool Eof = false;
+    qint64 RecordNo = 0;       // records completed, the header included
+    qint64 StartPosition = 0;  // byte position of line StartRow
+    QString ReplaceChars;      // turned into the quote character ("" or "[]")
+
+protected:
+    QString ColumnValueNoFileName(int index) override;
+
+private:
+    void SplitRecord(QStringView record);
+    void PadValues(int count);
+    void DetectReplaceChars(QStringView record);
+    void ReplaceFirst(QString& record) const;
+
+    std::unique_ptr<TBlockTextReader> BlockReader;
+    std::vector<QString> FValues;  // DataList: FValueCount values in use
+    int FValueCount = 0;
+    QString FRecordText;  // a record that spans lines, or whose brackets were replaced
+};

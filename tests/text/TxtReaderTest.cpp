@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "TestSupport.h"
+#include "UBlockTextReader.h"
+#include "UException.h"
+#include "UTxtReader.h"
+
+namespace {
+QString Data(const char* name) {
+    return TestDataFile(TEST_DATA_DIR, QString::fromLatin1(name));
+}
+
+struct TSettings {
+    char16_t Delimiter = u',';
+    char16_t Quote = u'"';
+    bool Header = false;
+    bool MultiLine = false;
+    int ColumnCount = 0;
+    qint64 StartRow = 1;
+    QString Encoding = "Auto Detect";
+};
+
+void Configure(TTxtReader& reader, const QString& path, const TSettings& s) {
+    reader.SetFileName(path);
+    reader.SetEncodingName(s.Encoding);
+    reader.SetStartRow(s.StartRow);
+    reader.SetMultiLine(s.MultiLine);
+    reader.SetDelimiter(s.Delimiter);
+    reader.SetQuoteChar(s.Quote);
+    reader.HasHeader = s.Header;
+    reader.SetColumnCount(s.ColumnCount);
+}
+
+// Every record the converter would see: GotoIndex(1), then rows while HasNext, each
+// value fetched by index up to the field count.
+QList<QStringList> Records(TTxtReader& reader) {
+    QList<QStringList> rows;
+    reader.GotoIndex(1);
+    while (reader.HasNext()) {
+        QStringList row;
+        for (int i = 0; i < reader.GetFieldCount(); ++i) row << reader.GetValue(i);
+        rows << row;
+        reader.Next();
+    }
+    return rows;
+}
+
+QList<QStringList> ReadFile(const QString& path, const TSettings& s, QStringList* names = nullptr) {
+    TTxtReader reader;
+    Configure(reader, path, s);
+    reader.Open();
+    if (names) *names = reader.ColumnNames;
+    QList<QStringList> rows = Records(reader);
+    reader.Close();
+    return rows;
+}
+
+using Rows = QList<QStringList>;
+}  // namespace
+
+TEST(TxtReader, HeaderGivesColumnNamesAndShortRecordsFillUp) {
+    TTestDir dir;
+    const QString path = dir.Write("h.csv", "a,b,c\r\n1,2\r\n4,5,6,7\r\n");
+    TTxtReader reader;
+    TSettings s;
+    s.Header = true;
+    Configure(reader, path, s);
+    reader.Open();
+    EXPECT_EQ(reader.ColumnNames, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(reader.ColumnCount, 3);
+    EXPECT_EQ(reader.GetRecNo(), 1);
+    EXPECT_EQ(reader.GetValue(2), "");
+    EXPECT_EQ(reader.GetRecordCount(), 2);
+    reader.Next();
+    EXPECT_EQ(reader.ValueCount(), 4);  // extra values are kept
+    EXPECT_EQ(reader.GetValue(3), "7");
+    try {
+        reader.GetValue(5);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Read Data, Out of index: 5");
+    }
+    reader.Next();
+    EXPECT_FALSE(reader.HasNext());
+
+    // Without a header the first record names the columns and is the first row too.
+    QStringList names;
+    EXPECT_EQ(ReadFile(path, TSettings(), &names),
+              Rows({{"a", "b", "c"}, {"1", "2", ""}, {"4", "5", "6"}}));
+    EXPECT_EQ(names, QStringList({"a", "b", "c"}));
+
+    // A blank trailing column name is dropped.
+    const QString trailing = dir.Write("t.csv", "a,b,\r\n1,2,3\r\n");
+    s.Header = true;
+    ReadFile(trailing, s, &names);
+    EXPECT_EQ(names, QStringList({"a", "b"}));
+}
+
+TEST(TxtReader, MultiLineRecordsJoinLinesWithCrLf) {
+    TSettings s;
+    s.Header = true;
+    s.MultiLine = true;
+    const Rows joined = {{"1", "line one\r\nline two"}, {"2", "plain"}};
+    // Any block boundary, also inside the quoted value, gives the same records.
+    for (qint64 block : {4, 5, 7, 16, 4194304}) {
+        TBlockTextReader::SetDefaultBlockSize(block);
+        EXPECT_EQ(ReadFile(Data("multiline_quoted_value.csv"), s), joined) << block;
+    }
+    TBlockTextReader::SetDefaultBlockSize(TBlockTextReader::StandardBlockSize);
+
+    // Without MultiLine the open quote runs to its line end.
+    s.MultiLine = false;
+    EXPECT_EQ(ReadFile(Data("multiline_quoted_value.csv"), s),
+              Rows({{"1", "line one"}, {"line two\"", ""}, {"2", "plain"}}));
+
+    // Unquoted values spread over lines are joined until the column count is reached.
+    TTestDir dir;
+    const QString spread = dir.Write("spread.csv", "1,2,\r\n3,4\r\n5,6,7,8\r\n");
+    s.MultiLine = true;
+    s.Header = false;
+    s.ColumnCount = 4;
+    EXPECT_EQ(ReadFile(spread, s), Rows({{"1", "2", "3", "4"}, {"5", "6", "7", "8"}}));
+}
+
+TEST(TxtReader, RecordOpenAtEndOfFileIsDeliveredEvenBeforeTrailingBlankLines) {
+    TTestDir dir;
+    TSettings s;
+    s.MultiLine = true;
+    s.ColumnCount = 3;
+    for (const char* tail : {"", "\r\n", "\r\n\r\n  \r\n"}) {
+        const QString open =
+            dir.Write("open.csv", QByteArray("a,b,c\r\n1,\"never closed\r\nmore") + tail);
+        EXPECT_EQ(ReadFile(open, s), Rows({{"a", "b", "c"}, {"1", "never closed\r\nmore", ""}}))
+            << tail;
+        const QString shortRec = dir.Write("short.csv", QByteArray("a,b,c\r\n1,2") + tail);
+        EXPECT_EQ(ReadFile(shortRec, s), Rows({{"a", "b", "c"}, {"1", "2", ""}})) << tail;
+    }
+}
+
+TEST(TxtReader, BlankLinesNeverMakeRecords) {
+    TSettings s;
+    s.Header = true;
+    EXPECT_EQ(ReadFile(Data("blank_lines_between_records.csv"), s), Rows({{"1", "2"}, {"3", "4"}}));
+    TTestDir dir;
+    const QString blanks = dir.Write("blank.csv", "\r\n  \r\n\t\r\n");
+    TTxtReader reader;
+    Configure(reader, blanks, TSettings());
+    reader.Open();
+    EXPECT_FALSE(reader.HasNext());
+    EXPECT_EQ(reader.GetFieldCount(), 0);
+}
+
+TEST(TxtReader, StartRowSkipsLinesInEveryEncoding) {
+    TSettings s;
+    s.Header = true;
+    s.StartRow = 3;
+    for (const char* file : {"start_row_3_lf.txt", "start_row_3_utf8_bom.txt",
+                             "start_row_3_utf16le_bom.txt", "start_row_3_utf16be_bom.txt"}) {
+        QStringList names;
+        EXPECT_EQ(ReadFile(Data(file), s, &names), Rows({{"1", QStringLiteral("\u00e9")}})) << file;
+        EXPECT_EQ(names, QStringList({"A", "B"})) << file;
+    }
+}
+
+TEST(TxtReader, GotoIndexAndValuesKeptAcrossNext) {
+    TTestDir dir;
+    const QString path = dir.Write("g.csv", "h1,h2\n1,a\n2,b\n3,c\n");
+    TTxtReader reader;
+    TSettings s;
+    s.Header = true;
+    Configure(reader, path, s);
+    reader.Open();
+    EXPECT_EQ(reader.GotoIndex(3), 3);
+    EXPECT_EQ(reader.GetValue(1), "c");
+    EXPECT_EQ(reader.GetPositionDesc(), " Line 4");
+    EXPECT_EQ(reader.GotoIndex(2), 2);
+    // A value taken from the reader stays as it was when the reader moves on.
+    const QString kept = reader.GetValue(1);
+    reader.Next();
+    EXPECT_EQ(kept, "b");
+    EXPECT_EQ(reader.GetValue(1), "c");
+    reader.GotoIndex(1000);
+    EXPECT_FALSE(reader.HasNext());
+}
+
+TEST(FileReader, FileChecksBadFileNameAndFileNameColumn) {
+    TTestDir dir;
+    TTxtReader reader;
+    for (const char* name : {"missing.csv", "empty.csv"}) {
+        if (QString(name) == "empty.csv") dir.Write(name, "");
+        try {
+            reader.SetFileName(dir.File(name));
+            FAIL() << name;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), (QString(name) == "empty.csv" ? "The file is empty: "
+                                                                 : "Can not find file: ") +
+                                       dir.File(name));
+        }
+    }
+    const struct {
+        const char* Source;
+        const char* Bad;
+    } names[] = {{"/in/data.txt", "/in/data_bad.csv"},   {"/in/data.csv", "/in/data_bad.txt"},
+                 {"/in/data.TXT", "/in/data_bad.txt"},   {"/in/book.xlsx", "/in/book_bad.csv"},
+                 {"/in.d/noext", "/in.d/noext_bad.txt"}, {"/in/a.b.txt", "/in/a.b_bad.csv"}};
+    for (const auto& n : names) {
+        reader.FileName = n.Source;
+        EXPECT_EQ(reader.GetBadFileName(), n.Bad);
+    }
+
+    const QString path = dir.Write("a.b.csv", "x,y\n1,2\n");
+    Configure(reader, path, TSettings());
+    reader.ShowFileNameColumn = true;
+    reader.FileNameWithoutExt = true;
+    reader.Open();
+    EXPECT_EQ(reader.GetFieldCount(), 3);
+    EXPECT_EQ(reader.GetFieldName(2), "FileName");
+    EXPECT_EQ(reader.GetValue(2), "a.b");
+    reader.FileNameWithoutExt = false;
+    EXPECT_EQ(reader.GetValue(2), "a.b.csv");
+}
