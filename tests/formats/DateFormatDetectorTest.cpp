@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "FormatsTestUtil.h"
+
 #include "UDateFormatDetector.h"
 #include "UDateFormatParser.h"
 #include "UDateFormatTable.h"

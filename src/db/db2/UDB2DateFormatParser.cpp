@@ -139,9 +139,13 @@ void TDB2DateFormatParser::RemoveZoneOffset() {
         if (!FMatch.IsSet(row.OffsetHourGroup)) return;
         qsizetype start = FMatch.CapturedStart(row.OffsetHourGroup);
         qsizetype end = FMatch.CapturedEnd(row.OffsetHourGroup);
-        if (start > 0 && (trimmed[start - 1] == u'+' || trimmed[start - 1] == u'-' ||
-                          trimmed[start - 1] == u'|'))
+        // An offset has a sign, or stands apart after a blank or "GMT"; digits glued to
+        // the seconds are the seconds.
+        const QChar before = start > 0 ? trimmed[start - 1] : QChar(u' ');
+        if (before == u'+' || before == u'-' || before == u'|')
             --start;
+        else if (before.unicode() > u' ' && !before.isLetter())
+            return;
         if (row.OffsetMinuteGroup && FMatch.IsSet(row.OffsetMinuteGroup))
             end = FMatch.CapturedEnd(row.OffsetMinuteGroup);
         else if (end < trimmed.size() && trimmed[end] == u':')
