@@ -32,7 +32,10 @@ TEST(LineTextParser, SplitsByDelimiterAndQuote) {
         {u' ', u'"', "a   b", {"a", "b"}},
         {u'\t', 0, "a\t\tb", {"a", "", "b"}},
         {u',', u'"', QString::fromLatin1("a,b\0,c", 6), {"a", "b"}},  // NUL ends the text
-        {u',', u'"', QString::fromLatin1("a,\x01x", 4), {"a", "x"}},  // other control characters end a field
+        {u',',
+         u'"',
+         QString::fromLatin1("a,\x01x", 4),
+         {"a", "x"}},  // other control characters end a field
     };
     for (const Case& c : cases) {
         TLineTextParser parser;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "UFilterDataReader.h"
+
+// A window of the wrapped reader's rows: row numbers shift so that row FirstRow of the
+// wrapped reader is row 1, and the record count is capped at RowLimit. HasNext and Next
+// are the wrapped reader's: the converter stops after GetRecordCount rows itself.
+class TPartRowDataReader : public TFilterDataReader {
+public:
+    TPartRowDataReader(TDataReader* inner, qint64 rowLimit, qint64 firstRow)
+        : TFilterDataReader(inner), FirstRow(firstRow), RowLimit(rowLimit) {}
+
+    qint64 FirstRow;  // skip rows + 1
+    qint64 RowLimit;
+
+    qint64 GetRecordCount() override {
+        return qBound<qint64>(0, Inner->GetRecordCount() + 1 - FirstRow, qMax<qint64>(RowLimit, 0));
+    }
+    qint64 GotoIndex(qint64 rowNumber) override {
+        return Inner->GotoIndex(rowNumber + FirstRow - 1) - FirstRow + 1;
+    }
+    qint64 GetRecNo() override { return Inner->GetRecNo() - FirstRow + 1; }
+};
