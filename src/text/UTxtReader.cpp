@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "UBlockTextReader.h"
+#include "UDateFormatDetector.h"
 #include "UException.h"
 #include "ULineTextParser.h"
 #include "ULogger.h"
@@ -119,9 +120,19 @@ void TTxtReader::PadValues(int count) {
     }
 }
 
+// A web-server log puts its time stamp in brackets ("[10/Oct/2000:13:55:36 -0700]"): when
+// the first bracketed text of the first record is such a time stamp, "[" and "]" are taken
+// as quote characters, so the time stamp with its blank becomes one field.
 void TTxtReader::DetectReplaceChars(QStringView record) {
     ReplaceChars.clear();
-    Q_UNUSED(record);
+    const qsizetype open = record.indexOf(u'[');
+    if (open < 0) return;
+    const qsizetype close = record.indexOf(u']', open + 1);
+    if (close < 0 || close == open + 1) return;
+    if (!DateDetector) DateDetector = std::make_unique<TDateFormatDetector>();
+    const QString inner = record.mid(open + 1, close - open - 1).toString();
+    if (DateDetector->DetectValueFormat(inner) == QLatin1String("dd/mon/yyyy:hh24:mi:ss TZR"))
+        ReplaceChars = QStringLiteral("[]");
 }
 
 void TTxtReader::ReplaceFirst(QString& record) const {

@@ -7,6 +7,7 @@
 #include "UFileReader.h"
 
 class TBlockTextReader;
+class TDateFormatDetector;
 
 // The row source of a delimited text file: lines from the block reader are assembled into
 // records (multi-line records join their lines with CR LF), each record is split into
@@ -65,7 +66,8 @@ private:
     void ReplaceFirst(QString& record) const;
 
     std::unique_ptr<TBlockTextReader> BlockReader;
-    std::vector<QString> FValues;  // DataList: FValueCount values in use
+    std::unique_ptr<TDateFormatDetector> DateDetector;  // made at the first bracketed text
+    std::vector<QString> FValues;                       // DataList: FValueCount values in use
     int FValueCount = 0;
     QString FRecordText;  // a record that spans lines, or whose brackets were replaced
 };

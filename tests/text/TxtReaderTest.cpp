@@ -221,3 +221,63 @@ TEST(FileReader, FileChecksBadFileNameAndFileNameColumn) {
     reader.FileNameWithoutExt = false;
     EXPECT_EQ(reader.GetValue(2), "a.b.csv");
 }
+
+TEST(TxtReader, BracketedWebLogTimeStampIsOneField) {
+    TSettings s;
+    s.Delimiter = u' ';
+    EXPECT_EQ(ReadFile(Data("web_server_log.txt"), s),
+              Rows({{"127.0.0.1", "-", "frank", "10/Oct/2000:13:55:36 -0700",
+                     "GET /apache_pb.gif HTTP/1.0", "200", "2326"},
+                    {"10.0.0.2", "-", "-", "10/Oct/2000:13:56:01 -0700", "POST /form [x] HTTP/1.1",
+                     "404", "0"}}));
+    // Brackets around anything else stay plain characters.
+    TTestDir dir;
+    const QString other = dir.Write("other.txt", "a [b c] d\n");
+    EXPECT_EQ(ReadFile(other, s), Rows({{"a", "[b", "c]", "d"}}));
+}
+
+// A file above the in-memory limit is read from disk block by block; the records must be
+// the same as when the whole file is read from memory.
+TEST(TxtReader, FileAboveMemoryLimitReadsFromDiskLikeFromMemory) {
+    TTestDir dir;
+    const QString path = dir.File("big.csv");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray chunk;
+        // Rows of varied length with quoted delimiters, multi-byte characters and quoted
+        // line breaks, so that block boundaries fall everywhere.
+        for (int i = 0; i < 4000; ++i) {
+            chunk += QByteArray::number(i) + ",\"a,b " + QByteArray(i % 37, 'x') +
+                     "\",caf\xC3\xA9 " + QByteArray::number(i * 7) +
+                     (i % 50 == 0 ? ",\"two\r\nlines\"" : ",plain") + "\r\n";
+        }
+        while (file.size() <= TBlockTextReader::StandardMemoryLimit)
+            ASSERT_EQ(file.write(chunk), chunk.size());
+    }
+    TSettings s;
+    s.MultiLine = true;
+    auto readAll = [&](bool fromDisk, qint64* rows) {
+        TBlockTextReader::SetDefaultMemoryLimit(fromDisk ? TBlockTextReader::StandardMemoryLimit
+                                                         : std::numeric_limits<qint64>::max());
+        TTxtReader reader;
+        Configure(reader, path, s);
+        reader.Open();
+        // A digest of every value keeps the memory of this test flat.
+        quint64 digest = 0;
+        *rows = 0;
+        for (reader.GotoIndex(1); reader.HasNext(); reader.Next()) {
+            for (int i = 0; i < reader.GetFieldCount(); ++i)
+                digest = digest * 1099511628211ULL + qHash(reader.GetValue(i));
+            ++*rows;
+        }
+        TBlockTextReader::SetDefaultMemoryLimit(TBlockTextReader::StandardMemoryLimit);
+        return digest;
+    };
+    qint64 diskRows = 0, memoryRows = 0;
+    const quint64 disk = readAll(true, &diskRows);
+    const quint64 memory = readAll(false, &memoryRows);
+    EXPECT_EQ(disk, memory);
+    EXPECT_EQ(diskRows, memoryRows);
+    EXPECT_GT(diskRows, 1000000);
+}
