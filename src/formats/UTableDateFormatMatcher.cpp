@@ -1,0 +1,11 @@
+#include "UTableDateFormatMatcher.h"
+
+#include "UTableStruct.h"
+
+TDateFormatParser* TTableDateFormatMatcher::Parser() {
+    return FTable ? FTable->DateFormatParser() : nullptr;
+}
+
+bool TTableDateFormatMatcher::IsDateField(const QString& fieldName) {
+    return FTable && FTable->IsDateField(fieldName);
+}
