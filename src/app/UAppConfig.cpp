@@ -19,6 +19,8 @@ void TAppConfig::LoadFromFile(const QString& path) {
     if (!TAnsiEncoding::SetSystemCodePage(AnsiCodePage))
         GlobalLog()->Error(QStringLiteral("AnsiCodePage ") + QString::number(AnsiCodePage) +
                            QStringLiteral(" is not a single-byte code page; using 1252."));
+    PasswordCipherConstant = ini.ReadString(QStringLiteral("General"), QStringLiteral("PasswordCipherConstant"),
+                                            PasswordCipherConstant);
     DefaultFieldType = ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), DefaultFieldType);
     NotCreateEmptyExportFile = ini.ReadBool(QStringLiteral("DBExport"), QStringLiteral("NotCreateEmptyExportFile"),
                                             NotCreateEmptyExportFile);

@@ -11,6 +11,9 @@ struct TAppConfig {
     bool NotCreateEmptyExportFile = false;    // "NotCreateEmptyExportFile"
     // "General"
     int AnsiCodePage = 1252;                  // "AnsiCodePage"
+    // The constant from which the key of stored passwords is derived; stored passwords are
+    // readable only with the value they were written with.
+    QString PasswordCipherConstant = QStringLiteral("Qv7Tk");  // "PasswordCipherConstant"
     // "DB2"
     QString Db2OdbcDriver = QStringLiteral("IBM DB2 ODBC DRIVER");   // "OdbcDriver"
     QString Db2ConnectionTemplate = QStringLiteral(

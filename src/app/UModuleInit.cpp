@@ -2,6 +2,7 @@
 
 #include "UAppConfig.h"
 #include "UAppFolders.h"
+#include "UDB2Registration.h"
 #include "UDebugHelper.h"
 #include "UFormatsClasses.h"
 #include "ULogger.h"
@@ -15,4 +16,5 @@ void InitTavrineModule() {
     AppConfig().LoadFromFile(GetConfigFilePath());
     // Class registrations of the subsystems follow here.
     RegisterFormatsClasses();
+    RegisterDB2Classes();
 }

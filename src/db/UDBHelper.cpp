@@ -1,0 +1,92 @@
+#include "UDBHelper.h"
+
+#include "UException.h"
+#include "UUniConnection.h"
+
+QString TDBHelper::EscapeText(const QString& text) const {
+    QString result = text;
+    result.replace(QStringLiteral("'"), QStringLiteral("''"));
+    return result;
+}
+
+QString TDBHelper::GetStringToDateFunction(TFieldType fieldType) const {
+    if (HasStringToDateFunction())
+        throw Exception(QStringLiteral("Class: ") + ClassName() +
+                        QStringLiteral(" Should implement GetStringToDateFunction"));
+    return QString();
+}
+
+QString TDBHelper::QualifiedName(const QString& schema, const QString& name) const {
+    const QString trimmedSchema = schema.trimmed();
+    const QString quoted = QuoteName(name.trimmed());
+    return trimmedSchema.isEmpty() ? quoted : QuoteName(trimmedSchema) + u'.' + quoted;
+}
+
+QString KindOfProviderName(const QString& providerName) {
+    if (providerName.contains(QStringLiteral("postgres"), Qt::CaseInsensitive)) return QStringLiteral("Postgres");
+    if (providerName.contains(QStringLiteral("sql server"), Qt::CaseInsensitive)) return QStringLiteral("MsSql");
+    if (providerName.contains(QStringLiteral("mysql"), Qt::CaseInsensitive)) return QStringLiteral("Mysql");
+    if (providerName.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive)) return QStringLiteral("Sqlite");
+    if (providerName.contains(QStringLiteral("dbf"), Qt::CaseInsensitive)) return QStringLiteral("DBF");
+    return providerName;
+}
+
+QString ProviderNameOfKind(const QString& kind) {
+    if (kind == QStringLiteral("MsSql")) return QStringLiteral("SQL Server");
+    if (kind == QStringLiteral("Mysql")) return QStringLiteral("MySQL");
+    if (kind == QStringLiteral("Postgres")) return QStringLiteral("PostgreSQL");
+    if (kind == QStringLiteral("Sqlite")) return QStringLiteral("SQLite");
+    return kind;
+}
+
+QString ConnectionDescription(const TUniConnection* connection) {
+    QString result;
+    if (!connection->Username.isEmpty()) result += connection->Username + u'@';
+    if (!connection->Server.isEmpty()) result += connection->Server + u':';
+    if (connection->Port > 0) result += QString::number(connection->Port) + u':';
+    result += connection->Database;
+    if (result.endsWith(u':')) result.chop(1);
+    return result;
+}
+
+void ReopenConnection(TUniConnection* connection) {
+    if (connection->ProviderName != QStringLiteral("DBF")) return;
+    connection->Disconnect();
+    connection->Connect();
+}
+
+bool IsNullText(const QString& text) {
+    return text == QStringLiteral("null") || text == QStringLiteral("(null)");
+}
+
+bool IsBlankValue(const QString& text) {
+    return text.isEmpty() || text == QStringLiteral("-") || text == QStringLiteral("--") ||
+           text.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0;
+}
+
+QString ParamNameOf(const QString& column) {
+    static const QString replaced = QStringLiteral(".-:\"\\?|`~!@#$%^&*()[]<>'");
+    QString name;
+    name.reserve(column.size() + 4);
+    for (QChar c : column) {
+        if (c == u'\n' || c == u'\r') continue;
+        if (c == u'/') break;
+        name += (c == u' ' || replaced.contains(c)) ? QChar(u'_') : c;
+    }
+    return (QStringLiteral("p_") + name).left(28) + QStringLiteral("_0");
+}
+
+QString NextParamName(const QString& name, int maxLength, int width) {
+    const int headLength = maxLength - width;
+    const QString head = name.left(headLength);
+    int counter = 1;
+    if (name.size() > headLength) {
+        const QString rest = name.mid(headLength);
+        if (rest.startsWith(u'_')) {
+            bool ok = false;
+            const int n = rest.mid(1).toInt(&ok);
+            if (ok) counter = n + 1;
+        }
+    }
+    return head + u'_' + QStringLiteral("%1").arg(counter, width - 1, 10, QChar(u'0'));
+}

@@ -1,0 +1,132 @@
+#include "UDBLogon.h"
+
+#include <memory>
+
+#include "UDBHelper.h"
+#include "UDBLogonForm.h"
+#include "UDBObjectFactory.h"
+#include "ULogger.h"
+#include "ULogonOption.h"
+#include "URttiUtil.h"
+#include "USSHConnection.h"
+#include "UUniConnection.h"
+#include "UUniProvider.h"
+#include "UUniQuery.h"
+
+namespace {
+// The same error with a text in front (keeping the database's SQLSTATE and code).
+[[noreturn]] void RaiseWith(const QString& prefix, const std::exception& e) {
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
+        throw EDatabaseError(prefix + db->Message(), db->SqlState(), db->NativeCode());
+    throw Exception(prefix + ExceptionMessage(e));
+}
+}  // namespace
+
+TDBLogon::TDBLogon(const QString& kind) : FKind(kind) {
+    // 1. The provider of the kind, checked against the provider base class.
+    FProvider = TUniProvider::Find(kind);
+    // 2. The connection and the tunnel.
+    FConnection.reset(TDBObjectFactory::CreateConnection(kind));
+    FSSH = std::make_unique<TSSHConnection>();
+    // 3. The logon options; the dialog is created when it is first shown, so that
+    //    unattended runs never need a dialog class.
+    FOption.reset(TDBObjectFactory::CreateDBLogonOption(kind));
+    FOption->BeforeLogon(FConnection.get());
+}
+
+TDBLogon::~TDBLogon() {
+    FForm.reset();
+    if (FConnection) FConnection->Disconnect();
+    if (FSSH) FSSH->CloseTunnel();
+}
+
+bool TDBLogon::LogonFromIni(const QString& file, const QString& section) {
+    FOption->LoadFromIni(file, section);
+    FOption->AssignTo(FConnection.get(), FSSH.get());
+    const QString prefix = QStringLiteral("Can not via ini login database ") + FConnection->Database + QStringLiteral(". ");
+    if (FOption->UseSSH) {
+        try {
+            FSSH->DestPort = FConnection->Port;
+            FSSH->OpenTunnel();
+            FConnection->Server = QStringLiteral("127.0.0.1");
+            FConnection->Port = FSSH->LocalPort;
+        } catch (const std::exception& e) {
+            RaiseWith(prefix + QStringLiteral("At SSH connect: "), e);
+        }
+    }
+    try {
+        FConnection->Connect();
+    } catch (const std::exception& e) {
+        RaiseWith(prefix, e);
+    }
+    FOption->AfterLogon(FConnection.get());
+    return FConnection->Connected();
+}
+
+bool TDBLogon::LogonFromCmdParams(const QStringList& params) {
+    FOption->LoadFromCmdParams(params);
+    FOption->AssignTo(FConnection.get(), FSSH.get());
+    try {
+        FConnection->Connect();
+    } catch (const std::exception& e) {
+        RaiseWith(QStringLiteral("Can not via cmd login database ") + FConnection->Database + QStringLiteral(". "), e);
+    }
+    FOption->AfterLogon(FConnection.get());
+    return FConnection->Connected();
+}
+
+bool TDBLogon::ShowLogon() {
+    const QString formClass = TDBObjectFactory::QualifiedClassName(FKind, QStringLiteral("LogonForm"));
+    if (!TRttiUtil::IsRegistered(formClass)) return false;
+    if (!FForm) {
+        FForm.reset(TDBObjectFactory::CreateLogonForm(FKind));
+        FForm->SetSSHConnection(FSSH.get());
+        FForm->SetDBLogonOption(FOption.get());
+    }
+    FForm->SetConnection(FConnection.get());
+    FForm->SetFormUseMode(fumSingleLogon);
+    FForm->ShowModal();
+    FOption->AfterLogon(FConnection.get());
+    return FConnection->Connected();
+}
+
+void TDBLogon::Logoff() {
+    FConnection->Disconnect();
+    FSSH->CloseTunnel();
+}
+
+bool TDBLogon::IsConnected() const { return FConnection->Connected(); }
+
+bool TDBLogon::EnsureConnected() {
+    std::unique_ptr<TDBHelper> helper(TDBObjectFactory::CreateDBHelper(FKind));
+    const QString testSql = helper->GetTestSql();
+    bool alive = false;
+    if (!testSql.isEmpty() && FConnection->Connected()) {
+        try {
+            TUniQuery query(FConnection.get());
+            query.SetSQL(testSql);
+            query.Open();
+            query.Close();
+            alive = true;
+        } catch (const std::exception&) {
+            alive = false;
+        }
+    } else if (testSql.isEmpty()) {
+        alive = FConnection->Connected();
+    }
+    if (!alive) {
+        try {
+            // A connection the server ended still looks open here; drop it first.
+            FConnection->Disconnect();
+            FConnection->Connect();
+        } catch (const std::exception& e) {
+            if (OnShowMessage)
+                OnShowMessage(ExceptionMessage(e));
+            else
+                GlobalLog()->Error(ExceptionMessage(e));
+        }
+    }
+    return FConnection->Connected();
+}
+
+QString TDBLogon::GetEntryName() const { return FOption->GetEntryName(FConnection.get()); }

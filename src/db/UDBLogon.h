@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "UObject.h"
+
+class TDBLogonForm;
+class TDBLogonOption;
+class TSSHConnection;
+class TUniConnection;
+class TUniProvider;
+
+// Logs on to a database of one kind and owns what that takes: the kind's provider, the
+// connection, the SSH tunnel, the logon options and (once shown) the logon dialog.
+class TDBLogon : public TObject {
+public:
+    explicit TDBLogon(const QString& kind);
+    ~TDBLogon() override;
+
+    const QString& Kind() const { return FKind; }
+    TUniConnection* Connection() const { return FConnection.get(); }
+    TSSHConnection* SSHConnection() const { return FSSH.get(); }
+    TDBLogonOption* GetLogonOption() const { return FOption.get(); }
+
+    // Raises "Can not via ini login database <db>. [At SSH connect: ]<message>".
+    bool LogonFromIni(const QString& file, const QString& section);
+    // Raises "Can not via cmd login database <db>. <message>". No tunnel on this path.
+    bool LogonFromCmdParams(const QStringList& params);
+    // The logon dialog, modal; false when no dialog class of the kind is registered.
+    bool ShowLogon();
+    void Logoff();
+    bool IsConnected() const;
+    // Checks the connection with the kind's test query and opens it again when the server
+    // ended it. A failure goes to OnShowMessage (a message box in the GUI; logged as an
+    // error when none is set).
+    bool EnsureConnected();
+    QString GetEntryName() const;
+
+    std::function<void(const QString& message)> OnShowMessage;
+
+private:
+    QString FKind;
+    TUniProvider* FProvider = nullptr;
+    std::unique_ptr<TUniConnection> FConnection;
+    std::unique_ptr<TSSHConnection> FSSH;
+    std::unique_ptr<TDBLogonOption> FOption;
+    std::unique_ptr<TDBLogonForm> FForm;
+};

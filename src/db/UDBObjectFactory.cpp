@@ -1,0 +1,101 @@
+#include "UDBObjectFactory.h"
+
+#include "UDBDictionary.h"
+#include "UDBHelper.h"
+#include "UDBLogon.h"
+#include "UDBLogonForm.h"
+#include "UDataWriter.h"
+#include "ULogonOption.h"
+#include "URttiUtil.h"
+#include "UUniConnection.h"
+
+#if __has_include("UDateFormatParser.h")
+#include "UDateFormatParser.h"
+#define TAVRINE_HAS_DATE_PARSER 1
+#else
+#define TAVRINE_HAS_DATE_PARSER 0
+#endif
+
+namespace {
+TDBObjectFactory::TSqlExecutorCreator& SqlExecutorCreator() {
+    static TDBObjectFactory::TSqlExecutorCreator creator = nullptr;
+    return creator;
+}
+}  // namespace
+
+TDBObjectFactory::TDBObjectFactory(const QString& kind) : FKind(kind) {
+    FLogon.reset(CreateLogon(kind));
+    FDictionary.reset(CreateDictionary(GetConnection()));
+    FSqlExecutor.reset(CreateSqlExecutor(GetConnection()));
+}
+
+TDBObjectFactory::~TDBObjectFactory() {
+    // The executor and the dictionary use the logon's connection: they go first.
+    FSqlExecutor.reset();
+    FDictionary.reset();
+    FLogon.reset();
+}
+
+TUniConnection* TDBObjectFactory::GetConnection() const { return FLogon ? FLogon->Connection() : nullptr; }
+
+QString TDBObjectFactory::QualifiedClassName(const QString& kind, const QString& suffix) {
+    return u'U' + kind + suffix + QStringLiteral(".T") + kind + suffix;
+}
+
+TUniConnection* TDBObjectFactory::CreateConnection(const QString& kind) {
+    auto* connection = new TUniConnection();
+    connection->LoginPrompt = false;
+    connection->ProviderName = ProviderNameOfKind(kind);
+    return connection;
+}
+
+TDBHelper* TDBObjectFactory::CreateDBHelper(const QString& kind) {
+    return TRttiUtil::CreateInstanceAs<TDBHelper>(QualifiedClassName(kind, QStringLiteral("DBHelper")));
+}
+
+TObject* TDBObjectFactory::CreateTableCreator(const QString& kind) {
+    return TRttiUtil::CreateInstance(QualifiedClassName(kind, QStringLiteral("TableCreator")));
+}
+
+TDBLogonForm* TDBObjectFactory::CreateLogonForm(const QString& kind) {
+    return TRttiUtil::CreateComponentAs<TDBLogonForm>(QualifiedClassName(kind, QStringLiteral("LogonForm")), nullptr);
+}
+
+TDBLogonOption* TDBObjectFactory::CreateDBLogonOption(const QString& kind) {
+    return TRttiUtil::CreateInstanceAs<TDBLogonOption>(QualifiedClassName(kind, QStringLiteral("DBLogonOption")));
+}
+
+TDBLogon* TDBObjectFactory::CreateLogon(const QString& kind) { return new TDBLogon(kind); }
+
+TDBDictionary* TDBObjectFactory::CreateDictionary(TUniConnection* connection) {
+    const QString kind = KindOfProviderName(connection->ProviderName);
+    TDBDictionary* dictionary =
+        TRttiUtil::CreateInstanceAs<TDBDictionary>(QualifiedClassName(kind, QStringLiteral("DBDictionary")));
+    dictionary->BindConnection(connection);
+    return dictionary;
+}
+
+TObject* TDBObjectFactory::CreateSqlExecutor(TUniConnection* connection) {
+    return SqlExecutorCreator() ? SqlExecutorCreator()(connection) : nullptr;
+}
+
+void TDBObjectFactory::SetSqlExecutorCreator(TSqlExecutorCreator creator) { SqlExecutorCreator() = creator; }
+
+QString TDBConvertObjectFactory::GetKind() const {
+    return FConnection ? KindOfProviderName(FConnection->ProviderName) : QString();
+}
+
+TDataWriter* TDBConvertObjectFactory::CreateWriter() const {
+    return TRttiUtil::CreateInstanceAs<TDataWriter>(
+        TDBObjectFactory::QualifiedClassName(GetKind(), QStringLiteral("Writer")));
+}
+
+TDateFormatParser* TDBConvertObjectFactory::CreateDateFormatParser(const QString& kind) {
+#if TAVRINE_HAS_DATE_PARSER
+    return TRttiUtil::CreateInstanceAs<TDateFormatParser>(
+        TDBObjectFactory::QualifiedClassName(kind, QStringLiteral("DateFormatParser")));
+#else
+    (void)kind;
+    return nullptr;
+#endif
+}

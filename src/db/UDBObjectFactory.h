@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "UObject.h"
+
+class TDataWriter;
+class TDateFormatParser;
+class TDBDictionary;
+class TDBHelper;
+class TDBLogon;
+class TDBLogonForm;
+class TDBLogonOption;
+class TUniConnection;
+
+// The long-lived objects of one DB kind (the logon with its connection, the dictionary and
+// the SQL executor) and the class operations that create the kind's short-lived ones by
+// qualified name "U" + kind + suffix + ".T" + kind + suffix.
+class TDBObjectFactory : public TObject {
+public:
+    explicit TDBObjectFactory(const QString& kind);
+    ~TDBObjectFactory() override;
+
+    virtual QString GetKind() const { return FKind; }
+    virtual TDBDictionary* GetDictionary() const { return FDictionary.get(); }
+    virtual TDBLogon* GetLogon() const { return FLogon.get(); }
+    // The SQL executor of the kind's connection once its unit registers a creator (see
+    // SetSqlExecutorCreator); null before.
+    virtual TObject* GetSqlExecutor() const { return FSqlExecutor.get(); }
+    TUniConnection* GetConnection() const;
+
+    static QString QualifiedClassName(const QString& kind, const QString& suffix);
+    static TUniConnection* CreateConnection(const QString& kind);
+    static TDBHelper* CreateDBHelper(const QString& kind);
+    static TObject* CreateTableCreator(const QString& kind);
+    static TDBLogonForm* CreateLogonForm(const QString& kind);
+    static TDBLogonOption* CreateDBLogonOption(const QString& kind);
+    static TDBLogon* CreateLogon(const QString& kind);
+    static TDBDictionary* CreateDictionary(TUniConnection* connection);
+    static TObject* CreateSqlExecutor(TUniConnection* connection);
+
+    // The SQL executor lives in a later unit; it registers how it is made for a connection.
+    using TSqlExecutorCreator = TObject* (*)(TUniConnection*);
+    static void SetSqlExecutorCreator(TSqlExecutorCreator creator);
+
+private:
+    QString FKind;
+    std::unique_ptr<TDBLogon> FLogon;
+    std::unique_ptr<TDBDictionary> FDictionary;
+    std::unique_ptr<TObject> FSqlExecutor;
+};
+
+// Creates the data writer of a connection's kind and the date format parser of a kind.
+class TDBConvertObjectFactory : public TObject {
+public:
+    void SetConnection(TUniConnection* connection) { FConnection = connection; }
+    TUniConnection* Connection() const { return FConnection; }
+    // The kind of the connection's provider.
+    QString GetKind() const;
+    // The kind's writer ("Writer" suffix), checked against the writer contract; binding it
+    // to the connection is the writer's own business (it reads Connection()).
+    TDataWriter* CreateWriter() const;
+    // "U" + kind + "DateFormatParser.T" + kind + "DateFormatParser".
+    static TDateFormatParser* CreateDateFormatParser(const QString& kind);
+
+private:
+    TUniConnection* FConnection = nullptr;
+};

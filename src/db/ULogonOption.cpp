@@ -1,0 +1,371 @@
+#include "ULogonOption.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include "UException.h"
+#include "UIniFile.h"
+#include "UPasswordCipher.h"
+#include "USSHConnection.h"
+#include "UStrUtils.h"
+#include "UUniConnection.h"
+
+namespace {
+
+const QString SlashCode = QStringLiteral("_$slash$_");
+
+// The entry's group, opened for reading or writing (QSettings creates it on write).
+struct TEntryKey {
+    TEntryKey(const QString& listKey, const QString& entry) : Settings(OpenLogonListSettings(listKey)) {
+        Settings->beginGroup(EncodeLogonEntryName(entry));
+    }
+    std::unique_ptr<QSettings> Settings;
+    QSettings* operator->() const { return Settings.get(); }
+    bool Bool(const QString& name) const { return Settings->value(name, false).toBool(); }
+    QString Text(const QString& name) const { return Settings->value(name).toString(); }
+};
+
+QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// "name=value" lines: the value of the first name that is present and not empty, trimmed.
+QString ParamValue(const QStringList& params, const QString& name, const QString& fallbackName,
+                   const QString& defaultValue = QString()) {
+    QString value = ValueOfName(params, name).trimmed();
+    if (value.isEmpty() && !fallbackName.isEmpty()) value = ValueOfName(params, fallbackName).trimmed();
+    return value.isEmpty() ? defaultValue : value;
+}
+
+// A value inside double quotes on a shell command line: the characters that stay special
+// there are escaped, so that the program receives the value as it stands.
+QString ShellQuoted(const QString& value) {
+    QString out;
+    out.reserve(value.size() + 2);
+    out += u'"';
+    for (QChar c : value) {
+        if (c == u'"' || c == u'\\' || c == u'$' || c == u'`') out += u'\\';
+        out += c;
+    }
+    out += u'"';
+    return out;
+}
+
+}  // namespace
+
+bool TextToBool(const QString& text, bool defaultValue) {
+    const QString t = text.trimmed();
+    if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? d != 0 : defaultValue;
+}
+
+QString EncodeLogonEntryName(const QString& entry) {
+    QString name = entry;
+    name.replace(u'\\', SlashCode);
+    return name;
+}
+
+QString DecodeLogonEntryName(const QString& name) {
+    QString entry = name;
+    entry.replace(QStringLiteral("//"), QStringLiteral("\\"));
+    entry.replace(SlashCode, QStringLiteral("\\"));
+    return entry;
+}
+
+std::unique_ptr<QSettings> OpenLogonListSettings(const QString& listKey) {
+    const QString name = listKey.section(u'\\', -1);
+    return std::make_unique<QSettings>(QStringLiteral("Quorvane"), name);
+}
+
+QStringList LogonEntries(const QString& listKey) {
+    auto settings = OpenLogonListSettings(listKey);
+    QStringList entries;
+    for (const QString& group : settings->childGroups())
+        if (group.compare(QStringLiteral("LastTime"), Qt::CaseInsensitive) != 0)
+            entries.append(DecodeLogonEntryName(group));
+    return entries;
+}
+
+// --- TLogonOption ---
+
+QString TLogonOption::GetRegistryListKey() const {
+    QString kind = GetKind();
+    if (kind == QStringLiteral("PostgreSQL")) kind = QStringLiteral("Postgres");
+    if (kind == QStringLiteral("SQL Server")) kind = QStringLiteral("SqlServer");
+    return QStringLiteral("Software\\Quorvane\\") + kind + QStringLiteral("List");
+}
+
+QString TLogonOption::FullPath(const QString& file) { return QFileInfo(file).absoluteFilePath(); }
+
+void TLogonOption::LoadFromRegistry(const QString& entry) {
+    TEntryKey key(GetRegistryListKey(), entry);
+    SavePassword = key.Bool(QStringLiteral("Save Password"));
+    PasswordEncrypted = key.Bool(QStringLiteral("PasswordEncrypted"));
+    Password = key.Text(QStringLiteral("Password"));
+    if (PasswordEncrypted && !Password.isEmpty()) Password = DecryptPassword(Password);
+    UseUnicode = key->contains(QStringLiteral("UseUnicode")) ? BoolText(key.Bool(QStringLiteral("UseUnicode")))
+                                                             : QStringLiteral("0");
+}
+
+void TLogonOption::SaveToRegistry(const QString& entry) {
+    TEntryKey key(GetRegistryListKey(), entry);
+    key->setValue(QStringLiteral("Save Password"), SavePassword);
+    key->setValue(QStringLiteral("PasswordEncrypted"), true);
+    key->setValue(QStringLiteral("Password"),
+                  SavePassword && !Password.isEmpty() ? EncryptPassword(Password) : QString());
+    key->setValue(QStringLiteral("UseUnicode"), TextToBool(UseUnicode, false));
+}
+
+void TLogonOption::LoadFromIni(const QString& file, const QString& section) {
+    TIniFile ini(FullPath(file));
+    SavePassword = ini.ReadBool(section, QStringLiteral("SavePassword"), false);
+    PasswordEncrypted = ini.ReadBool(section, QStringLiteral("PasswordEncrypted"), false);
+    Password = ini.ReadString(section, QStringLiteral("Password"), QString());
+    if (PasswordEncrypted && !Password.isEmpty()) Password = DecryptPassword(Password);
+    UseUnicode = BoolText(ini.ReadBool(section, QStringLiteral("UseUnicode"), false));
+}
+
+void TLogonOption::SaveToIni(const QString& file, const QString& section) {
+    TIniFile ini(file);
+    ini.WriteBool(section, QStringLiteral("SavePassword"), SavePassword);
+    ini.WriteBool(section, QStringLiteral("PasswordEncrypted"), true);
+    ini.WriteString(section, QStringLiteral("Password"), Password.isEmpty() ? QString() : EncryptPassword(Password));
+    ini.WriteBool(section, QStringLiteral("UseUnicode"), TextToBool(UseUnicode, false));
+}
+
+QString TLogonOption::Describe() const {
+    return QStringLiteral("DBType: ") + GetKind() + QStringLiteral(", UseSSH: 0, UseUnicode: ") + UseUnicode;
+}
+
+void TLogonOption::AssignFromConnection(TUniConnection* connection) {
+    Password = connection->Password;
+    UseUnicode = connection->SpecificOptions.Value(QStringLiteral("UseUnicode"));
+}
+
+void TLogonOption::AssignToConnection(TUniConnection* connection) {
+    connection->Password = Password;
+    connection->SpecificOptions.SetValue(QStringLiteral("UseUnicode"), UseUnicode);
+}
+
+QString TLogonOption::GetEntryName(TUniConnection* connection) const {
+    QString result;
+    if (!connection->Username.isEmpty()) result += connection->Username + u'@';
+    if (!connection->Server.isEmpty()) result += connection->Server + u':';
+    if (connection->Port > 0) result += QString::number(connection->Port) + u':';
+    result += connection->Database;
+    if (result.endsWith(u':')) result.chop(1);
+    return result;
+}
+
+// --- TDBLogonOption ---
+
+TDBLogonOption::TDBLogonOption() : FSSHOption(std::make_unique<TSSHConnectionOption>()) {}
+TDBLogonOption::~TDBLogonOption() = default;
+
+void TDBLogonOption::LoadFromRegistry(const QString& entry) {
+    TLogonOption::LoadFromRegistry(entry);
+    TEntryKey key(GetRegistryListKey(), entry);
+    UseSSH = key.Bool(QStringLiteral("UseSSH"));
+    if (UseSSH) {
+        TSSHConnectionOption& ssh = *FSSHOption;
+        ssh.SSHHost = key.Text(QStringLiteral("SSHHost"));
+        ssh.SSHPort = key->value(QStringLiteral("SSHPort"), 22).toInt();
+        ssh.SSHUserName = key.Text(QStringLiteral("SSHUserName"));
+        ssh.SSHSavePassword = key.Bool(QStringLiteral("SSHSavePassword"));
+        ssh.SSHPasswordEncrypted = key.Bool(QStringLiteral("SSHPasswordEncrypted"));
+        ssh.SSHPassword = key.Text(QStringLiteral("SSHPassword"));
+        if (ssh.SSHPasswordEncrypted && !ssh.SSHPassword.isEmpty()) ssh.SSHPassword = DecryptPassword(ssh.SSHPassword);
+    }
+    Username = key.Text(QStringLiteral("Username"));
+}
+
+void TDBLogonOption::SaveToRegistry(const QString& entry) {
+    TLogonOption::SaveToRegistry(entry);
+    TEntryKey key(GetRegistryListKey(), entry);
+    key->setValue(QStringLiteral("UseSSH"), UseSSH);
+    if (UseSSH) {
+        const TSSHConnectionOption& ssh = *FSSHOption;
+        key->setValue(QStringLiteral("SSHHost"), ssh.SSHHost);
+        key->setValue(QStringLiteral("SSHPort"), ssh.SSHPort);
+        key->setValue(QStringLiteral("SSHUserName"), ssh.SSHUserName);
+        key->setValue(QStringLiteral("SSHSavePassword"), ssh.SSHSavePassword);
+        key->setValue(QStringLiteral("SSHPasswordEncrypted"), true);
+        key->setValue(QStringLiteral("SSHPassword"), ssh.SSHSavePassword && !ssh.SSHPassword.isEmpty()
+                                                         ? EncryptPassword(ssh.SSHPassword)
+                                                         : QString());
+    }
+    key->setValue(QStringLiteral("Username"), Username);
+}
+
+void TDBLogonOption::LoadFromIni(const QString& file, const QString& section) {
+    TLogonOption::LoadFromIni(file, section);
+    TIniFile ini(FullPath(file));
+    UseSSH = ini.ReadBool(section, QStringLiteral("UseSSH"), false);
+    if (UseSSH) {
+        TSSHConnectionOption& ssh = *FSSHOption;
+        ssh.SSHHost = ini.ReadString(section, QStringLiteral("SSHHost"), QString());
+        ssh.SSHPort = ini.ReadInteger(section, QStringLiteral("SSHPort"), 22);
+        ssh.SSHUserName = ini.ReadString(section, QStringLiteral("SSHUserName"), QString());
+        ssh.SSHSavePassword = ini.ReadBool(section, QStringLiteral("SSHSavePassword"), false);
+        ssh.SSHPasswordEncrypted = ini.ReadBool(section, QStringLiteral("SSHPasswordEncrypted"), false);
+        ssh.SSHPassword = ini.ReadString(section, QStringLiteral("SSHPassword"), QString());
+        if (ssh.SSHPasswordEncrypted && !ssh.SSHPassword.isEmpty()) ssh.SSHPassword = DecryptPassword(ssh.SSHPassword);
+    }
+    Username = ini.ReadString(section, QStringLiteral("Username"), QString());
+}
+
+void TDBLogonOption::SaveToIni(const QString& file, const QString& section) {
+    TLogonOption::SaveToIni(file, section);
+    TIniFile ini(file);
+    ini.WriteBool(section, QStringLiteral("UseSSH"), UseSSH);
+    ini.WriteString(section, QStringLiteral("DBType"), GetDBType());
+    if (UseSSH) {
+        const TSSHConnectionOption& ssh = *FSSHOption;
+        ini.WriteString(section, QStringLiteral("SSHHost"), ssh.SSHHost);
+        ini.WriteInteger(section, QStringLiteral("SSHPort"), ssh.SSHPort);
+        ini.WriteString(section, QStringLiteral("SSHUserName"), ssh.SSHUserName);
+        ini.WriteBool(section, QStringLiteral("SSHSavePassword"), ssh.SSHSavePassword);
+        ini.WriteBool(section, QStringLiteral("SSHPasswordEncrypted"), true);
+        ini.WriteString(section, QStringLiteral("SSHPassword"),
+                        ssh.SSHSavePassword && !ssh.SSHPassword.isEmpty() ? EncryptPassword(ssh.SSHPassword)
+                                                                          : QString());
+    }
+    ini.WriteString(section, QStringLiteral("Username"), Username);
+}
+
+QString TDBLogonOption::Describe() const {
+    return QStringLiteral("DBType: ") + GetKind() + QStringLiteral(", UseSSH: ") +
+           (UseSSH ? QStringLiteral("-1") : QStringLiteral("0")) + QStringLiteral(", UseUnicode: ") + UseUnicode;
+}
+
+void TDBLogonOption::AssignFrom(TUniConnection* connection, TSSHConnection* ssh) {
+    UseSSH = ssh && ssh->Connected();
+    if (ssh) {
+        FSSHOption->SSHHost = ssh->Host;
+        FSSHOption->SSHPort = ssh->Port;
+        FSSHOption->SSHUserName = ssh->UserName;
+        FSSHOption->SSHPassword = ssh->Password;
+    }
+    AssignFromConnection(connection);
+}
+
+void TDBLogonOption::AssignTo(TUniConnection* connection, TSSHConnection* ssh) {
+    if (ssh) {
+        ssh->Host = FSSHOption->SSHHost;
+        ssh->Port = FSSHOption->SSHPort;
+        ssh->UserName = FSSHOption->SSHUserName;
+        ssh->Password = FSSHOption->SSHPassword;
+    }
+    AssignToConnection(connection);
+}
+
+// --- TDB2DBLogonOption ---
+
+bool TDB2DBLogonOption::Validate() {
+    ErrorMessage.clear();
+    if (Username.isEmpty())
+        ErrorMessage = QStringLiteral("Please enter Username.");
+    else if (Password.isEmpty())
+        ErrorMessage = QStringLiteral("Please enter Password.");
+    else if (Database.isEmpty())
+        ErrorMessage = QStringLiteral("Please choose/enter Server.");
+    return ErrorMessage.isEmpty();
+}
+
+void TDB2DBLogonOption::LoadFromRegistry(const QString& entry) {
+    TDBLogonOption::LoadFromRegistry(entry);
+    TEntryKey key(GetRegistryListKey(), entry);
+    Hostname = key.Text(QStringLiteral("Hostname"));
+    Port = key.Text(QStringLiteral("Port"));
+    Username = key.Text(QStringLiteral("Username"));
+    Database = key.Text(QStringLiteral("Database"));
+    if (Database.isEmpty()) Database = key.Text(QStringLiteral("Server"));
+    Protocol = key.Text(QStringLiteral("Protocol"));
+}
+
+void TDB2DBLogonOption::SaveToRegistry(const QString& entry) {
+    TDBLogonOption::SaveToRegistry(entry);
+    TEntryKey key(GetRegistryListKey(), entry);
+    key->setValue(QStringLiteral("Hostname"), Hostname);
+    key->setValue(QStringLiteral("Port"), Port);
+    key->setValue(QStringLiteral("Username"), Username);
+    key->setValue(QStringLiteral("Database"), Database);
+    key->setValue(QStringLiteral("Protocol"), Protocol);
+}
+
+void TDB2DBLogonOption::LoadFromIni(const QString& file, const QString& section) {
+    TDBLogonOption::LoadFromIni(file, section);
+    TIniFile ini(FullPath(file));
+    Hostname = ini.ReadString(section, QStringLiteral("Hostname"), QString());
+    Port = ini.ReadString(section, QStringLiteral("Port"), QStringLiteral("3306"));
+    Username = ini.ReadString(section, QStringLiteral("Username"), QString());
+    Database = ini.ReadString(section, QStringLiteral("Database"), QString());
+    Protocol = ini.ReadString(section, QStringLiteral("Protocol"), QString());
+}
+
+void TDB2DBLogonOption::SaveToIni(const QString& file, const QString& section) {
+    TDBLogonOption::SaveToIni(file, section);
+    TIniFile ini(file);
+    ini.WriteString(section, QStringLiteral("Hostname"), Hostname);
+    ini.WriteString(section, QStringLiteral("Port"), Port);
+    ini.WriteString(section, QStringLiteral("Username"), Username);
+    ini.WriteString(section, QStringLiteral("Database"), Database);
+    ini.WriteString(section, QStringLiteral("Protocol"), Protocol);
+}
+
+void TDB2DBLogonOption::LoadFromCmdParams(const QStringList& params) {
+    Username = ParamValue(params, QStringLiteral("db2_username"), QStringLiteral("username"));
+    Password = ParamValue(params, QStringLiteral("db2_password"), QStringLiteral("password"));
+    Database = ParamValue(params, QStringLiteral("db2_server"), QStringLiteral("server"));
+    Protocol = ParamValue(params, QStringLiteral("db2_protocol"), QStringLiteral("protocol"), QStringLiteral("Standard"));
+    Hostname = ParamValue(params, QStringLiteral("db2_hostname"), QStringLiteral("hostname"));
+    Port = ParamValue(params, QStringLiteral("db2_port"), QStringLiteral("port"));
+    const QString unicode = ValueOfName(params, QStringLiteral("db2_unicode")).trimmed();
+    UseUnicode = unicode.isEmpty() ? QStringLiteral("False") : unicode.toLower();
+}
+
+QString TDB2DBLogonOption::GetCmdParams() const {
+    const std::pair<const char*, const QString*> items[] = {
+        {"db2_username", &Username}, {"db2_password", &Password}, {"db2_server", &Database},
+        {"db2_protocol", &Protocol}, {"db2_hostname", &Hostname}, {"db2_port", &Port},
+        {"db2_unicode", &UseUnicode}};
+    QString result;
+    for (const auto& [key, value] : items) result += u' ' + QLatin1String(key) + u'=' + ShellQuoted(*value);
+    return result;
+}
+
+void TDB2DBLogonOption::AssignFromConnection(TUniConnection* connection) {
+    TLogonOption::AssignFromConnection(connection);
+    Username = connection->Username;
+    // The server text may carry "Database=...;Protocol=...;Hostname=...;Port=..." pairs.
+    const QStringList pairs = connection->Server.split(u';');
+    auto take = [&](const char* name, QString& target) {
+        const int i = IndexOfName(pairs, QLatin1String(name));
+        if (i >= 0) target = ValueOfEntry(pairs.at(i));
+    };
+    take("Database", Database);
+    take("Protocol", Protocol);
+    take("Hostname", Hostname);
+    take("Port", Port);
+}
+
+void TDB2DBLogonOption::AssignToConnection(TUniConnection* connection) {
+    int port = 0;
+    if (!Port.trimmed().isEmpty()) {
+        bool ok = false;
+        port = Port.trimmed().toInt(&ok);
+        if (!ok) throw Exception(u'\'' + Port + QStringLiteral("' is not a valid integer value"));
+    }
+    connection->Server = Hostname;
+    connection->Port = port;
+    connection->Database = Database;
+    connection->Username = Username;
+    TLogonOption::AssignToConnection(connection);
+    connection->SpecificOptions.SetValue(QStringLiteral("Protocol"), Protocol);
+}
+
+QString TDB2DBLogonOption::GetEntryName(TUniConnection* connection) const {
+    if (Protocol == QStringLiteral("Standard")) return Username + u'@' + Database;
+    return Username + u'@' + Hostname + u':' + Port + u':' + Database;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "UObject.h"
+
+class QSettings;
+class TSSHConnection;
+class TUniConnection;
+
+// The platform's Boolean-from-text conversion: "True"/"False" in any case, or a number
+// (not 0 meaning true); anything else gives the default.
+bool TextToBool(const QString& text, bool defaultValue = false);
+
+// The remembered logons of a kind live in the settings store of organisation "Quorvane",
+// one store per list key ("DB2List"), one group per entry. Entry names may hold "\", which
+// is written "_$slash$_" because "/" separates groups there; "//" is read as "\" as well.
+QString EncodeLogonEntryName(const QString& entry);
+QString DecodeLogonEntryName(const QString& name);
+// The store of a list key such as "Software\Quorvane\DB2List" (its last part names it).
+std::unique_ptr<QSettings> OpenLogonListSettings(const QString& listKey);
+// The entries of a list, decoded, "LastTime" left out.
+QStringList LogonEntries(const QString& listKey);
+
+class TSSHConnectionOption : public TObject {
+public:
+    QString SSHHost;
+    int SSHPort = 22;
+    QString SSHUserName;
+    bool SSHSavePassword = false;
+    QString SSHPassword;
+    bool SSHPasswordEncrypted = false;
+};
+
+// What opens a connection of one kind: what the user types or a batch file passes.
+class TLogonOption : public TObject {
+public:
+    ~TLogonOption() override = default;
+
+    QString Password;
+    bool SavePassword = false;
+    bool PasswordEncrypted = false;
+    QString ErrorMessage;
+    // A Boolean word, passed unchanged to the connection's "UseUnicode" option.
+    QString UseUnicode;
+
+    virtual QString GetRegistryListKey() const;
+    virtual bool Validate() { return true; }
+    virtual void LoadFromRegistry(const QString& entry);
+    virtual void SaveToRegistry(const QString& entry);
+    virtual void LoadFromIni(const QString& file, const QString& section);
+    virtual void SaveToIni(const QString& file, const QString& section);
+    virtual QString GetKind() const { return GetDBType(); }
+    virtual void LoadFromCmdParams(const QStringList& params) {}
+    virtual QString GetCmdParams() const { return QString(); }
+    virtual QString Describe() const;
+    virtual void AssignFromConnection(TUniConnection* connection);
+    virtual void AssignToConnection(TUniConnection* connection);
+    virtual QString GetDBType() const { return QString(); }
+    virtual void AssignFrom(TUniConnection* connection, TSSHConnection* ssh) { AssignFromConnection(connection); }
+    virtual void AssignTo(TUniConnection* connection, TSSHConnection* ssh) { AssignToConnection(connection); }
+    virtual void BeforeLogon(TUniConnection* connection) {}
+    virtual void AfterLogon(TUniConnection* connection) {}
+    virtual QString GetEntryName(TUniConnection* connection) const;
+
+protected:
+    // The ini file's full path (the name is expanded first).
+    static QString FullPath(const QString& file);
+};
+
+class TDBLogonOption : public TLogonOption {
+public:
+    TDBLogonOption();
+    ~TDBLogonOption() override;
+
+    bool UseSSH = false;
+    QString Username;
+    TSSHConnectionOption* SSHOption() const { return FSSHOption.get(); }
+
+    void LoadFromRegistry(const QString& entry) override;
+    void SaveToRegistry(const QString& entry) override;
+    void LoadFromIni(const QString& file, const QString& section) override;
+    void SaveToIni(const QString& file, const QString& section) override;
+    QString Describe() const override;
+    void AssignFrom(TUniConnection* connection, TSSHConnection* ssh) override;
+    void AssignTo(TUniConnection* connection, TSSHConnection* ssh) override;
+
+private:
+    std::unique_ptr<TSSHConnectionOption> FSSHOption;
+};
+
+class TDB2DBLogonOption : public TDBLogonOption {
+public:
+    QString Database;  // the catalogued database or database name ("Server" in messages)
+    QString Protocol;  // "TCPIP" or "Standard"
+    QString Hostname;
+    QString Port;      // an integer as text
+
+    bool Validate() override;
+    void LoadFromRegistry(const QString& entry) override;
+    void SaveToRegistry(const QString& entry) override;
+    void LoadFromIni(const QString& file, const QString& section) override;
+    void SaveToIni(const QString& file, const QString& section) override;
+    void LoadFromCmdParams(const QStringList& params) override;
+    QString GetCmdParams() const override;
+    void AssignFromConnection(TUniConnection* connection) override;
+    // Also passes `Protocol` as the specific option "Protocol", which chooses the
+    // connection template; an empty `Port` passes 0.
+    void AssignToConnection(TUniConnection* connection) override;
+    QString GetDBType() const override { return QStringLiteral("DB2"); }
+    QString GetEntryName(TUniConnection* connection) const override;
+};

@@ -1,0 +1,62 @@
+#include "UOdbcApi.h"
+
+#include <mutex>
+
+#include "ULogger.h"
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "SQLWCHAR must be UTF-16");
+
+namespace Odbc {
+
+QList<TDiagRecord> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+    QList<TDiagRecord> records;
+    if (!handle) return records;
+    for (SQLSMALLINT i = 1; i <= 8; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[2048];
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state, &native, message,
+                                      SQLSMALLINT(std::size(message)), &length);
+        if (!Succeeded(rc)) break;
+        TDiagRecord record;
+        record.SqlState = FromW(state, 5);
+        record.NativeCode = int(native);
+        record.Message = FromW(message, qMin<qsizetype>(length, std::size(message) - 1)).trimmed();
+        records.append(record);
+    }
+    return records;
+}
+
+SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
+    if (Succeeded(rc) || rc == SQL_NO_DATA || rc == SQL_NEED_DATA) return rc;
+    const QList<TDiagRecord> records = Diagnostics(handleType, handle);
+    if (records.isEmpty()) {
+        QString message = QLatin1String(what) + QStringLiteral(" failed (return code ") +
+                          QString::number(rc) + u')';
+        if (rc == SQL_INVALID_HANDLE) message += QStringLiteral(": invalid handle");
+        throw EDatabaseError(message, QString(), 0);
+    }
+    // The first record is the cause; later ones (driver manager notes) follow it.
+    QString message = records.first().Message;
+    for (qsizetype i = 1; i < records.size(); ++i)
+        if (!message.contains(records.at(i).Message)) message += u'\n' + records.at(i).Message;
+    GlobalLog()->Debug(QLatin1String(what) + QStringLiteral(" failed: [") +
+                       records.first().SqlState + QStringLiteral("] ") + message);
+    throw EDatabaseError(message, records.first().SqlState, records.first().NativeCode);
+}
+
+SQLHENV Environment() {
+    static SQLHENV env = SQL_NULL_HENV;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+            throw EDatabaseError(QStringLiteral("Can not allocate the ODBC environment."),
+                                 QString(), 0);
+        Check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              SQL_HANDLE_ENV, env, "SQLSetEnvAttr(ODBC_VERSION)");
+    });
+    return env;
+}
+
+}  // namespace Odbc

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <QString>
+
+#include "UException.h"
+
+// A failure reported by the database driver or the driver manager: the driver's message,
+// the five-character SQLSTATE and the native error code of the first diagnostic record.
+// The message text is what handlers show and log.
+class EDatabaseError : public Exception {
+public:
+    EDatabaseError(QString message, QString sqlState, int nativeCode)
+        : Exception(std::move(message)), FSqlState(std::move(sqlState)), FNativeCode(nativeCode) {}
+
+    const QString& SqlState() const { return FSqlState; }
+    int NativeCode() const { return FNativeCode; }
+
+private:
+    QString FSqlState;
+    int FNativeCode;
+};
+
+namespace Odbc {
+
+// One diagnostic record of a handle.
+struct TDiagRecord {
+    QString SqlState;
+    int NativeCode = 0;
+    QString Message;
+};
+
+// All diagnostic records of a handle (at most a few; the driver's own order).
+QList<TDiagRecord> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
+
+// The one checked gate of every ODBC call: SQL_SUCCESS, SQL_SUCCESS_WITH_INFO,
+// SQL_NO_DATA (answered to the caller) and SQL_NEED_DATA pass; anything else raises an
+// EDatabaseError with the handle's diagnostics. `what` names the call for the debug log.
+SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
+
+inline bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// The process-wide environment handle (ODBC 3, connection pooling off).
+SQLHENV Environment();
+
+// QString <-> SQLWCHAR (UTF-16 on every supported driver manager).
+inline SQLWCHAR* W(const QString& text) {
+    return reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(text.utf16()));
+}
+inline QString FromW(const SQLWCHAR* text, qsizetype length) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
+}
+
+}  // namespace Odbc

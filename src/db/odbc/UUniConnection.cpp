@@ -1,0 +1,117 @@
+#include "UUniConnection.h"
+
+#include "UConnectionString.h"
+#include "ULogger.h"
+#include "UUniDataSet.h"
+#include "UUniProvider.h"
+
+namespace {
+// SQLSTATEs with which the driver manager says that the driver itself is missing.
+bool IsDriverLoadFailure(const EDatabaseError& e) {
+    return e.SqlState() == QStringLiteral("IM002") || e.SqlState() == QStringLiteral("IM003") ||
+           e.SqlState() == QStringLiteral("IM004") || e.Message().contains(QStringLiteral("Can't open lib"));
+}
+}  // namespace
+
+TUniConnection::~TUniConnection() {
+    Disconnect();
+    for (TUniDataSet* dataSet : FDataSets) dataSet->ConnectionDestroyed();
+}
+
+SQLHDBC TUniConnection::CheckedHandle() const {
+    if (FDbc == SQL_NULL_HDBC) throw Exception(QStringLiteral("Connection is not opened"));
+    return FDbc;
+}
+
+void TUniConnection::Connect() {
+    if (Connected()) return;
+    TUniProvider* provider = TUniProvider::Find(ProviderName);
+    const QString connectionString = provider->GetConnectionString(*this);
+    GlobalLog()->Debug(QStringLiteral("TUniConnection.Connect: ") + MaskConnectionString(connectionString));
+
+    SQLHENV env = Odbc::Environment();
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    Odbc::Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env, "SQLAllocHandle(DBC)");
+    try {
+        SQLWCHAR out[1024];
+        SQLSMALLINT outLength = 0;
+        Odbc::Check(SQLDriverConnectW(dbc, nullptr, Odbc::W(connectionString), SQL_NTS, out,
+                                      SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT),
+                    SQL_HANDLE_DBC, dbc, "SQLDriverConnect");
+    } catch (const EDatabaseError& e) {
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        if (IsDriverLoadFailure(e)) {
+            QString message = QStringLiteral("Can not load the database driver \"") +
+                              provider->GetDriver() + QStringLiteral("\": ") + e.Message();
+            const QString hint = provider->GetDriverSettingHint();
+            if (!hint.isEmpty()) message += u' ' + hint;
+            throw EDatabaseError(message, e.SqlState(), e.NativeCode());
+        }
+        throw;
+    }
+    FDbc = dbc;
+    FInTransaction = false;
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT nameLength = 0;
+    if (Odbc::Succeeded(SQLGetInfoW(FDbc, SQL_DRIVER_NAME, name, sizeof(name), &nameLength)))
+        FDriverName = Odbc::FromW(name, nameLength / SQLSMALLINT(sizeof(SQLWCHAR)));
+}
+
+void TUniConnection::Disconnect() {
+    if (FDbc == SQL_NULL_HDBC) return;
+    for (TUniDataSet* dataSet : FDataSets) dataSet->ReleaseHandle();
+    if (FInTransaction) SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK);
+    // A connection that the server ended answers errors here; it is dropped all the same.
+    SQLDisconnect(FDbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
+    FDbc = SQL_NULL_HDBC;
+    FInTransaction = false;
+}
+
+void TUniConnection::SetAutoCommit(bool on) {
+    Odbc::Check(SQLSetConnectAttrW(CheckedHandle(), SQL_ATTR_AUTOCOMMIT,
+                                   reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
+                                   SQL_IS_UINTEGER),
+                SQL_HANDLE_DBC, FDbc, "SQLSetConnectAttr(AUTOCOMMIT)");
+}
+
+void TUniConnection::StartTransaction() {
+    if (FInTransaction) throw Exception(QStringLiteral("Transaction is already active"));
+    SetAutoCommit(false);
+    FInTransaction = true;
+}
+
+void TUniConnection::Commit() {
+    if (!FInTransaction) return;
+    Odbc::Check(SQLEndTran(SQL_HANDLE_DBC, CheckedHandle(), SQL_COMMIT), SQL_HANDLE_DBC, FDbc,
+                "SQLEndTran(COMMIT)");
+    FInTransaction = false;
+    SetAutoCommit(true);
+}
+
+void TUniConnection::Rollback() {
+    if (!FInTransaction) return;
+    FInTransaction = false;
+    Odbc::Check(SQLEndTran(SQL_HANDLE_DBC, CheckedHandle(), SQL_ROLLBACK), SQL_HANDLE_DBC, FDbc,
+                "SQLEndTran(ROLLBACK)");
+    SetAutoCommit(true);
+}
+
+void TUniConnection::ExecSQL(const QString& sql) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, CheckedHandle(), &stmt), SQL_HANDLE_DBC, FDbc,
+                "SQLAllocHandle(STMT)");
+    try {
+        Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLExecDirect");
+    } catch (...) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+void TUniConnection::AttachDataSet(TUniDataSet* dataSet) {
+    if (!FDataSets.contains(dataSet)) FDataSets.append(dataSet);
+}
+
+void TUniConnection::DetachDataSet(TUniDataSet* dataSet) { FDataSets.removeAll(dataSet); }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "UNameValueList.h"
+#include "UObject.h"
+#include "UOdbcApi.h"
+
+class TUniDataSet;
+class TUniProvider;
+
+// A database connection over ODBC. The provider (by `ProviderName`) writes the connection
+// string from the values below; "SpecificOptions" carries provider options such as
+// "UseUnicode" and "Protocol". Datasets opened on the connection register themselves so
+// that closing the connection releases their statements first.
+class TUniConnection : public TObject {
+public:
+    TUniConnection() = default;
+    ~TUniConnection() override;
+    TUniConnection(const TUniConnection&) = delete;
+    TUniConnection& operator=(const TUniConnection&) = delete;
+
+    QString ProviderName;
+    QString Server;
+    int Port = 0;
+    QString Database;
+    QString Username;
+    QString Password;
+    bool LoginPrompt = false;  // never prompts; kept for the callers that set it
+    TNameValueList SpecificOptions;
+
+    // Raises EDatabaseError with the database's message; a driver that cannot be loaded
+    // names the driver and the setting that chooses it.
+    void Connect();
+    void Open() { Connect(); }
+    // Never raises: a connection that the server already ended is simply dropped.
+    void Disconnect();
+    void Close() { Disconnect(); }
+    bool Connected() const { return FDbc != SQL_NULL_HDBC; }
+
+    // Transactions: auto-commit is on outside them.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return FInTransaction; }
+    int TransactionCount() const { return FInTransaction ? 1 : 0; }
+
+    // Runs one statement without result (no parameters).
+    void ExecSQL(const QString& sql);
+
+    // The driver's name for itself ("psqlodbcw.so", "DB2CLI"...), read at connect.
+    const QString& DriverName() const { return FDriverName; }
+
+    SQLHDBC Handle() const { return FDbc; }
+    // Raises "Connection is not opened" when not connected.
+    SQLHDBC CheckedHandle() const;
+
+    void AttachDataSet(TUniDataSet* dataSet);
+    void DetachDataSet(TUniDataSet* dataSet);
+
+private:
+    void SetAutoCommit(bool on);
+
+    SQLHDBC FDbc = SQL_NULL_HDBC;
+    bool FInTransaction = false;
+    QString FDriverName;
+    QList<TUniDataSet*> FDataSets;
+};

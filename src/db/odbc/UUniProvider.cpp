@@ -1,0 +1,21 @@
+#include "UUniProvider.h"
+
+#include <QHash>
+#include <memory>
+
+#include "URttiUtil.h"
+
+QString TUniProvider::QualifiedNameOf(const QString& providerName) {
+    return providerName + QStringLiteral("UniProvider.T") + providerName + QStringLiteral("UniProvider");
+}
+
+TUniProvider* TUniProvider::Find(const QString& providerName) {
+    static QHash<QString, std::shared_ptr<TUniProvider>> providers;
+    const QString key = providerName.toLower();
+    auto it = providers.constFind(key);
+    if (it != providers.constEnd()) return it->get();
+    std::shared_ptr<TUniProvider> provider(
+        TRttiUtil::CreateComponentAs<TUniProvider>(QualifiedNameOf(providerName), nullptr));
+    providers.insert(key, provider);
+    return provider.get();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "UObject.h"
+
+class QObject;
+class TUniConnection;
+
+// The kind-specific half of a connection: how the driver is found and how the connection
+// string is written from the connection's server, port, database, user and password.
+// Providers are created by name ("DB2UniProvider.TDB2UniProvider") and kept for the life
+// of the process, one per provider name.
+class TUniProvider : public TObject {
+public:
+    explicit TUniProvider(QObject* owner = nullptr) { (void)owner; }
+    ~TUniProvider() override = default;
+
+    virtual QString GetProviderName() const = 0;
+    // The driver the connection string names (a registered driver name or a library path).
+    virtual QString GetDriver() const = 0;
+    // The full connection string for the connection's current values.
+    virtual QString GetConnectionString(const TUniConnection& connection) const = 0;
+    // How to point the provider at another driver; appended to driver-load errors.
+    virtual QString GetDriverSettingHint() const { return QString(); }
+
+    // The provider of a provider name, created through the class registry on first use as
+    // name + "UniProvider.T" + name + "UniProvider".
+    static TUniProvider* Find(const QString& providerName);
+    static QString QualifiedNameOf(const QString& providerName);
+};

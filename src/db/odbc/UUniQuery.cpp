@@ -1,0 +1,393 @@
+#include "UUniQuery.h"
+
+#include "UException.h"
+#include "UUniConnection.h"
+
+namespace {
+bool IsNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+}  // namespace
+
+QString TranslateNamedParams(const QString& sql, QStringList& markerNames) {
+    markerNames.clear();
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        // Quoted texts and names: copied up to the closing quote (doubled quotes stay inside).
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, qMin(j + 1, n) - i);
+            i = j + 1;
+            continue;
+        }
+        // Comments: "--" to the line end, "/* */".
+        if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            qsizetype j = sql.indexOf(u'\n', i);
+            if (j < 0) j = n;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u':') {
+            if (i + 1 < n && sql.at(i + 1) == u':') {  // a cast, not a parameter
+                out += QStringLiteral("::");
+                i += 2;
+                continue;
+            }
+            if (i + 1 < n && IsNameStart(sql.at(i + 1))) {
+                qsizetype j = i + 2;
+                while (j < n && IsNamePart(sql.at(j))) ++j;
+                markerNames.append(sql.mid(i + 1, j - i - 1));
+                out += u'?';
+                i = j;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+TFieldType FieldTypeOfSqlType(int sqlType, qint64 size, int scale) {
+    switch (sqlType) {
+        case SQL_CHAR: return ftFixedChar;
+        case SQL_VARCHAR: return ftString;
+        case SQL_WCHAR: return ftFixedWideChar;
+        case SQL_WVARCHAR: return ftWideString;
+        case -95: return ftFixedWideChar;   // DB2 GRAPHIC
+        case -96: return ftWideString;      // DB2 VARGRAPHIC
+        case SQL_LONGVARCHAR: return ftMemo;
+        case -99: return ftMemo;            // DB2 CLOB
+        case SQL_WLONGVARCHAR:
+        case -97:                           // DB2 LONG VARGRAPHIC
+        case -350:                          // DB2 DBCLOB
+        case -370: return ftWideMemo;       // DB2 XML
+        case SQL_SMALLINT: return ftSmallint;
+        case SQL_TINYINT: return ftShortint;
+        case SQL_INTEGER: return ftInteger;
+        case SQL_BIGINT: return ftLargeint;
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            if (scale == 0 && size > 0 && size <= 9) return ftInteger;
+            if (scale == 0 && size > 0 && size <= 18) return ftLargeint;
+            return ftFloat;
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE: return ftFloat;
+        case SQL_BIT:
+        case 16: /* SQL_BOOLEAN */ return ftBoolean;
+        case SQL_TYPE_DATE:
+        case SQL_DATE: return ftDate;
+        case SQL_TYPE_TIME:
+        case SQL_TIME: return ftTime;
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_TIMESTAMP: return ftDateTime;
+        case SQL_BINARY: return ftBytes;
+        case SQL_VARBINARY: return ftVarBytes;
+        case SQL_LONGVARBINARY:
+        case -98: return ftBlob;            // DB2 BLOB
+        case SQL_GUID: return ftGuid;
+        default: return ftString;
+    }
+}
+
+TUniQuery::TUniQuery(TUniConnection* connection) { SetConnection(connection); }
+
+TUniQuery::~TUniQuery() { ReleaseHandle(); }
+
+void TUniQuery::SetSQL(const QString& sql) {
+    if (FActive) Close();
+    Unprepare();
+    FSQL = sql;
+    QStringList names;
+    FTranslated = TranslateNamedParams(sql, names);
+    // Keep the parameters whose names stay; the order follows the new text.
+    std::vector<std::unique_ptr<TUniParam>> old = std::move(FParams.FItems);
+    FParams.FItems.clear();
+    FMarkers.clear();
+    for (const QString& name : names) {
+        TUniParam* param = FParams.FindParam(name);
+        if (!param) {
+            auto it = std::find_if(old.begin(), old.end(), [&](const auto& p) {
+                return p && p->Name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (it != old.end()) {
+                FParams.FItems.push_back(std::move(*it));
+            } else {
+                FParams.FItems.push_back(std::make_unique<TUniParam>(name));
+            }
+            param = FParams.FItems.back().get();
+        }
+        FMarkers.push_back(param);
+    }
+    FBound.clear();
+}
+
+SQLHSTMT TUniQuery::Statement() {
+    if (!FConnection) throw Exception(QStringLiteral("TUniQuery: no connection"));
+    if (FStmt == SQL_NULL_HSTMT) {
+        SQLHDBC dbc = FConnection->CheckedHandle();
+        Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc, "SQLAllocHandle(STMT)");
+        FBound.clear();
+        FPrepared = false;
+    }
+    return FStmt;
+}
+
+void TUniQuery::ReleaseHandle() {
+    if (FStmt != SQL_NULL_HSTMT) {
+        SQLFreeHandle(SQL_HANDLE_STMT, FStmt);
+        FStmt = SQL_NULL_HSTMT;
+    }
+    FBound.clear();
+    FPrepared = false;
+    FCursorOpen = false;
+    FActive = false;
+    FEof = true;
+}
+
+[[noreturn]] void TUniQuery::Raise(SQLRETURN rc, const char* what) {
+    Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, what);
+    throw Exception(QLatin1String(what) + QStringLiteral(" failed"));
+}
+
+void TUniQuery::Prepare() {
+    if (FPrepared) return;
+    SQLHSTMT stmt = Statement();
+    Odbc::Check(SQLPrepareW(stmt, Odbc::W(FTranslated), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLPrepare");
+    FPrepared = true;
+}
+
+void TUniQuery::Unprepare() {
+    if (FActive) Close();
+    // Freeing the statement drops the plan and the bindings together.
+    if (FStmt != SQL_NULL_HSTMT) {
+        SQLFreeHandle(SQL_HANDLE_STMT, FStmt);
+        FStmt = SQL_NULL_HSTMT;
+    }
+    FBound.clear();
+    FPrepared = false;
+}
+
+void TUniQuery::SetArraySize(int size) {
+    size = qMax(1, size);
+    if (size == FArraySize) return;
+    FArraySize = size;
+    FBound.clear();  // the statement attributes are set again at the next execution
+    if (FStmt != SQL_NULL_HSTMT) {
+        SQLFreeStmt(FStmt, SQL_RESET_PARAMS);
+    }
+}
+
+void TUniQuery::BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& bound) {
+    if (FMarkers.empty()) return;
+    const bool array = FArraySize > 1;
+    if (bound.empty()) {
+        // First binding on this statement: the array attributes go with it.
+        bound.resize(FMarkers.size());
+        if (array) {
+            FParamStatus.assign(size_t(FArraySize), SQL_PARAM_UNUSED);
+            Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_BIND_TYPE,
+                                        reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0),
+                        SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAM_BIND_TYPE)");
+            Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMSET_SIZE,
+                                        reinterpret_cast<SQLPOINTER>(SQLULEN(FArraySize)), 0),
+                        SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAMSET_SIZE)");
+            Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_STATUS_PTR, FParamStatus.data(), 0),
+                        SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAM_STATUS_PTR)");
+            Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &FParamsProcessed, 0),
+                        SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAMS_PROCESSED_PTR)");
+        } else {
+            SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+            SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+            SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+        }
+    }
+    // Each parameter is staged once, however many markers it has.
+    std::vector<std::pair<TUniParam*, TUniParam::TBinding>> staged;
+    staged.reserve(FParams.FItems.size());
+    for (const auto& item : FParams.FItems)
+        staged.emplace_back(item.get(), array ? item->StageArray(FArraySize) : item->Stage());
+    for (size_t i = 0; i < FMarkers.size(); ++i) {
+        const TUniParam::TBinding* b = nullptr;
+        for (const auto& [param, binding] : staged)
+            if (param == FMarkers[i]) {
+                b = &binding;
+                break;
+            }
+        if (bound[i] == *b) continue;
+        Odbc::Check(SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, b->CType, b->SqlType,
+                                     b->ColumnSize, b->Digits, b->Buffer, b->BufferLength, b->Indicator),
+                    SQL_HANDLE_STMT, stmt, "SQLBindParameter");
+        bound[i] = *b;
+    }
+}
+
+void TUniQuery::CloseCursor() {
+    if (FCursorOpen && FStmt != SQL_NULL_HSTMT) SQLFreeStmt(FStmt, SQL_CLOSE);
+    FCursorOpen = false;
+}
+
+void TUniQuery::Run(bool wantResult) {
+    SQLHSTMT stmt = Statement();
+    CloseCursor();
+    if (AutoPrepare && !FPrepared) Prepare();
+    BindParams(stmt, FBound);
+    SQLRETURN rc = FPrepared ? SQLExecute(stmt) : SQLExecDirectW(stmt, Odbc::W(FTranslated), SQL_NTS);
+    // With parameter arrays a failing row is reported in ParamStatus; the rows that
+    // succeeded stay done.
+    Odbc::Check(rc, SQL_HANDLE_STMT, stmt, FPrepared ? "SQLExecute" : "SQLExecDirect");
+    FRowsAffected = -1;
+    if (rc != SQL_NO_DATA) {
+        SQLLEN count = -1;
+        if (Odbc::Succeeded(SQLRowCount(stmt, &count))) FRowsAffected = count;
+    } else {
+        FRowsAffected = 0;
+    }
+    SQLSMALLINT columns = 0;
+    if (rc != SQL_NO_DATA) SQLNumResultCols(stmt, &columns);
+    FCursorOpen = columns > 0;
+    if (!wantResult) CloseCursor();
+}
+
+void TUniQuery::DescribeColumns() {
+    ClearFields();
+    SQLSMALLINT columns = 0;
+    Odbc::Check(SQLNumResultCols(FStmt, &columns), SQL_HANDLE_STMT, FStmt, "SQLNumResultCols");
+    for (SQLSMALLINT col = 1; col <= columns; ++col) {
+        SQLWCHAR name[512];
+        SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        Odbc::Check(SQLDescribeColW(FStmt, SQLUSMALLINT(col), name, SQLSMALLINT(std::size(name)), &nameLength,
+                                    &sqlType, &size, &digits, &nullable),
+                    SQL_HANDLE_STMT, FStmt, "SQLDescribeCol");
+        TUniField* field = AddField(Odbc::FromW(name, qMin<qsizetype>(nameLength, std::size(name) - 1)),
+                                    FieldTypeOfSqlType(sqlType, qint64(size), digits));
+        field->SqlType = sqlType;
+        field->Size = qint64(size);
+        field->Scale = digits;
+        field->Nullable = nullable != SQL_NO_NULLS;
+    }
+}
+
+void TUniQuery::Open() {
+    if (FActive) Close();
+    FRecordCount = -1;
+    Run(true);
+    DescribeColumns();
+    if (QueryRecCount && FCursorOpen) CountRecords();
+    if (!FCursorOpen) {
+        FActive = true;
+        FEof = true;
+        FRecNo = 0;
+        return;
+    }
+    AfterOpen();
+}
+
+void TUniQuery::CountRecords() {
+    // A second statement over the same parameter buffers.
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLHDBC dbc = FConnection->CheckedHandle();
+    Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "SQLAllocHandle(STMT)");
+    struct TFree {
+        SQLHSTMT h;
+        ~TFree() { SQLFreeHandle(SQL_HANDLE_STMT, h); }
+    } guard{stmt};
+    std::vector<TUniParam::TBinding> bound;
+    BindParams(stmt, bound);
+    const QString sql = QStringLiteral("select count(*) from (") + FTranslated + QStringLiteral(") q");
+    try {
+        Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLExecDirect(count)");
+        SQLBIGINT count = 0;
+        SQLLEN ind = 0;
+        if (Odbc::Succeeded(SQLFetch(stmt)) &&
+            Odbc::Succeeded(SQLGetData(stmt, 1, SQL_C_SBIGINT, &count, sizeof count, &ind)))
+            FRecordCount = count;
+    } catch (const EDatabaseError&) {
+        FRecordCount = -1;  // a text that cannot be wrapped is simply not counted
+    }
+}
+
+qint64 TUniQuery::RecordCount() const {
+    if (FRecordCount >= 0) return FRecordCount;
+    return FEof && FActive ? FRecNo : -1;
+}
+
+void TUniQuery::Close() {
+    CloseCursor();
+    TUniDataSet::Close();
+}
+
+void TUniQuery::Execute() {
+    if (FActive) Close();
+    Run(false);
+}
+
+bool TUniQuery::FetchRow() {
+    if (!FCursorOpen) return false;
+    SQLRETURN rc = SQLFetch(FStmt);
+    if (rc == SQL_NO_DATA) {
+        CloseCursor();
+        return false;
+    }
+    Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLFetch");
+    if (FReadBuffer.empty()) FReadBuffer.resize(4096);
+    const SQLLEN bufferBytes = SQLLEN(FReadBuffer.size() * sizeof(SQLWCHAR));
+    for (int col = 0; col < int(FFields.size()); ++col) {
+        TUniField* field = FFields[col].get();
+        const bool binary = field->IsBinary();
+        QString text;
+        QByteArray bytes;
+        bool isNull = false;
+        // Long values come in pieces; each piece but the last fills the buffer.
+        for (;;) {
+            SQLLEN ind = 0;
+            rc = SQLGetData(FStmt, SQLUSMALLINT(col + 1), binary ? SQL_C_BINARY : SQL_C_WCHAR,
+                            FReadBuffer.data(), bufferBytes, &ind);
+            if (rc == SQL_NO_DATA) break;
+            Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLGetData");
+            if (ind == SQL_NULL_DATA) {
+                isNull = true;
+                break;
+            }
+            const bool truncated = rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= bufferBytes);
+            if (binary) {
+                const SQLLEN got = truncated ? bufferBytes : ind;
+                bytes.append(reinterpret_cast<const char*>(FReadBuffer.data()), got);
+            } else {
+                const SQLLEN chars = truncated ? SQLLEN(FReadBuffer.size()) - 1 : ind / SQLLEN(sizeof(SQLWCHAR));
+                text.append(Odbc::FromW(FReadBuffer.data(), chars));
+            }
+            if (!truncated) break;
+        }
+        if (isNull)
+            field->SetNull();
+        else if (binary)
+            field->SetBytes(std::move(bytes));
+        else
+            field->SetText(std::move(text));
+    }
+    return true;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "UNameValueList.h"
+#include "UOdbcApi.h"
+#include "UUniDataSet.h"
+#include "UUniParams.h"
+
+// The SQL text with every ":name" outside quotes and comments replaced by "?", and the
+// parameter name of each marker in order ("::" stays as it is).
+QString TranslateNamedParams(const QString& sql, QStringList& markerNames);
+
+// The field type of an ODBC column type.
+TFieldType FieldTypeOfSqlType(int sqlType, qint64 size, int scale);
+
+// A statement on a connection, with named parameters. Executing the same prepared
+// statement again rebinds nothing unless a parameter's type or buffer changed.
+class TUniQuery : public TUniDataSet {
+public:
+    explicit TUniQuery(TUniConnection* connection = nullptr);
+    ~TUniQuery() override;
+
+    const QString& SQL() const { return FSQL; }
+    // A new text unprepares the statement; parameters of the same name keep their values.
+    void SetSQL(const QString& sql);
+    const QString& TranslatedSQL() const { return FTranslated; }
+
+    TUniParams& Params() { return FParams; }
+    TUniParam* ParamByName(const QString& name) const { return FParams.ParamByName(name); }
+    TUniParam* FindParam(const QString& name) const { return FParams.FindParam(name); }
+
+    // Options. Rows are always read forward; `QueryRecCount` makes Open count the rows of
+    // the result with a second statement, `FetchRows` and `UniDirectional` are accepted
+    // for the callers that set them.
+    bool QueryRecCount = false;
+    bool UniDirectional = false;
+    bool AutoPrepare = false;
+    int FetchRows = 25;
+    TNameValueList SpecificOptions;  // "FetchAll"
+
+    void Open() override;
+    void Close() override;
+    // Runs the statement; result rows, if any, are discarded.
+    void Execute();
+    void ExecSQL() { Execute(); }
+    qint64 RowsAffected() const { return FRowsAffected; }
+
+    void Prepare();
+    void Unprepare();
+    bool Prepared() const { return FPrepared; }
+
+    // With QueryRecCount: the rows of the result; otherwise the rows read once the end was
+    // reached, else -1.
+    qint64 RecordCount() const;
+
+    // Parameter arrays: with a size above 1 every parameter sends that many text values
+    // (TUniParam::SetArrayText) in one execution; ParamStatus then holds one ODBC status
+    // per row (SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, ...).
+    void SetArraySize(int size);
+    int ArraySize() const { return FArraySize; }
+    const std::vector<SQLUSMALLINT>& ParamStatus() const { return FParamStatus; }
+    SQLULEN ParamsProcessed() const { return FParamsProcessed; }
+
+    void ReleaseHandle() override;
+
+protected:
+    bool FetchRow() override;
+
+private:
+    SQLHSTMT Statement();
+    void BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& bound);
+    void Run(bool wantResult);
+    void DescribeColumns();
+    void CountRecords();
+    void CloseCursor();
+    [[noreturn]] void Raise(SQLRETURN rc, const char* what);
+
+    QString FSQL;
+    QString FTranslated;
+    TUniParams FParams;
+    std::vector<TUniParam*> FMarkers;  // parameter of each "?" in order
+    std::vector<TUniParam::TBinding> FBound;
+
+    SQLHSTMT FStmt = SQL_NULL_HSTMT;
+    bool FPrepared = false;
+    bool FCursorOpen = false;
+    qint64 FRowsAffected = -1;
+    qint64 FRecordCount = -1;
+
+    int FArraySize = 1;
+    std::vector<SQLUSMALLINT> FParamStatus;
+    SQLULEN FParamsProcessed = 0;
+
+    std::vector<SQLWCHAR> FReadBuffer;
+};
