@@ -12,20 +12,21 @@ QString ColumnTypeText(const QString& dataType, const QString& length, const QSt
     const QString t = dataType.toLower();
     if (t == QStringLiteral("decimal") || t == QStringLiteral("numeric"))
         return t + u'(' + precision + u',' + scale + u')';
-    static const QStringList varying = {QStringLiteral("varchar"),  QStringLiteral("nvarchar"),
-                                        QStringLiteral("varchar2"), QStringLiteral("nvarchar2"),
+    static const QStringList varying = {QStringLiteral("varchar"),    QStringLiteral("nvarchar"),
+                                        QStringLiteral("varchar2"),   QStringLiteral("nvarchar2"),
                                         QStringLiteral("vargraphic"), QStringLiteral("varbinary")};
     static const QStringList fixed = {QStringLiteral("char"), QStringLiteral("nchar")};
     if (forTableInfo) {
         if (varying.contains(t))
-            return t + u'(' + (length == QStringLiteral("-1") ? QStringLiteral("MAX") : length) + u')';
+            return t + u'(' + (length == QStringLiteral("-1") ? QStringLiteral("MAX") : length) +
+                   u')';
         if (!fixed.contains(t)) return t;
         return t + u'(' + length + u')';
     }
     // The field types of a destination table know fewer sized types and no "MAX".
-    static const QStringList sized = {QStringLiteral("varchar"), QStringLiteral("nvarchar"), QStringLiteral("char"),
-                                      QStringLiteral("nchar"), QStringLiteral("vargraphic"),
-                                      QStringLiteral("varbinary")};
+    static const QStringList sized = {QStringLiteral("varchar"),    QStringLiteral("nvarchar"),
+                                      QStringLiteral("char"),       QStringLiteral("nchar"),
+                                      QStringLiteral("vargraphic"), QStringLiteral("varbinary")};
     if (sized.contains(t)) return t + u'(' + length + u')';
     return t;
 }
@@ -35,8 +36,9 @@ TDBDictionary::~TDBDictionary() = default;
 
 void TDBDictionary::BindConnection(TUniConnection* connection) {
     FConnection = connection;
-    FHelper.reset(connection ? TDBObjectFactory::CreateDBHelper(KindOfProviderName(connection->ProviderName))
-                             : nullptr);
+    FHelper.reset(
+        connection ? TDBObjectFactory::CreateDBHelper(KindOfProviderName(connection->ProviderName))
+                   : nullptr);
 }
 
 bool TDBDictionary::SupportsSchemas() const {
@@ -45,7 +47,9 @@ bool TDBDictionary::SupportsSchemas() const {
            provider != QStringLiteral("dbf");
 }
 
-QString TDBDictionary::GetConnectionDescription() const { return ConnectionDescription(FConnection); }
+QString TDBDictionary::GetConnectionDescription() const {
+    return ConnectionDescription(FConnection);
+}
 
 QString TDBDictionary::GetQualifiedName(const QString& schema, const QString& table) const {
     return FHelper->QualifiedName(schema, table);
@@ -71,13 +75,18 @@ QStringList TDBDictionary::GetTablesOfType(const QString& schema, const QString&
     meta.Restrictions.SetValue(QStringLiteral("TABLE_TYPE"), type);
     QStringList names;
     meta.Open();
-    for (; !meta.Eof(); meta.Next()) names.append(meta.FieldByName(QStringLiteral("TABLE_NAME"))->AsString());
+    for (; !meta.Eof(); meta.Next())
+        names.append(meta.FieldByName(QStringLiteral("TABLE_NAME"))->AsString());
     return names;
 }
 
-QStringList TDBDictionary::GetTables(const QString& schema) { return GetTablesOfType(schema, QStringLiteral("TABLE")); }
+QStringList TDBDictionary::GetTables(const QString& schema) {
+    return GetTablesOfType(schema, QStringLiteral("TABLE"));
+}
 
-QStringList TDBDictionary::GetViews(const QString& schema) { return GetTablesOfType(schema, QStringLiteral("VIEW")); }
+QStringList TDBDictionary::GetViews(const QString& schema) {
+    return GetTablesOfType(schema, QStringLiteral("VIEW"));
+}
 
 void TDBDictionary::FillColumns(const QString& schema, const QString& table, TTableInfo* info) {
     TUniMetaData meta(FConnection);
@@ -86,13 +95,17 @@ void TDBDictionary::FillColumns(const QString& schema, const QString& table, TTa
     meta.Restrictions.SetValue(QStringLiteral("TABLE_NAME"), NormalizeName(table));
     meta.Open();
     for (; !meta.Eof(); meta.Next()) {
-        auto text = [&](const char* name) { return meta.FieldByName(QLatin1String(name))->AsString(); };
+        auto text = [&](const char* name) {
+            return meta.FieldByName(QLatin1String(name))->AsString();
+        };
         const QString column = text("COLUMN_NAME");
         info->ColumnNames.append(column);
-        info->ColumnTypes.SetValue(column, ColumnTypeText(text("DATA_TYPE"), text("DATA_LENGTH"),
-                                                          text("DATA_PRECISION"), text("DATA_SCALE"), true));
-        info->NotNullColumns.SetValue(column, text("NULLABLE") == QStringLiteral("0") ? QStringLiteral("-1")
-                                                                                      : QStringLiteral("0"));
+        info->ColumnTypes.SetValue(
+            column, ColumnTypeText(text("DATA_TYPE"), text("DATA_LENGTH"), text("DATA_PRECISION"),
+                                   text("DATA_SCALE"), true));
+        info->NotNullColumns.SetValue(column, text("NULLABLE") == QStringLiteral("0")
+                                                  ? QStringLiteral("-1")
+                                                  : QStringLiteral("0"));
         info->DefaultValues.SetValue(column, text("DEFAULT_VALUE"));
     }
 }
@@ -105,8 +118,9 @@ void TDBDictionary::FillIndexes(const QString& schema, const QString& table, TTa
     meta.Open();
     for (; !meta.Eof(); meta.Next())
         info->IndexKinds.SetValue(meta.FieldByName(QStringLiteral("INDEX_NAME"))->AsString(),
-                                  meta.FieldByName(QStringLiteral("UNIQUE"))->AsBoolean() ? QStringLiteral("UNIQUE")
-                                                                                          : QStringLiteral("NON_UNIQUE"));
+                                  meta.FieldByName(QStringLiteral("UNIQUE"))->AsBoolean()
+                                      ? QStringLiteral("UNIQUE")
+                                      : QStringLiteral("NON_UNIQUE"));
     meta.Close();
     meta.MetaDataKind = QStringLiteral("IndexColumns");
     meta.Open();
@@ -119,8 +133,8 @@ void TDBDictionary::FillIndexes(const QString& schema, const QString& table, TTa
 }
 
 TNameValueList TDBDictionary::GetDBFieldTypes(const QString& schema, const QString& table) {
-    GlobalLog()->Info(QStringLiteral("TDBDictionary.GetDBFieldTypes: ") + NormalizeName(schema) + u'.' +
-                      NormalizeName(table));
+    GlobalLog()->Info(QStringLiteral("TDBDictionary.GetDBFieldTypes: ") + NormalizeName(schema) +
+                      u'.' + NormalizeName(table));
     TUniMetaData meta(FConnection);
     meta.MetaDataKind = QStringLiteral("Columns");
     meta.Restrictions.SetValue(QStringLiteral("TABLE_SCHEMA"), NormalizeName(schema));
@@ -128,16 +142,19 @@ TNameValueList TDBDictionary::GetDBFieldTypes(const QString& schema, const QStri
     meta.Open();
     TNameValueList types;
     for (; !meta.Eof(); meta.Next()) {
-        auto text = [&](const char* name) { return meta.FieldByName(QLatin1String(name))->AsString(); };
-        types.SetValue(text("COLUMN_NAME"), ColumnTypeText(text("DATA_TYPE"), text("DATA_LENGTH"),
-                                                            text("DATA_PRECISION"), text("DATA_SCALE"), false));
+        auto text = [&](const char* name) {
+            return meta.FieldByName(QLatin1String(name))->AsString();
+        };
+        types.SetValue(text("COLUMN_NAME"),
+                       ColumnTypeText(text("DATA_TYPE"), text("DATA_LENGTH"),
+                                      text("DATA_PRECISION"), text("DATA_SCALE"), false));
     }
     return types;
 }
 
 TTableInfo* TDBDictionary::GetTableInfo(const QString& schema, const QString& table) {
-    GlobalLog()->Info(QStringLiteral("TDBDictionary.GetTableInfo: ") + NormalizeName(schema) + u'.' +
-                      NormalizeName(table));
+    GlobalLog()->Info(QStringLiteral("TDBDictionary.GetTableInfo: ") + NormalizeName(schema) +
+                      u'.' + NormalizeName(table));
     auto info = std::make_unique<TTableInfo>();
     info->Schema = schema;
     info->TableName = table;
@@ -178,4 +195,6 @@ QStringList TDBDictionary::GetFieldNames(const QString& schema, const QString& t
     return names;
 }
 
-TUniQuery* TUniDBDictionary::NewQuery() const { return new TUniQuery(FConnection); }
+TUniQuery* TUniDBDictionary::NewQuery() const {
+    return new TUniQuery(FConnection);
+}

@@ -23,11 +23,16 @@ QString TDBHelper::QualifiedName(const QString& schema, const QString& name) con
 }
 
 QString KindOfProviderName(const QString& providerName) {
-    if (providerName.contains(QStringLiteral("postgres"), Qt::CaseInsensitive)) return QStringLiteral("Postgres");
-    if (providerName.contains(QStringLiteral("sql server"), Qt::CaseInsensitive)) return QStringLiteral("MsSql");
-    if (providerName.contains(QStringLiteral("mysql"), Qt::CaseInsensitive)) return QStringLiteral("Mysql");
-    if (providerName.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive)) return QStringLiteral("Sqlite");
-    if (providerName.contains(QStringLiteral("dbf"), Qt::CaseInsensitive)) return QStringLiteral("DBF");
+    if (providerName.contains(QStringLiteral("postgres"), Qt::CaseInsensitive))
+        return QStringLiteral("Postgres");
+    if (providerName.contains(QStringLiteral("sql server"), Qt::CaseInsensitive))
+        return QStringLiteral("MsSql");
+    if (providerName.contains(QStringLiteral("mysql"), Qt::CaseInsensitive))
+        return QStringLiteral("Mysql");
+    if (providerName.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive))
+        return QStringLiteral("Sqlite");
+    if (providerName.contains(QStringLiteral("dbf"), Qt::CaseInsensitive))
+        return QStringLiteral("DBF");
     return providerName;
 }
 

@@ -20,8 +20,9 @@ public:
     virtual QString EscapeText(const QString& text) const;
     virtual bool UseCommitInterval() const { return true; }
     virtual int GetCommitInterval() const { return 1000; }
-    virtual QString GetMergeSql(const QString& schema, const QString& table, const QStringList& params,
-                                const QStringList& columns, const QString& key) const = 0;
+    virtual QString GetMergeSql(const QString& schema, const QString& table,
+                                const QStringList& params, const QStringList& columns,
+                                const QString& key) const = 0;
     virtual QString GetParamPlaceholder(const QString& name, const QString& columnType) const {
         return u':' + name;
     }

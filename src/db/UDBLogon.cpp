@@ -43,7 +43,8 @@ TDBLogon::~TDBLogon() {
 bool TDBLogon::LogonFromIni(const QString& file, const QString& section) {
     FOption->LoadFromIni(file, section);
     FOption->AssignTo(FConnection.get(), FSSH.get());
-    const QString prefix = QStringLiteral("Can not via ini login database ") + FConnection->Database + QStringLiteral(". ");
+    const QString prefix = QStringLiteral("Can not via ini login database ") +
+                           FConnection->Database + QStringLiteral(". ");
     if (FOption->UseSSH) {
         try {
             FSSH->DestPort = FConnection->Port;
@@ -69,14 +70,17 @@ bool TDBLogon::LogonFromCmdParams(const QStringList& params) {
     try {
         FConnection->Connect();
     } catch (const std::exception& e) {
-        RaiseWith(QStringLiteral("Can not via cmd login database ") + FConnection->Database + QStringLiteral(". "), e);
+        RaiseWith(QStringLiteral("Can not via cmd login database ") + FConnection->Database +
+                      QStringLiteral(". "),
+                  e);
     }
     FOption->AfterLogon(FConnection.get());
     return FConnection->Connected();
 }
 
 bool TDBLogon::ShowLogon() {
-    const QString formClass = TDBObjectFactory::QualifiedClassName(FKind, QStringLiteral("LogonForm"));
+    const QString formClass =
+        TDBObjectFactory::QualifiedClassName(FKind, QStringLiteral("LogonForm"));
     if (!TRttiUtil::IsRegistered(formClass)) return false;
     if (!FForm) {
         FForm.reset(TDBObjectFactory::CreateLogonForm(FKind));
@@ -95,7 +99,9 @@ void TDBLogon::Logoff() {
     FSSH->CloseTunnel();
 }
 
-bool TDBLogon::IsConnected() const { return FConnection->Connected(); }
+bool TDBLogon::IsConnected() const {
+    return FConnection->Connected();
+}
 
 bool TDBLogon::EnsureConnected() {
     std::unique_ptr<TDBHelper> helper(TDBObjectFactory::CreateDBHelper(FKind));
@@ -129,4 +135,6 @@ bool TDBLogon::EnsureConnected() {
     return FConnection->Connected();
 }
 
-QString TDBLogon::GetEntryName() const { return FOption->GetEntryName(FConnection.get()); }
+QString TDBLogon::GetEntryName() const {
+    return FOption->GetEntryName(FConnection.get());
+}

@@ -7,7 +7,8 @@
 #include "USSHConnection.h"
 #include "UUniConnection.h"
 
-bool TDBLogonForm::DoConnect(TDBLogonOption* option, TUniConnection* connection, TSSHConnection* ssh) {
+bool TDBLogonForm::DoConnect(TDBLogonOption* option, TUniConnection* connection,
+                             TSSHConnection* ssh) {
     if (option->UseSSH && ssh) {
         ssh->DestPort = connection->Port;
         ssh->OpenTunnel();
@@ -18,7 +19,8 @@ bool TDBLogonForm::DoConnect(TDBLogonOption* option, TUniConnection* connection,
     return connection->Connected();
 }
 
-QString TDBLogonForm::RememberLogon(TDBLogonOption* option, TUniConnection* connection, const QString& role) {
+QString TDBLogonForm::RememberLogon(TDBLogonOption* option, TUniConnection* connection,
+                                    const QString& role) {
     const QString entry = option->GetEntryName(connection);
     option->SaveToRegistry(entry);
     TRecentLogons::SetLast(option->GetRegistryListKey(), role, entry);
@@ -31,7 +33,8 @@ TRecentLogons TRecentLogons::Read(const QString& listKey, const QString& role) {
     result.Entries = LogonEntries(listKey);
     if (result.Entries.isEmpty()) return result;
     auto settings = OpenLogonListSettings(listKey);
-    const QString last = settings->value(QStringLiteral("Last") + role + QStringLiteral("Server")).toString();
+    const QString last =
+        settings->value(QStringLiteral("Last") + role + QStringLiteral("Server")).toString();
     result.Selected = result.Entries.contains(last) ? last : result.Entries.first();
     return result;
 }
@@ -43,12 +46,17 @@ void TRecentLogons::SetLast(const QString& listKey, const QString& role, const Q
 
 TDB2LogonInput::TProblem TDB2LogonInput::ValidateInput() const {
     if (Protocol.contains(QStringLiteral("TCP"))) {
-        if (Hostname.trimmed().isEmpty()) return {QStringLiteral("Please input Hostname."), QStringLiteral("edtHostname")};
-        if (Port.trimmed().isEmpty()) return {QStringLiteral("Please input Port."), QStringLiteral("edtPort")};
+        if (Hostname.trimmed().isEmpty())
+            return {QStringLiteral("Please input Hostname."), QStringLiteral("edtHostname")};
+        if (Port.trimmed().isEmpty())
+            return {QStringLiteral("Please input Port."), QStringLiteral("edtPort")};
     }
-    if (Database.trimmed().isEmpty()) return {QStringLiteral("Please input Database."), QStringLiteral("edtServer")};
-    if (Username.trimmed().isEmpty()) return {QStringLiteral("Please input Username."), QStringLiteral("edtUsername")};
-    if (Password.isEmpty()) return {QStringLiteral("Please input edtPassword."), QStringLiteral("edtPassword")};
+    if (Database.trimmed().isEmpty())
+        return {QStringLiteral("Please input Database."), QStringLiteral("edtServer")};
+    if (Username.trimmed().isEmpty())
+        return {QStringLiteral("Please input Username."), QStringLiteral("edtUsername")};
+    if (Password.isEmpty())
+        return {QStringLiteral("Please input edtPassword."), QStringLiteral("edtPassword")};
     return {};
 }
 

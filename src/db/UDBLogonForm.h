@@ -38,7 +38,8 @@ public:
     static bool DoConnect(TDBLogonOption* option, TUniConnection* connection, TSSHConnection* ssh);
     // After a successful connect: remembers the logon under its entry name, records it as
     // the last one of the role ("", "Source" or "Dest") and logs the options' description.
-    static QString RememberLogon(TDBLogonOption* option, TUniConnection* connection, const QString& role);
+    static QString RememberLogon(TDBLogonOption* option, TUniConnection* connection,
+                                 const QString& role);
 
 protected:
     TFormUseMode FFormUseMode = fumSingleLogon;

@@ -9,12 +9,7 @@
 #include "URttiUtil.h"
 #include "UUniConnection.h"
 
-#if __has_include("UDateFormatParser.h")
 #include "UDateFormatParser.h"
-#define TAVRINE_HAS_DATE_PARSER 1
-#else
-#define TAVRINE_HAS_DATE_PARSER 0
-#endif
 
 namespace {
 TDBObjectFactory::TSqlExecutorCreator& SqlExecutorCreator() {
@@ -36,7 +31,9 @@ TDBObjectFactory::~TDBObjectFactory() {
     FLogon.reset();
 }
 
-TUniConnection* TDBObjectFactory::GetConnection() const { return FLogon ? FLogon->Connection() : nullptr; }
+TUniConnection* TDBObjectFactory::GetConnection() const {
+    return FLogon ? FLogon->Connection() : nullptr;
+}
 
 QString TDBObjectFactory::QualifiedClassName(const QString& kind, const QString& suffix) {
     return u'U' + kind + suffix + QStringLiteral(".T") + kind + suffix;
@@ -50,7 +47,8 @@ TUniConnection* TDBObjectFactory::CreateConnection(const QString& kind) {
 }
 
 TDBHelper* TDBObjectFactory::CreateDBHelper(const QString& kind) {
-    return TRttiUtil::CreateInstanceAs<TDBHelper>(QualifiedClassName(kind, QStringLiteral("DBHelper")));
+    return TRttiUtil::CreateInstanceAs<TDBHelper>(
+        QualifiedClassName(kind, QStringLiteral("DBHelper")));
 }
 
 TObject* TDBObjectFactory::CreateTableCreator(const QString& kind) {
@@ -58,19 +56,23 @@ TObject* TDBObjectFactory::CreateTableCreator(const QString& kind) {
 }
 
 TDBLogonForm* TDBObjectFactory::CreateLogonForm(const QString& kind) {
-    return TRttiUtil::CreateComponentAs<TDBLogonForm>(QualifiedClassName(kind, QStringLiteral("LogonForm")), nullptr);
+    return TRttiUtil::CreateComponentAs<TDBLogonForm>(
+        QualifiedClassName(kind, QStringLiteral("LogonForm")), nullptr);
 }
 
 TDBLogonOption* TDBObjectFactory::CreateDBLogonOption(const QString& kind) {
-    return TRttiUtil::CreateInstanceAs<TDBLogonOption>(QualifiedClassName(kind, QStringLiteral("DBLogonOption")));
+    return TRttiUtil::CreateInstanceAs<TDBLogonOption>(
+        QualifiedClassName(kind, QStringLiteral("DBLogonOption")));
 }
 
-TDBLogon* TDBObjectFactory::CreateLogon(const QString& kind) { return new TDBLogon(kind); }
+TDBLogon* TDBObjectFactory::CreateLogon(const QString& kind) {
+    return new TDBLogon(kind);
+}
 
 TDBDictionary* TDBObjectFactory::CreateDictionary(TUniConnection* connection) {
     const QString kind = KindOfProviderName(connection->ProviderName);
-    TDBDictionary* dictionary =
-        TRttiUtil::CreateInstanceAs<TDBDictionary>(QualifiedClassName(kind, QStringLiteral("DBDictionary")));
+    TDBDictionary* dictionary = TRttiUtil::CreateInstanceAs<TDBDictionary>(
+        QualifiedClassName(kind, QStringLiteral("DBDictionary")));
     dictionary->BindConnection(connection);
     return dictionary;
 }
@@ -79,7 +81,9 @@ TObject* TDBObjectFactory::CreateSqlExecutor(TUniConnection* connection) {
     return SqlExecutorCreator() ? SqlExecutorCreator()(connection) : nullptr;
 }
 
-void TDBObjectFactory::SetSqlExecutorCreator(TSqlExecutorCreator creator) { SqlExecutorCreator() = creator; }
+void TDBObjectFactory::SetSqlExecutorCreator(TSqlExecutorCreator creator) {
+    SqlExecutorCreator() = creator;
+}
 
 QString TDBConvertObjectFactory::GetKind() const {
     return FConnection ? KindOfProviderName(FConnection->ProviderName) : QString();
@@ -91,11 +95,6 @@ TDataWriter* TDBConvertObjectFactory::CreateWriter() const {
 }
 
 TDateFormatParser* TDBConvertObjectFactory::CreateDateFormatParser(const QString& kind) {
-#if TAVRINE_HAS_DATE_PARSER
     return TRttiUtil::CreateInstanceAs<TDateFormatParser>(
         TDBObjectFactory::QualifiedClassName(kind, QStringLiteral("DateFormatParser")));
-#else
-    (void)kind;
-    return nullptr;
-#endif
 }

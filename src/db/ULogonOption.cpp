@@ -16,7 +16,8 @@ const QString SlashCode = QStringLiteral("_$slash$_");
 
 // The entry's group, opened for reading or writing (QSettings creates it on write).
 struct TEntryKey {
-    TEntryKey(const QString& listKey, const QString& entry) : Settings(OpenLogonListSettings(listKey)) {
+    TEntryKey(const QString& listKey, const QString& entry)
+        : Settings(OpenLogonListSettings(listKey)) {
         Settings->beginGroup(EncodeLogonEntryName(entry));
     }
     std::unique_ptr<QSettings> Settings;
@@ -25,13 +26,16 @@ struct TEntryKey {
     QString Text(const QString& name) const { return Settings->value(name).toString(); }
 };
 
-QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // "name=value" lines: the value of the first name that is present and not empty, trimmed.
 QString ParamValue(const QStringList& params, const QString& name, const QString& fallbackName,
                    const QString& defaultValue = QString()) {
     QString value = ValueOfName(params, name).trimmed();
-    if (value.isEmpty() && !fallbackName.isEmpty()) value = ValueOfName(params, fallbackName).trimmed();
+    if (value.isEmpty() && !fallbackName.isEmpty())
+        value = ValueOfName(params, fallbackName).trimmed();
     return value.isEmpty() ? defaultValue : value;
 }
 
@@ -96,7 +100,9 @@ QString TLogonOption::GetRegistryListKey() const {
     return QStringLiteral("Software\\Quorvane\\") + kind + QStringLiteral("List");
 }
 
-QString TLogonOption::FullPath(const QString& file) { return QFileInfo(file).absoluteFilePath(); }
+QString TLogonOption::FullPath(const QString& file) {
+    return QFileInfo(file).absoluteFilePath();
+}
 
 void TLogonOption::LoadFromRegistry(const QString& entry) {
     TEntryKey key(GetRegistryListKey(), entry);
@@ -104,8 +110,9 @@ void TLogonOption::LoadFromRegistry(const QString& entry) {
     PasswordEncrypted = key.Bool(QStringLiteral("PasswordEncrypted"));
     Password = key.Text(QStringLiteral("Password"));
     if (PasswordEncrypted && !Password.isEmpty()) Password = DecryptPassword(Password);
-    UseUnicode = key->contains(QStringLiteral("UseUnicode")) ? BoolText(key.Bool(QStringLiteral("UseUnicode")))
-                                                             : QStringLiteral("0");
+    UseUnicode = key->contains(QStringLiteral("UseUnicode"))
+                     ? BoolText(key.Bool(QStringLiteral("UseUnicode")))
+                     : QStringLiteral("0");
 }
 
 void TLogonOption::SaveToRegistry(const QString& entry) {
@@ -130,12 +137,14 @@ void TLogonOption::SaveToIni(const QString& file, const QString& section) {
     TIniFile ini(file);
     ini.WriteBool(section, QStringLiteral("SavePassword"), SavePassword);
     ini.WriteBool(section, QStringLiteral("PasswordEncrypted"), true);
-    ini.WriteString(section, QStringLiteral("Password"), Password.isEmpty() ? QString() : EncryptPassword(Password));
+    ini.WriteString(section, QStringLiteral("Password"),
+                    Password.isEmpty() ? QString() : EncryptPassword(Password));
     ini.WriteBool(section, QStringLiteral("UseUnicode"), TextToBool(UseUnicode, false));
 }
 
 QString TLogonOption::Describe() const {
-    return QStringLiteral("DBType: ") + GetKind() + QStringLiteral(", UseSSH: 0, UseUnicode: ") + UseUnicode;
+    return QStringLiteral("DBType: ") + GetKind() + QStringLiteral(", UseSSH: 0, UseUnicode: ") +
+           UseUnicode;
 }
 
 void TLogonOption::AssignFromConnection(TUniConnection* connection) {
@@ -175,7 +184,8 @@ void TDBLogonOption::LoadFromRegistry(const QString& entry) {
         ssh.SSHSavePassword = key.Bool(QStringLiteral("SSHSavePassword"));
         ssh.SSHPasswordEncrypted = key.Bool(QStringLiteral("SSHPasswordEncrypted"));
         ssh.SSHPassword = key.Text(QStringLiteral("SSHPassword"));
-        if (ssh.SSHPasswordEncrypted && !ssh.SSHPassword.isEmpty()) ssh.SSHPassword = DecryptPassword(ssh.SSHPassword);
+        if (ssh.SSHPasswordEncrypted && !ssh.SSHPassword.isEmpty())
+            ssh.SSHPassword = DecryptPassword(ssh.SSHPassword);
     }
     Username = key.Text(QStringLiteral("Username"));
 }
@@ -191,9 +201,10 @@ void TDBLogonOption::SaveToRegistry(const QString& entry) {
         key->setValue(QStringLiteral("SSHUserName"), ssh.SSHUserName);
         key->setValue(QStringLiteral("SSHSavePassword"), ssh.SSHSavePassword);
         key->setValue(QStringLiteral("SSHPasswordEncrypted"), true);
-        key->setValue(QStringLiteral("SSHPassword"), ssh.SSHSavePassword && !ssh.SSHPassword.isEmpty()
-                                                         ? EncryptPassword(ssh.SSHPassword)
-                                                         : QString());
+        key->setValue(QStringLiteral("SSHPassword"),
+                      ssh.SSHSavePassword && !ssh.SSHPassword.isEmpty()
+                          ? EncryptPassword(ssh.SSHPassword)
+                          : QString());
     }
     key->setValue(QStringLiteral("Username"), Username);
 }
@@ -208,9 +219,11 @@ void TDBLogonOption::LoadFromIni(const QString& file, const QString& section) {
         ssh.SSHPort = ini.ReadInteger(section, QStringLiteral("SSHPort"), 22);
         ssh.SSHUserName = ini.ReadString(section, QStringLiteral("SSHUserName"), QString());
         ssh.SSHSavePassword = ini.ReadBool(section, QStringLiteral("SSHSavePassword"), false);
-        ssh.SSHPasswordEncrypted = ini.ReadBool(section, QStringLiteral("SSHPasswordEncrypted"), false);
+        ssh.SSHPasswordEncrypted =
+            ini.ReadBool(section, QStringLiteral("SSHPasswordEncrypted"), false);
         ssh.SSHPassword = ini.ReadString(section, QStringLiteral("SSHPassword"), QString());
-        if (ssh.SSHPasswordEncrypted && !ssh.SSHPassword.isEmpty()) ssh.SSHPassword = DecryptPassword(ssh.SSHPassword);
+        if (ssh.SSHPasswordEncrypted && !ssh.SSHPassword.isEmpty())
+            ssh.SSHPassword = DecryptPassword(ssh.SSHPassword);
     }
     Username = ini.ReadString(section, QStringLiteral("Username"), QString());
 }
@@ -228,15 +241,17 @@ void TDBLogonOption::SaveToIni(const QString& file, const QString& section) {
         ini.WriteBool(section, QStringLiteral("SSHSavePassword"), ssh.SSHSavePassword);
         ini.WriteBool(section, QStringLiteral("SSHPasswordEncrypted"), true);
         ini.WriteString(section, QStringLiteral("SSHPassword"),
-                        ssh.SSHSavePassword && !ssh.SSHPassword.isEmpty() ? EncryptPassword(ssh.SSHPassword)
-                                                                          : QString());
+                        ssh.SSHSavePassword && !ssh.SSHPassword.isEmpty()
+                            ? EncryptPassword(ssh.SSHPassword)
+                            : QString());
     }
     ini.WriteString(section, QStringLiteral("Username"), Username);
 }
 
 QString TDBLogonOption::Describe() const {
     return QStringLiteral("DBType: ") + GetKind() + QStringLiteral(", UseSSH: ") +
-           (UseSSH ? QStringLiteral("-1") : QStringLiteral("0")) + QStringLiteral(", UseUnicode: ") + UseUnicode;
+           (UseSSH ? QStringLiteral("-1") : QStringLiteral("0")) +
+           QStringLiteral(", UseUnicode: ") + UseUnicode;
 }
 
 void TDBLogonOption::AssignFrom(TUniConnection* connection, TSSHConnection* ssh) {
@@ -318,7 +333,8 @@ void TDB2DBLogonOption::LoadFromCmdParams(const QStringList& params) {
     Username = ParamValue(params, QStringLiteral("db2_username"), QStringLiteral("username"));
     Password = ParamValue(params, QStringLiteral("db2_password"), QStringLiteral("password"));
     Database = ParamValue(params, QStringLiteral("db2_server"), QStringLiteral("server"));
-    Protocol = ParamValue(params, QStringLiteral("db2_protocol"), QStringLiteral("protocol"), QStringLiteral("Standard"));
+    Protocol = ParamValue(params, QStringLiteral("db2_protocol"), QStringLiteral("protocol"),
+                          QStringLiteral("Standard"));
     Hostname = ParamValue(params, QStringLiteral("db2_hostname"), QStringLiteral("hostname"));
     Port = ParamValue(params, QStringLiteral("db2_port"), QStringLiteral("port"));
     const QString unicode = ValueOfName(params, QStringLiteral("db2_unicode")).trimmed();
@@ -331,7 +347,8 @@ QString TDB2DBLogonOption::GetCmdParams() const {
         {"db2_protocol", &Protocol}, {"db2_hostname", &Hostname}, {"db2_port", &Port},
         {"db2_unicode", &UseUnicode}};
     QString result;
-    for (const auto& [key, value] : items) result += u' ' + QLatin1String(key) + u'=' + ShellQuoted(*value);
+    for (const auto& [key, value] : items)
+        result += u' ' + QLatin1String(key) + u'=' + ShellQuoted(*value);
     return result;
 }
 

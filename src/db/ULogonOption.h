@@ -59,8 +59,12 @@ public:
     virtual void AssignFromConnection(TUniConnection* connection);
     virtual void AssignToConnection(TUniConnection* connection);
     virtual QString GetDBType() const { return QString(); }
-    virtual void AssignFrom(TUniConnection* connection, TSSHConnection* ssh) { AssignFromConnection(connection); }
-    virtual void AssignTo(TUniConnection* connection, TSSHConnection* ssh) { AssignToConnection(connection); }
+    virtual void AssignFrom(TUniConnection* connection, TSSHConnection* ssh) {
+        AssignFromConnection(connection);
+    }
+    virtual void AssignTo(TUniConnection* connection, TSSHConnection* ssh) {
+        AssignToConnection(connection);
+    }
     virtual void BeforeLogon(TUniConnection* connection) {}
     virtual void AfterLogon(TUniConnection* connection) {}
     virtual QString GetEntryName(TUniConnection* connection) const;
@@ -96,7 +100,7 @@ public:
     QString Database;  // the catalogued database or database name ("Server" in messages)
     QString Protocol;  // "TCPIP" or "Standard"
     QString Hostname;
-    QString Port;      // an integer as text
+    QString Port;  // an integer as text
 
     bool Validate() override;
     void LoadFromRegistry(const QString& entry) override;

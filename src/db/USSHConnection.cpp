@@ -29,10 +29,14 @@ void InitSsh() {
 // Bits of a server key: from the type, or for RSA from the modulus in the key blob.
 int KeyBits(ssh_key key) {
     switch (ssh_key_type(key)) {
-        case SSH_KEYTYPE_ED25519: return 256;
-        case SSH_KEYTYPE_ECDSA_P256: return 256;
-        case SSH_KEYTYPE_ECDSA_P384: return 384;
-        case SSH_KEYTYPE_ECDSA_P521: return 521;
+        case SSH_KEYTYPE_ED25519:
+            return 256;
+        case SSH_KEYTYPE_ECDSA_P256:
+            return 256;
+        case SSH_KEYTYPE_ECDSA_P384:
+            return 384;
+        case SSH_KEYTYPE_ECDSA_P521:
+            return 521;
         case SSH_KEYTYPE_RSA: {
             char* b64 = nullptr;
             if (ssh_pki_export_pubkey_base64(key, &b64) != SSH_OK || !b64) return 0;
@@ -58,7 +62,8 @@ int KeyBits(ssh_key key) {
             for (unsigned char top = quint8(n[0]); !(top & 0x80); top <<= 1) --bits;
             return bits;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -95,17 +100,24 @@ struct TSSHConnection::TState {
 
 TSSHConnection::TSSHConnection() : F(std::make_unique<TState>()) {}
 
-TSSHConnection::~TSSHConnection() { CloseTunnel(); }
+TSSHConnection::~TSSHConnection() {
+    CloseTunnel();
+}
 
 QString TSSHConnection::KnownHostsFile() const {
-    const QString folder = KeyStoreFolder.isEmpty() ? GetAppDataFolder(QStringLiteral("Tavrine2")) : KeyStoreFolder;
-    return folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + QStringLiteral("ssh_known_hosts");
+    const QString folder =
+        KeyStoreFolder.isEmpty() ? GetAppDataFolder(QStringLiteral("Tavrine2")) : KeyStoreFolder;
+    return folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) +
+           QStringLiteral("ssh_known_hosts");
 }
 
 QString TSSHConnection::UnknownKeyQuestion(const QString& fingerprint, int bits) {
-    return QStringLiteral("The authenticity of server can not be verified.\r\nFingerprint for the key received from server: ") +
-           fingerprint + QStringLiteral(".\r\n") + QStringLiteral("Key length: ") + QString::number(bits) +
-           QStringLiteral(" bits.\r\n") + QStringLiteral("Are you sure you want to continue connecting?");
+    return QStringLiteral(
+               "The authenticity of server can not be verified.\r\nFingerprint for the key "
+               "received from server: ") +
+           fingerprint + QStringLiteral(".\r\n") + QStringLiteral("Key length: ") +
+           QString::number(bits) + QStringLiteral(" bits.\r\n") +
+           QStringLiteral("Are you sure you want to continue connecting?");
 }
 
 void TSSHConnection::BindLocalPort() {
@@ -118,7 +130,8 @@ void TSSHConnection::BindLocalPort() {
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = htons(quint16(LocalPort));
-        if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(s, 16) == 0) {
+        if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::listen(s, 16) == 0) {
             F->ListenSocket = s;
             return;
         }
@@ -132,7 +145,8 @@ void TSSHConnection::ConnectClient() {
     InitSsh();
     F->Session = ssh_new();
     if (!F->Session) throw Exception(QStringLiteral("Can not create an SSH session."));
-    const QByteArray host = Host.toUtf8(), user = UserName.toUtf8(), known = KnownHostsFile().toUtf8();
+    const QByteArray host = Host.toUtf8(), user = UserName.toUtf8(),
+                     known = KnownHostsFile().toUtf8();
     const QByteArray noGlobal = (KnownHostsFile() + QStringLiteral(".global")).toUtf8();
     const unsigned int port = unsigned(Port > 0 ? Port : 22);
     const long timeout = 15;
@@ -146,8 +160,9 @@ void TSSHConnection::ConnectClient() {
     // Only our own key store decides which server keys are known.
     ssh_options_set(F->Session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, noGlobal.constData());
     if (ssh_connect(F->Session) != SSH_OK)
-        throw Exception(QStringLiteral("Can not connect to SSH server ") + Host + u':' + QString::number(port) +
-                        QStringLiteral(": ") + QString::fromUtf8(ssh_get_error(F->Session)));
+        throw Exception(QStringLiteral("Can not connect to SSH server ") + Host + u':' +
+                        QString::number(port) + QStringLiteral(": ") +
+                        QString::fromUtf8(ssh_get_error(F->Session)));
 }
 
 void TSSHConnection::CheckServerKey() {
@@ -167,31 +182,33 @@ void TSSHConnection::CheckServerKey() {
     ssh_key_free(key);
 
     switch (ssh_session_is_known_server(F->Session)) {
-        case SSH_KNOWN_HOSTS_OK: return;
+        case SSH_KNOWN_HOSTS_OK:
+            return;
         case SSH_KNOWN_HOSTS_CHANGED:
         case SSH_KNOWN_HOSTS_OTHER:
             throw Exception(QStringLiteral("The key of SSH server ") + Host +
-                            QStringLiteral(" differs from the stored one (fingerprint ") + fingerprint +
-                            QStringLiteral("); the connection is refused."));
+                            QStringLiteral(" differs from the stored one (fingerprint ") +
+                            fingerprint + QStringLiteral("); the connection is refused."));
         case SSH_KNOWN_HOSTS_NOT_FOUND:
         case SSH_KNOWN_HOSTS_UNKNOWN: {
             const bool accepted =
-                OnUnknownServerKey && OnUnknownServerKey(Host, fingerprint, bits, UnknownKeyQuestion(fingerprint, bits));
+                OnUnknownServerKey &&
+                OnUnknownServerKey(Host, fingerprint, bits, UnknownKeyQuestion(fingerprint, bits));
             if (!accepted)
                 throw Exception(QStringLiteral("The authenticity of SSH server ") + Host +
-                                QStringLiteral(" can not be verified (key fingerprint ") + fingerprint +
-                                QStringLiteral(", ") + QString::number(bits) +
+                                QStringLiteral(" can not be verified (key fingerprint ") +
+                                fingerprint + QStringLiteral(", ") + QString::number(bits) +
                                 QStringLiteral(" bits); the key was not accepted."));
             if (ssh_session_update_known_hosts(F->Session) != SSH_OK)
-                throw Exception(QStringLiteral("Can not store the key of SSH server ") + Host + QStringLiteral(" in ") +
-                                KnownHostsFile() + QStringLiteral(": ") +
+                throw Exception(QStringLiteral("Can not store the key of SSH server ") + Host +
+                                QStringLiteral(" in ") + KnownHostsFile() + QStringLiteral(": ") +
                                 QString::fromUtf8(ssh_get_error(F->Session)));
             return;
         }
         case SSH_KNOWN_HOSTS_ERROR:
         default:
-            throw Exception(QStringLiteral("Can not check the key of SSH server ") + Host + QStringLiteral(": ") +
-                            QString::fromUtf8(ssh_get_error(F->Session)));
+            throw Exception(QStringLiteral("Can not check the key of SSH server ") + Host +
+                            QStringLiteral(": ") + QString::fromUtf8(ssh_get_error(F->Session)));
     }
 }
 
@@ -203,17 +220,19 @@ void TSSHConnection::Authenticate() {
     } else if (!KeyName.isEmpty()) {
         ssh_key key = nullptr;
         if (ssh_pki_import_privkey_file(KeyName.toUtf8().constData(),
-                                        password.isEmpty() ? nullptr : password.constData(), nullptr, nullptr,
-                                        &key) != SSH_OK)
+                                        password.isEmpty() ? nullptr : password.constData(),
+                                        nullptr, nullptr, &key) != SSH_OK)
             throw Exception(QStringLiteral("Can not read the SSH key file ") + KeyName);
         rc = ssh_userauth_publickey(F->Session, nullptr, key);
         ssh_key_free(key);
     } else {
-        rc = ssh_userauth_publickey_auto(F->Session, nullptr, password.isEmpty() ? nullptr : password.constData());
+        rc = ssh_userauth_publickey_auto(F->Session, nullptr,
+                                         password.isEmpty() ? nullptr : password.constData());
     }
     if (rc != SSH_AUTH_SUCCESS)
-        throw Exception(QStringLiteral("SSH authentication failed for user ") + UserName + QStringLiteral(" at ") +
-                        Host + QStringLiteral(": ") + QString::fromUtf8(ssh_get_error(F->Session)));
+        throw Exception(QStringLiteral("SSH authentication failed for user ") + UserName +
+                        QStringLiteral(" at ") + Host + QStringLiteral(": ") +
+                        QString::fromUtf8(ssh_get_error(F->Session)));
 }
 
 void TSSHConnection::OpenTunnel() {
@@ -227,8 +246,9 @@ void TSSHConnection::OpenTunnel() {
         F->Free();
         throw;
     }
-    GlobalLog()->Debug(QStringLiteral("TSSHConnection.OpenTunnel: 127.0.0.1:") + QString::number(LocalPort) +
-                       QStringLiteral(" -> ") + Host + u':' + QString::number(Port) + QStringLiteral(" -> ") +
+    GlobalLog()->Debug(QStringLiteral("TSSHConnection.OpenTunnel: 127.0.0.1:") +
+                       QString::number(LocalPort) + QStringLiteral(" -> ") + Host + u':' +
+                       QString::number(Port) + QStringLiteral(" -> ") +
                        (DestHost.isEmpty() ? Host : DestHost) + u':' + QString::number(DestPort));
     FStop = false;
     FRunning = true;
@@ -283,12 +303,13 @@ void TSSHConnection::Pump() {
             const int client = ::accept4(F->ListenSocket, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
                 ssh_channel channel = ssh_channel_new(F->Session);
-                if (channel && ssh_channel_open_forward(channel, destHost.constData(), DestPort, "127.0.0.1",
-                                                        LocalPort) == SSH_OK) {
+                if (channel && ssh_channel_open_forward(channel, destHost.constData(), DestPort,
+                                                        "127.0.0.1", LocalPort) == SSH_OK) {
                     F->Forwards.push_back({client, channel});
                 } else {
-                    GlobalLog()->Error(QStringLiteral("TSSHConnection: can not open the forwarding channel: ") +
-                                       QString::fromUtf8(ssh_get_error(F->Session)));
+                    GlobalLog()->Error(
+                        QStringLiteral("TSSHConnection: can not open the forwarding channel: ") +
+                        QString::fromUtf8(ssh_get_error(F->Session)));
                     if (channel) ssh_channel_free(channel);
                     ::close(client);
                 }
@@ -300,7 +321,8 @@ void TSSHConnection::Pump() {
             const size_t index = i - 2;
             if (index >= F->Forwards.size() || F->Forwards[index].Socket != fds[i].fd) continue;
             const ssize_t got = ::recv(fds[i].fd, buffer.data(), buffer.size(), 0);
-            if (got <= 0 || ssh_channel_write(F->Forwards[index].Channel, buffer.data(), uint32_t(got)) < 0) {
+            if (got <= 0 ||
+                ssh_channel_write(F->Forwards[index].Channel, buffer.data(), uint32_t(got)) < 0) {
                 F->Forwards[index].Socket = -fds[i].fd - 2;  // marked: dropped below
             }
         }
@@ -320,7 +342,8 @@ void TSSHConnection::Pump() {
                     break;
                 }
                 if (ready <= 0) break;
-                const int n = ssh_channel_read_nonblocking(f.Channel, buffer.data(), uint32_t(buffer.size()), 0);
+                const int n = ssh_channel_read_nonblocking(f.Channel, buffer.data(),
+                                                           uint32_t(buffer.size()), 0);
                 if (n < 0 || !sendAll(f.Socket, buffer.data(), n)) {
                     alive = false;
                     break;

@@ -35,7 +35,8 @@ public:
     QString KeyStoreFolder;
 
     // Answers true to accept and store an unknown server key; `question` is the text to show.
-    std::function<bool(const QString& host, const QString& fingerprint, int bits, const QString& question)>
+    std::function<bool(const QString& host, const QString& fingerprint, int bits,
+                       const QString& question)>
         OnUnknownServerKey;
 
     // Finds a free local port (from LocalPort on, 20 at most), connects and authenticates,

@@ -4,18 +4,10 @@
 
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
+#include "UDateFormatParser.h"
 #include "UException.h"
 #include "ULogger.h"
 #include "UUniQuery.h"
-
-#if __has_include("UDateFormatParser.h")
-#include "UDateFormatParser.h"
-#define TAVRINE_HAS_DATE_PARSER 1
-#else
-#define TAVRINE_HAS_DATE_PARSER 0
-// Until the date format unit is part of the build the table structure has no parser.
-class TDateFormatParser : public TObject {};
-#endif
 
 namespace {
 
@@ -96,9 +88,7 @@ void CheckSampleIndex(const char* operation, const QString& column, int index,
 }  // namespace
 
 TTableStruct::TTableStruct() {
-#if TAVRINE_HAS_DATE_PARSER
     FDateFormatParser = std::make_unique<TDateFormatParser>();
-#endif
 }
 
 TTableStruct::~TTableStruct() = default;
@@ -118,18 +108,18 @@ void TTableStruct::Clear() {
 }
 
 void TTableStruct::SetDBType(const QString& kind) {
-#if TAVRINE_HAS_DATE_PARSER
     if (kind.isEmpty()) {
         if (!FDateFormatParser || !DBType.isEmpty())
             FDateFormatParser = std::make_unique<TDateFormatParser>();
     } else if (kind != DBType || !FDateFormatParser) {
         FDateFormatParser.reset(TDBConvertObjectFactory::CreateDateFormatParser(kind));
     }
-#endif
     DBType = kind;
 }
 
-void TTableStruct::SetWriteFieldNames(const QStringList& names) { WriteFieldNames = names; }
+void TTableStruct::SetWriteFieldNames(const QStringList& names) {
+    WriteFieldNames = names;
+}
 
 QStringList TTableStruct::GetFieldTypesText() const {
     QStringList result;
@@ -145,28 +135,25 @@ bool TTableStruct::IsDateField(const QString& column) const {
 
 bool TTableStruct::NeedReadSourceSample() const {
     for (int i = 0; i < DateFormats.Count(); ++i)
-        if (DateFormats.ValueFromIndex(i).compare(AutoDetect, Qt::CaseInsensitive) == 0) return true;
+        if (DateFormats.ValueFromIndex(i).compare(AutoDetect, Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 
 void TTableStruct::ReadSourceSample(const TSampleRows& samples) {
-#if TAVRINE_HAS_DATE_PARSER
     for (int i = 0; i < DateFormats.Count(); ++i) {
         if (DateFormats.ValueFromIndex(i).compare(AutoDetect, Qt::CaseInsensitive) != 0) continue;
         const QString column = DateFormats.Name(i);
         const int index = int(WriteFieldNames.indexOf(column));
+        if (index < 0) continue;  // a column that is not written needs no format
         CheckSampleIndex("ReadSourceSample", column, index, samples);
         DateFormats.SetValue(column, FDateFormatParser->DetectColumnFormat(samples, index));
     }
-#else
-    (void)samples;
-#endif
 }
 
 void TTableStruct::ReadSourceSampleForToFile(const TSampleRows& samples) {
     DateFormats.Clear();
     NumericColumns.clear();
-#if TAVRINE_HAS_DATE_PARSER
     for (int index = 0; index < WriteFieldNames.size(); ++index) {
         const QString& column = WriteFieldNames.at(index);
         CheckSampleIndex("ReadSourceSampleForToFile", column, index, samples);
@@ -176,15 +163,11 @@ void TTableStruct::ReadSourceSampleForToFile(const TSampleRows& samples) {
         else if (IsAllNumeric(samples, index))
             NumericColumns.append(column);
     }
-#else
-    (void)samples;
-#endif
 }
 
 void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& samples) {
     for (const QString& column : WriteFieldNames) FieldTypes.insert(column, ftString);
     if (samples.isEmpty()) return;
-#if TAVRINE_HAS_DATE_PARSER
     for (int index = 0; index < WriteFieldNames.size(); ++index) {
         const QString& column = WriteFieldNames.at(index);
         CheckSampleIndex("ReadSourceSampleForFieldTypes", column, index, samples);
@@ -196,14 +179,14 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& samples) {
         if (IsCountedDateFormat(raw)) {
             const QString format = FDateFormatParser->ToCatalogueFormat(raw);
             FieldTypes.insert(column, format.contains(QStringLiteral("ff"), Qt::CaseInsensitive)
-                                                   ? ftTimeStamp : ftDateTime);
+                                          ? ftTimeStamp
+                                          : ftDateTime);
         } else if (IsAllInteger(samples, index)) {
             FieldTypes.insert(column, ftInteger);
         } else if (IsAllFloat(samples, index)) {
             FieldTypes.insert(column, ftFloat);
         }
     }
-#endif
 }
 
 void TDBTableStruct::SetDBObjectFactory(TDBObjectFactory* factory) {
@@ -217,9 +200,11 @@ void TDBTableStruct::FillStruct() {
     // 2. The DB type text of every column.
     TDBDictionary* dictionary = FFactory->GetDictionary();
     DBFieldTypes = dictionary->GetDBFieldTypes(Schema, TableName);
-    GlobalLog()->Info(QStringLiteral("TDBTableStruct.FillStruct, GetFieldDBTypes: ") + Schema + u'.' + TableName);
+    GlobalLog()->Info(QStringLiteral("TDBTableStruct.FillStruct, GetFieldDBTypes: ") + Schema +
+                      u'.' + TableName);
     // 3. Names and field types from a query that returns no row; errors go to the caller.
-    const QString probe = dictionary->GetSelectSql(Schema, TableName) + QStringLiteral(" where 1=0");
+    const QString probe =
+        dictionary->GetSelectSql(Schema, TableName) + QStringLiteral(" where 1=0");
     TUniQuery query(FFactory->GetConnection());
     query.QueryRecCount = false;
     query.UniDirectional = true;
@@ -228,7 +213,9 @@ void TDBTableStruct::FillStruct() {
     query.Open();
     TableFieldNames = query.GetFieldNames();
     WriteFieldNames = TableFieldNames;
-    for (int i = 0; i < query.FieldCount(); ++i) FieldTypes.insert(query.Fields(i)->FieldName, query.Fields(i)->DataType);
+    for (int i = 0; i < query.FieldCount(); ++i)
+        FieldTypes.insert(query.Fields(i)->FieldName, query.Fields(i)->DataType);
     query.Close();
-    GlobalLog()->Info(QStringLiteral("TDBTableStruct.FillStruct, FetchFieldNamesAndTypes: ") + probe);
+    GlobalLog()->Info(QStringLiteral("TDBTableStruct.FillStruct, FetchFieldNamesAndTypes: ") +
+                      probe);
 }

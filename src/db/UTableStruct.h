@@ -24,13 +24,13 @@ public:
     // Kind text; a different non-empty kind replaces the date format parser by the
     // kind's own, an empty kind gives the plain parser.
     QString DBType;
-    TNameValueList DateFormats;       // column=date format ("auto detect" asks for detection)
-    TNameValueList NullTexts;         // column=text that stands for null
-    QStringList NumericColumns;       // columns found numeric in sample rows
-    QStringList TableFieldNames;      // the table's columns in table order
-    TNameValueList DBFieldTypes;      // column=DB type text
+    TNameValueList DateFormats;             // column=date format ("auto detect" asks for detection)
+    TNameValueList NullTexts;               // column=text that stands for null
+    QStringList NumericColumns;             // columns found numeric in sample rows
+    QStringList TableFieldNames;            // the table's columns in table order
+    TNameValueList DBFieldTypes;            // column=DB type text
     QHash<QString, TFieldType> FieldTypes;  // column -> field type
-    QStringList WriteFieldNames;      // the columns written, in write order
+    QStringList WriteFieldNames;            // the columns written, in write order
     QString Schema;
     QString TableName;
     QString WriteMode = QStringLiteral("Replace");  // "append", "replace", "update", "upsert"
@@ -41,7 +41,9 @@ public:
     void Clear();
     void SetDBType(const QString& kind);
     void SetWriteFieldNames(const QStringList& names);
-    TFieldType FieldTypeOf(const QString& column) const { return FieldTypes.value(column, ftUnknown); }
+    TFieldType FieldTypeOf(const QString& column) const {
+        return FieldTypes.value(column, ftUnknown);
+    }
     // column=field type name ("ftString") for every write field.
     QStringList GetFieldTypesText() const;
     bool IsDateField(const QString& column) const;

@@ -12,7 +12,8 @@ QString TDB2DBDictionary::ConstraintsSql(bool withSchema) {
            QStringLiteral("tabname=:tabname ORDER BY COLNO");
 }
 
-void TDB2DBDictionary::GetConstraints(const QString& schema, const QString& table, TTableInfo* info) {
+void TDB2DBDictionary::GetConstraints(const QString& schema, const QString& table,
+                                      TTableInfo* info) {
     GlobalLog()->Info(QStringLiteral("TDB2DBDictionary.GetConstraints: ") + schema + u'.' + table);
     std::unique_ptr<TUniQuery> query(NewQuery());
     query->SetSQL(ConstraintsSql(!schema.isEmpty()));
@@ -26,13 +27,16 @@ void TDB2DBDictionary::GetConstraints(const QString& schema, const QString& tabl
         if (!ok) keySeq = 0;
         info->KeyColumns.SetValue(column, keySeq > 0 ? QStringLiteral("-1") : QStringLiteral("0"));
         info->GeneratedColumns.SetValue(
-            column, query->FieldByName(QStringLiteral("GENERATED"))->AsString() == QStringLiteral("D")
-                        ? QStringLiteral("-1")
-                        : QStringLiteral("0"));
+            column,
+            query->FieldByName(QStringLiteral("GENERATED"))->AsString() == QStringLiteral("D")
+                ? QStringLiteral("-1")
+                : QStringLiteral("0"));
     }
 }
 
-QString TDB2DBDictionary::NormalizeName(const QString& name) const { return FHelper->QuoteName(name); }
+QString TDB2DBDictionary::NormalizeName(const QString& name) const {
+    return FHelper->QuoteName(name);
+}
 
 QStringList TDB2DBDictionary::GetSchemas() {
     auto read = [this](const QString& sql, const QString& field) {
@@ -41,15 +45,18 @@ QStringList TDB2DBDictionary::GetSchemas() {
             std::unique_ptr<TUniQuery> query(NewQuery());
             query->SetSQL(sql);
             query->Open();
-            for (; !query->Eof(); query->Next()) names.append(query->FieldByName(field)->AsString().trimmed());
+            for (; !query->Eof(); query->Next())
+                names.append(query->FieldByName(field)->AsString().trimmed());
         } catch (const std::exception&) {
             names.clear();
         }
         return names;
     };
-    QStringList schemas = read(QStringLiteral("select name from sysibm.SYSSCHEMATA"), QStringLiteral("NAME"));
+    QStringList schemas =
+        read(QStringLiteral("select name from sysibm.SYSSCHEMATA"), QStringLiteral("NAME"));
     if (schemas.isEmpty())
-        schemas = read(QStringLiteral("select distinct table_schema from systables"), QStringLiteral("TABLE_SCHEMA"));
+        schemas = read(QStringLiteral("select distinct table_schema from systables"),
+                       QStringLiteral("TABLE_SCHEMA"));
     return schemas;
 }
 

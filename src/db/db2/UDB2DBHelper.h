@@ -36,7 +36,8 @@ public:
         return QStringLiteral("select current time from (values 1) as test");
     }
     QString LimitRows(const QString& sql, int rows) const override {
-        return sql + QStringLiteral(" fetch first ") + QString::number(rows) + QStringLiteral(" rows only");
+        return sql + QStringLiteral(" fetch first ") + QString::number(rows) +
+               QStringLiteral(" rows only");
     }
     bool CanCountRecords(TUniConnection* connection) const override;
 };

@@ -27,22 +27,24 @@ QString TDB2UniProvider::GetDriver() const {
 
 QString TDB2UniProvider::GetConnectionString(const TUniConnection& connection) const {
     const QString protocol = connection.SpecificOptions.Value(QStringLiteral("Protocol"));
-    const bool standard = protocol.isEmpty() ? connection.Server.trimmed().isEmpty()
-                                             : protocol.compare(QStringLiteral("Standard"), Qt::CaseInsensitive) == 0;
+    const bool standard =
+        protocol.isEmpty() ? connection.Server.trimmed().isEmpty()
+                           : protocol.compare(QStringLiteral("Standard"), Qt::CaseInsensitive) == 0;
     const QString connectionTemplate =
         standard ? AppConfig().Db2StandardConnectionTemplate : AppConfig().Db2ConnectionTemplate;
     return BuildConnectionString(
-        connectionTemplate,
-        {{QStringLiteral("DRIVER"), GetDriver()},
-         {QStringLiteral("DATABASE"), connection.Database},
-         {QStringLiteral("HOSTNAME"), connection.Server},
-         {QStringLiteral("PORT"), connection.Port > 0 ? QString::number(connection.Port) : QString()},
-         {QStringLiteral("USERNAME"), connection.Username},
-         {QStringLiteral("PASSWORD"), connection.Password}});
+        connectionTemplate, {{QStringLiteral("DRIVER"), GetDriver()},
+                             {QStringLiteral("DATABASE"), connection.Database},
+                             {QStringLiteral("HOSTNAME"), connection.Server},
+                             {QStringLiteral("PORT"),
+                              connection.Port > 0 ? QString::number(connection.Port) : QString()},
+                             {QStringLiteral("USERNAME"), connection.Username},
+                             {QStringLiteral("PASSWORD"), connection.Password}});
 }
 
 QString TDB2UniProvider::GetDriverSettingHint() const {
     return QStringLiteral("Set \"OdbcDriver\" in section \"DB2\" of ") + GetConfigFilePath() +
-           QStringLiteral(" to a driver name registered with unixODBC or to the path of the driver library,"
-                          " or record the DB2 CLI driver folder with \"Configure DB2 CLI Driver\".");
+           QStringLiteral(
+               " to a driver name registered with unixODBC or to the path of the driver library,"
+               " or record the DB2 CLI driver folder with \"Configure DB2 CLI Driver\".");
 }

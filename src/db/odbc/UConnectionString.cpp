@@ -75,9 +75,11 @@ QString MaskConnectionString(const QString& connectionString) {
         const qsizetype semi = connectionString.indexOf(u';', end);
         const qsizetype stop = semi < 0 ? n : semi;
         const QString trimmedKey = key.trimmed();
-        const bool secret = trimmedKey.compare(QStringLiteral("PWD"), Qt::CaseInsensitive) == 0 ||
-                            trimmedKey.compare(QStringLiteral("PASSWORD"), Qt::CaseInsensitive) == 0;
-        result += key + u'=' + (secret ? QStringLiteral("***") : connectionString.mid(eq + 1, stop - eq - 1));
+        const bool secret =
+            trimmedKey.compare(QStringLiteral("PWD"), Qt::CaseInsensitive) == 0 ||
+            trimmedKey.compare(QStringLiteral("PASSWORD"), Qt::CaseInsensitive) == 0;
+        result += key + u'=' +
+                  (secret ? QStringLiteral("***") : connectionString.mid(eq + 1, stop - eq - 1));
         if (semi >= 0) result += u';';
         i = stop + 1;
     }

@@ -53,7 +53,8 @@ SQLHENV Environment() {
         if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
             throw EDatabaseError(QStringLiteral("Can not allocate the ODBC environment."),
                                  QString(), 0);
-        Check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+        Check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                            0),
               SQL_HANDLE_ENV, env, "SQLSetEnvAttr(ODBC_VERSION)");
     });
     return env;

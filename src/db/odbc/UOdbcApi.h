@@ -40,7 +40,9 @@ QList<TDiagRecord> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 // EDatabaseError with the handle's diagnostics. `what` names the call for the debug log.
 SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
 
-inline bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+inline bool Succeeded(SQLRETURN rc) {
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
 
 // The process-wide environment handle (ODBC 3, connection pooling off).
 SQLHENV Environment();

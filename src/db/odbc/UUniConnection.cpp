@@ -9,7 +9,8 @@ namespace {
 // SQLSTATEs with which the driver manager says that the driver itself is missing.
 bool IsDriverLoadFailure(const EDatabaseError& e) {
     return e.SqlState() == QStringLiteral("IM002") || e.SqlState() == QStringLiteral("IM003") ||
-           e.SqlState() == QStringLiteral("IM004") || e.Message().contains(QStringLiteral("Can't open lib"));
+           e.SqlState() == QStringLiteral("IM004") ||
+           e.Message().contains(QStringLiteral("Can't open lib"));
 }
 }  // namespace
 
@@ -27,11 +28,13 @@ void TUniConnection::Connect() {
     if (Connected()) return;
     TUniProvider* provider = TUniProvider::Find(ProviderName);
     const QString connectionString = provider->GetConnectionString(*this);
-    GlobalLog()->Debug(QStringLiteral("TUniConnection.Connect: ") + MaskConnectionString(connectionString));
+    GlobalLog()->Debug(QStringLiteral("TUniConnection.Connect: ") +
+                       MaskConnectionString(connectionString));
 
     SQLHENV env = Odbc::Environment();
     SQLHDBC dbc = SQL_NULL_HDBC;
-    Odbc::Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env, "SQLAllocHandle(DBC)");
+    Odbc::Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env,
+                "SQLAllocHandle(DBC)");
     try {
         SQLWCHAR out[1024];
         SQLSMALLINT outLength = 0;
@@ -69,9 +72,10 @@ void TUniConnection::Disconnect() {
 }
 
 void TUniConnection::SetAutoCommit(bool on) {
-    Odbc::Check(SQLSetConnectAttrW(CheckedHandle(), SQL_ATTR_AUTOCOMMIT,
-                                   reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
-                                   SQL_IS_UINTEGER),
+    Odbc::Check(SQLSetConnectAttrW(
+                    CheckedHandle(), SQL_ATTR_AUTOCOMMIT,
+                    reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
+                    SQL_IS_UINTEGER),
                 SQL_HANDLE_DBC, FDbc, "SQLSetConnectAttr(AUTOCOMMIT)");
 }
 
@@ -102,7 +106,8 @@ void TUniConnection::ExecSQL(const QString& sql) {
     Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, CheckedHandle(), &stmt), SQL_HANDLE_DBC, FDbc,
                 "SQLAllocHandle(STMT)");
     try {
-        Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLExecDirect");
+        Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt,
+                    "SQLExecDirect");
     } catch (...) {
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         throw;
@@ -114,4 +119,6 @@ void TUniConnection::AttachDataSet(TUniDataSet* dataSet) {
     if (!FDataSets.contains(dataSet)) FDataSets.append(dataSet);
 }
 
-void TUniConnection::DetachDataSet(TUniDataSet* dataSet) { FDataSets.removeAll(dataSet); }
+void TUniConnection::DetachDataSet(TUniDataSet* dataSet) {
+    FDataSets.removeAll(dataSet);
+}

@@ -29,7 +29,8 @@ double TUniField::AsFloat() const {
     if (FNull) return 0;
     bool ok = false;
     double value = FText.trimmed().toDouble(&ok);
-    if (!ok) throw Exception(u'\'' + FText + QStringLiteral("' is not a valid floating point value"));
+    if (!ok)
+        throw Exception(u'\'' + FText + QStringLiteral("' is not a valid floating point value"));
     return value;
 }
 
@@ -47,7 +48,8 @@ QDateTime TUniField::AsDateTime() const {
     if (FNull) return QDateTime();
     const QString t = FText.trimmed();
     QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!dt.isValid()) dt = QDateTime::fromString(QString(t).replace(u' ', u'T'), Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(QString(t).replace(u' ', u'T'), Qt::ISODateWithMs);
     if (!dt.isValid()) {
         const QDate d = QDate::fromString(t, Qt::ISODate);
         if (d.isValid()) return QDateTime(d, QTime(0, 0));
@@ -57,7 +59,9 @@ QDateTime TUniField::AsDateTime() const {
     return dt;
 }
 
-QByteArray TUniField::AsBytes() const { return FNull ? QByteArray() : (IsBinary() ? FBytes : FText.toUtf8()); }
+QByteArray TUniField::AsBytes() const {
+    return FNull ? QByteArray() : (IsBinary() ? FBytes : FText.toUtf8());
+}
 
 TUniDataSet::~TUniDataSet() {
     if (FConnection) FConnection->DetachDataSet(this);
@@ -111,7 +115,8 @@ TUniField* TUniDataSet::AddField(const QString& name, TFieldType type) {
     field->FieldName = name;
     field->DataType = type;
     // The first of several equal names wins lookups.
-    if (!FFieldIndex.contains(name.toLower())) FFieldIndex.insert(name.toLower(), int(FFields.size()));
+    if (!FFieldIndex.contains(name.toLower()))
+        FFieldIndex.insert(name.toLower(), int(FFields.size()));
     FFields.push_back(std::move(field));
     return FFields.back().get();
 }

@@ -19,9 +19,9 @@ class TUniField {
 public:
     QString FieldName;
     TFieldType DataType = ftUnknown;
-    int SqlType = 0;      // the ODBC type of the column
-    qint64 Size = 0;      // column size (characters or digits)
-    int Scale = 0;        // decimal digits
+    int SqlType = 0;  // the ODBC type of the column
+    qint64 Size = 0;  // column size (characters or digits)
+    int Scale = 0;    // decimal digits
     bool Nullable = true;
 
     bool IsNull() const { return FNull; }

@@ -20,7 +20,8 @@ QString IdentifierOf(const QString& value) {
 class TCatalogCall {
 public:
     explicit TCatalogCall(SQLHDBC dbc) : FDbc(dbc) {
-        Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc, "SQLAllocHandle(STMT)");
+        Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc,
+                    "SQLAllocHandle(STMT)");
     }
     ~TCatalogCall() { SQLFreeHandle(SQL_HANDLE_STMT, FStmt); }
     SQLHSTMT Stmt() const { return FStmt; }
@@ -30,7 +31,8 @@ public:
         if (FEscape.isNull()) {
             SQLWCHAR escape[8] = {};
             SQLSMALLINT length = 0;
-            FEscape = Odbc::Succeeded(SQLGetInfoW(FDbc, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length))
+            FEscape = Odbc::Succeeded(SQLGetInfoW(FDbc, SQL_SEARCH_PATTERN_ESCAPE, escape,
+                                                  sizeof escape, &length))
                           ? Odbc::FromW(escape, length / SQLSMALLINT(sizeof(SQLWCHAR)))
                           : QStringLiteral("");
         }
@@ -59,7 +61,8 @@ public:
                 bool isNull = false;
                 for (;;) {
                     SQLLEN ind = 0;
-                    rc = SQLGetData(FStmt, SQLUSMALLINT(col), SQL_C_WCHAR, buffer, sizeof buffer, &ind);
+                    rc = SQLGetData(FStmt, SQLUSMALLINT(col), SQL_C_WCHAR, buffer, sizeof buffer,
+                                    &ind);
                     if (rc == SQL_NO_DATA) break;
                     Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLGetData(catalog)");
                     if (ind == SQL_NULL_DATA) {
@@ -68,8 +71,9 @@ public:
                     }
                     const bool truncated = rc == SQL_SUCCESS_WITH_INFO &&
                                            (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof buffer));
-                    text.append(Odbc::FromW(buffer, truncated ? qsizetype(std::size(buffer) - 1)
-                                                              : qsizetype(ind / SQLLEN(sizeof(SQLWCHAR)))));
+                    text.append(
+                        Odbc::FromW(buffer, truncated ? qsizetype(std::size(buffer) - 1)
+                                                      : qsizetype(ind / SQLLEN(sizeof(SQLWCHAR)))));
                     if (!truncated) break;
                 }
                 row.append(isNull ? QString() : text);
@@ -86,8 +90,12 @@ private:
 };
 
 // Null for an empty restriction: no restriction at all.
-SQLWCHAR* Arg(const QString& text) { return text.isEmpty() ? nullptr : Odbc::W(text); }
-SQLSMALLINT Len(const QString& text) { return text.isEmpty() ? 0 : SQLSMALLINT(text.size()); }
+SQLWCHAR* Arg(const QString& text) {
+    return text.isEmpty() ? nullptr : Odbc::W(text);
+}
+SQLSMALLINT Len(const QString& text) {
+    return text.isEmpty() ? 0 : SQLSMALLINT(text.size());
+}
 
 }  // namespace
 
@@ -114,54 +122,64 @@ void TUniMetaData::Open() {
     if (kind.compare(QStringLiteral("Tables"), Qt::CaseInsensitive) == 0) {
         const QString schemaPattern = call.Pattern(schema), tablePattern = call.Pattern(table);
         const QString types = Restrictions.Value(QStringLiteral("TABLE_TYPE"));
-        Odbc::Check(SQLTablesW(call.Stmt(), Arg(catalog), Len(catalog), Arg(schemaPattern), Len(schemaPattern),
-                               Arg(tablePattern), Len(tablePattern), Arg(types), Len(types)),
+        Odbc::Check(SQLTablesW(call.Stmt(), Arg(catalog), Len(catalog), Arg(schemaPattern),
+                               Len(schemaPattern), Arg(tablePattern), Len(tablePattern), Arg(types),
+                               Len(types)),
                     SQL_HANDLE_STMT, call.Stmt(), "SQLTables");
-        SetColumns({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
-                    QStringLiteral("TABLE_TYPE")});
+        SetColumns({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"),
+                    QStringLiteral("TABLE_NAME"), QStringLiteral("TABLE_TYPE")});
         for (const QStringList& r : call.ReadAll()) FRows.append(r.mid(0, 4));
     } else if (kind.compare(QStringLiteral("Columns"), Qt::CaseInsensitive) == 0) {
         const QString schemaPattern = call.Pattern(schema), tablePattern = call.Pattern(table);
-        Odbc::Check(SQLColumnsW(call.Stmt(), Arg(catalog), Len(catalog), Arg(schemaPattern), Len(schemaPattern),
-                                Arg(tablePattern), Len(tablePattern), nullptr, 0),
-                    SQL_HANDLE_STMT, call.Stmt(), "SQLColumns");
-        SetColumns({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
-                    QStringLiteral("COLUMN_NAME"), QStringLiteral("POSITION"), QStringLiteral("DATA_TYPE"),
-                    QStringLiteral("DATA_LENGTH"), QStringLiteral("DATA_PRECISION"), QStringLiteral("DATA_SCALE"),
-                    QStringLiteral("NULLABLE"), QStringLiteral("DEFAULT_VALUE")});
+        Odbc::Check(
+            SQLColumnsW(call.Stmt(), Arg(catalog), Len(catalog), Arg(schemaPattern),
+                        Len(schemaPattern), Arg(tablePattern), Len(tablePattern), nullptr, 0),
+            SQL_HANDLE_STMT, call.Stmt(), "SQLColumns");
+        SetColumns({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"),
+                    QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME"),
+                    QStringLiteral("POSITION"), QStringLiteral("DATA_TYPE"),
+                    QStringLiteral("DATA_LENGTH"), QStringLiteral("DATA_PRECISION"),
+                    QStringLiteral("DATA_SCALE"), QStringLiteral("NULLABLE"),
+                    QStringLiteral("DEFAULT_VALUE")});
         // ODBC columns: 0 CAT, 1 SCHEM, 2 TABLE, 3 COLUMN, 4 DATA_TYPE, 5 TYPE_NAME,
         // 6 COLUMN_SIZE, 7 BUFFER_LENGTH, 8 DECIMAL_DIGITS, 9 RADIX, 10 NULLABLE,
         // 11 REMARKS, 12 COLUMN_DEF, ..., 16 ORDINAL_POSITION.
         for (const QStringList& r : call.ReadAll()) {
             if (r.size() < 17) continue;
             FRows.append({r[0], r[1], r[2], r[3], r[16], r[5], r[6], r[6], r[8],
-                          r[10] == QStringLiteral("0") ? QStringLiteral("0") : QStringLiteral("1"), r[12]});
+                          r[10] == QStringLiteral("0") ? QStringLiteral("0") : QStringLiteral("1"),
+                          r[12]});
         }
     } else if (kind.compare(QStringLiteral("Indexes"), Qt::CaseInsensitive) == 0 ||
                kind.compare(QStringLiteral("IndexColumns"), Qt::CaseInsensitive) == 0) {
-        Odbc::Check(SQLStatisticsW(call.Stmt(), Arg(catalog), Len(catalog), Arg(schema), Len(schema), Arg(table),
-                                   Len(table), SQL_INDEX_ALL, SQL_QUICK),
+        Odbc::Check(SQLStatisticsW(call.Stmt(), Arg(catalog), Len(catalog), Arg(schema),
+                                   Len(schema), Arg(table), Len(table), SQL_INDEX_ALL, SQL_QUICK),
                     SQL_HANDLE_STMT, call.Stmt(), "SQLStatistics");
         // ODBC columns: 0 CAT, 1 SCHEM, 2 TABLE, 3 NON_UNIQUE, 4 INDEX_QUALIFIER,
         // 5 INDEX_NAME, 6 TYPE, 7 ORDINAL_POSITION, 8 COLUMN_NAME, 9 ASC_OR_DESC.
         const bool columns = kind.compare(QStringLiteral("IndexColumns"), Qt::CaseInsensitive) == 0;
         if (columns)
-            SetColumns({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
-                        QStringLiteral("INDEX_SCHEMA"), QStringLiteral("INDEX_NAME"), QStringLiteral("COLUMN_NAME"),
+            SetColumns({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"),
+                        QStringLiteral("TABLE_NAME"), QStringLiteral("INDEX_SCHEMA"),
+                        QStringLiteral("INDEX_NAME"), QStringLiteral("COLUMN_NAME"),
                         QStringLiteral("COLUMN_POSITION"), QStringLiteral("SORT_ORDER")});
         else
-            SetColumns({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
-                        QStringLiteral("INDEX_SCHEMA"), QStringLiteral("INDEX_NAME"), QStringLiteral("UNIQUE")});
+            SetColumns({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"),
+                        QStringLiteral("TABLE_NAME"), QStringLiteral("INDEX_SCHEMA"),
+                        QStringLiteral("INDEX_NAME"), QStringLiteral("UNIQUE")});
         QStringList seen;
         for (const QStringList& r : call.ReadAll()) {
-            if (r.size() < 10 || r[6] == QString::number(SQL_TABLE_STAT) || r[5].isEmpty()) continue;
+            if (r.size() < 10 || r[6] == QString::number(SQL_TABLE_STAT) || r[5].isEmpty())
+                continue;
             if (columns) {
-                FRows.append({r[0], r[1], r[2], r[4], r[5], r[8], r[7],
-                              r[9] == QStringLiteral("D") ? QStringLiteral("DESC") : QStringLiteral("ASC")});
+                FRows.append(
+                    {r[0], r[1], r[2], r[4], r[5], r[8], r[7],
+                     r[9] == QStringLiteral("D") ? QStringLiteral("DESC") : QStringLiteral("ASC")});
             } else if (!seen.contains(r[5])) {
                 seen.append(r[5]);
-                FRows.append({r[0], r[1], r[2], r[4], r[5], r[3] == QStringLiteral("0") ? QStringLiteral("1")
-                                                                                        : QStringLiteral("0")});
+                FRows.append(
+                    {r[0], r[1], r[2], r[4], r[5],
+                     r[3] == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0")});
             }
         }
     } else {

@@ -15,7 +15,9 @@ SQLULEN GrowCapacity(SQLULEN current, SQLULEN needed) {
     return capacity;
 }
 
-bool IsLongTextType(TFieldType type) { return IsClobFieldType(type); }
+bool IsLongTextType(TFieldType type) {
+    return IsClobFieldType(type);
+}
 }  // namespace
 
 void TUniParam::Clear() {
@@ -88,13 +90,19 @@ void TUniParam::LoadFromStream(QIODevice& stream, TFieldType type) {
 
 QString TUniParam::AsString() const {
     switch (FKind) {
-        case TKind::Null: return QString();
-        case TKind::Text: return FText;
+        case TKind::Null:
+            return QString();
+        case TKind::Text:
+            return FText;
         case TKind::Integer:
-        case TKind::LargeInt: return QString::number(FInt);
-        case TKind::Float: return QString::number(FFloat, 'g', 17);
-        case TKind::Boolean: return FInt ? QStringLiteral("True") : QStringLiteral("False");
-        case TKind::Bytes: return QString::fromLatin1(FBytes);
+        case TKind::LargeInt:
+            return QString::number(FInt);
+        case TKind::Float:
+            return QString::number(FFloat, 'g', 17);
+        case TKind::Boolean:
+            return FInt ? QStringLiteral("True") : QStringLiteral("False");
+        case TKind::Bytes:
+            return QString::fromLatin1(FBytes);
     }
     return QString();
 }
@@ -137,7 +145,8 @@ TUniParam::TBinding TUniParam::Stage() {
             reinterpret_cast<SQLWCHAR*>(buffer)[length] = 0;
             FIndicators[0] = isNull ? SQL_NULL_DATA : SQLLEN(length * sizeof(SQLWCHAR));
             b.CType = SQL_C_WCHAR;
-            b.SqlType = (IsLongTextType(DataType) || length > MaxShortText) ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+            b.SqlType = (IsLongTextType(DataType) || length > MaxShortText) ? SQL_WLONGVARCHAR
+                                                                            : SQL_WVARCHAR;
             // A null of a known non-text type goes as that type.
             if (isNull) {
                 if (DataType == ftInteger || DataType == ftSmallint || DataType == ftLargeint)
@@ -197,7 +206,8 @@ TUniParam::TBinding TUniParam::Stage() {
             std::memcpy(buffer, FBytes.constData(), length);
             FIndicators[0] = SQLLEN(length);
             b.CType = SQL_C_BINARY;
-            b.SqlType = DataType == ftBytes || DataType == ftVarBytes ? SQL_VARBINARY : SQL_LONGVARBINARY;
+            b.SqlType =
+                DataType == ftBytes || DataType == ftVarBytes ? SQL_VARBINARY : SQL_LONGVARBINARY;
             b.ColumnSize = FTextCapacity;
             b.Buffer = buffer;
             b.BufferLength = SQLLEN(FTextCapacity);
@@ -217,7 +227,8 @@ TUniParam::TBinding TUniParam::StageArray(int size) {
     for (int row = 0; row < size; ++row)
         if (!FArrayNulls[row]) widest = qMax(widest, FArrayValues[row].size());
     const SQLLEN needed = SQLLEN((widest + 1) * sizeof(SQLWCHAR));
-    if (needed > FArrayStride) FArrayStride = SQLLEN(GrowCapacity(SQLULEN(FArrayStride / 2), SQLULEN(needed / 2)) * 2);
+    if (needed > FArrayStride)
+        FArrayStride = SQLLEN(GrowCapacity(SQLULEN(FArrayStride / 2), SQLULEN(needed / 2)) * 2);
     char* buffer = Reserve(size_t(FArrayStride) * size_t(size));
     if (FIndicators.size() < size_t(size)) FIndicators.resize(size);
     // 2. Copy each row's text into its slot.
@@ -251,7 +262,8 @@ TUniParam* TUniParams::FindParam(const QString& name) const {
 
 TUniParam* TUniParams::ParamByName(const QString& name) const {
     TUniParam* param = FindParam(name);
-    if (!param) throw Exception(QStringLiteral("Parameter '") + name + QStringLiteral("' not found"));
+    if (!param)
+        throw Exception(QStringLiteral("Parameter '") + name + QStringLiteral("' not found"));
     return param;
 }
 

@@ -6,7 +6,8 @@
 #include "URttiUtil.h"
 
 QString TUniProvider::QualifiedNameOf(const QString& providerName) {
-    return providerName + QStringLiteral("UniProvider.T") + providerName + QStringLiteral("UniProvider");
+    return providerName + QStringLiteral("UniProvider.T") + providerName +
+           QStringLiteral("UniProvider");
 }
 
 TUniProvider* TUniProvider::Find(const QString& providerName) {

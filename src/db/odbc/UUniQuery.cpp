@@ -4,8 +4,12 @@
 #include "UUniConnection.h"
 
 namespace {
-bool IsNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+bool IsNameStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool IsNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
 }  // namespace
 
 QString TranslateNamedParams(const QString& sql, QStringList& markerNames) {
@@ -71,22 +75,35 @@ QString TranslateNamedParams(const QString& sql, QStringList& markerNames) {
 
 TFieldType FieldTypeOfSqlType(int sqlType, qint64 size, int scale) {
     switch (sqlType) {
-        case SQL_CHAR: return ftFixedChar;
-        case SQL_VARCHAR: return ftString;
-        case SQL_WCHAR: return ftFixedWideChar;
-        case SQL_WVARCHAR: return ftWideString;
-        case -95: return ftFixedWideChar;   // DB2 GRAPHIC
-        case -96: return ftWideString;      // DB2 VARGRAPHIC
-        case SQL_LONGVARCHAR: return ftMemo;
-        case -99: return ftMemo;            // DB2 CLOB
+        case SQL_CHAR:
+            return ftFixedChar;
+        case SQL_VARCHAR:
+            return ftString;
+        case SQL_WCHAR:
+            return ftFixedWideChar;
+        case SQL_WVARCHAR:
+            return ftWideString;
+        case -95:
+            return ftFixedWideChar;  // DB2 GRAPHIC
+        case -96:
+            return ftWideString;  // DB2 VARGRAPHIC
+        case SQL_LONGVARCHAR:
+            return ftMemo;
+        case -99:
+            return ftMemo;  // DB2 CLOB
         case SQL_WLONGVARCHAR:
-        case -97:                           // DB2 LONG VARGRAPHIC
-        case -350:                          // DB2 DBCLOB
-        case -370: return ftWideMemo;       // DB2 XML
-        case SQL_SMALLINT: return ftSmallint;
-        case SQL_TINYINT: return ftShortint;
-        case SQL_INTEGER: return ftInteger;
-        case SQL_BIGINT: return ftLargeint;
+        case -97:   // DB2 LONG VARGRAPHIC
+        case -350:  // DB2 DBCLOB
+        case -370:
+            return ftWideMemo;  // DB2 XML
+        case SQL_SMALLINT:
+            return ftSmallint;
+        case SQL_TINYINT:
+            return ftShortint;
+        case SQL_INTEGER:
+            return ftInteger;
+        case SQL_BIGINT:
+            return ftLargeint;
         case SQL_DECIMAL:
         case SQL_NUMERIC:
             if (scale == 0 && size > 0 && size <= 9) return ftInteger;
@@ -94,27 +111,41 @@ TFieldType FieldTypeOfSqlType(int sqlType, qint64 size, int scale) {
             return ftFloat;
         case SQL_REAL:
         case SQL_FLOAT:
-        case SQL_DOUBLE: return ftFloat;
+        case SQL_DOUBLE:
+            return ftFloat;
         case SQL_BIT:
-        case 16: /* SQL_BOOLEAN */ return ftBoolean;
+        case 16: /* SQL_BOOLEAN */
+            return ftBoolean;
         case SQL_TYPE_DATE:
-        case SQL_DATE: return ftDate;
+        case SQL_DATE:
+            return ftDate;
         case SQL_TYPE_TIME:
-        case SQL_TIME: return ftTime;
+        case SQL_TIME:
+            return ftTime;
         case SQL_TYPE_TIMESTAMP:
-        case SQL_TIMESTAMP: return ftDateTime;
-        case SQL_BINARY: return ftBytes;
-        case SQL_VARBINARY: return ftVarBytes;
+        case SQL_TIMESTAMP:
+            return ftDateTime;
+        case SQL_BINARY:
+            return ftBytes;
+        case SQL_VARBINARY:
+            return ftVarBytes;
         case SQL_LONGVARBINARY:
-        case -98: return ftBlob;            // DB2 BLOB
-        case SQL_GUID: return ftGuid;
-        default: return ftString;
+        case -98:
+            return ftBlob;  // DB2 BLOB
+        case SQL_GUID:
+            return ftGuid;
+        default:
+            return ftString;
     }
 }
 
-TUniQuery::TUniQuery(TUniConnection* connection) { SetConnection(connection); }
+TUniQuery::TUniQuery(TUniConnection* connection) {
+    SetConnection(connection);
+}
 
-TUniQuery::~TUniQuery() { ReleaseHandle(); }
+TUniQuery::~TUniQuery() {
+    ReleaseHandle();
+}
 
 void TUniQuery::SetSQL(const QString& sql) {
     if (FActive) Close();
@@ -148,7 +179,8 @@ SQLHSTMT TUniQuery::Statement() {
     if (!FConnection) throw Exception(QStringLiteral("TUniQuery: no connection"));
     if (FStmt == SQL_NULL_HSTMT) {
         SQLHDBC dbc = FConnection->CheckedHandle();
-        Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc, "SQLAllocHandle(STMT)");
+        Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc,
+                    "SQLAllocHandle(STMT)");
         FBound.clear();
         FPrepared = false;
     }
@@ -175,7 +207,8 @@ void TUniQuery::ReleaseHandle() {
 void TUniQuery::Prepare() {
     if (FPrepared) return;
     SQLHSTMT stmt = Statement();
-    Odbc::Check(SQLPrepareW(stmt, Odbc::W(FTranslated), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLPrepare");
+    Odbc::Check(SQLPrepareW(stmt, Odbc::W(FTranslated), SQL_NTS), SQL_HANDLE_STMT, stmt,
+                "SQLPrepare");
     FPrepared = true;
 }
 
@@ -219,7 +252,8 @@ void TUniQuery::BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& boun
             Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &FParamsProcessed, 0),
                         SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAMS_PROCESSED_PTR)");
         } else {
-            SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+            SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)),
+                            0);
             SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
             SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
         }
@@ -237,9 +271,10 @@ void TUniQuery::BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& boun
                 break;
             }
         if (bound[i] == *b) continue;
-        Odbc::Check(SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, b->CType, b->SqlType,
-                                     b->ColumnSize, b->Digits, b->Buffer, b->BufferLength, b->Indicator),
-                    SQL_HANDLE_STMT, stmt, "SQLBindParameter");
+        Odbc::Check(
+            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, b->CType, b->SqlType,
+                             b->ColumnSize, b->Digits, b->Buffer, b->BufferLength, b->Indicator),
+            SQL_HANDLE_STMT, stmt, "SQLBindParameter");
         bound[i] = *b;
     }
 }
@@ -254,7 +289,8 @@ void TUniQuery::Run(bool wantResult) {
     CloseCursor();
     if (AutoPrepare && !FPrepared) Prepare();
     BindParams(stmt, FBound);
-    SQLRETURN rc = FPrepared ? SQLExecute(stmt) : SQLExecDirectW(stmt, Odbc::W(FTranslated), SQL_NTS);
+    SQLRETURN rc =
+        FPrepared ? SQLExecute(stmt) : SQLExecDirectW(stmt, Odbc::W(FTranslated), SQL_NTS);
     // With parameter arrays a failing row is reported in ParamStatus; the rows that
     // succeeded stay done.
     Odbc::Check(rc, SQL_HANDLE_STMT, stmt, FPrepared ? "SQLExecute" : "SQLExecDirect");
@@ -279,11 +315,12 @@ void TUniQuery::DescribeColumns() {
         SQLWCHAR name[512];
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        Odbc::Check(SQLDescribeColW(FStmt, SQLUSMALLINT(col), name, SQLSMALLINT(std::size(name)), &nameLength,
-                                    &sqlType, &size, &digits, &nullable),
+        Odbc::Check(SQLDescribeColW(FStmt, SQLUSMALLINT(col), name, SQLSMALLINT(std::size(name)),
+                                    &nameLength, &sqlType, &size, &digits, &nullable),
                     SQL_HANDLE_STMT, FStmt, "SQLDescribeCol");
-        TUniField* field = AddField(Odbc::FromW(name, qMin<qsizetype>(nameLength, std::size(name) - 1)),
-                                    FieldTypeOfSqlType(sqlType, qint64(size), digits));
+        TUniField* field =
+            AddField(Odbc::FromW(name, qMin<qsizetype>(nameLength, std::size(name) - 1)),
+                     FieldTypeOfSqlType(sqlType, qint64(size), digits));
         field->SqlType = sqlType;
         field->Size = qint64(size);
         field->Scale = digits;
@@ -310,16 +347,19 @@ void TUniQuery::CountRecords() {
     // A second statement over the same parameter buffers.
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLHDBC dbc = FConnection->CheckedHandle();
-    Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "SQLAllocHandle(STMT)");
+    Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc,
+                "SQLAllocHandle(STMT)");
     struct TFree {
         SQLHSTMT h;
         ~TFree() { SQLFreeHandle(SQL_HANDLE_STMT, h); }
     } guard{stmt};
     std::vector<TUniParam::TBinding> bound;
     BindParams(stmt, bound);
-    const QString sql = QStringLiteral("select count(*) from (") + FTranslated + QStringLiteral(") q");
+    const QString sql =
+        QStringLiteral("select count(*) from (") + FTranslated + QStringLiteral(") q");
     try {
-        Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLExecDirect(count)");
+        Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt,
+                    "SQLExecDirect(count)");
         SQLBIGINT count = 0;
         SQLLEN ind = 0;
         if (Odbc::Succeeded(SQLFetch(stmt)) &&
@@ -372,12 +412,14 @@ bool TUniQuery::FetchRow() {
                 isNull = true;
                 break;
             }
-            const bool truncated = rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= bufferBytes);
+            const bool truncated =
+                rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= bufferBytes);
             if (binary) {
                 const SQLLEN got = truncated ? bufferBytes : ind;
                 bytes.append(reinterpret_cast<const char*>(FReadBuffer.data()), got);
             } else {
-                const SQLLEN chars = truncated ? SQLLEN(FReadBuffer.size()) - 1 : ind / SQLLEN(sizeof(SQLWCHAR));
+                const SQLLEN chars =
+                    truncated ? SQLLEN(FReadBuffer.size()) - 1 : ind / SQLLEN(sizeof(SQLWCHAR));
                 text.append(Odbc::FromW(FReadBuffer.data(), chars));
             }
             if (!truncated) break;

@@ -1,0 +1,78 @@
+#include "DbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "TestSupport.h"
+#include "UAppConfig.h"
+#include "UAppFolders.h"
+#include "UDBObjectFactory.h"
+#include "ULogonOption.h"
+#include "UUniConnection.h"
+
+void PointDb2AtTestServer() {
+    static bool done = false;
+    if (done) return;
+    const QString path = GetConfigFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray text =
+        "[DB2]\r\n"
+        "OdbcDriver=PostgreSQL Unicode\r\n"
+        "ConnectionTemplate=DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;"
+        "UID=%USERNAME%;PWD=%PASSWORD%\r\n"
+        "StandardConnectionTemplate=DRIVER={%DRIVER%};SERVER=127.0.0.1;PORT=" +
+        QByteArray::number(TPgTestServer::Port()) +
+        ";DATABASE=%DATABASE%;UID=%USERNAME%;PWD=%PASSWORD%\r\n";
+    // Several test programs may do this at once: write a copy and move it into place.
+    const QString temp =
+        path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
+    WriteFileBytes(temp, text);
+    QFile::remove(path);
+    QFile::rename(temp, path);
+    QFile::remove(temp);
+    AppConfig().LoadFromFile(path);
+    done = true;
+}
+
+std::unique_ptr<TUniConnection> ConnectDb2TestServer() {
+    PointDb2AtTestServer();
+    std::unique_ptr<TUniConnection> connection(
+        TDBObjectFactory::CreateConnection(QStringLiteral("DB2")));
+    connection->Server = TPgTestServer::Host();
+    connection->Port = TPgTestServer::Port();
+    connection->Database = TPgTestServer::Database();
+    connection->Username = TPgTestServer::User();
+    connection->Password = TPgTestServer::Password();
+    connection->SpecificOptions.SetValue(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
+    connection->Connect();
+    return connection;
+}
+
+QStringList Db2TestCmdParams(bool plainKeys, const QString& password) {
+    PointDb2AtTestServer();
+    const QString prefix = plainKeys ? QString() : QStringLiteral("db2_");
+    return {prefix + QStringLiteral("username=") + TPgTestServer::User(),
+            prefix + QStringLiteral("password=") +
+                (password.isEmpty() ? TPgTestServer::Password() : password),
+            prefix + QStringLiteral("server=") + TPgTestServer::Database(),
+            prefix + QStringLiteral("protocol=TCPIP"),
+            prefix + QStringLiteral("hostname=") + TPgTestServer::Host(),
+            prefix + QStringLiteral("port=") + QString::number(TPgTestServer::Port())};
+}
+
+void WriteDb2TestIniSection(const QString& file, const QString& section) {
+    PointDb2AtTestServer();
+    TDB2DBLogonOption option;
+    option.Username = TPgTestServer::User();
+    option.Password = TPgTestServer::Password();
+    option.Database = TPgTestServer::Database();
+    option.Protocol = QStringLiteral("TCPIP");
+    option.Hostname = TPgTestServer::Host();
+    option.Port = QString::number(TPgTestServer::Port());
+    option.UseUnicode = QStringLiteral("True");
+    option.SaveToIni(file, section);
+}
