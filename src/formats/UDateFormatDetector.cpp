@@ -32,8 +32,23 @@ int TDateFormatDetector::DetectRow(QStringView value) const {
     // 2. One level of double quotes, then of single quotes.
     QStringView v = DateText::Dequoted(FUpper, u'"', FDoubleQuoted);
     v = DateText::Dequoted(v, u'\'', FSingleQuoted);
-    // 3. The first matching row wins.
+    // 3. The first matching row wins. Rows that need a character the value lacks, or
+    //    more characters than it has, cannot match and are passed over.
+    TCharSet chars;
+    for (QChar c : v) {
+        const char16_t u = c.unicode();
+        chars.Add(u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' ? u' ' : u);
+    }
+    for (int i = 0; i < FTable.Count(); ++i) {
+        const TDateFormatRow& row = FTable.Row(i);
+        if (v.size() < row.MinLength || !chars.Covers(row.Required)) continue;
+        if (FMatch.Match(*row.Regex, v)) return i;
+    }
+    return -1;
+}
+
+int TDateFormatDetector::DetectRowByEveryPattern(QStringView prepared) const {
     for (int i = 0; i < FTable.Count(); ++i)
-        if (FMatch.Match(*FTable.Row(i).Regex, v)) return i;
+        if (FMatch.Match(*FTable.Row(i).Regex, prepared)) return i;
     return -1;
 }

@@ -27,6 +27,9 @@ public:
     QString DetectValueFormat(const QString& value) const;
     // The table row of the value's format, or -1.
     int DetectRow(QStringView value) const;
+    // The row of an already prepared value, every pattern tried in turn: what DetectRow
+    // must agree with.
+    int DetectRowByEveryPattern(QStringView prepared) const;
 
 private:
     const TDateFormatTable& FTable;

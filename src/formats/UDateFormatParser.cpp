@@ -21,6 +21,7 @@ const QString CannotDetectUpper = QStringLiteral("CANNOT DETECT");
 constexpr double MinSerial = -693593.0;
 constexpr double MaxSerial = 2958466.0;
 constexpr qint64 MSecsPerDay = 86400000;
+constexpr qint64 SerialEpochJulianDay = 2415019;  // 1899-12-30
 
 // The digits of a text as a number; the default for anything but digits.
 int ToIntDef(QStringView text, int def) {
@@ -48,37 +49,6 @@ int FractionMSecs(QStringView digits) {
         ms = ms * 10 + d;
     }
     return ms;
-}
-
-void AppendDigits(QString& out, int value, int width) {
-    char16_t buf[8];
-    for (int i = width - 1; i >= 0; --i) {
-        buf[i] = char16_t(u'0' + value % 10);
-        value /= 10;
-    }
-    out.append(QStringView(buf, width));
-}
-
-QString DateToText(QDate d) {
-    QString s;
-    s.reserve(10);
-    AppendDigits(s, d.year(), 4);
-    s += u'-';
-    AppendDigits(s, d.month(), 2);
-    s += u'-';
-    AppendDigits(s, d.day(), 2);
-    return s;
-}
-
-QString TimeToText(QTime t) {
-    QString s;
-    s.reserve(8);
-    AppendDigits(s, t.hour(), 2);
-    s += u':';
-    AppendDigits(s, t.minute(), 2);
-    s += u':';
-    AppendDigits(s, t.second(), 2);
-    return s;
 }
 
 QDateTime DefaultDateTime() {
@@ -229,15 +199,16 @@ TDateFormatParser::TFormatInfo TDateFormatParser::InfoOf(const QString& formatNa
 }
 
 void TDateFormatParser::ResolveFormat(const QString& formatSetting) {
-    FFormatSetting = formatSetting;
-    if (!FHasCachedSetting || formatSetting != FCachedSetting) {
+    // The setting is the same for every value of a column: it is resolved once.
+    if (!FHasCachedSetting || formatSetting != FFormatSetting) {
         FHasCachedSetting = true;
-        FCachedSetting = formatSetting;
+        FFormatSetting = formatSetting;
         FDetectPerRecord = formatSetting.toLower() == DetectPerRecord;
         if (!FDetectPerRecord) {
             EnsureCatalogue();
             const int at = FCatalogueNames.IndexOfName(formatSetting);
             FInfo = InfoOf(at >= 0 ? FCatalogueNames.ValueFromIndex(at) : formatSetting);
+            FResolvedFormat = FInfo.Name;
         }
     }
     if (FDetectPerRecord) {
@@ -247,8 +218,8 @@ void TDateFormatParser::ResolveFormat(const QString& formatSetting) {
         const int row = FDetector->DetectRow(FValue);
         const QString& name = row < 0 ? TDateFormatDetector::CannotDetect() : FTable.Row(row).Name;
         if (name != FInfo.Name || FInfo.Name.isEmpty()) FInfo = InfoOf(name);
+        FResolvedFormat = FInfo.Name;
     }
-    FResolvedFormat = FInfo.Name;
 }
 
 QString TDateFormatParser::PrepareValue(const QString& value, const QString& formatSetting) {
@@ -291,19 +262,26 @@ bool TDateFormatParser::ReadSerial(QStringView text, double& serial, bool& hasFr
     return result.ec == std::errc() && result.ptr == buf + n;
 }
 
-QDateTime TDateFormatParser::ExcelSerialToDateTime(double serial) {
+void TDateFormatParser::SerialToParts(double serial, QDate& date, int& msOfDay) {
     if (!(serial >= MinSerial && serial < MaxSerial))
         throw Exception(QStringLiteral("'") + QString::number(serial, 'g', 15) +
                         QStringLiteral("' is not a valid date and time"));
-    double whole = std::trunc(serial);
+    const double whole = std::trunc(serial);
     qint64 ms = qint64(std::llround(std::fabs(serial - whole) * double(MSecsPerDay)));
     qint64 days = qint64(whole);
     if (ms >= MSecsPerDay) {
         ms -= MSecsPerDay;
         ++days;
     }
-    const QDate date = QDate(1899, 12, 30).addDays(days);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
+    date = QDate::fromJulianDay(SerialEpochJulianDay + days);
+    msOfDay = int(ms);
+}
+
+QDateTime TDateFormatParser::ExcelSerialToDateTime(double serial) {
+    QDate date;
+    int ms = 0;
+    SerialToParts(serial, date, ms);
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
 }
 
 void TDateFormatParser::ConvertExcelValue() {
@@ -313,13 +291,38 @@ void TDateFormatParser::ConvertExcelValue() {
     if (!ReadSerial(FValue, serial, hasFraction))
         throw Exception(QStringLiteral("'") + FValue +
                         QStringLiteral("' is not a valid floating point value"));
-    const QDateTime dt = ExcelSerialToDateTime(serial);
-    if (serial < 1)
-        FValue = TimeToText(dt.time());
-    else if (hasFraction)
-        FValue = DateToText(dt.date()) + u' ' + TimeToText(dt.time());
-    else
-        FValue = DateToText(dt.date());
+    QDate date;
+    int ms = 0;
+    SerialToParts(serial, date, ms);
+    // "yyyy-mm-dd hh:nn:ss", or its date or time part, written in one go.
+    char16_t buf[19];
+    char16_t* out = buf;
+    auto put = [&out](int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            out[i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+        out += width;
+    };
+    if (serial >= 1) {
+        int y = 0, m = 0, d = 0;
+        date.getDate(&y, &m, &d);
+        put(y, 4);
+        *out++ = u'-';
+        put(m, 2);
+        *out++ = u'-';
+        put(d, 2);
+        if (hasFraction) *out++ = u' ';
+    }
+    if (serial < 1 || hasFraction) {
+        const int secs = ms / 1000;
+        put(secs / 3600, 2);
+        *out++ = u':';
+        put(secs / 60 % 60, 2);
+        *out++ = u':';
+        put(secs % 60, 2);
+    }
+    FValue = QString(reinterpret_cast<const QChar*>(buf), out - buf);
 }
 
 QDateTime TDateFormatParser::ParseDateTime(const QString& value, const QString& formatName) {

@@ -82,6 +82,8 @@ public:
     // The date-time of a spreadsheet serial number (days since 1899-12-30, the fraction
     // being the time of day); raises "'%g' is not a valid date and time" out of range.
     static QDateTime ExcelSerialToDateTime(double serial);
+    // The same as a date and the milliseconds of the day.
+    static void SerialToParts(double serial, QDate& date, int& msOfDay);
 
 protected:
     // Facts about one resolved format, worked out once per format rather than per value.
@@ -123,7 +125,6 @@ private:
     QStringList FCatalogue;
     bool FCatalogueBuilt = false;
     // The last format setting and what it resolved to.
-    QString FCachedSetting;
     bool FHasCachedSetting = false;
     bool FDetectPerRecord = false;
     TFormatInfo FInfo;

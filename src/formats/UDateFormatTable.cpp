@@ -367,6 +367,54 @@ QStringList TDateFormatTable::GroupTextsOf(const QString& pattern) {
     return groups;
 }
 
+TCharSet TDateFormatTable::RequiredCharsOf(const QString& pattern) {
+    TCharSet set;
+    const qsizetype n = pattern.size();
+    auto optional = [&](qsizetype next) {
+        if (next >= n) return false;
+        const QChar q = pattern.at(next);
+        return q == u'?' || q == u'*' ||
+               (q == u'{' && next + 1 < n && pattern.at(next + 1) == u'0');
+    };
+    int depth = 0;
+    bool inClass = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (inClass) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u']')
+                inClass = false;
+            continue;
+        }
+        if (c == u'\\') {
+            if (++i >= n) break;
+            const QChar e = pattern.at(i);
+            if (depth == 0 && !optional(i + 1)) {
+                if (e == u's')
+                    set.Add(u' ');
+                else if (!e.isLetterOrNumber())
+                    set.Add(e.unicode());  // an escaped literal such as "\." or "\-"
+            }
+            continue;
+        }
+        if (c == u'[') {
+            inClass = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u'{') {
+            while (i < n && pattern.at(i) != u'}') ++i;  // a counted repetition
+        } else if (depth == 0 && c == u'|') {
+            return TCharSet();  // alternatives at the top: nothing is certain
+        } else if (depth == 0 && !QStringView(u"^$.?*+}").contains(c) && !optional(i + 1)) {
+            set.Add(c.unicode());
+        }
+    }
+    return set;
+}
+
 TDateFormatTable::TDateFormatTable() {
     FRows.reserve(std::size(RowTexts));
     for (const TRowText& text : RowTexts) {
@@ -379,6 +427,10 @@ TDateFormatTable::TDateFormatTable() {
             throw Exception(QStringLiteral("Date format table: group count differs for ") +
                             row.Name);
         PlanGroups(row);
+        const TCharSet required = RequiredCharsOf(row.Pattern);
+        row.Required[0] = required.Bits[0];
+        row.Required[1] = required.Bits[1];
+        row.MinLength = row.Regex->MinLength();
         FIndex.insert(row.Name.toLower(), int(FRows.size()));
         FRows.push_back(std::move(row));
     }

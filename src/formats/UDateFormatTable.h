@@ -58,6 +58,22 @@ struct TDateFormatRow {
     std::vector<TDateGroupRole> Roles;  // per group, index 0 = group 1
     int OffsetHourGroup = 0;            // group number of the offset hour, 0 when none
     int OffsetMinuteGroup = 0;
+    // What every match needs, to turn most rows away before their pattern runs: the
+    // shortest matching length, and the ASCII characters that every match contains (a
+    // blank stands for any white space).
+    int MinLength = 0;
+    quint64 Required[2] = {0, 0};
+};
+
+// The ASCII characters of a text as a 128-bit set; white space counts as a blank.
+struct TCharSet {
+    quint64 Bits[2] = {0, 0};
+    void Add(char16_t c) {
+        if (c < 128) Bits[c >> 6] |= quint64(1) << (c & 63);
+    }
+    bool Covers(const quint64 required[2]) const {
+        return (required[0] & ~Bits[0]) == 0 && (required[1] & ~Bits[1]) == 0;
+    }
 };
 
 // The ordered table of the 88 named date formats and their patterns: detection tries the
@@ -78,6 +94,9 @@ public:
     static TDateGroupKind KindOfGroup(const QString& groupText);
     // Every "(" with the text up to the next ")" that holds no further "(".
     static QStringList GroupTextsOf(const QString& pattern);
+    // The literal characters outside groups and classes that no quantifier makes
+    // optional: every match holds them. Empty for a pattern with a top-level alternative.
+    static TCharSet RequiredCharsOf(const QString& pattern);
 
 private:
     TDateFormatTable();

@@ -27,6 +27,9 @@ TFormatRegex::TFormatRegex(const QString& pattern) : FPattern(pattern) {
     uint32_t count = 0;
     pcre2_pattern_info_16(FCode, PCRE2_INFO_CAPTURECOUNT, &count);
     FCaptureCount = int(count);
+    uint32_t minLength = 0;
+    pcre2_pattern_info_16(FCode, PCRE2_INFO_MINLENGTH, &minLength);
+    FMinLength = int(minLength);
 }
 
 TFormatRegex::~TFormatRegex() {

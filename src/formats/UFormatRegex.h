@@ -21,6 +21,8 @@ public:
     const QString& Pattern() const { return FPattern; }
     // The number of capture groups of the pattern.
     int CaptureCount() const { return FCaptureCount; }
+    // The length of the shortest text the pattern can match.
+    int MinLength() const { return FMinLength; }
     pcre2_real_code_16* Code() const { return FCode; }
     bool IsJitCompiled() const { return FJit; }
 
@@ -28,6 +30,7 @@ private:
     QString FPattern;
     pcre2_real_code_16* FCode = nullptr;
     int FCaptureCount = 0;
+    int FMinLength = 0;
     bool FJit = false;
 };
 

@@ -9,6 +9,12 @@ QStringView Trimmed(QStringView text) {
 }
 
 bool IsBooleanWord(QStringView trimmed, bool* isTrue) {
+    // Most values are numbers: they are turned away by their first character.
+    if (trimmed.isEmpty() || trimmed.size() > 5) return false;
+    const char16_t first = trimmed[0].unicode() | 0x20;
+    if (first != u'y' && first != u'n' && first != u't' && first != u'f' && trimmed[0] != u'是' &&
+        trimmed[0] != u'否')
+        return false;
     static const char16_t* const trueWords[] = {u"true", u"y", u"yes", u"是"};
     static const char16_t* const falseWords[] = {u"false", u"n", u"no", u"否"};
     for (const char16_t* w : trueWords)
@@ -22,6 +28,21 @@ bool IsBooleanWord(QStringView trimmed, bool* isTrue) {
             return true;
         }
     return false;
+}
+
+// The text with every `drop` left out and every `from` written as `to`, in one pass and
+// one allocation (drop and from may be 0 for none).
+QString Rewrite(QStringView text, char16_t drop, char16_t from, char16_t to,
+                bool minusFirst = false) {
+    QString result(text.size() + (minusFirst ? 1 : 0), Qt::Uninitialized);
+    QChar* out = result.data();
+    if (minusFirst) *out++ = u'-';
+    for (QChar c : text) {
+        if (c == drop) continue;
+        *out++ = c == from ? QChar(to) : c;
+    }
+    result.truncate(out - result.constData());
+    return result;
 }
 
 // One level of single quotes, then of double quotes, then blanks at both ends; the
@@ -102,25 +123,19 @@ TNumberFormat TNumberFormatParser::DetectNumberFormat(const QString& value) cons
 QString TNumberFormatParser::CommaDecimal(const QString& value) const {
     // A trailing minus moves to the front; "." groups thousands and "," is the decimal
     // separator.
-    QString result = value.endsWith(u'-') ? u'-' + value.left(value.indexOf(u'-')) : value;
-    result.remove(u'.');
-    result.replace(u',', u'.');
-    return result;
+    if (value.endsWith(u'-'))
+        return Rewrite(QStringView(value).left(value.indexOf(u'-')), u'.', u',', u'.', true);
+    return Rewrite(value, u'.', u',', u'.');
 }
 
 QString TNumberFormatParser::PlainNumber(const QString& value, bool sqlMode) const {
     // A number written with "." as decimal point and "," between thousands.
     if (!sqlMode && FDecimalSeparator == u',') {
         if (!value.contains(u',') && !value.contains(u'.')) return value;
-        QString result = value;
-        result.remove(u',');
-        result.replace(u'.', u',');
-        return result;
+        return Rewrite(value, u',', u'.', u',');
     }
     if (!value.contains(u',')) return value;
-    QString result = value;
-    result.remove(u',');
-    return result;
+    return Rewrite(value, u',', 0, 0);
 }
 
 QString TNumberFormatParser::HexToDecimal(const QString& value) const {

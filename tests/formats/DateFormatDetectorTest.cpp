@@ -244,3 +244,37 @@ TEST(DateLocaleTranslatorTest, DesignatorsOfAnotherLocaleBecomeAmPm) {
 }
 
 }  // namespace
+
+namespace {
+
+// The characters detection passes over rows with must never change its answer: values
+// made from every sample by replacing, dropping or cutting characters are detected as
+// trying every pattern in turn detects them.
+TEST(DateFormatDetectorTest, PassingOverRowsNeverChangesTheAnswer) {
+    TDateFormatDetector detector;
+    const QString replacements = QStringLiteral("09/-:.T Z+,A_$");
+    int compared = 0;
+    auto compare = [&](const QString& value) {
+        const QString prepared = value.toUpper();
+        if (prepared.isEmpty() || prepared.front() == u' ' || prepared.back() == u' ') return;
+        ++compared;
+        EXPECT_EQ(detector.DetectRow(prepared), detector.DetectRowByEveryPattern(prepared))
+            << qPrintable(prepared);
+    };
+    for (const TTableCase& c : TableCases) {
+        const QString sample = S(c.Value);
+        compare(sample);
+        for (qsizetype i = 0; i < sample.size(); ++i) {
+            compare(QString(sample).remove(i, 1));
+            compare(sample.left(i));
+            for (QChar r : replacements) {
+                QString mutated = sample;
+                mutated[i] = r;
+                compare(mutated);
+            }
+        }
+    }
+    EXPECT_GT(compared, 20000);
+}
+
+}  // namespace

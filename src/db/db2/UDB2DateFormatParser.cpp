@@ -104,8 +104,9 @@ void TDB2DateFormatParser::NormalizeValue() {
     }
     // 5. The ISO "T" between a date and a time becomes a blank (a "T" of a day or month
     //    name stays).
-    for (qsizetype i = 1; i + 1 < FValue.size(); ++i) {
-        if (FValue.at(i) == u'T' && IsDigit(FValue.at(i - 1)) && IsDigit(FValue.at(i + 1))) {
+    for (qsizetype i = FValue.indexOf(u'T', 1); i > 0 && i + 1 < FValue.size();
+         i = FValue.indexOf(u'T', i + 1)) {
+        if (IsDigit(FValue.at(i - 1)) && IsDigit(FValue.at(i + 1))) {
             FValue[i] = u' ';
             break;
         }
