@@ -3,6 +3,8 @@
 #include "FormatsTestUtil.h"
 #include "UDB2DateFormatParser.h"
 #include "UDateFormatMatcher.h"
+#include "UTableDateFormatMatcher.h"
+#include "UTableStruct.h"
 
 namespace {
 
@@ -19,6 +21,29 @@ TEST(DateFormatMatcherTest, PlainMatcherSuggestsNothingButOffersTheCatalogue) {
     TDateFormatMatcher without;
     EXPECT_TRUE(without.Formats().isEmpty());
     EXPECT_EQ(without.SuggestFormat(1, DateSamples), QString());
+}
+
+TEST(DateFormatMatcherTest, TableMatcherSuggestsOnlyForDateAndTimeColumns) {
+    TTableStruct table;
+    table.SetDBType(QStringLiteral("DB2"));
+    table.FieldTypes.insert(QStringLiteral("D"), ftDate);
+    table.FieldTypes.insert(QStringLiteral("TS"), ftTimeStamp);
+    table.FieldTypes.insert(QStringLiteral("NAME"), ftString);
+    TTableDateFormatMatcher matcher(&table);
+    ASSERT_EQ(matcher.Parser(), table.DateFormatParser());
+    EXPECT_EQ(matcher.MatchFormat(QStringLiteral("D"), 1, DateSamples),
+              QStringLiteral("YYYY-MM-DD"));
+    EXPECT_EQ(matcher.MatchFormat(QStringLiteral("TS"), 1, DateSamples),
+              QStringLiteral("YYYY-MM-DD"));
+    // Not a date column, whatever the samples hold; unknown columns and unmapped ones.
+    EXPECT_EQ(matcher.MatchFormat(QStringLiteral("NAME"), 1, DateSamples), QString());
+    EXPECT_EQ(matcher.MatchFormat(QStringLiteral("OTHER"), 1, DateSamples), QString());
+    EXPECT_EQ(matcher.MatchFormat(QStringLiteral("D"), -1, DateSamples), QString());
+    // Values that cannot be detected get the default format.
+    const TSampleRows text = {{QStringLiteral("x"), QStringLiteral("hello")}};
+    EXPECT_EQ(matcher.MatchFormat(QStringLiteral("D"), 1, text),
+              QStringLiteral("YYYY-MM-DD HH24:MI:SS"));
+    EXPECT_EQ(matcher.Formats().value(1), QStringLiteral("DD/MON/YYYY:HH24:MI:SS TZR"));
 }
 
 }  // namespace
