@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
 
 #include "UObject.h"
+#include "UTextScan.h"
 
 namespace LineSplit {
 
@@ -35,22 +37,27 @@ inline void AppendUnescaped(QString& out, QStringView raw, char16_t quote) {
 
 // Splits text into fields by delimiter and quote character (0 = none) and hands each to
 // sink(QStringView raw, bool escaped); escaped says that raw holds doubled quotes to be
-// taken as one (see AppendUnescaped). A NUL or the end of the text ends the text.
+// taken as one (see AppendUnescaped). A NUL or the end of the text ends the text. Answers
+// the number of quote characters in the whole text (multi-line records continue while it
+// is odd).
 //
 // 1. Skip the skipped code units.
 // 2. While text is left:
 //    1. At the quote character: a quoted field runs to the next quote that is not doubled
 //       (or to the end of the text) and may hold delimiters, CR and LF.
 //    2. Otherwise a plain field runs to the delimiter or to a control character other than
-//       TAB, LF and CR (trailing spaces stay).
+//       TAB, LF and CR (trailing spaces stay); a quote inside it is a plain character.
 //    3. Hand the field over, and skip the skipped code units.
 //    4. At the delimiter: a delimiter that ends the text adds an empty last field; step
 //       past it and skip. Text that follows a closing quote without a delimiter becomes a
 //       field of its own.
 template <class Sink>
-void SplitFields(QStringView text, char16_t delimiter, char16_t quote, Sink&& sink) {
+qsizetype SplitFields(QStringView text, char16_t delimiter, char16_t quote, Sink&& sink) {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
+    // Quotes are counted as they are passed, unless the quote could be skipped unseen.
+    const bool countInline = quote > 0x20;
+    qsizetype quotes = 0;
     auto skip = [&] {
         while (p < end && IsSkipped(*p)) ++p;
     };
@@ -61,16 +68,19 @@ void SplitFields(QStringView text, char16_t delimiter, char16_t quote, Sink&& si
         if (quote != 0 && *p == quote) {
             // 2.1
             const char16_t* start = ++p;
+            ++quotes;
             bool escaped = false;
             for (;;) {
-                while (p < end && *p != quote && *p != 0) ++p;
+                p = TextScan::FindQuoteOrNul(p, end, quote);
                 if (p < end && *p == quote) {
                     if (p + 1 < end && p[1] == quote) {
                         escaped = true;
+                        quotes += 2;
                         p += 2;
                         continue;
                     }
                     sink(QStringView(start, p - start), escaped);
+                    ++quotes;
                     ++p;
                 } else {
                     sink(QStringView(start, p - start), escaped);
@@ -80,7 +90,20 @@ void SplitFields(QStringView text, char16_t delimiter, char16_t quote, Sink&& si
         } else {
             // 2.2
             const char16_t* start = p;
-            while (p < end && !EndsPlainField(*p, delimiter)) ++p;
+            for (;;) {
+                p = TextScan::FindPlainStop(p, end, delimiter, quote);
+                if (p == end) break;
+                const char16_t c = *p;
+                if (c == delimiter) break;
+                if (c == quote && c != 0) {
+                    ++quotes;
+                    ++p;
+                } else if (c == 9 || c == 10 || c == 13) {
+                    ++p;
+                } else {
+                    break;  // another control character or NUL
+                }
+            }
             sink(QStringView(start, p - start), false);
         }
         // 2.3
@@ -92,6 +115,10 @@ void SplitFields(QStringView text, char16_t delimiter, char16_t quote, Sink&& si
             skip();
         }
     }
+    if (quote == 0) return 0;
+    if (!countInline) return std::count(text.utf16(), end, quote);
+    // Quotes after a NUL were not passed.
+    return quotes + std::count(p, end, quote);
 }
 
 }  // namespace LineSplit

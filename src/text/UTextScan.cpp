@@ -111,6 +111,43 @@ const char16_t* FindLineBreak(const char16_t* p, const char16_t* end) {
     return end;
 }
 
+const char16_t* FindPlainStop(const char16_t* p, const char16_t* end, char16_t delimiter,
+                              char16_t quote) {
+#ifdef TAVRINE_X86
+    const __m128i d = _mm_set1_epi16(short(delimiter)), q = _mm_set1_epi16(short(quote));
+    const __m128i lim = _mm_set1_epi16(0x1F), zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // v <= 0x1F as unsigned: the saturating difference to 0x1F is zero.
+        const __m128i ctrl = _mm_cmpeq_epi16(_mm_subs_epu16(v, lim), zero);
+        const __m128i hit =
+            _mm_or_si128(ctrl, _mm_or_si128(_mm_cmpeq_epi16(v, d), _mm_cmpeq_epi16(v, q)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask) return p + (__builtin_ctz(unsigned(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p < 0x20 || *p == delimiter || *p == quote) return p;
+    return end;
+}
+
+const char16_t* FindQuoteOrNul(const char16_t* p, const char16_t* end, char16_t quote) {
+#ifdef TAVRINE_X86
+    const __m128i q = _mm_set1_epi16(short(quote)), zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, q), _mm_cmpeq_epi16(v, zero)));
+        if (mask) return p + (__builtin_ctz(unsigned(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == quote || *p == 0) return p;
+    return end;
+}
+
 qint64 CountLineBreaks8(const char* data, qsizetype size, bool& prevCR) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     qint64 count = 0;
@@ -186,15 +223,23 @@ qsizetype DecodeUtf8(const char* data, qsizetype size, char16_t* out) {
     char16_t* const start = out;
     while (p < end) {
 #ifdef TAVRINE_X86
-        // ASCII runs 16 bytes at a time.
+        // ASCII runs 16 bytes at a time: all 16 are widened, and the output moves on by the
+        // ASCII prefix (never more units than bytes were read, so the stores stay inside out).
         while (end - p >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if (_mm_movemask_epi8(v) != 0) break;
             const __m128i zero = _mm_setzero_si128();
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
-            p += 16;
-            out += 16;
+            const int mask = _mm_movemask_epi8(v);
+            if (mask == 0) {
+                p += 16;
+                out += 16;
+                continue;
+            }
+            const int ascii = __builtin_ctz(unsigned(mask));
+            p += ascii;
+            out += ascii;
+            break;
         }
         if (p >= end) break;
 #endif

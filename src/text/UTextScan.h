@@ -11,6 +11,14 @@ namespace TextScan {
 // First CR or LF in [p, end), or end.
 const char16_t* FindLineBreak(const char16_t* p, const char16_t* end);
 
+// First unit in [p, end) that is the delimiter, the quote or a control character (below
+// the space), or end. A zero delimiter or quote matches only NUL.
+const char16_t* FindPlainStop(const char16_t* p, const char16_t* end, char16_t delimiter,
+                              char16_t quote);
+
+// First unit in [p, end) that is the quote or NUL, or end.
+const char16_t* FindQuoteOrNul(const char16_t* p, const char16_t* end, char16_t quote);
+
 // Line breaks in a run of bytes where CR, LF and CR LF each end a line (single-byte and
 // UTF-8 text). prevCR tells whether the byte before p was a CR and is updated, so that a
 // CR LF pair split between two runs counts once.

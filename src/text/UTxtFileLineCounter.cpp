@@ -5,6 +5,11 @@
 #include <QLocale>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <sys/stat.h>
+#endif
+
 #include "UAnsiEncoding.h"
 #include "UBlockTextReader.h"
 #include "UException.h"
@@ -187,24 +192,52 @@ qint64 TTxtFileLineCounter::CountLines() {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return 0;
     const qint64 size = file.size();
     if (size == 0) return 0;
-    std::vector<char> buffer(size_t(qMin(ChunkSize, size)));
     qint64 count = 0;
     bool prevCR = false;
     char last[2] = {0, 0};  // the file's last two bytes
     qint64 total = 0;
-    for (;;) {
-        const qint64 got = file.read(buffer.data(), qint64(buffer.size()));
-        if (got <= 0) break;
-        count += wide ? TextScan::CountLineBreaks16(buffer.data(), got & ~qint64(1), big, prevCR)
-                      : TextScan::CountLineBreaks8(buffer.data(), got, prevCR);
+    auto countChunk = [&](const char* bytes, qint64 got) {
+        count += wide ? TextScan::CountLineBreaks16(bytes, got & ~qint64(1), big, prevCR)
+                      : TextScan::CountLineBreaks8(bytes, got, prevCR);
         if (got >= 2) {
-            last[0] = buffer[size_t(got - 2)];
-            last[1] = buffer[size_t(got - 1)];
+            last[0] = bytes[got - 2];
+            last[1] = bytes[got - 1];
         } else {
             last[0] = last[1];
-            last[1] = buffer[0];
+            last[1] = bytes[0];
         }
         total += got;
+    };
+    qint64 offset = 0;
+    bool done = false;
+#ifdef Q_OS_LINUX
+    // Each chunk is mapped rather than copied: the scan then runs over the page cache
+    // itself, which is what makes counting as fast as the system's own line counter. The
+    // size is checked before each chunk, so a file cut short meanwhile ends the count.
+    while (!done) {
+        struct stat st;
+        if (::fstat(file.handle(), &st) != 0) break;
+        if (offset >= qint64(st.st_size)) {
+            done = true;
+            break;
+        }
+        const qint64 got = qMin(ChunkSize, qint64(st.st_size) - offset);
+        void* view = ::mmap(nullptr, size_t(got), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                            file.handle(), offset);
+        if (view == MAP_FAILED) break;
+        countChunk(static_cast<const char*>(view), got);
+        ::munmap(view, size_t(got));
+        offset += got;
+    }
+#endif
+    // What could not be mapped is read.
+    if (!done && file.seek(offset)) {
+        std::vector<char> buffer(size_t(qMin(ChunkSize, size)));
+        for (;;) {
+            const qint64 got = file.read(buffer.data(), qint64(buffer.size()));
+            if (got <= 0) break;
+            countChunk(buffer.data(), got);
+        }
     }
     if (total == 0) return 0;
 

@@ -18,6 +18,34 @@ inline bool IsBlank(QStringView text) {
     return true;
 }
 
+// Copies n code units; short fields (the common case) by two overlapping moves each.
+inline void CopyUnits(char16_t* dst, const char16_t* src, qsizetype n) {
+    auto move = [](void* d, const void* s, size_t bytes) { __builtin_memcpy(d, s, bytes); };
+    if (n >= 8 && n <= 16) {
+        char buf[32];
+        move(buf, src, 16);
+        move(buf + 16, src + n - 8, 16);
+        move(dst, buf, 16);
+        move(dst + n - 8, buf + 16, 16);
+    } else if (n >= 4 && n < 8) {
+        char buf[16];
+        move(buf, src, 8);
+        move(buf + 8, src + n - 4, 8);
+        move(dst, buf, 8);
+        move(dst + n - 4, buf + 8, 8);
+    } else if (n >= 2 && n < 4) {
+        char buf[8];
+        move(buf, src, 4);
+        move(buf + 4, src + n - 2, 4);
+        move(dst, buf, 4);
+        move(dst + n - 2, buf + 4, 4);
+    } else if (n == 1) {
+        *dst = *src;
+    } else if (n > 16) {
+        std::memcpy(dst, src, size_t(n) * sizeof(char16_t));
+    }
+}
+
 // Makes s hold v, reusing s's buffer when nobody else holds it (the row loop keeps one
 // buffer per column; a caller that kept the previous value gets a fresh buffer here).
 inline void AssignView(QString& s, QStringView v) {
@@ -28,7 +56,7 @@ inline void AssignView(QString& s, QStringView v) {
         s = std::move(fresh);
     }
     s.resize(n);
-    if (n) std::memcpy(s.data(), v.data(), size_t(n) * sizeof(char16_t));
+    CopyUnits(reinterpret_cast<char16_t*>(s.data()), v.utf16(), n);
 }
 
 inline void AssignUnescaped(QString& s, QStringView raw, char16_t quote) {
@@ -100,17 +128,19 @@ qint64 TTxtReader::GotoIndex(qint64 rowNumber) {
     return GetRecNo();
 }
 
-void TTxtReader::SplitRecord(QStringView record) {
+qsizetype TTxtReader::SplitRecord(QStringView record) {
     FValueCount = 0;
     const char16_t quote = QuoteChar;
-    LineSplit::SplitFields(record, Delimiter, quote, [this, quote](QStringView raw, bool escaped) {
-        if (size_t(FValueCount) == FValues.size()) FValues.emplace_back();
-        QString& value = FValues[size_t(FValueCount++)];
-        if (escaped)
-            AssignUnescaped(value, raw, quote);
-        else
-            AssignView(value, raw);
-    });
+    return LineSplit::SplitFields(record, Delimiter, quote,
+                                  [this, quote](QStringView raw, bool escaped) {
+                                      if (size_t(FValueCount) == FValues.size())
+                                          FValues.emplace_back();
+                                      QString& value = FValues[size_t(FValueCount++)];
+                                      if (escaped)
+                                          AssignUnescaped(value, raw, quote);
+                                      else
+                                          AssignView(value, raw);
+                                  });
 }
 
 void TTxtReader::PadValues(int count) {
@@ -198,9 +228,7 @@ void TTxtReader::Next() {
             record = FRecordText;
         }
         // 3.5
-        SplitRecord(record);
-        if (MultiLine && QuoteChar != 0)
-            quoteCount = std::count(record.begin(), record.end(), QChar(QuoteChar));
+        quoteCount = SplitRecord(record);
         // 3.6
         if (MultiLine) {
             if (quoteCount % 2 == 1) {
@@ -240,6 +268,13 @@ void TTxtReader::Next() {
     // 4.
     if (quoteCount % 2 == 0) PadValues(ColumnCount);
     ++RecordNo;
+}
+
+QString TTxtReader::GetValue(int index) {
+    // The row loop's path: a value of the record, not the file-name column.
+    if (index >= 0 && index < FValueCount && !(ShowFileNameColumn && index == ColumnNames.size()))
+        return FValues[size_t(index)];
+    return TFileReader::GetValue(index);
 }
 
 QString TTxtReader::ColumnValueNoFileName(int index) {

@@ -40,6 +40,7 @@ public:
     // records or blank lines.
     qint64 GetRecordCount() override;
     bool LogsFilePreview() override { return false; }
+    QString GetValue(int index) override;
 
     // Values of the current record.
     int ValueCount() const { return FValueCount; }
@@ -60,7 +61,8 @@ protected:
     QString ColumnValueNoFileName(int index) override;
 
 private:
-    void SplitRecord(QStringView record);
+    // Splits into the column buffers; answers the number of quote characters of the record.
+    qsizetype SplitRecord(QStringView record);
     void PadValues(int count);
     void DetectReplaceChars(QStringView record);
     void ReplaceFirst(QString& record) const;
