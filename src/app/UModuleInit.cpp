@@ -6,6 +6,7 @@
 #include "UDebugHelper.h"
 #include "UFormatsClasses.h"
 #include "ULogger.h"
+#include "UTextClasses.h"
 
 void InitTavrineModule() {
     static bool done = false;
@@ -16,5 +17,6 @@ void InitTavrineModule() {
     AppConfig().LoadFromFile(GetConfigFilePath());
     // Class registrations of the subsystems follow here.
     RegisterFormatsClasses();
+    RegisterTextClasses();
     RegisterDB2Classes();
 }

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the text subsystem's classes that are created by name
+// ("UTxtSourceOptions.TTxtSourceOptions").
+void RegisterTextClasses();
