@@ -128,13 +128,14 @@ int main(int argc, char** argv) {
         {"plain", "YYYY-MM-DD HH24:MI:SS", "%Y-%m-%d %H:%M:%S"},
         {"iso", "YYYY-MM-DDTHH24:MI:SSTZR", "%Y-%m-%dT%H:%M:%S%z"},
         {"weblog", "DD/MON/YYYY:HH24:MI:SS TZR", "%d/%b/%Y:%H:%M:%S %z"},
-        {"excel", "EXCEL DATE", "%Y-%m-%d"},
+        {"excel", "EXCEL DATE", nullptr},  // a day count: compared with strtod
     };
     for (const TDateCase& c : dateCases) {
         const TValues values = MakeDates(n, c.Shape);
         const QString setting = QString::fromLatin1(c.Setting);
+        const char* theirsName = c.Strptime ? "strptime" : "strtod";
         const double theirs = NsPerValue(
-            n, [&] { return Strptime(values, c.Strptime); }, sink);
+            n, [&] { return c.Strptime ? Strptime(values, c.Strptime) : Strtod(values); }, sink);
         const double prepare = NsPerValue(
             n,
             [&] {
@@ -153,9 +154,9 @@ int main(int argc, char** argv) {
                 return ok;
             },
             sink);
-        Row(qPrintable(QStringLiteral("date PrepareValue ") + setting), prepare, "strptime",
+        Row(qPrintable(QStringLiteral("date PrepareValue ") + setting), prepare, theirsName,
             theirs);
-        Row(qPrintable(QStringLiteral("date ParseDateTime ") + formatName), parse, "strptime",
+        Row(qPrintable(QStringLiteral("date ParseDateTime ") + formatName), parse, theirsName,
             theirs);
     }
     {

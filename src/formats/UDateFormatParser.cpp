@@ -257,8 +257,27 @@ bool TDateFormatParser::ReadSerial(QStringView text, double& serial, bool& hasFr
         }
     }
     if (!digits) return false;
-    const auto result = std::from_chars(buf, buf + n, serial);
     hasFraction = point;
+    // Day counts are short: whole days and up to 15 fraction digits are read directly;
+    // longer texts go through the general reader.
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    qint64 whole = 0, fraction = 0;
+    int wholeDigits = 0, fractionDigits = 0;
+    for (; *p >= '0' && *p <= '9' && p < buf + n; ++p, ++wholeDigits)
+        whole = whole * 10 + (*p - '0');
+    if (p < buf + n && *p == '.')
+        for (++p; p < buf + n && fractionDigits < 16; ++p, ++fractionDigits)
+            fraction = fraction * 10 + (*p - '0');
+    if (p == buf + n && wholeDigits <= 15 && fractionDigits <= 15) {
+        static const double scale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        serial = double(whole) + double(fraction) / scale[fractionDigits];
+        if (negative) serial = -serial;
+        return true;
+    }
+    const auto result = std::from_chars(buf, buf + n, serial);
     return result.ec == std::errc() && result.ptr == buf + n;
 }
 
@@ -294,9 +313,11 @@ void TDateFormatParser::ConvertExcelValue() {
     QDate date;
     int ms = 0;
     SerialToParts(serial, date, ms);
-    // "yyyy-mm-dd hh:nn:ss", or its date or time part, written in one go.
-    char16_t buf[19];
-    char16_t* out = buf;
+    // "yyyy-mm-dd hh:nn:ss", or its date or time part, written straight into the result.
+    const bool withDate = serial >= 1, withTime = serial < 1 || hasFraction;
+    QString text((withDate ? 10 : 0) + (withDate && withTime ? 1 : 0) + (withTime ? 8 : 0),
+                 Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     auto put = [&out](int value, int width) {
         for (int i = width - 1; i >= 0; --i) {
             out[i] = char16_t(u'0' + value % 10);
@@ -304,7 +325,7 @@ void TDateFormatParser::ConvertExcelValue() {
         }
         out += width;
     };
-    if (serial >= 1) {
+    if (withDate) {
         int y = 0, m = 0, d = 0;
         date.getDate(&y, &m, &d);
         put(y, 4);
@@ -312,9 +333,9 @@ void TDateFormatParser::ConvertExcelValue() {
         put(m, 2);
         *out++ = u'-';
         put(d, 2);
-        if (hasFraction) *out++ = u' ';
+        if (withTime) *out++ = u' ';
     }
-    if (serial < 1 || hasFraction) {
+    if (withTime) {
         const int secs = ms / 1000;
         put(secs / 3600, 2);
         *out++ = u':';
@@ -322,7 +343,7 @@ void TDateFormatParser::ConvertExcelValue() {
         *out++ = u':';
         put(secs % 60, 2);
     }
-    FValue = QString(reinterpret_cast<const QChar*>(buf), out - buf);
+    FValue = std::move(text);
 }
 
 QDateTime TDateFormatParser::ParseDateTime(const QString& value, const QString& formatName) {
@@ -330,14 +351,32 @@ QDateTime TDateFormatParser::ParseDateTime(const QString& value, const QString& 
     QStringView v = DateText::Trimmed(value);
     v = DateText::Dequoted(v, u'"', FParseBuffer1);
     v = DateText::Dequoted(v, u'\'', FParseBuffer2);
-    if (FParseRow < 0 || formatName != FParseFormat) {
+    // The format: a format name, or else a catalogue name, resolved once per format; a
+    // detection setting detects each value's own format.
+    if (!FParseResolved || formatName != FParseFormat) {
+        FParseResolved = true;
         FParseFormat = formatName;
+        const QString lower = formatName.toLower();
+        FParseDetect = lower == QLatin1String("auto detect") || lower == DetectPerRecord;
         FParseRow = FTable.IndexOfName(formatName);
+        if (FParseRow < 0 && !FParseDetect) {
+            EnsureCatalogue();
+            const int at = FCatalogueNames.IndexOfName(formatName);
+            if (at >= 0) FParseRow = FTable.IndexOfName(FCatalogueNames.ValueFromIndex(at));
+        }
         if (FParseRow >= 0) FParseInfo = InfoOf(FTable.Row(FParseRow).Name);
     }
-    if (FParseRow < 0) return DefaultDateTime();
-    const TDateFormatRow* row = &FTable.Row(FParseRow);
-    const TFormatInfo& info = FParseInfo;
+    TFormatInfo detected;
+    const TFormatInfo* infoOf = &FParseInfo;
+    int rowIndex = FParseRow;
+    if (FParseDetect) {
+        rowIndex = FDetector->DetectRow(v);
+        if (rowIndex >= 0) detected = InfoOf(FTable.Row(rowIndex).Name);
+        infoOf = &detected;
+    }
+    if (rowIndex < 0) return DefaultDateTime();
+    const TDateFormatRow* row = &FTable.Row(rowIndex);
+    const TFormatInfo& info = *infoOf;
     FGroups = row->GroupTexts;
 
     // Spreadsheet serial numbers are day counts.

@@ -58,9 +58,10 @@ public:
     // The value text to send to the database for the format the user set ("Auto Detect",
     // "Detect Per Record", a catalogue name or a format name).
     QString PrepareValue(const QString& value, const QString& formatSetting);
-    // The date-time a value denotes in a format of the table; 1900-01-01 00:00:00 when the
-    // format's pattern does not match. The result is a wall-clock date-time: it carries the
-    // UTC time spec only so that no daylight-saving rule can move it.
+    // The date-time a value denotes in a format of the table (given by its format or
+    // catalogue name; "Auto Detect" and "Detect Per Record" detect each value's format);
+    // 1900-01-01 00:00:00 when the format's pattern does not match. The result is a wall-clock
+    // date-time: it carries the UTC time spec only so that no daylight-saving rule can move it.
     QDateTime ParseDateTime(const QString& value, const QString& formatName);
 
     // "Auto Detect" followed by every catalogue name, in table order.
@@ -131,6 +132,8 @@ private:
     // ParseDateTime: the last format name and its row.
     QString FParseFormat;
     int FParseRow = -1;
+    bool FParseResolved = false;
+    bool FParseDetect = false;
     TFormatInfo FParseInfo;
     QString FParseBuffer1, FParseBuffer2;
 };

@@ -254,6 +254,10 @@ TEST_P(ParseDateTimeTest, ValuesReadIntoDateTimes) {
         {u"Excel Date", u"x", "1900-01-01 00:00:00.000"},
         {u"yyyy-mm-dd", u"2014/01/02", "1900-01-01 00:00:00.000"},
         {u"no such format", u"2014-01-02", "1900-01-01 00:00:00.000"},
+        // Catalogue names and detection settings, as a column's date format holds them.
+        {u"YYYY-MM-DD HH24:MI:SS.FF6", u"2014-01-02 03:04:05.123456", "2014-01-02 03:04:05.123"},
+        {u"Detect Per Record", u"31.12.2014 10:11:12", "2014-12-31 10:11:12.000"},
+        {u"auto detect", u"Jan 02, 2014", "2014-01-02 00:00:00.000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text(parser.ParseDateTime(S(c.Value), S(c.Format))),

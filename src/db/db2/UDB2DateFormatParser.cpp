@@ -121,12 +121,11 @@ void TDB2DateFormatParser::RemoveZoneOffset() {
     const QStringView trimmed = DateText::Trimmed(FValue);
     const qsizetype base = trimmed.data() - FValue.constData();
     const TDateFormatTable& table = TDateFormatTable::Instance();
-    QList<int> rows;
-    if (Info().IsIsoDate)
-        rows = IsoOffsetRows();
-    else if (Info().Row >= 0)
-        rows << Info().Row;
-    if (rows.isEmpty()) {
+    const int ownRow = Info().Row;
+    const QList<int>& isoRows = IsoOffsetRows();
+    const int* rows = Info().IsIsoDate ? isoRows.constData() : &ownRow;
+    const qsizetype rowCount = Info().IsIsoDate ? isoRows.size() : (ownRow >= 0 ? 1 : 0);
+    if (rowCount == 0) {
         // A format text of the user's: an offset that ends the value.
         if (FMatch.Match(TrailingOffset(), trimmed) &&
             FMatch.CapturedEnd(0) > FMatch.CapturedStart(0))
@@ -134,8 +133,8 @@ void TDB2DateFormatParser::RemoveZoneOffset() {
                           FMatch.CapturedEnd(0) - FMatch.CapturedStart(0));
         return;
     }
-    for (int r : rows) {
-        const TDateFormatRow& row = table.Row(r);
+    for (qsizetype k = 0; k < rowCount; ++k) {
+        const TDateFormatRow& row = table.Row(rows[k]);
         if (!row.OffsetHourGroup || !FMatch.Match(*row.Regex, trimmed)) continue;
         if (!FMatch.IsSet(row.OffsetHourGroup)) return;
         qsizetype start = FMatch.CapturedStart(row.OffsetHourGroup);
