@@ -79,7 +79,10 @@ QString DecodeLogonEntryName(const QString& name) {
 
 std::unique_ptr<QSettings> OpenLogonListSettings(const QString& listKey) {
     const QString name = listKey.section(u'\\', -1);
-    return std::make_unique<QSettings>(QStringLiteral("Quorvane"), name);
+    auto settings = std::make_unique<QSettings>(QStringLiteral("Quorvane"), name);
+    // The organisation-wide store holds other keys; only the list's own store counts.
+    settings->setFallbacksEnabled(false);
+    return settings;
 }
 
 QStringList LogonEntries(const QString& listKey) {

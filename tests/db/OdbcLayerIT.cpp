@@ -2,6 +2,8 @@
 // pointed at it by config.ini.
 #include <gtest/gtest.h>
 
+#include "DbTestUtil.h"
+
 #include <QBuffer>
 
 #include "DbTestSupport.h"

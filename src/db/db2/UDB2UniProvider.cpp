@@ -3,14 +3,18 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "ULogonOption.h"
+
 #include "UAppConfig.h"
 #include "UAppFolders.h"
 #include "UConnectionString.h"
 #include "UUniConnection.h"
 
 QString TDB2UniProvider::CliDriverFolder() {
-    QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("DB2List"));
-    return settings.value(QStringLiteral("CLIDriverFolder")).toString().trimmed();
+    return OpenLogonListSettings(QStringLiteral("Software\\Quorvane\\DB2List"))
+        ->value(QStringLiteral("CLIDriverFolder"))
+        .toString()
+        .trimmed();
 }
 
 QString TDB2UniProvider::GetDriver() const {

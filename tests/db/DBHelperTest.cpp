@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "DbTestUtil.h"
+
+#include <memory>
+
+#include "UDB2DBDictionary.h"
+#include "UDB2DBHelper.h"
+#include "UDBDictionary.h"
+#include "UDBHelper.h"
+#include "UDBObjectFactory.h"
+#include "UException.h"
+#include "UUniConnection.h"
+
+namespace {
+
+TEST(DB2DBHelperTest, QuotesNamesOnceAndQualifiesTrimmedNames) {
+    TDB2DBHelper helper;
+    EXPECT_EQ(helper.QuoteName(QStringLiteral("ORDERS")), QStringLiteral("\"ORDERS\""));
+    EXPECT_EQ(helper.QuoteName(helper.QuoteName(QStringLiteral("ORDERS"))),
+              QStringLiteral("\"ORDERS\""));
+    EXPECT_EQ(helper.QualifiedName(QStringLiteral(" APP "), QStringLiteral(" T1 ")),
+              QStringLiteral("\"APP\".\"T1\""));
+    EXPECT_EQ(helper.QualifiedName(QStringLiteral("  "), QStringLiteral("T1")),
+              QStringLiteral("\"T1\""));
+    EXPECT_EQ(helper.LimitRows(QStringLiteral("select * from t"), 100),
+              QStringLiteral("select * from t fetch first 100 rows only"));
+    EXPECT_EQ(helper.EscapeText(QStringLiteral("O'Brien''s")), QStringLiteral("O''Brien''''s"));
+    EXPECT_EQ(helper.GetStringToDateFunction(ftDateTime), QStringLiteral("TIMESTAMP_FORMAT"));
+    EXPECT_EQ(helper.GetTestSql(), QStringLiteral("select current time from (values 1) as test"));
+    EXPECT_EQ(helper.GetParamPlaceholder(QStringLiteral("p_a_0"), QString()),
+              QStringLiteral(":p_a_0"));
+}
+
+// MERGE with table-qualified SET targets does not parse on PostgreSQL; the text that DB2
+// receives is checked here.
+TEST(DB2DBHelperTest, MergeTextMatchesTheUpsertLayout) {
+    TDB2DBHelper helper;
+    const QString sql =
+        helper.GetMergeSql(QStringLiteral("APP"), QStringLiteral("T"),
+                           {QStringLiteral(":p_id_0"), QStringLiteral(":p_nm_0")},
+                           {QStringLiteral("ID"), QStringLiteral("NM")}, QStringLiteral("ID"));
+    EXPECT_EQ(sql, QStringLiteral("MERGE INTO \"APP\".\"T\" AS tab\r\n"
+                                  "USING (VALUES\r\n"
+                                  "\t(:p_id_0,:p_nm_0)\r\n"
+                                  ") AS merge (\"ID\",\"NM\")\r\n"
+                                  "ON tab.\"ID\" = merge.\"ID\"\r\n"
+                                  "WHEN MATCHED THEN\r\n"
+                                  "\tUPDATE SET tab.\"ID\"=merge.\"ID\",tab.\"NM\"=merge.\"NM\"\r\n"
+                                  "WHEN NOT MATCHED THEN\r\n"
+                                  "\tINSERT (\"ID\",\"NM\")\r\n"
+                                  "\tVALUES (merge.\"ID\",merge.\"NM\")"));
+}
+
+TEST(DBHelperTest, ParamNamesAreCleanedCutAndNumbered) {
+    struct Case {
+        QString Column, Expected;
+    } cases[] = {
+        {QStringLiteral("order id"), QStringLiteral("p_order_id_0")},
+        {QStringLiteral("a.b-c:d\"e\\f?g|h`i~j!k@l#m"),
+         QStringLiteral("p_a_b_c_d_e_f_g_h_i_j_k_l_m_0")},
+        {QStringLiteral("x$%^&*()[]<>'y"), QStringLiteral("p_x____________y_0")},
+        {QStringLiteral("line\r\nbreak"), QStringLiteral("p_linebreak_0")},
+        {QStringLiteral("kg/m2 value"), QStringLiteral("p_kg_0")},
+        {QString(40, u'c'), QStringLiteral("p_") + QString(26, u'c') + QStringLiteral("_0")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParamNameOf(c.Column), c.Expected) << c.Column.toStdString();
+    EXPECT_EQ(ParamNameOf(QString(40, u'c')).size(), 30);
+
+    // A taken name moves on: a short one gets "_001"; a long one counts up after its head.
+    const QString head = QStringLiteral("p_") + QString(24, u'c');
+    EXPECT_EQ(NextParamName(QStringLiteral("p_id_0")), QStringLiteral("p_id_0_001"));
+    EXPECT_EQ(NextParamName(head + QStringLiteral("cc_0")), head + QStringLiteral("_001"));
+    EXPECT_EQ(NextParamName(head + QStringLiteral("_001")), head + QStringLiteral("_002"));
+    EXPECT_EQ(NextParamName(head + QStringLiteral("_009")), head + QStringLiteral("_010"));
+}
+
+TEST(DBHelperTest, NullAndBlankValueTexts) {
+    for (const char* text : {"null", "(null)"})
+        EXPECT_TRUE(IsNullText(QLatin1String(text))) << text;
+    for (const char* text : {"NULL", "Null", "", "nil"})
+        EXPECT_FALSE(IsNullText(QLatin1String(text))) << text;
+    for (const char* text : {"", "-", "--", "N/A", "n/a"})
+        EXPECT_TRUE(IsBlankValue(QLatin1String(text))) << text;
+    for (const char* text : {" ", "---", "NA", "0"})
+        EXPECT_FALSE(IsBlankValue(QLatin1String(text))) << text;
+}
+
+TEST(DBHelperTest, KindTextsAndConnectionDescription) {
+    EXPECT_EQ(KindOfProviderName(QStringLiteral("PostgreSQL")), QStringLiteral("Postgres"));
+    EXPECT_EQ(KindOfProviderName(QStringLiteral("SQL Server")), QStringLiteral("MsSql"));
+    EXPECT_EQ(KindOfProviderName(QStringLiteral("DB2")), QStringLiteral("DB2"));
+    EXPECT_EQ(ProviderNameOfKind(QStringLiteral("MsSql")), QStringLiteral("SQL Server"));
+    EXPECT_EQ(ProviderNameOfKind(QStringLiteral("DB2")), QStringLiteral("DB2"));
+
+    TUniConnection connection;
+    connection.Database = QStringLiteral("SAMPLE");
+    EXPECT_EQ(ConnectionDescription(&connection), QStringLiteral("SAMPLE"));
+    connection.Username = QStringLiteral("db2inst1");
+    connection.Server = QStringLiteral("host");
+    connection.Port = 50000;
+    EXPECT_EQ(ConnectionDescription(&connection), QStringLiteral("db2inst1@host:50000:SAMPLE"));
+    connection.Database.clear();
+    EXPECT_EQ(ConnectionDescription(&connection), QStringLiteral("db2inst1@host:50000"));
+}
+
+TEST(DBObjectFactoryTest, CreatesKindClassesByNameAndNamesMissingOnes) {
+    std::unique_ptr<TDBHelper> helper(TDBObjectFactory::CreateDBHelper(QStringLiteral("DB2")));
+    EXPECT_EQ(helper->ClassName(), QStringLiteral("TDB2DBHelper"));
+    std::unique_ptr<TUniConnection> connection(
+        TDBObjectFactory::CreateConnection(QStringLiteral("DB2")));
+    EXPECT_EQ(connection->ProviderName, QStringLiteral("DB2"));
+    std::unique_ptr<TDBDictionary> dictionary(TDBObjectFactory::CreateDictionary(connection.get()));
+    EXPECT_EQ(dictionary->ClassName(), QStringLiteral("TDB2DBDictionary"));
+    EXPECT_EQ(dictionary->GetSelectSql(QStringLiteral("S"), QStringLiteral("T")),
+              QStringLiteral("select * from \"S\".\"T\""));
+    EXPECT_EQ(dictionary->GetCountSql(QString(), QStringLiteral("T")),
+              QStringLiteral("select count(1) from \"T\""));
+    EXPECT_EQ(dictionary->GetDropTableSql(QStringLiteral("S"), QStringLiteral("T")),
+              QStringLiteral("drop table \"S\".\"T\""));
+    EXPECT_TRUE(dictionary->SupportsSchemas());
+    try {
+        delete TDBObjectFactory::CreateDBHelper(QStringLiteral("Informix"));
+        FAIL() << "created";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Can not find class type: UInformixDBHelper.TInformixDBHelper"));
+    }
+}
+
+TEST(DBDictionaryTest, ColumnTypeTexts) {
+    struct Case {
+        const char *Type, *Length, *Precision, *Scale, *ForInfo, *ForFieldTypes;
+    } cases[] = {
+        {"DECIMAL", "", "10", "2", "decimal(10,2)", "decimal(10,2)"},
+        {"numeric", "", "18", "0", "numeric(18,0)", "numeric(18,0)"},
+        {"VARCHAR", "-1", "", "", "varchar(MAX)", "varchar(-1)"},
+        {"VARCHAR", "40", "", "", "varchar(40)", "varchar(40)"},
+        {"varchar2", "12", "", "", "varchar2(12)", "varchar2"},
+        {"VARGRAPHIC", "20", "", "", "vargraphic(20)", "vargraphic(20)"},
+        {"CHAR", "3", "", "", "char(3)", "char(3)"},
+        {"CLOB", "1048576", "", "", "clob", "clob"},
+        {"TIMESTAMP", "26", "", "", "timestamp", "timestamp"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColumnTypeText(QLatin1String(c.Type), QLatin1String(c.Length),
+                                 QLatin1String(c.Precision), QLatin1String(c.Scale), true),
+                  QLatin1String(c.ForInfo));
+        EXPECT_EQ(ColumnTypeText(QLatin1String(c.Type), QLatin1String(c.Length),
+                                 QLatin1String(c.Precision), QLatin1String(c.Scale), false),
+                  QLatin1String(c.ForFieldTypes));
+    }
+}
+
+// The key and generated-column query binds schema and table; a name never becomes SQL text.
+TEST(DB2DBDictionaryTest, ConstraintsQueryBindsSchemaAndTable) {
+    EXPECT_EQ(
+        TDB2DBDictionary::ConstraintsSql(true),
+        QStringLiteral(
+            "SELECT COLNAME, KEYSEQ, GENERATED FROM syscat.COLUMNS WHERE tabschema=:tabschema "
+            "and tabname=:tabname ORDER BY COLNO"));
+    EXPECT_EQ(TDB2DBDictionary::ConstraintsSql(false),
+              QStringLiteral("SELECT COLNAME, KEYSEQ, GENERATED FROM syscat.COLUMNS WHERE "
+                             "tabname=:tabname ORDER BY COLNO"));
+}
+
+}  // namespace
