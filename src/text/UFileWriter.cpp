@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "UDestOptions.h"
 #include "UException.h"
 #include "UTableStruct.h"
 
@@ -41,4 +42,9 @@ void TFileWriter::InitBySourceTableStruct(TTableStruct* sourceTable) {
     if (FieldNames.isEmpty()) FieldNames = names;
     SourceFieldNames = names;
     FieldTypes = sourceTable->FieldTypes;
+}
+
+void TFileWriter::SetDestOptions(TDestOptions* options) {
+    DestOptions = options;
+    FieldNames = options ? options->FieldNames : QStringList();
 }

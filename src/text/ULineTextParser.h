@@ -16,11 +16,6 @@ inline bool IsSkipped(char16_t c) {
     return (c >= 1 && c <= 8) || (c >= 10 && c <= 32);
 }
 
-// A plain field runs over code units at or above the space and over TAB, LF and CR.
-inline bool EndsPlainField(char16_t c, char16_t delimiter) {
-    return c == delimiter || (c < 0x20 && c != 9 && c != 10 && c != 13);
-}
-
 // Appends a quoted field's raw text with each doubled quote taken as one quote.
 inline void AppendUnescaped(QString& out, QStringView raw, char16_t quote) {
     const char16_t* p = raw.utf16();
