@@ -1,11 +1,13 @@
 // Times the text subsystem's hot paths on one file:
 //   tavrine_bench count FILE [RUNS]              line counting
 //   tavrine_bench read FILE [RUNS] [ENCODING]    every record, every field value fetched
-// Prints the median seconds of the runs and a check value (lines; rows and characters).
+// Prints the median wall and CPU seconds of the runs and a check value (lines; rows and
+// characters). CPU time keeps the figures comparable on a machine that other work shares.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "UModuleInit.h"
@@ -18,16 +20,25 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 int Count(const QString& file, int runs) {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     qint64 lines = 0;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu0 = CpuSeconds();
         lines = TTxtFileLineCounter(file).CountLines();
+        cpu.push_back(CpuSeconds() - cpu0);
         times.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
-    std::printf("count median_s=%.4f lines=%lld\n", Median(times), static_cast<long long>(lines));
+    std::printf("count median_s=%.4f cpu_s=%.4f lines=%lld\n", Median(times), Median(cpu),
+                static_cast<long long>(lines));
     return 0;
 }
 
@@ -39,11 +50,12 @@ int Read(const QString& file, int runs, const QString& encoding, bool multiLine)
     reader.SetQuoteChar(u'"');
     reader.SetMultiLine(multiLine);
     reader.HasHeader = true;
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     qint64 rows = 0, chars = 0;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu0 = CpuSeconds();
         reader.SetColumnCount(0);
         reader.Open();
         rows = chars = 0;
@@ -53,9 +65,10 @@ int Read(const QString& file, int runs, const QString& encoding, bool multiLine)
             ++rows;
         }
         reader.Close();
+        cpu.push_back(CpuSeconds() - cpu0);
         times.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
-    std::printf("read median_s=%.4f rows=%lld chars=%lld\n", Median(times),
+    std::printf("read median_s=%.4f cpu_s=%.4f rows=%lld chars=%lld\n", Median(times), Median(cpu),
                 static_cast<long long>(rows), static_cast<long long>(chars));
     return 0;
 }

@@ -79,6 +79,39 @@ __attribute__((target("avx2,popcnt"))) qint64 CountLineBreaks8Avx2(const unsigne
     return count;
 }
 
+// One bit per 16-bit unit of two compared vectors: packing keeps one byte per unit, and the
+// lane order is restored before the mask is taken.
+__attribute__((target("avx2"))) inline quint32 UnitMask(__m256i a, __m256i b) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8);
+    return quint32(_mm256_movemask_epi8(packed));
+}
+
+// UTF-16: 32 code units per window; a unit mask has one bit per unit.
+__attribute__((target("avx2,popcnt"))) qint64 CountLineBreaks16Avx2(const unsigned char* p,
+                                                                    qsizetype size, bool bigEndian,
+                                                                    bool& prevCR, qsizetype& done) {
+    const __m256i lf = _mm256_set1_epi16(bigEndian ? 0x0A00 : 0x000A);
+    const __m256i cr = _mm256_set1_epi16(bigEndian ? 0x0D00 : 0x000D);
+    quint32 carry = prevCR ? 1 : 0;
+    qint64 count = 0;
+    qsizetype i = 0;
+    for (; i + 64 <= size; i += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
+        const quint32 lfMask = UnitMask(_mm256_cmpeq_epi16(a, lf), _mm256_cmpeq_epi16(b, lf));
+        const quint32 crMask = UnitMask(_mm256_cmpeq_epi16(a, cr), _mm256_cmpeq_epi16(b, cr));
+        count += __builtin_popcount(lfMask);
+        if ((crMask | carry) != 0) {
+            count +=
+                __builtin_popcount(crMask) - __builtin_popcount(lfMask & ((crMask << 1) | carry));
+            carry = crMask >> 31;
+        }
+    }
+    prevCR = carry != 0;
+    done = i;
+    return count;
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return has;
@@ -108,43 +141,6 @@ const char16_t* FindLineBreak(const char16_t* p, const char16_t* end) {
 #endif
     for (; p < end; ++p)
         if (*p == u'\n' || *p == u'\r') return p;
-    return end;
-}
-
-const char16_t* FindPlainStop(const char16_t* p, const char16_t* end, char16_t delimiter,
-                              char16_t quote) {
-#ifdef TAVRINE_X86
-    const __m128i d = _mm_set1_epi16(short(delimiter)), q = _mm_set1_epi16(short(quote));
-    const __m128i lim = _mm_set1_epi16(0x1F), zero = _mm_setzero_si128();
-    while (end - p >= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // v <= 0x1F as unsigned: the saturating difference to 0x1F is zero.
-        const __m128i ctrl = _mm_cmpeq_epi16(_mm_subs_epu16(v, lim), zero);
-        const __m128i hit =
-            _mm_or_si128(ctrl, _mm_or_si128(_mm_cmpeq_epi16(v, d), _mm_cmpeq_epi16(v, q)));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask) return p + (__builtin_ctz(unsigned(mask)) >> 1);
-        p += 8;
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p < 0x20 || *p == delimiter || *p == quote) return p;
-    return end;
-}
-
-const char16_t* FindQuoteOrNul(const char16_t* p, const char16_t* end, char16_t quote) {
-#ifdef TAVRINE_X86
-    const __m128i q = _mm_set1_epi16(short(quote)), zero = _mm_setzero_si128();
-    while (end - p >= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, q), _mm_cmpeq_epi16(v, zero)));
-        if (mask) return p + (__builtin_ctz(unsigned(mask)) >> 1);
-        p += 8;
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p == quote || *p == 0) return p;
     return end;
 }
 
@@ -184,8 +180,11 @@ qint64 CountLineBreaks16(const char* data, qsizetype size, bool bigEndian, bool&
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     constexpr quint64 Even = 0x5555555555555555ULL;
     qint64 count = 0;
-    quint64 carry = prevCR ? 1 : 0;
     qsizetype i = 0;
+#ifdef TAVRINE_X86
+    if (HasAvx2()) count = CountLineBreaks16Avx2(p, size, bigEndian, prevCR, i);
+#endif
+    quint64 carry = prevCR ? 1 : 0;
     for (; i + 64 <= size; i += 64) {
         const TMasks m = Masks(p + i);
         // A unit at even offset k is LF when its low byte is 0A and its high byte is 00.

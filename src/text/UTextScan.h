@@ -3,6 +3,10 @@
 #include <QtGlobal>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Byte and code-unit scanning primitives of the text hot paths (line breaks, decoding).
 // They work on raw pointers so that callers can use them on file buffers and on decoded
 // blocks alike; wide (SIMD) forms are chosen at run time where the processor has them.
@@ -12,12 +16,45 @@ namespace TextScan {
 const char16_t* FindLineBreak(const char16_t* p, const char16_t* end);
 
 // First unit in [p, end) that is the delimiter, the quote or a control character (below
-// the space), or end. A zero delimiter or quote matches only NUL.
-const char16_t* FindPlainStop(const char16_t* p, const char16_t* end, char16_t delimiter,
-                              char16_t quote);
+// the space), or end. A zero delimiter or quote matches only NUL. Inline: it runs once or
+// twice per field.
+inline const char16_t* FindPlainStop(const char16_t* p, const char16_t* end, char16_t delimiter,
+                                     char16_t quote) {
+#if defined(__SSE2__)
+    const __m128i d = _mm_set1_epi16(short(delimiter)), q = _mm_set1_epi16(short(quote));
+    const __m128i lim = _mm_set1_epi16(0x1F), zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // v <= 0x1F as unsigned: the saturating difference to 0x1F is zero.
+        const __m128i ctrl = _mm_cmpeq_epi16(_mm_subs_epu16(v, lim), zero);
+        const __m128i hit =
+            _mm_or_si128(ctrl, _mm_or_si128(_mm_cmpeq_epi16(v, d), _mm_cmpeq_epi16(v, q)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask) return p + (__builtin_ctz(unsigned(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p < 0x20 || *p == delimiter || *p == quote) return p;
+    return end;
+}
 
 // First unit in [p, end) that is the quote or NUL, or end.
-const char16_t* FindQuoteOrNul(const char16_t* p, const char16_t* end, char16_t quote);
+inline const char16_t* FindQuoteOrNul(const char16_t* p, const char16_t* end, char16_t quote) {
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi16(short(quote)), zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, q), _mm_cmpeq_epi16(v, zero)));
+        if (mask) return p + (__builtin_ctz(unsigned(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == quote || *p == 0) return p;
+    return end;
+}
 
 // Line breaks in a run of bytes where CR, LF and CR LF each end a line (single-byte and
 // UTF-8 text). prevCR tells whether the byte before p was a CR and is updated, so that a

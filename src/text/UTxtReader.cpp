@@ -47,16 +47,20 @@ inline void CopyUnits(char16_t* dst, const char16_t* src, qsizetype n) {
 }
 
 // Makes s hold v, reusing s's buffer when nobody else holds it (the row loop keeps one
-// buffer per column; a caller that kept the previous value gets a fresh buffer here).
-inline void AssignView(QString& s, QStringView v) {
+// buffer per column; a caller that kept the previous value gets a fresh buffer here). The
+// length is set through the string's buffer handle: the buffer is unshared and large
+// enough, which is all that resize would check, and this runs once per field.
+__attribute__((always_inline)) inline void AssignView(QString& s, QStringView v) {
     const qsizetype n = v.size();
     if (!s.isDetached() || s.capacity() < n) {
         QString fresh;
         fresh.reserve(qMax<qsizetype>(n, 16));
         s = std::move(fresh);
     }
-    s.resize(n);
-    CopyUnits(reinterpret_cast<char16_t*>(s.data()), v.utf16(), n);
+    QString::DataPointer& d = s.data_ptr();
+    CopyUnits(d.data(), v.utf16(), n);
+    d.size = n;
+    d.data()[n] = u'\0';
 }
 
 inline void AssignUnescaped(QString& s, QStringView raw, char16_t quote) {
@@ -131,16 +135,16 @@ qint64 TTxtReader::GotoIndex(qint64 rowNumber) {
 qsizetype TTxtReader::SplitRecord(QStringView record) {
     FValueCount = 0;
     const char16_t quote = QuoteChar;
-    return LineSplit::SplitFields(record, Delimiter, quote,
-                                  [this, quote](QStringView raw, bool escaped) {
-                                      if (size_t(FValueCount) == FValues.size())
-                                          FValues.emplace_back();
-                                      QString& value = FValues[size_t(FValueCount++)];
-                                      if (escaped)
-                                          AssignUnescaped(value, raw, quote);
-                                      else
-                                          AssignView(value, raw);
-                                  });
+    return LineSplit::SplitFields(
+        record, Delimiter, quote,
+        [ this, quote ](QStringView raw, bool escaped) __attribute__((always_inline)) {
+            if (size_t(FValueCount) == FValues.size()) FValues.emplace_back();
+            QString& value = FValues[size_t(FValueCount++)];
+            if (escaped)
+                AssignUnescaped(value, raw, quote);
+            else
+                AssignView(value, raw);
+        });
 }
 
 void TTxtReader::PadValues(int count) {
