@@ -4,6 +4,7 @@
 
 #include "UDataReader.h"
 #include "UException.h"
+#include "UFileReader.h"
 #include "UGlobals.h"
 #include "UIniFile.h"
 #include "ULogger.h"
@@ -67,8 +68,10 @@ bool TFileSourceOptions::SameAs(const TDataConvertModel* other) const {
 }
 
 void TFileSourceOptions::ConfigDataReader() {
-    // The text reader derives from the file reader, whose header the text subsystem
-    // owns; the two flags reach it through the kind's ConfigDataReader.
+    if (auto* fileReader = dynamic_cast<TFileReader*>(Reader())) {
+        fileReader->ShowFileNameColumn = ShowFileNameColumn;
+        fileReader->FileNameWithoutExt = FileNameWithoutExt;
+    }
 }
 
 void TFileSourceOptions::RebuildFromSample() {

@@ -4,6 +4,7 @@
 #include "UException.h"
 #include "UIniFile.h"
 #include "UMyIniFile.h"
+#include "UPartColumnDataReaderAdapter.h"
 #include "UStrUtils.h"
 #include "UTableStruct.h"
 
@@ -99,6 +100,17 @@ void TSourceOptions::SetSourceTable(TTableStruct* table) {
     FSourceTable.reset(table);
 }
 
+TDataReader* TSourceOptions::GetDataReader() {
+    TDataReader* reader = Reader();
+    if (IsAllColumnsSelected()) return reader;
+    SelectedIndexes.clear();
+    for (const QString& name : SelectedNames)
+        SelectedIndexes << QString::number(OriginNames.indexOf(name));
+    FWrapIndexes = SelectedIndexes;
+    if (!FColumnAdapter) FColumnAdapter = std::make_unique<TPartColumnDataReaderAdapter>();
+    return FColumnAdapter->Wrap(reader, &FWrapIndexes);
+}
+
 void TSourceOptions::RefreshStructure() {
     TTableStruct* table = SourceTable();
     table->Clear();
@@ -176,5 +188,5 @@ void TSourceOptions::SelectAllColumns() {
 bool TSourceOptions::IsAllColumnsSelected() const {
     if (UseSelectedNames() && !SelectedNames.isEmpty())
         return TrimText(SelectedNames.join(Bar)) == TrimText(OriginNames.join(Bar));
-    return SelectedNames.size() == OriginNames.size();
+    return GetSelectedCount() == GetOriginCount();
 }

@@ -9,6 +9,7 @@
 
 class TDataReader;
 class TTableStruct;
+class TPartColumnDataReaderAdapter;
 
 // Base of the source options of one source (a file, ...): the chosen columns, the names
 // and sample rows read from the source, the reader of the source and the source table
@@ -42,6 +43,9 @@ public:
     QString GetDescription() override;
 
     virtual void CreateSourceTable();
+    // The reader to convert from: the reader itself when all columns are selected in
+    // source order, else a column-selecting wrapper over it.
+    virtual TDataReader* GetDataReader();
     // Creates the kind's reader and hands it to SetDataReader.
     virtual void CreateDataReader() = 0;
     virtual void ConfigDataReader() {}
@@ -84,4 +88,6 @@ protected:
 private:
     std::unique_ptr<TDataReader> FDataReader;
     std::unique_ptr<TTableStruct> FSourceTable;
+    std::unique_ptr<TPartColumnDataReaderAdapter> FColumnAdapter;
+    QStringList FWrapIndexes;  // the indexes the column wrapper reads through
 };

@@ -1,0 +1,219 @@
+#include "UConvertSessionExecutor.h"
+
+#include <QFile>
+
+#include "UAppFolders.h"
+#include "UBatchOutputer.h"
+#include "UConvertSession.h"
+#include "UConvertStatus.h"
+#include "UException.h"
+#include "UExceptionStat.h"
+#include "UGlobals.h"
+#include "UGridDataConverter.h"
+#include "ULogger.h"
+#include "UOutputer.h"
+#include "USourceOptions.h"
+#include "USourceSetOptions.h"
+#include "UTextFileUtils.h"
+
+TConvertSessionExecutor::TConvertSessionExecutor()
+    : FConverter(std::make_unique<TGridDataConverter>()) {}
+TConvertSessionExecutor::~TConvertSessionExecutor() = default;
+
+void TConvertSessionExecutor::SetSession(TTaskSession* session) {
+    TSessionExecutor::SetSession(session);
+    FConvertSession = dynamic_cast<TConvertSession*>(session);
+}
+
+void TConvertSessionExecutor::Output(const QString& text) {
+    if (FOutputer) FOutputer->Output(text);
+}
+
+void TConvertSessionExecutor::OutputLine(const QString& text) {
+    Output(text);
+    GlobalLog()->Debug(text);
+}
+
+void TConvertSessionExecutor::DumpSession() {
+    TLogger* log = GlobalLog();
+    QString path;
+    try {
+        path = GetTavrineDataFolder() + QStringLiteral("recent.") + FConvertSession->FileExt;
+        // The file can be created: one empty line.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("\r\n") != 2)
+            throw Exception(file.errorString());
+    } catch (const std::exception& e) {
+        log->Debug(QStringLiteral("Cannot create template session file \"") + path +
+                   QStringLiteral("\": ") + ExceptionMessage(e));
+        return;
+    }
+    try {
+        FConvertSession->WriteToFile(path);
+        log->Debug(ReadTextFileWithBom(path));
+    } catch (const std::exception& e) {
+        log->Debug(QStringLiteral("Cannot dump session file: ") + ExceptionMessage(e));
+    }
+}
+
+bool TConvertSessionExecutor::Execute() {
+    // 1. Interactive runs keep the session as run.
+    if (Globals().GuiMode && FConvertSession) DumpSession();
+    // 2. The items.
+    bool result = false;
+    try {
+        if (!FConvertSession)
+            throw Exception(QStringLiteral("TConvertSessionExecutor: no convert session."));
+        ItemCount = FConvertSession->GetItemCount();
+        if (FBatchOutputer) {
+            FBatchOutputer->Start();
+            FBatchOutputer->SetItemCount(ItemCount);
+        }
+        if (FOutputer) {
+            FOutputer->SetStatus(FConverter->Status());
+            FOutputer->Bind();
+        }
+        RunItems();
+        result = true;
+    } catch (const std::exception& e) {
+        const QString message = ExceptionMessage(e);
+        try {
+            Output(message);
+        } catch (const std::exception& outputError) {
+            GlobalLog()->Error(ExceptionMessage(outputError));
+        }
+        GlobalLog()->Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
+    }
+    // 3. Errors logged during an interactive run open the exception report.
+    TExceptionStat::ReportIfErrors(QStringLiteral("Convert Has Exception."));
+    return result;
+}
+
+void TConvertSessionExecutor::RunItems() {
+    // 1. Names and lists.
+    const QString noun =
+        TConvertTypeOptions::GetItemNoun(FConvertSession->GetConvertTypeOptions()->SourceType);
+    TotalConverted = 0;
+    QStringList failed;
+    QStringList succeeded;
+    TConvertStatus* status = FConverter->Status();
+
+    // 2.
+    OutputLine(QStringLiteral("Start Convert"));
+
+    // 3. Each item.
+    int i = 0;
+    for (; i < ItemCount && !StopRequested; ++i) {
+        // 3.1 Configure.
+        QString itemName;
+        try {
+            FConvertSession->ConfigOne(i);
+            itemName =
+                FConvertSession->GetSourceSetOptions()->GetSourceOptions()->GetDataLocation();
+        } catch (const std::exception& e) {
+            ItemFailed(e, QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + u')');
+            if (itemName.isEmpty())
+                itemName = QStringLiteral("Item on index: ") + QString::number(i);
+            failed << itemName;
+            continue;
+        }
+        // 3.2 Convert.
+        if (FConvertSession->NeedConvertData()) {
+            try {
+                FConverter->SetConvertItem(FConvertSession->GetConvertItem());
+                FConverter->Execute();
+            } catch (const std::exception& e) {
+                const QString reason = FConverter->CurrentStep.isEmpty() ? ExceptionMessage(e)
+                                                                         : FConverter->CurrentStep;
+                GlobalLog()->Debug(QStringLiteral("MaybeExceptReason: %1 , DataIndex: %2. ")
+                                       .arg(reason)
+                                       .arg(FConverter->DataIndex));
+                ItemFailed(e, QStringLiteral("GridDataConverter.Execute"));
+                failed << itemName;
+                continue;
+            }
+        }
+        // 3.3 After the item.
+        try {
+            FConvertSession->AfterConvertOne(i);
+        } catch (const std::exception& e) {
+            GlobalLog()->Debug(QStringLiteral("ConvertSession.AfterConvertOne(%1): ").arg(i) +
+                               ExceptionMessage(e));
+        }
+        // 3.4, 3.5 Count and result.
+        TotalConverted += status->ConvertedRows;
+        QString result;
+        if (FConverter->IsStopped() || status->ErrorCount > 0) {
+            result = QStringLiteral("Partly");
+            failed << itemName;
+        } else {
+            result = QStringLiteral("Success");
+            succeeded << itemName;
+        }
+        ReportItem(result);
+    }
+
+    // A shared destination whose last item did not run to its end (stopped, or that item
+    // failed) still ends its writer's work, so that nothing written stays uncommitted.
+    if (FConverter->HasOpenWork()) {
+        try {
+            FConverter->FinishOpenWork();
+        } catch (const std::exception& e) {
+            Output(QStringLiteral("Convert Failed"));
+            Output(ExceptionMessage(e));
+            GlobalLog()->Error(QStringLiteral("In GridDataConverter.FinishOpenWork, ") +
+                               ExceptionMessage(e));
+        }
+    }
+
+    // 4.
+    StopRequested = false;
+    // 5. Totals.
+    OutputLine(QStringLiteral("Total Convert Records: ") + QString::number(TotalConverted));
+    OutputLine(QStringLiteral("End Convert"));
+    // 6. The item summary.
+    if (ItemCount > 1) {
+        const int started = i;
+        const int failedCount = int(failed.size());
+        OutputLine(QStringLiteral("Total ") + QString::number(ItemCount) + u' ' + noun);
+        OutputLine(QStringLiteral("Converted ") + QString::number(started) + u' ' + noun);
+        OutputLine(QStringLiteral("Succeeded ") + QString::number(started - failedCount) + u' ' +
+                   noun);
+        OutputLine(QStringLiteral("Failed (partly) ") + QString::number(failedCount) + u' ' + noun);
+        if (failedCount > 0) {
+            OutputLine(QStringLiteral("Failed (partly) ") + noun + u':');
+            for (const QString& name : failed) OutputLine(name);
+        }
+    }
+    // 7.
+    if (FBatchOutputer) FBatchOutputer->SetTotal(TotalConverted);
+    // 8. A folder source may move the files that were imported.
+    FConvertSession->GetSourceSetOptions()->AfterConvertAll(succeeded);
+}
+
+void TConvertSessionExecutor::ItemFailed(const std::exception& error, const QString& where) {
+    const QString message = ExceptionMessage(error);
+    Output(QStringLiteral("Convert Failed"));
+    Output(QStringLiteral("ConvertSessionExecutor.Convert ") + where +
+           QStringLiteral(" Exception"));
+    Output(message);
+    if (message.trimmed() == QLatin1String("I/O error 32"))
+        Output(QStringLiteral("Please close data file if it is opened in other application."));
+    ReportItem(QStringLiteral("Failed"));
+    GlobalLog()->Error(QStringLiteral("In ") + where + QStringLiteral(", ") + message);
+}
+
+void TConvertSessionExecutor::ReportItem(const QString& result) {
+    if (!FBatchOutputer) return;
+    FBatchOutputer->SetItemSource(FConvertSession->GetItemSourceName());
+    FBatchOutputer->SetItemResult(result);
+    if (result != QLatin1String("Failed"))
+        FBatchOutputer->SetItemConverted(FConverter->Status()->ConvertedRows);
+    FBatchOutputer->SetItemDest(FConvertSession->GetItemDestName());
+}
+
+void TConvertSessionExecutor::Stop() {
+    StopRequested = true;
+    FConverter->Stop();
+    Output(QStringLiteral("Stopped"));
+}

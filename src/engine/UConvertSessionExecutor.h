@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <memory>
+
+#include "USessionExecutor.h"
+
+class TBatchOutputer;
+class TConvertSession;
+class TGridDataConverter;
+
+// Runs the items of a conversion session one after the other with one converter, and
+// writes each item's result ("Success", "Partly", "Failed") and a summary.
+class TConvertSessionExecutor : public TSessionExecutor {
+public:
+    TConvertSessionExecutor();
+    ~TConvertSessionExecutor() override;
+
+    bool StopRequested = false;
+    int ItemCount = 0;
+    qint64 TotalConverted = 0;  // rows converted over all items
+
+    void SetSession(TTaskSession* session) override;
+    // Optional, not owned.
+    void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
+    TGridDataConverter* Converter() const { return FConverter.get(); }
+
+    // Dumps the session in interactive mode, runs the items and reports; false when a
+    // failure outside the items ended the run.
+    bool Execute() override;
+    // Seen by the converter at its next row and by the item loop.
+    void Stop() override;
+    virtual void RunItems();
+
+protected:
+    void ItemFailed(const std::exception& error, const QString& where);
+    void ReportItem(const QString& result);
+    // Output plus a debug log line.
+    void OutputLine(const QString& text);
+    void Output(const QString& text);
+    // The file "recent." + FileExt in the application data folder.
+    void DumpSession();
+
+private:
+    TConvertSession* FConvertSession = nullptr;
+    std::unique_ptr<TGridDataConverter> FConverter;
+    TBatchOutputer* FBatchOutputer = nullptr;
+};

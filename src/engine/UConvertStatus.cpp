@@ -1,0 +1,38 @@
+#include "UConvertStatus.h"
+
+#include <QElapsedTimer>
+
+double TickNow() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void TConvertStatus::Reset() {
+    ConvertedRows = 0;
+    ErrorCount = 0;
+    Message.clear();
+    ErrorText.clear();
+    StartTick = TickNow();
+    FireStart();
+}
+
+void TConvertStatus::Finish() {
+    EndTick = TickNow();
+    FireEnd();
+}
+
+void TConvertStatus::FixTotal() {
+    if (ConvertedRows != TotalRows && ErrorCount == 0) TotalRows = ConvertedRows;
+}
+
+void TConvertStatus::ClearCounters() {
+    TotalRows = 0;
+    ConvertedRows = 0;
+    ErrorCount = 0;
+    Message.clear();
+    ErrorText.clear();
+}

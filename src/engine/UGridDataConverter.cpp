@@ -1,0 +1,237 @@
+#include "UGridDataConverter.h"
+
+#include "UAppConfig.h"
+#include "UBadFileCreator.h"
+#include "UConvertItem.h"
+#include "UDataReader.h"
+#include "UDataWriter.h"
+#include "UDestOptions.h"
+#include "UException.h"
+#include "ULogger.h"
+#include "UStrUtils.h"
+
+TDestOptions* TGridDataConverter::Dest() const {
+    return ConvertItem() ? ConvertItem()->DestOptions : nullptr;
+}
+
+void TGridDataConverter::Init() {
+    TLogger* log = GlobalLog();
+    TConvertItem* item = ConvertItem();
+    if (!item) throw Exception(QStringLiteral("TGridDataConverter.Init: no convert item."));
+    // Nothing of the previous item is used or finished again.
+    FDataReader = nullptr;
+    FBadFileCreator = nullptr;
+    FBadFileStarted = false;
+
+    log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
+    item->Prepare();
+    log->Debug(QStringLiteral("TGridDataConverter.Init DataReader"));
+    FDataReader = item->GetDataReader();
+    log->Debug(QStringLiteral("TGridDataConverter.Init DataWriter"));
+    if (FDataWriter != item->GetDataWriter()) {
+        // Another writer: whatever the old one began is not ours to end any more.
+        FDataWriter = item->GetDataWriter();
+        FWorkStarted = false;
+    }
+    log->Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator"));
+    FBadFileCreator = item->GetBadFileCreator();
+    MaxErrorCount = item->GetMaxErrorCount();
+    Status()->SourceDesc = FDataReader->GetSourceDesc();
+    Status()->DestDesc = FDataWriter->GetDestDesc();
+    log->Debug(QStringLiteral("TGridDataConverter.Init DataReader.Open"));
+    FDataReader->Open();
+    log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen"));
+    item->DoAfterDataReaderOpen();
+    log->Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
+    FBadFileCreator->StartCreate();
+    FBadFileStarted = true;
+    ColumnCount = FDataReader->GetFieldCount();
+}
+
+void TGridDataConverter::StartConvert() {
+    TIterativeConverter::StartConvert();
+    TLogger* log = GlobalLog();
+    try {
+        // 1. The writer's work begins once per destination (a shared one: with its
+        // first item that gets this far).
+        TDestOptions* dest = Dest();
+        if (!dest->IsShared || dest->IsFirstItem || !FWorkStarted) {
+            log->Debug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));
+            FWorkStarted = false;
+            FDataWriter->BeforeWork();
+            FWorkStarted = true;
+        }
+        // 2. To the first row.
+        log->Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
+        if (!FDataReader->IsRecordCountUnknown() && FDataReader->GetRecordCount() > 0)
+            FDataReader->GotoIndex(1);
+        log->Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
+    } catch (const std::exception& e) {
+        ReportError(e);
+        throw Exception(ExceptionMessage(e));
+    }
+}
+
+void TGridDataConverter::ConvertRemain() {
+    if (!FDataWriter->IsBatchMode()) return;
+    try {
+        FDataWriter->FlushBatch();
+    } catch (const std::exception& e) {
+        WriteError(e);
+    }
+    // The count also reflects a group that failed in the flush.
+    DoAfterConvertSome(true);
+}
+
+void TGridDataConverter::RunAfterWork() {
+    GlobalLog()->Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
+    FWorkStarted = false;
+    FDataWriter->AfterWork();
+}
+
+void TGridDataConverter::EndConvert() {
+    try {
+        // 1. The writer's work ends with the last item of its destination.
+        TDestOptions* dest = Dest();
+        if (!dest->IsShared || dest->IsLastItem) RunAfterWork();
+        GlobalLog()->Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
+    } catch (const std::exception& e) {
+        // The end of the writer's work (the last commit) failed: what was written may be
+        // lost, so the item fails rather than ending as converted.
+        ReportError(e);
+        throw Exception(ExceptionMessage(e));
+    }
+    // 3. Rejected rows are waiting in the bad file.
+    if (FBadFileCreator->HasRows)
+        ReportError(Exception(QStringLiteral("Please see the Bad File: ") +
+                              FBadFileCreator->FileName + QStringLiteral(".")));
+    // 4. Total and end of the item.
+    TIterativeConverter::EndConvert();
+}
+
+void TGridDataConverter::FinishOpenWork() {
+    if (!FWorkStarted || !FDataWriter) return;
+    try {
+        RunAfterWork();
+    } catch (const std::exception& e) {
+        ReportError(e);
+        throw Exception(ExceptionMessage(e));
+    }
+}
+
+void TGridDataConverter::Finish() {
+    // The bad file of an item that never started its loop is left alone.
+    if (FBadFileStarted) {
+        FBadFileStarted = false;
+        FBadFileCreator->Finish();
+    }
+    if (FDataReader) FDataReader->Close();
+}
+
+bool TGridDataConverter::SkipConvert() {
+    return FDataReader->GetRecordCount() == 0 && AppConfig().NotCreateEmptyExportFile;
+}
+
+bool TGridDataConverter::HasNext() {
+    return FDataReader->HasNext();
+}
+
+void TGridDataConverter::Next() {
+    try {
+        FDataReader->Next();
+    } catch (const std::exception& e) {
+        ReadError(e);
+    }
+}
+
+void TGridDataConverter::ConvertOneRecord() {
+    // 1. A new row.
+    FDataWriter->NewRecord();
+    // 2. Each field, as text.
+    for (int i = 0; i < ColumnCount; ++i) {
+        QString value;
+        try {
+            value = FDataReader->GetFilteredValue(i);
+        } catch (const std::exception& e) {
+            GlobalLog()->Debug(
+                QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") +
+                QString::number(i) + u')');
+            ReadError(e);
+            return;
+        }
+        try {
+            FDataWriter->SetValue(i, value);
+        } catch (const std::exception& e) {
+            GlobalLog()->Debug(
+                QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
+                QString::number(i) + u')');
+            SetValueError(e, i, value);
+            return;
+        }
+    }
+    // 3. The row.
+    try {
+        FDataWriter->Write();
+    } catch (const std::exception& e) {
+        const qint64 errors = Status()->ErrorCount;
+        if (errors < 20)
+            GlobalLog()->Debug(
+                QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") +
+                FDataReader->GetPositionDesc() + QStringLiteral(": ") + ExceptionMessage(e));
+        else if (errors == 20)
+            GlobalLog()->Debug(QStringLiteral(
+                "TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
+        WriteError(e);
+    }
+}
+
+bool TGridDataConverter::IsTotalUnknown() {
+    return FDataReader->IsRecordCountUnknown();
+}
+
+void TGridDataConverter::CalcTotalRows() {
+    Status()->TotalRows = FDataReader->GetRecordCount();
+    GlobalLog()->Debug(QStringLiteral("CalcTotalRows: ") + QString::number(Status()->TotalRows));
+}
+
+qint64 TGridDataConverter::GetRecNo() {
+    return FDataReader->GetRecNo();
+}
+
+void TGridDataConverter::ReadError(const std::exception& error) {
+    ++Status()->ErrorCount;
+    RecordError(QStringLiteral("Read Data Error, at: ") + FDataReader->GetPositionDesc(), error);
+}
+
+void TGridDataConverter::SetValueError(const std::exception& error, int index,
+                                       const QString& value) {
+    ++Status()->ErrorCount;
+    const QString message = QStringLiteral("Set Value Error, at ") +
+                            FDataReader->GetPositionDesc() + QStringLiteral(", Col: ") +
+                            QString::number(index) + QStringLiteral(" [") +
+                            FDataReader->GetFieldName(index) + QStringLiteral("]") +
+                            QStringLiteral(", Value: ") + value;
+    FBadFileCreator->WriteCurrentRow();
+    RecordError(message, error);
+}
+
+void TGridDataConverter::WriteError(const std::exception& error) {
+    QString message;
+    if (FDataWriter->IsBatchMode()) {
+        // The group's rows that still fail one by one.
+        Status()->ErrorCount += FDataWriter->GetBatchRowCount();
+        message = FDataWriter->GetBatchErrorText();
+        const QString rows = FDataWriter->GetBatchRowsText();
+        if (!rows.isEmpty()) FBadFileCreator->AppendText(rows);
+    } else {
+        ++Status()->ErrorCount;
+        message = QStringLiteral("Write Data Error, at: ") + FDataReader->GetPositionDesc() + CRLF;
+        for (int i = 0; i < ColumnCount; ++i) {
+            const QString v = TrimText(FDataReader->GetValue(i));
+            message += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") +
+                       v + QStringLiteral("  Length: ") + QString::number(v.size()) + CRLF;
+        }
+        FBadFileCreator->WriteCurrentRow();
+    }
+    RecordError(message, error);
+}

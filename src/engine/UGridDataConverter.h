@@ -1,0 +1,54 @@
+#pragma once
+
+#include "UIterativeConverter.h"
+
+class TBadFileCreator;
+class TDataReader;
+class TDataWriter;
+class TDestOptions;
+
+// The iterative converter of a data reader into a data writer: each field of a row is
+// read as text and handed to the writer; rejected rows go to the bad file.
+class TGridDataConverter : public TIterativeConverter {
+public:
+    int ColumnCount = 0;
+
+    TDataReader* DataReader() const { return FDataReader; }
+    TDataWriter* DataWriter() const { return FDataWriter; }
+    TBadFileCreator* BadFileCreator() const { return FBadFileCreator; }
+
+    void Init() override;
+    void StartConvert() override;
+    void ConvertRemain() override;
+    void EndConvert() override;
+    void Finish() override;
+    bool SkipConvert() override;
+    bool HasNext() override;
+    void Next() override;
+    void ConvertOneRecord() override;
+    bool IsTotalUnknown() override;
+    void CalcTotalRows() override;
+    qint64 GetRecNo() override;
+
+    void ReadError(const std::exception& error);
+    void SetValueError(const std::exception& error, int index, const QString& value);
+    void WriteError(const std::exception& error);
+
+    // The writer of a shared destination whose work began (BeforeWork) but was not
+    // ended because the run stopped or its last item failed: ends it (AfterWork), so
+    // that nothing written stays uncommitted. An error there is reported on the status
+    // and raised again.
+    void FinishOpenWork();
+    bool HasOpenWork() const { return FWorkStarted; }
+
+private:
+    TDestOptions* Dest() const;
+    void RunAfterWork();
+
+    TDataReader* FDataReader = nullptr;
+    TDataWriter* FDataWriter = nullptr;
+    TBadFileCreator* FBadFileCreator = nullptr;
+    bool FBadFileStarted = false;
+    // BeforeWork of the current writer ran and AfterWork did not yet.
+    bool FWorkStarted = false;
+};

@@ -1,0 +1,114 @@
+#include "UIterativeConverter.h"
+
+#include "UException.h"
+#include "ULogger.h"
+#include "UStrUtils.h"
+
+namespace {
+const QString StepHasNext = QStringLiteral("HasNext");
+const QString StepConvertOneRecord = QStringLiteral("ConvertOneRecord");
+const QString StepDoAfterConvertSome = QStringLiteral("DoAfterConvertSome");
+const QString StepNext = QStringLiteral("Next");
+}  // namespace
+
+TIterativeConverter::TIterativeConverter() : FStatus(std::make_unique<TConvertStatus>()) {}
+TIterativeConverter::~TIterativeConverter() = default;
+
+std::function<void()>& TIterativeConverter::ProcessMessagesHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void TIterativeConverter::StartConvert() {
+    StopRequested = false;
+    LoggedErrorCount = 0;
+    CalcTotalRows();
+    FStatus->Reset();
+}
+
+void TIterativeConverter::EndConvert() {
+    if (!StopRequested) FStatus->FixTotal();
+    FStatus->Finish();
+}
+
+bool TIterativeConverter::Execute() {
+    try {
+        Init();
+        if (!SkipConvert()) {
+            StartConvert();
+            RecordLoop();
+            EndConvert();
+        } else {
+            // A skipped item reports nothing of the item before it.
+            FStatus->ClearCounters();
+        }
+    } catch (...) {
+        try {
+            Finish();
+        } catch (const std::exception& e) {
+            GlobalLog()->Debug(QStringLiteral("TIterativeConverter.Finish after an error: ") +
+                               ExceptionMessage(e));
+        }
+        throw;
+    }
+    Finish();
+    return true;
+}
+
+void TIterativeConverter::RecordLoop() {
+    DataIndex = 0;
+    CurrentStep = StepHasNext;
+    // ShouldStop is asked only when a row is there.
+    while (HasNext() && !ShouldStop()) {
+        CurrentStep = StepConvertOneRecord;
+        ConvertOneRecord();
+        CurrentStep = StepDoAfterConvertSome;
+        DoAfterConvertSome(false);
+        CurrentStep = StepNext;
+        Next();
+        ++DataIndex;
+        CurrentStep = StepHasNext;
+    }
+    ConvertRemain();
+}
+
+void TIterativeConverter::DoAfterConvertSome(bool afterLoop) {
+    // After the loop the reader stands one past the last row.
+    qint64 converted = GetRecNo() - FStatus->ErrorCount - (afterLoop ? 1 : 0);
+    FStatus->ConvertedRows = converted < 0 ? 0 : converted;
+    FStatus->FireProgress();
+    if (const auto& processMessages = ProcessMessagesHook()) processMessages();
+}
+
+bool TIterativeConverter::ShouldStop() {
+    // 1. Stop requested.
+    if (StopRequested) return true;
+    // 2. Too many rejected rows.
+    if (MaxErrorCount > 0 && FStatus->ErrorCount > MaxErrorCount) {
+        FStatus->Message = QStringLiteral("Maxinum error count (") +
+                           QString::number(MaxErrorCount) + QStringLiteral(") exceeded. ");
+        GlobalLog()->Info(FStatus->Message);
+        FStatus->FireMessage();
+        return true;
+    }
+    // 3. The rows the reader announced have been read.
+    return !IsTotalUnknown() && GetRecNo() > FStatus->TotalRows;
+}
+
+void TIterativeConverter::RecordError(const QString& message, const std::exception& error) {
+    const QString errorMessage = ExceptionMessage(error);
+    FStatus->ErrorText = message + CRLF + errorMessage;
+    FStatus->FireError();
+    if (LoggedErrorCount <= 4) {
+        GlobalLog()->Error(errorMessage);
+        ++LoggedErrorCount;
+    }
+}
+
+void TIterativeConverter::ReportError(const std::exception& error) {
+    const QString errorMessage = ExceptionMessage(error);
+    FStatus->ErrorText = QStringLiteral("On record index ") + QString::number(GetRecNo()) +
+                         QStringLiteral(", ") + errorMessage;
+    FStatus->FireError();
+    GlobalLog()->Error(errorMessage);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "UConvertStatus.h"
+#include "UObject.h"
+
+class TConvertItem;
+
+// Runs one item of a session row by row: the loop and its stop rules. The subclass
+// supplies the steps (reader, writer, one record).
+class TIterativeConverter : public TObject {
+public:
+    TIterativeConverter();
+    ~TIterativeConverter() override;
+
+    bool StopRequested = false;
+    int MaxErrorCount = 0;  // 0 or less: no limit
+    int LoggedErrorCount = 0;
+    qint64 DataIndex = 0;  // rows handled by the loop of the current item
+    QString CurrentStep;   // "HasNext", "ConvertOneRecord", "DoAfterConvertSome", "Next"
+
+    TConvertStatus* Status() const { return FStatus.get(); }
+    // Not owned; set by the session executor before each item.
+    void SetConvertItem(TConvertItem* item) { FConvertItem = item; }
+    TConvertItem* ConvertItem() const { return FConvertItem; }
+
+    virtual void Init() {}
+    // StopRequested := false, LoggedErrorCount := 0, CalcTotalRows, status Reset.
+    virtual void StartConvert();
+    virtual void ConvertRemain() {}
+    // Unless stopped, the total follows the converted rows; then the status ends.
+    virtual void EndConvert();
+    virtual void Finish() {}
+    virtual bool SkipConvert() { return false; }
+    virtual bool HasNext() = 0;
+    virtual void Next() = 0;
+    virtual void ConvertOneRecord() = 0;
+    virtual bool IsTotalUnknown() { return FStatus->TotalRows == -1; }
+    virtual void CalcTotalRows() = 0;
+    virtual qint64 GetRecNo() = 0;
+
+    // Init; unless skipped StartConvert, the record loop, EndConvert; Finish always
+    // (an error then goes on to the caller). Answers true.
+    bool Execute();
+    void Stop() { StopRequested = true; }
+    bool IsStopped() const { return StopRequested; }
+    // ConvertedRows from the reader's position, OnProgress, pending window messages.
+    void DoAfterConvertSome(bool afterLoop);
+    bool ShouldStop();
+
+    // ErrorText := message + CR LF + the error's; OnError; at most five error log lines.
+    void RecordError(const QString& message, const std::exception& error);
+    // ErrorText := "On record index " + RecNo + ", " + the error's message; OnError; logged.
+    void ReportError(const std::exception& error);
+
+    // Processes pending window messages after every row; the GUI sets it, the
+    // unattended run leaves it empty.
+    static std::function<void()>& ProcessMessagesHook();
+
+protected:
+    void RecordLoop();
+
+private:
+    std::unique_ptr<TConvertStatus> FStatus;
+    TConvertItem* FConvertItem = nullptr;
+};

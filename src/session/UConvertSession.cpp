@@ -1,0 +1,190 @@
+#include "UConvertSession.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "UConvertItem.h"
+#include "UConvertMiscOptions.h"
+#include "UConvertRowsSelectOptions.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UDataConvertModel.h"
+#include "UDestOptions.h"
+#include "UDestSetOptions.h"
+#include "UException.h"
+#include "UFileSourceOptions.h"
+#include "UItemMapOptions.h"
+#include "ULogger.h"
+#include "USourceOptions.h"
+#include "USourceSetOptions.h"
+#include "UStrUtils.h"
+
+// ---- TTaskSession
+
+TTaskSession::~TTaskSession() = default;
+
+void TTaskSession::Save(const QString& path) {
+    FileName = path;
+    if (QFileInfo::exists(path)) {
+        const QString backup = path + QStringLiteral(".bak");
+        if (QFileInfo::exists(backup) && !QFile::remove(backup))
+            throw Exception(QStringLiteral("Cannot replace \"") + backup + u'"');
+        if (!QFile::copy(path, backup))
+            throw Exception(QStringLiteral("Cannot copy \"") + path + QStringLiteral("\" to \"") +
+                            backup + u'"');
+    }
+    FRecentList.Add(path);
+}
+
+void TTaskSession::Load(const QString& path) {
+    FileName = path;
+    FRecentList.Add(path);
+}
+
+void TTaskSession::SetFileSetting(const TSessionFileSetting& setting) {
+    FRecentList.RegistryKey =
+        setting.MruListName.isEmpty()
+            ? QString()
+            : QStringLiteral("Software\\Quorvane\\Tavrine2\\") + setting.MruListName;
+    FileFilter = setting.FileFilter;
+    FileExt = setting.FileExt;
+    SectionName = setting.SectionName;
+}
+
+bool TTaskSession::IsModified() const {
+    if (FileName.isEmpty()) return true;
+    std::unique_ptr<TTaskSession> stored = NewSessionOfSameType();
+    stored->Load(FileName);
+    return !stored->SameAs(this);
+}
+
+QString TTaskSession::GetTitle() const {
+    return FileName.isEmpty() ? GetDescription() : FileName;
+}
+
+// ---- TConvertSession
+
+TConvertSession::TConvertSession(TConvertTypeOptions* convertType,
+                                 TConvertSessionObjectFactory* factory)
+    : FFactory(factory) {
+    FConvertType = convertType;
+    FModels.emplace_back(convertType);
+    if (!FFactory) throw Exception(QStringLiteral("TConvertSession: no session object factory."));
+    FSourceSet = FFactory->NewSourceSetOptions(*convertType);
+    FModels.emplace_back(FSourceSet);
+    FDestSet = FFactory->NewDestSetOptions(*convertType);
+    FModels.emplace_back(FDestSet);
+    FItemMap = FFactory->NewItemMapOptions(*convertType);
+    FModels.emplace_back(FItemMap);
+    FRowsSelect = new TConvertRowsSelectOptions();
+    FModels.emplace_back(FRowsSelect);
+    FMisc = new TConvertMiscOptions();
+    FModels.emplace_back(FMisc);
+    FItemMap->SetSourceSet(FSourceSet);
+    FItemMap->SetDestSet(FDestSet);
+    FConvertItem = std::make_unique<TConvertItem>();
+}
+
+TConvertSession::~TConvertSession() {
+    // The convert item refers to the models.
+    FConvertItem.reset();
+}
+
+QString TConvertSession::EffectiveSection() {
+    if (SectionName.isEmpty()) SectionName = QStringLiteral("Convert");
+    return SectionName;
+}
+
+void TConvertSession::Save(const QString& path) {
+    TTaskSession::Save(path);
+    WriteToFile(path);
+}
+
+void TConvertSession::Load(const QString& path) {
+    TTaskSession::Load(path);
+    const QString section = EffectiveSection();
+    for (const auto& model : FModels) {
+        model->LoadFromIni(path, section);
+        model->AfterLoad();
+    }
+    if (FConvertType->ConvertType.isEmpty()) {
+        const QString name = QFileInfo(path).fileName();
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot >= 0) FConvertType->ConvertType = FFactory->GetConvertTypeByExt(name.mid(dot));
+        // The types follow the name, so that the session keeps behaving as its kind.
+        auto named = TConvertTypeOptions::CreateFromName(FConvertType->ConvertType);
+        if (FConvertType->SourceType.isEmpty()) FConvertType->SourceType = named->SourceType;
+        if (FConvertType->DestType.isEmpty()) FConvertType->DestType = named->DestType;
+    }
+}
+
+void TConvertSession::WriteToFile(const QString& path) {
+    const QString section = EffectiveSection();
+    for (const auto& model : FModels) model->SaveToIni(path, section);
+}
+
+bool TConvertSession::SameAs(const TTaskSession* other) const {
+    auto* o = dynamic_cast<const TConvertSession*>(other);
+    if (!o || o->FModels.size() != FModels.size()) return false;
+    for (size_t i = 0; i < FModels.size(); ++i)
+        if (!FModels[i]->SameAs(o->FModels[i].get())) return false;
+    return true;
+}
+
+bool TConvertSession::IsBlank() const {
+    if (!FileName.isEmpty()) return false;
+    if (FDestSet->GetDestDescription().isEmpty()) return true;
+    return GetItemCount() == 0;
+}
+
+std::unique_ptr<TTaskSession> TConvertSession::NewSessionOfSameType() const {
+    return FFactory->CreateSession(FConvertType->Copy().release());
+}
+
+QString TConvertSession::GetDescription() const {
+    return QStringLiteral("From : ") + FSourceSet->GetSourceDescription() + CRLF +
+           QStringLiteral("To : ") + FDestSet->GetDestDescription();
+}
+
+int TConvertSession::GetItemCount() const {
+    return FItemMap->GetItemCount();
+}
+
+void TConvertSession::ConfigOne(int index) {
+    // 1. The item map makes item index current.
+    FItemMap->ConfigOne(index);
+    // 2. What each model holds now.
+    TLogger* log = GlobalLog();
+    if (log->IsEnabled(llDebug))
+        for (const auto& model : FModels) log->Debug(model->GetDescription());
+    // 3. The convert item's options.
+    TSourceOptions* source = FSourceSet->GetSourceOptions();
+    FConvertItem->IsMultiItem = GetItemCount() > 1;
+    FConvertItem->ConvertTypeOptions = FConvertType;
+    FConvertItem->SourceOptions = source;
+    FConvertItem->DestOptions = FDestSet->GetDestOptions();
+    FConvertItem->RowsSelectOptions = FRowsSelect;
+    FConvertItem->MiscOptions = FMisc;
+    // 4. The run's log file must not be the data it reads.
+    if (auto* file = dynamic_cast<TFileSourceOptions*>(source)) {
+        if (!FMisc->LogFile.isEmpty() && FMisc->LogFile == file->GetDataLocation())
+            throw Exception(QStringLiteral("Log File can not set to Source Data File."));
+    }
+}
+
+bool TConvertSession::NeedConvertData() const {
+    return FConvertItem->NeedConvertData();
+}
+
+void TConvertSession::AfterConvertOne(int index) {
+    FItemMap->AfterConvertOne(index);
+}
+
+QString TConvertSession::GetItemSourceName() const {
+    TSourceOptions* source = FSourceSet->GetSourceOptions();
+    return source ? source->GetItemName() : QString();
+}
+
+QString TConvertSession::GetItemDestName() const {
+    TDestOptions* dest = FDestSet->GetDestOptions();
+    return dest ? dest->GetItemDestName() : QString();
+}

@@ -1,0 +1,123 @@
+#include "UFolderChoiceOptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "UException.h"
+#include "UFileSourceOptions.h"
+#include "UIniFile.h"
+#include "ULogger.h"
+#include "UMyIniFile.h"
+#include "UStrUtils.h"
+
+namespace {
+const QChar Slash = u'/';
+
+QString WithoutLeadingSlashes(QString text) {
+    while (text.startsWith(Slash)) text.remove(0, 1);
+    return text;
+}
+
+QString WithoutTrailingSlashes(QString text) {
+    while (text.endsWith(Slash)) text.chop(1);
+    return text;
+}
+}  // namespace
+
+void TFolderChoiceOptions::SaveToIni(const QString& fileName, const QString& section) {
+    TIniFile ini(fileName);
+    ini.WriteString(section, QStringLiteral("DataFolder"), DataFolder);
+    ini.WriteBool(section, QStringLiteral("Recursive"), Recursive);
+    ini.WriteString(section, QStringLiteral("Filter"), Filter);
+    ini.WriteBool(section, QStringLiteral("MoveFiles"), MoveFiles);
+    ini.WriteString(section, QStringLiteral("MoveToFolder"), MoveToFolder);
+}
+
+void TFolderChoiceOptions::LoadFromIni(const QString& fileName, const QString& section) {
+    TMyIniFile ini(fileName);
+    DataFolder = ini.ReadString(section, QStringLiteral("DataFolder"), QString());
+    Recursive = ini.ReadBool(section, QStringLiteral("Recursive"), false);
+    Filter = ini.ReadString(section, QStringLiteral("Filter"), QString());
+    if (Filter.isEmpty()) {
+        const QString ext = ini.ReadString(section, QStringLiteral("Ext"), QString());
+        Filter = (!ext.isEmpty() && ext != QLatin1String("all")) ? QStringLiteral("*.") + ext
+                                                                 : QStringLiteral("*.*");
+    }
+    MoveFiles = ini.ReadBool(section, QStringLiteral("MoveFiles"), false);
+    MoveToFolder = ini.ReadString(section, QStringLiteral("MoveToFolder"), QString());
+    AfterLoad();
+}
+
+bool TFolderChoiceOptions::SameAs(const TDataConvertModel* other) const {
+    auto* o = dynamic_cast<const TFolderChoiceOptions*>(other);
+    return o && DataFolder == o->DataFolder && Filter == o->Filter && Recursive == o->Recursive;
+}
+
+void TFolderChoiceOptions::Rescan() {
+    FScanner.Reset();
+    // No folder chosen: no files (not the files of the root folder).
+    if (TrimText(DataFolder).isEmpty()) return;
+    FScanner.Folder = DataFolder.endsWith(Slash) ? DataFolder : DataFolder + Slash;
+    FScanner.Filter = Filter;
+    FScanner.Recursive = Recursive;
+    FScanner.Scan();
+}
+
+void TFolderChoiceOptions::AfterLoad() {
+    Rescan();
+    ItemNames.clear();
+    for (const QString& path : FScanner.Files) ItemNames << ToItemName(path);
+}
+
+QString TFolderChoiceOptions::GetDescription() {
+    return TSourceSetChoiceOptions::GetDescription() + CRLF + QStringLiteral("DataFolder: ") +
+           DataFolder + QStringLiteral(", Filter: ") + Filter + QStringLiteral(", Recursive: ") +
+           QString::number(Recursive ? 1 : 0) + QStringLiteral(", Files: ") +
+           QString::number(FScanner.Count);
+}
+
+QString TFolderChoiceOptions::ToItemName(const QString& path) const {
+    const qsizetype at = DataFolder.isEmpty() ? -1 : path.indexOf(DataFolder);
+    if (at < 0) return path;
+    return WithoutLeadingSlashes(path.mid(at + DataFolder.size()));
+}
+
+QString TFolderChoiceOptions::ToItemPath(const QString& itemName) const {
+    if (!DataFolder.isEmpty() && itemName.contains(DataFolder)) return itemName;
+    const QString name = WithoutTrailingSlashes(itemName);
+    return DataFolder.endsWith(Slash) ? DataFolder + name : DataFolder + Slash + name;
+}
+
+QString TFolderChoiceOptions::ToDisplayName(const QString& path) const {
+    QString name = WithoutTrailingSlashes(ToItemName(path));
+    const qsizetype slash = name.lastIndexOf(Slash);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > slash) name.truncate(dot);
+    return name;
+}
+
+int TFolderChoiceOptions::IndexOfItem(const QString& name) const {
+    return int(FScanner.Files.indexOf(ToItemPath(name)));
+}
+
+void TFolderChoiceOptions::SelectItem(TSourceOptions* sourceOptions, int index) {
+    if (index < 0 || index >= FScanner.Files.size())
+        throw Exception(QStringLiteral("TFolderChoiceOptions.SelectItem: no file at index ") +
+                        QString::number(index) + QStringLiteral(" in ") + DataFolder);
+    if (auto* file = dynamic_cast<TFileSourceOptions*>(sourceOptions)) {
+        file->ShowFileNameColumn = ShowFileNameColumn;
+        file->FileNameWithoutExt = FileNameWithoutExt;
+    }
+    sourceOptions->SetFileName(ToItemPath(FScanner.Files.at(index)));
+}
+
+void TFolderChoiceOptions::AfterConvertAll(const QStringList& importedPaths) {
+    if (!MoveFiles) return;
+    for (const QString& path : importedPaths) {
+        const QString target =
+            WithoutTrailingSlashes(MoveToFolder) + Slash + QFileInfo(path).fileName();
+        GlobalLog()->Debug(QStringLiteral("Move file ") + path + QStringLiteral(" to ") + target);
+        // A failed move is left as it is: the file stays in the data folder.
+        QFile::rename(path, target);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "UFolderScanner.h"
+#include "USourceSetChoiceOptions.h"
+
+// The files of a folder as the items of a source set.
+class TFolderChoiceOptions : public TSourceSetChoiceOptions {
+public:
+    QString DataFolder;
+    bool Recursive = false;
+    QString Filter;
+    bool MoveFiles = false;  // move each imported file to MoveToFolder after the run
+    QString MoveToFolder;
+    // Handed to each file's source options.
+    bool ShowFileNameColumn = false;
+    bool FileNameWithoutExt = false;
+    QStringList ItemNames;  // the files relative to DataFolder
+
+    // Keys "DataFolder", "Recursive", "Filter" (older: "Ext"), "MoveFiles", "MoveToFolder".
+    void SaveToIni(const QString& fileName, const QString& section) override;
+    // Reads the keys, then AfterLoad.
+    void LoadFromIni(const QString& fileName, const QString& section) override;
+    // Folder, filter and recursion are equal.
+    bool SameAs(const TDataConvertModel* other) const override;
+    // Rescan; ItemNames from the files.
+    void AfterLoad() override;
+    QString GetDescription() override;
+
+    QString ToItemName(const QString& path) const override;
+    QString ToItemPath(const QString& itemName) const override;
+    QString GetFirstItem() const override { return FScanner.FirstFile; }
+    int GetItemCount() const override { return FScanner.Count; }
+    void SelectItem(TSourceOptions* sourceOptions, int index) override;
+    int IndexOfItem(const QString& name) const override;
+    QStringList GetItemNames() const override { return ItemNames; }
+    QString GetLocation() const override { return DataFolder; }
+    QString ToDisplayName(const QString& path) const override;
+    // With MoveFiles, each imported file goes to MoveToFolder under its own name.
+    void AfterConvertAll(const QStringList& importedPaths) override;
+
+    void Rescan();
+    const TFolderScanner& Scanner() const { return FScanner; }
+
+private:
+    TFolderScanner FScanner;
+};

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "EngineDoubles.h"
+#include "TestSupport.h"
+#include "UAppConfig.h"
+#include "UBadFileCreator.h"
+#include "UConvertItem.h"
+#include "UConvertMiscOptions.h"
+#include "UConvertRowsSelectOptions.h"
+#include "UConvertTypeOptions.h"
+#include "UGridDataConverter.h"
+
+namespace {
+// One item of a one-file session: rows "rNcM" of the columns a, b, c in memory, a
+// recording writer, the real convert item and converter in between.
+struct TLoop {
+    TTestDir Dir;
+    std::unique_ptr<TConvertTypeOptions> Type = TConvertTypeOptions::CreateFromName("TxtToTable");
+    TMemorySourceOptions Source;
+    TMemoryDestOptions Dest;
+    TConvertRowsSelectOptions Rows;
+    TConvertMiscOptions Misc;
+    TConvertItem Item;
+    TGridDataConverter Converter;
+    int Starts = 0;
+    int Ends = 0;
+    QStringList Messages;
+    QStringList Errors;  // ErrorText at each OnError
+
+    explicit TLoop(int rowCount) {
+        TMemoryReader* reader = Source.Memory();
+        reader->Names = {"a", "b", "c"};
+        for (int r = 1; r <= rowCount; ++r)
+            reader->Rows << QStringList{QString("r%1c0").arg(r), QString("r%1c1").arg(r),
+                                        QString("r%1c2").arg(r)};
+        reader->BadFileName = Dir.File("data_bad.txt");
+        Dest.Writer.Names = reader->Names;
+        Item.ConvertTypeOptions = Type.get();
+        Item.SourceOptions = &Source;
+        Item.DestOptions = &Dest;
+        Item.RowsSelectOptions = &Rows;
+        Item.MiscOptions = &Misc;
+        Converter.SetConvertItem(&Item);
+        TConvertStatus* status = Converter.Status();
+        status->OnStart = [this](TConvertStatus*) { ++Starts; };
+        status->OnEnd = [this](TConvertStatus*) { ++Ends; };
+        status->OnMessage = [this](TConvertStatus* s) { Messages << s->Message; };
+        status->OnError = [this](TConvertStatus* s) { Errors << s->ErrorText; };
+    }
+    TMemoryReader* Reader() { return Source.Memory(); }
+    TConvertStatus* Status() { return Converter.Status(); }
+    QString BadFile() const { return Dir.File("data_bad.txt"); }
+    // The bad file's data lines (after the BOM and without a header: the memory reader
+    // has none).
+    QStringList BadLines() const {
+        if (!QFileInfo::exists(BadFile())) return {};
+        QString text = QString::fromUtf8(ReadFileBytes(BadFile()));
+        text.remove(QChar(0xFEFF));
+        return text.split("\r\n", Qt::SkipEmptyParts);
+    }
+};
+}  // namespace
+
+TEST(GridDataConverter, MaxErrorCountStopsAfterTheFirstRowBeyondIt) {
+    struct {
+        int ErrorsToAllow;
+        qint64 ExpectedErrors;
+        const char* ExpectedMessage;
+    } cases[] = {{50, 51, "Maxinum error count (50) exceeded. "}, {0, 100, ""}};
+    for (const auto& c : cases) {
+        TLoop loop(100);
+        for (auto& row : loop.Reader()->Rows) row[1] = "BAD";
+        loop.Misc.ErrorsToAllow = c.ErrorsToAllow;
+        EXPECT_TRUE(loop.Converter.Execute());
+        EXPECT_EQ(loop.Status()->ErrorCount, c.ExpectedErrors) << c.ErrorsToAllow;
+        EXPECT_EQ(loop.Status()->Message, c.ExpectedMessage);
+        EXPECT_EQ(loop.Messages.size(), c.ErrorsToAllow ? 1 : 0);
+        EXPECT_EQ(loop.BadLines().size(), c.ExpectedErrors);
+        EXPECT_EQ(loop.Status()->ConvertedRows, 0);
+        // The loop ended normally: the writer's work was ended, the item finished.
+        EXPECT_EQ(loop.Dest.Writer.AfterWorkCount, 1);
+        EXPECT_EQ(loop.Ends, 1);
+        EXPECT_EQ(loop.Reader()->CloseCount, 2);  // once after the source info, once at the end
+    }
+}
+
+TEST(GridDataConverter, SetValueFailureRejectsTheRowIntoTheBadFile) {
+    TLoop loop(10);
+    loop.Reader()->Rows[6][2] = "BAD";  // row 7, field 2
+    loop.Converter.Execute();
+    const TRecordingWriter& writer = loop.Dest.Writer;
+    ASSERT_EQ(writer.Written.size(), 9);
+    EXPECT_EQ(writer.Written[5][0], "r6c0");
+    EXPECT_EQ(writer.Written[6][0], "r8c0");  // row 7 was not written
+    EXPECT_EQ(loop.Status()->ErrorCount, 1);
+    ASSERT_EQ(loop.Errors.size(), 2);
+    EXPECT_EQ(loop.Errors[0], "Set Value Error, at  Row 7, Col: 2 [c], Value: BAD\r\nbad value");
+    // The end of the item points at the bad file.
+    EXPECT_EQ(loop.Errors[1],
+              "On record index 11, Please see the Bad File: " + loop.BadFile() + ".");
+    EXPECT_EQ(loop.BadLines(), QStringList({"\"r7c0\",\"r7c1\",\"BAD\""}));
+    // A clean end: all rows read, the total follows the converted rows only without errors.
+    EXPECT_EQ(loop.Status()->ConvertedRows, 9);
+    EXPECT_EQ(loop.Status()->TotalRows, 10);
+}
+
+TEST(GridDataConverter, FieldsAfterAFailedOneAreNotSet) {
+    TLoop loop(1);
+    loop.Reader()->Rows[0][1] = "BAD";
+    loop.Converter.Execute();
+    EXPECT_EQ(loop.Dest.Writer.SetIndexes, QList<int>({0}));
+    EXPECT_TRUE(loop.Dest.Writer.Written.isEmpty());
+}
+
+TEST(GridDataConverter, WriteErrorListsTheTrimmedValues) {
+    TLoop loop(3);
+    loop.Reader()->Rows[1] = QStringList{" x ", "WRITEFAIL", ""};
+    loop.Converter.Execute();
+    EXPECT_EQ(loop.Errors.value(0),
+              "Write Data Error, at:  Row 2\r\n"
+              "Col: 0  Value: x  Length: 1\r\n"
+              "Col: 1  Value: WRITEFAIL  Length: 9\r\n"
+              "Col: 2  Value:   Length: 0\r\n"
+              "\r\nwrite failed");
+    EXPECT_EQ(loop.BadLines().size(), 1);
+    EXPECT_EQ(loop.Status()->ConvertedRows, 2);
+}
+
+TEST(GridDataConverter, SkipRowsWindow) {
+    struct {
+        qint64 Skip;
+        qint64 Load;
+        const char* Error;
+        QStringList FirstValues;
+    } cases[] = {
+        {10, 5, "Error: Skip rows (10) >= Total rows (10)", {}},
+        {9, 5, "", {"r10c0"}},
+        {2, 3, "", {"r3c0", "r4c0", "r5c0"}},
+    };
+    for (const auto& c : cases) {
+        TLoop loop(10);
+        loop.Rows.LoadRowsType = "Part";
+        loop.Rows.SkipRows = c.Skip;
+        loop.Rows.LoadRows = c.Load;
+        QString error;
+        try {
+            loop.Converter.Execute();
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error, c.Error) << c.Skip;
+        QStringList firstValues;
+        for (const auto& row : loop.Dest.Writer.Written) firstValues << row[0];
+        EXPECT_EQ(firstValues, c.FirstValues) << c.Skip;
+    }
+}
+
+TEST(GridDataConverter, FailedGroupInBatchModeCountsAndKeepsItsFailingRows) {
+    TLoop loop(10);
+    loop.Dest.Writer.BatchMode = true;
+    loop.Reader()->Rows[3][1] = "GROUPFAIL";  // rows 4 and 6 in the group 4..6
+    loop.Reader()->Rows[5][1] = "GROUPFAIL";
+    loop.Reader()->Rows[9][2] = "GROUPFAIL";  // row 10, flushed after the loop
+    loop.Converter.Execute();
+    EXPECT_EQ(loop.Status()->ErrorCount, 3);
+    EXPECT_EQ(loop.Dest.Writer.Written.size(), 7);
+    EXPECT_EQ(loop.Status()->ConvertedRows, 7);
+    EXPECT_EQ(loop.Errors.value(0), "Group failed\r\ngroup failed");
+    // The group's failing rows exactly as the writer gave them.
+    EXPECT_EQ(loop.BadLines(),
+              QStringList({"r4c0,GROUPFAIL,r4c2", "r6c0,GROUPFAIL,r6c2", "r10c0,r10c1,GROUPFAIL"}));
+}
+
+TEST(GridDataConverter, EmptySourceWithAndWithoutNotCreateEmptyExportFile) {
+    for (bool notCreate : {true, false}) {
+        AppConfig().NotCreateEmptyExportFile = notCreate;
+        TLoop loop(0);
+        loop.Status()->ConvertedRows = 4;  // left from an earlier item
+        loop.Status()->ErrorCount = 2;
+        EXPECT_TRUE(loop.Converter.Execute());
+        AppConfig().NotCreateEmptyExportFile = false;
+        const int runs = notCreate ? 0 : 1;
+        EXPECT_EQ(loop.Dest.Writer.BeforeWorkCount, runs) << notCreate;
+        EXPECT_EQ(loop.Dest.Writer.AfterWorkCount, runs) << notCreate;
+        EXPECT_EQ(loop.Starts, runs) << notCreate;
+        EXPECT_EQ(loop.Ends, runs) << notCreate;
+        EXPECT_EQ(loop.Status()->ConvertedRows, 0) << notCreate;
+        EXPECT_EQ(loop.Status()->ErrorCount, 0) << notCreate;
+        EXPECT_EQ(loop.Reader()->CloseCount, 2) << notCreate;
+    }
+}
+
+TEST(GridDataConverter, ReaderWithMoreRowsThanAnnouncedStopsAtTheAnnouncedCount) {
+    TLoop loop(8);
+    loop.Reader()->Announced = 5;
+    loop.Converter.Execute();
+    EXPECT_EQ(loop.Dest.Writer.Written.size(), 5);
+    EXPECT_EQ(loop.Status()->TotalRows, 5);
+    EXPECT_EQ(loop.Status()->ConvertedRows, 5);
+    // Fewer rows than announced: without errors the total follows what was converted.
+    TLoop fewer(3);
+    fewer.Reader()->Announced = 6;
+    fewer.Converter.Execute();
+    EXPECT_EQ(fewer.Status()->TotalRows, 3);
+}
+
+TEST(GridDataConverter, StopKeepsTheTotalAndStillEndsTheItem) {
+    TLoop loop(10);
+    TIterativeConverter::ProcessMessagesHook() = [&] {
+        if (loop.Dest.Writer.Written.size() == 3) loop.Converter.Stop();
+    };
+    loop.Converter.Execute();
+    TIterativeConverter::ProcessMessagesHook() = nullptr;
+    EXPECT_TRUE(loop.Converter.IsStopped());
+    EXPECT_EQ(loop.Dest.Writer.Written.size(), 3);
+    EXPECT_EQ(loop.Status()->ConvertedRows, 3);
+    EXPECT_EQ(loop.Status()->TotalRows, 10);
+    EXPECT_EQ(loop.Dest.Writer.AfterWorkCount, 1);
+    EXPECT_EQ(loop.Ends, 1);
+}
+
+TEST(GridDataConverter, ColumnCheckNeedsAWriteFieldForEveryReadColumn) {
+    TLoop accepted(2);
+    accepted.Dest.Writer.Names = {"a", "b", "c", "d"};
+    EXPECT_NO_THROW(accepted.Converter.Execute());
+
+    TLoop refused(2);
+    refused.Dest.Writer.Names = {"a", "b"};
+    try {
+        refused.Converter.Execute();
+        FAIL() << "no column check";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  "ReadColumnCount: 3 > WriteColumnCount: 2, SourceOptions.SelectedColumnCount: 3, "
+                  "SourceOptions.OriginColumnCount: 3. ");
+    }
+    // The reader is closed and the writer's work never began.
+    EXPECT_EQ(refused.Reader()->CloseCount, 2);
+    EXPECT_EQ(refused.Dest.Writer.BeforeWorkCount, 0);
+}
+
+TEST(GridDataConverter, FailedEndOfWorkFailsTheItem) {
+    TLoop loop(2);
+    loop.Dest.Writer.FailAfterWork = "commit failed";
+    EXPECT_THROW(loop.Converter.Execute(), Exception);
+    EXPECT_EQ(loop.Status()->ErrorText, "On record index 3, commit failed");
+    EXPECT_EQ(loop.Ends, 0);
+    EXPECT_EQ(loop.Reader()->CloseCount, 2);
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "../engine/EngineDoubles.h"
+#include "TestSupport.h"
+#include "UFolderChoiceOptions.h"
+#include "UFolderScanner.h"
+
+namespace {
+QStringList Names(const QStringList& paths, const QString& folder) {
+    QStringList names;
+    for (const QString& path : paths) names << path.mid(folder.size() + 1);
+    return names;
+}
+}  // namespace
+
+TEST(FolderScanner, FilterTakesOnlyTheExactExtension) {
+    TTestDir dir;
+    for (const char* name : {"a.txt", "b.TXT", "c.txt1", "d.csv", ".DS_Store.txt"})
+        dir.Write(name, "x");
+    struct {
+        const char* Filter;
+        QStringList Expected;
+    } cases[] = {
+        {"*.txt", {"a.txt"}},
+        {"*.*", {"a.txt", "b.TXT", "c.txt1", "d.csv"}},
+        {"*.t?t", {"a.txt", "b.TXT"}},  // a wildcard extension takes what the pattern matched
+        {"a*", {"a.txt"}},
+    };
+    for (const auto& c : cases) {
+        TFolderScanner scanner;
+        scanner.Folder = dir.Path() + "/";
+        scanner.Filter = c.Filter;
+        scanner.Scan();
+        EXPECT_EQ(Names(scanner.Files, dir.Path()), c.Expected) << c.Filter;
+        EXPECT_EQ(scanner.Count, c.Expected.size());
+    }
+}
+
+TEST(FolderChoiceOptions, RecursiveFilesFollowTheirParentsFilesAndFirstFileIsNotEmpty) {
+    TTestDir dir;
+    QDir().mkpath(dir.File("data/sub"));
+    dir.Write("data/a.csv", "");
+    dir.Write("data/sub/c.csv", "x");
+    dir.Write("data/z.csv", "y");
+    TFolderChoiceOptions choice;
+    choice.DataFolder = dir.File("data");
+    choice.Filter = "*.csv";
+    choice.Recursive = true;
+    choice.AfterLoad();
+    EXPECT_EQ(choice.GetItemNames(), QStringList({"a.csv", "z.csv", "sub/c.csv"}));
+    EXPECT_EQ(choice.GetItemCount(), 3);
+    EXPECT_EQ(choice.GetFirstItem(), dir.File("data/z.csv"));
+    EXPECT_EQ(choice.IndexOfItem("sub/c.csv"), 2);
+    EXPECT_EQ(choice.ToItemPath("sub/c.csv/"), dir.File("data/sub/c.csv"));
+    EXPECT_EQ(choice.ToDisplayName(dir.File("data/sub/c.csv")), "sub/c");
+
+    choice.Recursive = false;
+    choice.AfterLoad();
+    EXPECT_EQ(choice.GetItemNames(), QStringList({"a.csv", "z.csv"}));
+
+    // No folder chosen: no files at all.
+    choice.DataFolder.clear();
+    choice.AfterLoad();
+    EXPECT_EQ(choice.GetItemCount(), 0);
+}
+
+TEST(FolderChoiceOptions, KeysAndTheOlderExtKey) {
+    TTestDir dir;
+    dir.Write("in/x.csv", "1");
+    TFolderChoiceOptions choice;
+    choice.LoadFromIni(
+        dir.Write("old.ldm",
+                  ("[Load]\r\nDataFolder=" + dir.File("in") + "\r\nExt=csv\r\n").toUtf8()),
+        "Load");
+    EXPECT_EQ(choice.Filter, "*.csv");
+    EXPECT_EQ(choice.GetItemCount(), 1);  // loading scans
+    for (const char* ext : {"all", ""}) {
+        choice.LoadFromIni(dir.Write("all.ldm", QByteArray("[Load]\r\nExt=") + ext + "\r\n"),
+                           "Load");
+        EXPECT_EQ(choice.Filter, "*.*") << ext;
+    }
+
+    choice.DataFolder = dir.File("in");
+    choice.Filter = "*.csv";
+    choice.Recursive = true;
+    choice.MoveFiles = true;
+    choice.MoveToFolder = "/done";
+    const QString path = dir.File("s.ldm");
+    choice.SaveToIni(path, "Load");
+    EXPECT_EQ(TIniFile(path).ReadSection("Load"),
+              QStringList({"DataFolder", "Recursive", "Filter", "MoveFiles", "MoveToFolder"}));
+    TFolderChoiceOptions back;
+    back.LoadFromIni(path, "Load");
+    EXPECT_TRUE(back.SameAs(&choice));
+    EXPECT_TRUE(back.MoveFiles);
+    back.MoveToFolder = "/elsewhere";  // not compared
+    EXPECT_TRUE(back.SameAs(&choice));
+    back.Recursive = false;
+    EXPECT_FALSE(back.SameAs(&choice));
+}
+
+TEST(FolderChoiceOptions, MovesOnlyTheImportedFiles) {
+    TTestDir dir;
+    QDir().mkpath(dir.File("done"));
+    for (const char* name : {"in/a.csv", "in/b.csv", "in/c.csv"}) dir.Write(name, "1");
+    TFolderChoiceOptions choice;
+    choice.DataFolder = dir.File("in");
+    choice.MoveFiles = true;
+    choice.MoveToFolder = dir.File("done");
+    choice.AfterConvertAll(
+        {dir.File("in/a.csv"), dir.File("in/c.csv"), dir.File("in/missing.csv")});
+    EXPECT_EQ(QDir(dir.File("done")).entryList(QDir::Files), QStringList({"a.csv", "c.csv"}));
+    EXPECT_EQ(QDir(dir.File("in")).entryList(QDir::Files), QStringList({"b.csv"}));
+
+    // Without MoveFiles nothing moves.
+    choice.MoveFiles = false;
+    choice.AfterConvertAll({dir.File("in/b.csv")});
+    EXPECT_TRUE(QFileInfo::exists(dir.File("in/b.csv")));
+}
+
+TEST(FolderChoiceOptions, SelectItemPointsTheSourceAtTheFile) {
+    TTestDir dir;
+    dir.Write("in/a.b.csv", "1");
+    TFolderChoiceOptions choice;
+    choice.DataFolder = dir.File("in");
+    choice.Filter = "*.csv";
+    choice.ShowFileNameColumn = true;
+    choice.AfterLoad();
+    TCsvSourceOptions source;
+    choice.SelectItem(&source, 0);
+    EXPECT_EQ(source.SourceFile, dir.File("in/a.b.csv"));
+    EXPECT_EQ(source.SourceName, "a.b");
+    EXPECT_EQ(source.GetItemName(), "a.b.csv");
+    EXPECT_TRUE(source.ShowFileNameColumn);
+}
