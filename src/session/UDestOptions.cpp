@@ -1,11 +1,17 @@
 #include "UDestOptions.h"
 
+#include "UDateFormatMatcher.h"
+
 TDestOptions::TDestOptions() = default;
 TDestOptions::~TDestOptions() = default;
 
+void TDestOptions::SetDateFormatMatcher(TDateFormatMatcher* matcher) {
+    FDateFormatMatcher.reset(matcher);
+}
+
 bool TDestOptions::AcceptsDateFormat(const QString& fieldName) const {
     // Without a date format matcher every field may take a format.
-    return true;
+    return !FDateFormatMatcher || FDateFormatMatcher->IsDateField(fieldName);
 }
 
 void TDestOptions::AddFieldEntry(const TDestItemInfo& info, bool keepFormat) {

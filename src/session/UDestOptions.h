@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "UDataConvertModel.h"
 #include "UNameValueList.h"
 
 class TDataWriter;
+class TDateFormatMatcher;
 
 // One destination field as the field map stores it.
 struct TDestItemInfo {
@@ -34,6 +36,10 @@ public:
     bool IsShared = false;
     bool IsFirstItem = false;
     bool IsLastItem = false;
+
+    // Takes ownership of the matcher that decides which fields take a date format.
+    void SetDateFormatMatcher(TDateFormatMatcher* matcher);
+    TDateFormatMatcher* DateFormatMatcher() const { return FDateFormatMatcher.get(); }
 
     // Appends a field; its format is kept only when the date format matcher accepts the
     // field as a date field (no matcher accepts every field).
@@ -78,4 +84,5 @@ private:
 
     TDataWriter* FDataWriter = nullptr;
     bool FWritersCreated = false;
+    std::unique_ptr<TDateFormatMatcher> FDateFormatMatcher;
 };

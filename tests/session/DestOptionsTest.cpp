@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "UDateFormatMatcher.h"
 #include "UDestOptions.h"
 
 namespace {
@@ -8,6 +9,12 @@ public:
     void SaveToIni(const QString&, const QString&) override {}
     void LoadFromIni(const QString&, const QString&) override {}
     void PrepareDataWriter() override {}
+};
+
+// Takes the field "D" as the only date field.
+class TOneDateFieldMatcher : public TDateFormatMatcher {
+public:
+    bool IsDateField(const QString& fieldName) override { return fieldName == "D"; }
 };
 }  // namespace
 
@@ -37,4 +44,16 @@ TEST(DestOptions, FieldsFormatsAndNullTexts) {
     EXPECT_EQ(dest.GetFieldCount(), 0);
     EXPECT_TRUE(dest.DataFormats.IsEmpty());
     EXPECT_TRUE(dest.NullIfs.IsEmpty());
+}
+
+TEST(DestOptions, MatcherDecidesWhichNewFieldsKeepAFormat) {
+    TPlainDestOptions dest;
+    dest.SetDateFormatMatcher(new TOneDateFieldMatcher());
+    dest.AddField({"D", "yyyy-mm-dd", ""});
+    dest.AddField({"N", "auto detect", "x"});
+    dest.AddFieldAsStored({"S", "dd.mm.yyyy", ""});  // as stored: no check
+    EXPECT_EQ(dest.GetDataFormat(0), "yyyy-mm-dd");
+    EXPECT_EQ(dest.GetDataFormat(1), "");
+    EXPECT_EQ(dest.GetNullIf(1), "x");
+    EXPECT_EQ(dest.GetDataFormat(2), "dd.mm.yyyy");
 }
