@@ -79,7 +79,9 @@ struct TFolderRun {
 }  // namespace
 
 TEST(ConvertSessionExecutor, ThreeItemsOneFailingInConfigOne) {
-    TFolderRun run({{"a.csv", "a,b\n1,2\n3,4\n"}, {"b.csv", ""}, {"c.csv", "a,b\n5,6\n"}});
+    // c.csv has other column names: without a saved column choice each file gets all
+    // of its own columns.
+    TFolderRun run({{"a.csv", "a,b\n1,2\n3,4\n"}, {"b.csv", ""}, {"c.csv", "x,y\n5,6\n"}});
     TRecordingMonitor* monitor = new TRecordingMonitor();
     TProgressBatchOutputer batch(monitor);
     run.Executor.SetBatchOutputer(&batch);
@@ -105,7 +107,7 @@ TEST(ConvertSessionExecutor, ThreeItemsOneFailingInConfigOne) {
 
     // One shared writer: its work began once and ended once.
     const TRecordingWriter& writer = run.Dest()->Writer;
-    EXPECT_EQ(writer.Written.size(), 3);
+    EXPECT_EQ(writer.Written, QList<QStringList>({{"1", "2"}, {"3", "4"}, {"5", "6"}}));
     EXPECT_EQ(writer.BeforeWorkCount, 1);
     EXPECT_EQ(writer.AfterWorkCount, 1);
     EXPECT_EQ(run.Executor.TotalConverted, 3);

@@ -247,3 +247,19 @@ TEST(GridDataConverter, FailedEndOfWorkFailsTheItem) {
     EXPECT_EQ(loop.Ends, 0);
     EXPECT_EQ(loop.Reader()->CloseCount, 2);
 }
+
+TEST(GridDataConverter, SelectedColumnsInAnotherOrderReadThroughAWrapper) {
+    TLoop all(1);
+    all.Source.SelectedNames = {"a", "b", "c"};
+    all.Source.SelectedIndexes = {"0", "1", "2"};
+    all.Converter.Execute();
+    EXPECT_EQ(all.Converter.DataReader(), all.Reader());  // the reader itself
+
+    TLoop some(2);
+    some.Source.SelectedNames = {"c", "a"};
+    some.Source.SelectedIndexes = {"0", "1"};  // recomputed from the names
+    some.Converter.Execute();
+    EXPECT_NE(some.Converter.DataReader(), some.Reader());
+    EXPECT_EQ(some.Source.SelectedIndexes, QStringList({"2", "0"}));
+    EXPECT_EQ(some.Dest.Writer.Written, QList<QStringList>({{"r1c2", "r1c0"}, {"r2c2", "r2c0"}}));
+}
