@@ -6,6 +6,7 @@
 #include "UDebugHelper.h"
 #include "UFormatsClasses.h"
 #include "ULogger.h"
+#include "USessionRegistration.h"
 #include "UTextClasses.h"
 
 void InitTavrineModule() {
@@ -19,4 +20,5 @@ void InitTavrineModule() {
     RegisterFormatsClasses();
     RegisterTextClasses();
     RegisterDB2Classes();
+    RegisterSessionClasses();
 }

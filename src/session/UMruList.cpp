@@ -1,5 +1,8 @@
 #include "UMruList.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 
 namespace {
@@ -31,6 +34,14 @@ void TMruList::Store(const QStringList& items) const {
 
 void TMruList::Add(const QString& path) const {
     if (RegistryKey.isEmpty() || path.isEmpty()) return;
+    // Several processes (a scheduled run, the interactive tool) may add at once: the
+    // read and the write of the list go under one lock.
+    const QString settingsFile =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"))
+            .fileName();
+    QDir().mkpath(QFileInfo(settingsFile).path());
+    QLockFile lock(settingsFile + QStringLiteral(".mru-lock"));
+    lock.tryLock(5000);
     QStringList items = Items();
     items.removeAll(path);
     items.prepend(path);

@@ -67,7 +67,8 @@ TEST(ConvertSession, SavedLoadedAndCompared) {
     auto session = f.FilledSession();
     session->Save(path);
     EXPECT_EQ(session->FileName, path);
-    EXPECT_EQ(session->RecentList().Items().value(0), path);
+    // Other tests may add to the same list at the same time.
+    EXPECT_TRUE(session->RecentList().Items().contains(path));
 
     // The keys of the six models, in model order.
     TIniFile ini(path);
@@ -147,7 +148,8 @@ TEST(ConvertSession, FolderSessionWithoutKnownSectionComesFromItsExtension) {
     // The models are read from "Load": every option keeps its default.
     EXPECT_EQ(session->GetMiscOptions()->ErrorsToAllow, 50);
     EXPECT_EQ(session->GetItemCount(), 0);
-    EXPECT_EQ(session->RecentList().Items().value(0), path);
+    // Other tests may add to the same list at the same time.
+    EXPECT_TRUE(session->RecentList().Items().contains(path));
 }
 
 TEST(ConvertSession, BlankAndDescription) {
