@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "EngineDoubles.h"
+#include "TestSupport.h"
+#include "UConvertSession.h"
+#include "UConvertSessionExecutor.h"
+#include "UDestSetOptions.h"
+#include "UOutputer.h"
+#include "USourceSetOptions.h"
+#include "UTavrineSessionObjectFactory.h"
+#include "UTxtSourceOptions.h"
+
+// The real text source of a one-file session, saved, loaded and run into the memory
+// destination: rejected rows land in the source's bad file.
+TEST(TextSourceRun, SavedSessionRunsWithItsBadFile) {
+    RegisterTestDoubles();
+    TRttiUtil::RegisterClass<TTxtSourceOptions>();  // the real text source again
+    TTestDir dir;
+    const QString data = dir.Write("data.txt", "id,name\r\n1,ann\r\n2,BAD\r\n3,cy\r\n");
+    const QString path = dir.File("job.ldr");
+    TTavrineSessionObjectFactory factory;
+    {
+        auto session =
+            factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
+        auto* source =
+            dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
+        ASSERT_NE(source, nullptr);
+        source->FileChoice->FileName = data;
+        source->SetFileName(data);
+        source->ParseOptions->Delimiter = u',';
+        source->ParseOptions->HasHeader = true;
+        auto* dest =
+            static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
+        dest->DestTable = "T";
+        dest->AddField({"ID", "", ""});
+        dest->AddField({"NAME", "", ""});
+        session->Save(path);
+    }
+    std::unique_ptr<TTaskSession> loaded = factory.LoadSession(path);
+    auto* session = static_cast<TConvertSession*>(loaded.get());
+    TLogConvertOutputer outputer;
+    outputer.FileName = dir.File("run.log");
+    TConvertSessionExecutor executor;
+    executor.SetSession(session);
+    executor.SetOutputer(&outputer);
+    ASSERT_TRUE(executor.Execute());
+
+    auto* dest = static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
+    EXPECT_EQ(dest->Writer.Written, QList<QStringList>({{"1", "ann"}, {"3", "cy"}}));
+    const QString bad = dir.File("data_bad.csv");
+    EXPECT_EQ(ReadFileBytes(bad), QByteArray("\xEF\xBB\xBF\"id\",\"name\"\r\n\"2\",\"BAD\"\r\n"));
+    const QString log = QString::fromUtf8(ReadFileBytes(outputer.FileName));
+    EXPECT_TRUE(log.contains("Set Value Error, at  Line 3, Col: 1 [name], Value: BAD"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Please see the Bad File: " + bad + "."));
+    EXPECT_TRUE(log.contains("2 records    Elapsed: "));
+    EXPECT_TRUE(log.contains("1 rows can not convert."));
+    EXPECT_TRUE(log.contains("Total Convert Records: 2"));
+}
