@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "TestSupport.h"
 #include "UAppConfig.h"
@@ -75,4 +76,32 @@ void WriteDb2TestIniSection(const QString& file, const QString& section) {
     option.Port = QString::number(TPgTestServer::Port());
     option.UseUnicode = QStringLiteral("True");
     option.SaveToIni(file, section);
+}
+
+int TSshdTestServer::Port() {
+    return qEnvironmentVariableIntValue("TAVRINE_SSHD_PORT");
+}
+
+QString TSshdTestServer::Dir() {
+    return qEnvironmentVariable("TAVRINE_SSHD_DIR");
+}
+
+bool TSshdTestServer::Available() {
+    return Port() > 0 && !Dir().isEmpty() &&
+           QFileInfo::exists(Dir() + QStringLiteral("/sshd.pid")) &&
+           !QFileInfo::exists(Dir() + QStringLiteral("/unavailable"));
+}
+
+QString TSshdTestServer::HostKeyFingerprint() {
+    QProcess keygen;
+    keygen.start(QStringLiteral("ssh-keygen"),
+                 {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"),
+                  QStringLiteral("-f"), Dir() + QStringLiteral("/host_key.pub")});
+    keygen.waitForFinished(30000);
+    // "256 SHA256:... comment (ED25519)"
+    return QString::fromUtf8(keygen.readAllStandardOutput()).section(u' ', 1, 1);
+}
+
+QString TSshdTestServer::ClientKeyFile() {
+    return Dir() + QStringLiteral("/client_key");
 }

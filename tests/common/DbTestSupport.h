@@ -18,3 +18,17 @@ std::unique_ptr<TUniConnection> ConnectDb2TestServer();
 // `plainKeys`) and as an ini section.
 QStringList Db2TestCmdParams(bool plainKeys = false, const QString& password = QString());
 void WriteDb2TestIniSection(const QString& file, const QString& section);
+
+// The SSH server that ctest starts for the tunnel tests (fixture "sshd").
+struct TSshdTestServer {
+    static int Port();
+    static QString Dir();
+    static QString User() { return QStringLiteral("tavrine_ssh"); }
+    static QString Password() { return QStringLiteral("tavrine-ssh-pw"); }
+    // False when the fixture could not start a server here (not root, no sshd).
+    static bool Available();
+    // "SHA256:..." of the server's host key.
+    static QString HostKeyFingerprint();
+    // A private key that the test user accepts.
+    static QString ClientKeyFile();
+};

@@ -1,0 +1,173 @@
+// The SSH tunnel against a real sshd on a loopback port (fixture "sshd"), forwarding to
+// the PostgreSQL test server.
+#include <gtest/gtest.h>
+
+#include "DbTestSupport.h"
+#include "DbTestUtil.h"
+#include "TestSupport.h"
+#include "UDBLogon.h"
+#include "ULogonOption.h"
+#include "USSHConnection.h"
+#include "UUniConnection.h"
+#include "UUniQuery.h"
+
+namespace {
+
+class SSHTunnelIT : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TSshdTestServer::Available()) GTEST_SKIP() << "no test sshd here (needs root)";
+        PointDb2AtTestServer();
+    }
+
+    void Configure(TSSHConnection& ssh) {
+        ssh.Host = QStringLiteral("127.0.0.1");
+        ssh.Port = TSshdTestServer::Port();
+        ssh.UserName = TSshdTestServer::User();
+        ssh.Password = TSshdTestServer::Password();
+        ssh.DestPort = TPgTestServer::Port();
+        ssh.LocalPort = 24217;
+        ssh.KeyStoreFolder = KeyStore.Path();
+    }
+
+    // Accepts the server key once, as a person would in the dialog.
+    void AcceptServerKey() {
+        TSSHConnection ssh;
+        Configure(ssh);
+        ssh.OnUnknownServerKey = [](const QString&, const QString&, int, const QString&) {
+            return true;
+        };
+        ssh.OpenTunnel();
+        ssh.CloseTunnel();
+    }
+
+    // The section of a session file that logs on through the tunnel.
+    QString WriteSection(const QString& sshPassword) {
+        const QString file = Files.File(QStringLiteral("job.ldr"));
+        WriteDb2TestIniSection(file, QStringLiteral("TargetDB"));
+        TDB2DBLogonOption option;
+        option.LoadFromIni(file, QStringLiteral("TargetDB"));
+        option.UseSSH = true;
+        option.SSHOption()->SSHHost = QStringLiteral("127.0.0.1");
+        option.SSHOption()->SSHPort = TSshdTestServer::Port();
+        option.SSHOption()->SSHUserName = TSshdTestServer::User();
+        option.SSHOption()->SSHSavePassword = true;
+        option.SSHOption()->SSHPassword = sshPassword;
+        option.SaveToIni(file, QStringLiteral("TargetDB"));
+        return file;
+    }
+
+    TTestDir KeyStore;
+    TTestDir Files;
+};
+
+TEST_F(SSHTunnelIT, AnUnknownServerKeyIsRefusedUnattendedAndKeptOnceAccepted) {
+    TSSHConnection ssh;
+    Configure(ssh);
+    const QString fingerprint = TSshdTestServer::HostKeyFingerprint();
+    ASSERT_TRUE(fingerprint.startsWith(QStringLiteral("SHA256:")));
+    try {
+        ssh.OpenTunnel();
+        FAIL() << "unknown key accepted";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("127.0.0.1"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(fingerprint)) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(ssh.Connected());
+
+    // The question names the fingerprint and the key size; OK stores the key.
+    QString question;
+    ssh.OnUnknownServerKey = [&](const QString&, const QString&, int, const QString& text) {
+        question = text;
+        return true;
+    };
+    ssh.OpenTunnel();
+    EXPECT_TRUE(ssh.Connected());
+    EXPECT_EQ(question, QStringLiteral("The authenticity of server can not be verified.\r\n"
+                                       "Fingerprint for the key received from server: ") +
+                            fingerprint +
+                            QStringLiteral(".\r\nKey length: 256 bits.\r\n"
+                                           "Are you sure you want to continue connecting?"));
+    ssh.CloseTunnel();
+
+    // Known now: no question asked.
+    TSSHConnection again;
+    Configure(again);
+    again.OpenTunnel();
+    EXPECT_TRUE(again.Connected());
+    again.CloseTunnel();
+}
+
+TEST_F(SSHTunnelIT, ConnectionsThroughTheTunnelReachTheDatabase) {
+    AcceptServerKey();
+    TSSHConnection ssh;
+    Configure(ssh);
+    ssh.AuthenticationKind = QStringLiteral("PublicKey");
+    ssh.KeyName = TSshdTestServer::ClientKeyFile();
+    ssh.Password.clear();
+    ssh.OpenTunnel();
+    // Two connections at once through the same tunnel.
+    auto open = [&] {
+        auto connection = std::make_unique<TUniConnection>();
+        connection->ProviderName = QStringLiteral("DB2");
+        connection->Server = QStringLiteral("127.0.0.1");
+        connection->Port = ssh.LocalPort;
+        connection->Database = TPgTestServer::Database();
+        connection->Username = TPgTestServer::User();
+        connection->Password = TPgTestServer::Password();
+        connection->SpecificOptions.SetValue(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
+        connection->Connect();
+        return connection;
+    };
+    auto first = open();
+    auto second = open();
+    TUniQuery query(first.get());
+    query.SetSQL(QStringLiteral("select repeat('x', 200000)"));  // more than one forwarding buffer
+    query.Open();
+    EXPECT_EQ(query.Fields(0)->AsString().size(), 200000);
+    TUniQuery other(second.get());
+    other.SetSQL(QStringLiteral("select 42"));
+    other.Open();
+    EXPECT_EQ(other.Fields(0)->AsInteger(), 42);
+    first->Disconnect();
+    second->Disconnect();
+    ssh.CloseTunnel();
+    EXPECT_FALSE(ssh.Connected());
+}
+
+TEST_F(SSHTunnelIT, LogonFromIniThroughTheTunnel) {
+    AcceptServerKey();
+    const QString file = WriteSection(TSshdTestServer::Password());
+    {
+        TDBLogon logon(QStringLiteral("DB2"));
+        logon.SSHConnection()->KeyStoreFolder = KeyStore.Path();
+        logon.SSHConnection()->LocalPort = 24217;
+        ASSERT_TRUE(logon.LogonFromIni(file, QStringLiteral("TargetDB")));
+        EXPECT_TRUE(logon.SSHConnection()->Connected());
+        EXPECT_EQ(logon.Connection()->Server, QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(logon.Connection()->Port, logon.SSHConnection()->LocalPort);
+        TUniQuery query(logon.Connection());
+        query.SetSQL(QStringLiteral("select inet_server_port()"));
+        query.Open();
+        EXPECT_EQ(query.Fields(0)->AsInteger(), TPgTestServer::Port());
+        logon.Logoff();
+        EXPECT_FALSE(logon.SSHConnection()->Connected());
+    }
+    // A wrong SSH password fails at the tunnel, before the database.
+    const QString bad = WriteSection(QStringLiteral("wrong-ssh-pw"));
+    TDBLogon logon(QStringLiteral("DB2"));
+    logon.SSHConnection()->KeyStoreFolder = KeyStore.Path();
+    try {
+        logon.LogonFromIni(bad, QStringLiteral("TargetDB"));
+        FAIL() << "logged on";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Can not via ini login database ") +
+                                           TPgTestServer::Database() +
+                                           QStringLiteral(". At SSH connect: ")))
+            << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(QStringLiteral("wrong-ssh-pw")));
+    }
+    EXPECT_FALSE(logon.IsConnected());
+}
+
+}  // namespace
