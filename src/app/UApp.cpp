@@ -46,6 +46,11 @@ std::function<void(const QString&)>& TApp::ExceptionReportHook() {
     return hook;
 }
 
+std::function<void()>& TApp::GuiRunnerHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool TApp::IsCommandLineMode() { return QCoreApplication::arguments().size() > 1; }
 
 QString TApp::GetSystemInfo() {
