@@ -226,38 +226,47 @@ void TBlockTextReader::ReadLine() {
 qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
     if (lineNo <= 1) return 0;
     // Line breaks are found on the raw bytes: CR and LF are the same bytes in ANSI and
-    // UTF-8 text, and the same code units in UTF-16.
+    // UTF-8 text, and the same code units in UTF-16. A CR ends a line; an LF ends one
+    // unless it follows a CR (even one at the end of the previous chunk).
     const bool wide = FDecoder == TDecoder::Utf16LE || FDecoder == TDecoder::Utf16BE;
     const bool big = FDecoder == TDecoder::Utf16BE;
     const qint64 step = wide ? 2 : 1;
+    const qint64 wanted = lineNo - 1;  // breaks before the line
     qint64 breaks = 0;
     bool prevCR = false;
     const qint64 chunk = 1 << 20;
     for (qint64 pos = 0; pos + step <= FSize; pos += chunk) {
-        const qint64 count = qMin(chunk, (FSize - pos) & (wide ? ~qint64(1) : ~qint64(0)));
+        const qint64 count = qMin(chunk, (FSize - pos) & ~(step - 1));
         const char* bytes = BytesAt(pos, count);
         for (qint64 i = 0; i + step <= count; i += step) {
-            const unsigned unit = !wide ? static_cast<unsigned char>(bytes[i])
-                                  : big ? (static_cast<unsigned char>(bytes[i]) << 8 |
-                                           static_cast<unsigned char>(bytes[i + 1]))
-                                        : (static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                                           static_cast<unsigned char>(bytes[i]));
-            if (unit == 0x0A) {
-                if (prevCR) {
-                    // The LF of a CR LF pair: line lineNo starts after it.
+            if (!wide) {
+                // Jump to the next CR or LF.
+                const char* next = TextScan::FindLineBreak8(bytes + i, bytes + count);
+                if (next == bytes + count) {
+                    if (prevCR && breaks == wanted && i < count) return pos + i;
                     prevCR = false;
-                    if (breaks == lineNo - 1) return pos + i + step;
-                    continue;
+                    break;
                 }
-                if (++breaks == lineNo - 1) return pos + i + step;
-            } else if (prevCR) {
-                // A lone CR ended the line before this unit.
-                prevCR = false;
-                if (breaks == lineNo - 1) return pos + i;
+                const qint64 j = next - bytes;
+                if (prevCR && j > i && breaks == wanted) return pos + i;  // after a lone CR
+                if (j > i) prevCR = false;
+                i = j;
             }
-            if (unit == 0x0D) {
+            const uchar b0 = uchar(bytes[i]), b1 = wide ? uchar(bytes[i + 1]) : 0;
+            const unsigned unit = !wide ? b0
+                                  : big ? (unsigned(b0) << 8 | b1)
+                                        : (unsigned(b1) << 8 | b0);
+            if (unit == 0x0A) {
+                if (!prevCR) ++breaks;
+                prevCR = false;
+                if (breaks == wanted) return pos + i + step;
+            } else if (unit == 0x0D) {
+                if (prevCR && breaks == wanted) return pos + i;  // a CR right after a lone CR
                 ++breaks;
                 prevCR = true;
+            } else {
+                if (prevCR && breaks == wanted) return pos + i;
+                prevCR = false;
             }
         }
     }

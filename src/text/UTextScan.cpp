@@ -144,6 +144,22 @@ const char16_t* FindLineBreak(const char16_t* p, const char16_t* end) {
     return end;
 }
 
+const char* FindLineBreak8(const char* p, const char* end) {
+#ifdef TAVRINE_X86
+    const __m128i lf = _mm_set1_epi8(0x0A), cr = _mm_set1_epi8(0x0D);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (mask) return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\n' || *p == '\r') return p;
+    return end;
+}
+
 qint64 CountLineBreaks8(const char* data, qsizetype size, bool& prevCR) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     qint64 count = 0;

@@ -14,6 +14,8 @@ namespace TextScan {
 
 // First CR or LF in [p, end), or end.
 const char16_t* FindLineBreak(const char16_t* p, const char16_t* end);
+// The same over bytes (single-byte and UTF-8 text).
+const char* FindLineBreak8(const char* p, const char* end);
 
 // First unit in [p, end) that is the delimiter, the quote or a control character (below
 // the space), or end. A zero delimiter or quote matches only NUL. Inline: it runs once or

@@ -265,3 +265,11 @@ TEST(FileLineCountCache, RecountsOnlyWhenTheFileChanges) {
     file.close();
     EXPECT_EQ(TFileLineCountCache::GetLineCount(path), 5);
 }
+
+// A NUL is a character of its line: the lines after it in the same block are still read.
+TEST(BlockTextReader, NulDoesNotHideTheRestOfItsBlock) {
+    TTestDir dir;
+    const QString path = dir.Write("nul.txt", QByteArray("a\0b\nc\n", 6));
+    EXPECT_EQ(ReadLines(path, "Auto Detect", 4194304, false),
+              QStringList({QString::fromLatin1("a\0b", 3), QStringLiteral("c")}));
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include "TestSupport.h"
 #include "UBlockTextReader.h"
@@ -280,4 +282,38 @@ TEST(TxtReader, FileAboveMemoryLimitReadsFromDiskLikeFromMemory) {
     EXPECT_EQ(disk, memory);
     EXPECT_EQ(diskRows, memoryRows);
     EXPECT_GT(diskRows, 1000000);
+}
+
+// Positions and counts are 64-bit: a line that starts beyond 2 GiB is found and read. The
+// file is sparse, so it takes no disk space; its hole reads as one long line of NULs.
+TEST(TxtReader, StartRowBeyondTwoGibibytes) {
+    // In shared memory (where there is one) the hole costs no disk writes.
+    TTestDir dir;
+    const QString name =
+        QStringLiteral("tavrine_sparse_%1.csv").arg(QCoreApplication::applicationPid());
+    const QString path = QFileInfo(QStringLiteral("/dev/shm")).isDir()
+                             ? QStringLiteral("/dev/shm/") + name
+                             : dir.File(name);
+    struct TRemove {
+        QString Path;
+        ~TRemove() { QFile::remove(Path); }
+    } remove{path};
+    const qint64 hole = (qint64(1) << 31) + 4;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("a\n"), 2);
+        ASSERT_TRUE(file.resize(hole));
+        ASSERT_TRUE(file.seek(hole));
+        ASSERT_EQ(file.write("b\nc,d\n"), 6);
+    }
+    TSettings s;
+    s.StartRow = 3;
+    TTxtReader reader;
+    Configure(reader, path, s);
+    EXPECT_EQ(reader.LineCount, 3);
+    reader.Open();
+    EXPECT_EQ(reader.StartPosition, hole + 2);
+    EXPECT_EQ(reader.GetRecordCount(), 1);
+    EXPECT_EQ(Records(reader), Rows({{"c", "d"}}));
 }
