@@ -5,6 +5,7 @@
 #include "DbTestUtil.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 #include "DbTestSupport.h"
 #include "TestSupport.h"
@@ -21,31 +22,38 @@ class OdbcLayerIT : public ::testing::Test {
 protected:
     void SetUp() override {
         Connection = ConnectDb2TestServer();
-        Connection->ExecSQL(QStringLiteral("drop table if exists odbc_t"));
-        Connection->ExecSQL(QStringLiteral(
-            "create table odbc_t (id integer primary key, name varchar(400), wide varchar(40), "
-            "amount decimal(10,2), ratio double precision, flag boolean, memo text, data bytea, "
-            "born date, seen timestamp)"));
+        Connection->ExecSQL((QStringLiteral("drop table if exists ") + Table));
+        Connection->ExecSQL(
+            QStringLiteral("create table ") + Table +
+            QStringLiteral(" (id integer primary key, name varchar(400), wide varchar(40), "
+                           "amount decimal(10,2), ratio double precision, flag boolean, memo text, "
+                           "data bytea, "
+                           "born date, seen timestamp)"));
     }
     void TearDown() override {
-        if (Connection) Connection->ExecSQL(QStringLiteral("drop table if exists odbc_t"));
+        if (Connection) Connection->ExecSQL((QStringLiteral("drop table if exists ") + Table));
     }
 
     qint64 Count(const QString& where = QString()) {
         TUniQuery q(Connection.get());
-        q.SetSQL(QStringLiteral("select count(*) from odbc_t") + where);
+        q.SetSQL((QStringLiteral("select count(*) from ") + Table) + where);
         q.Open();
         return q.Fields(0)->AsLargeInt();
     }
 
     std::unique_ptr<TUniConnection> Connection;
+    // ctest runs the cases of this file in parallel: each has its own table.
+    const QString Table =
+        QStringLiteral("odbc_t") + QString::number(QCoreApplication::applicationPid());
 };
 
 TEST_F(OdbcLayerIT, TypedParametersBoundByNameRoundTripThroughFields) {
     TUniQuery insert(Connection.get());
-    insert.SetSQL(QStringLiteral(
-        "insert into odbc_t (id, name, wide, amount, ratio, flag, memo, data, born, seen) "
-        "values (:id, :name, :wide, :amount, :ratio, :flag, :memo, :data, :born, :seen)"));
+    insert.SetSQL(
+        QStringLiteral("insert into ") + Table +
+        QStringLiteral(
+            " (id, name, wide, amount, ratio, flag, memo, data, born, seen) "
+            "values (:id, :name, :wide, :amount, :ratio, :flag, :memo, :data, :born, :seen)"));
     ASSERT_EQ(insert.Params().Count(), 10);
     insert.ParamByName(QStringLiteral("ID"))->SetAsInteger(1);  // names ignore letter case
     insert.ParamByName(QStringLiteral("name"))->SetAsString(QStringLiteral("O'Brien; {x}"));
@@ -69,7 +77,7 @@ TEST_F(OdbcLayerIT, TypedParametersBoundByNameRoundTripThroughFields) {
     EXPECT_EQ(insert.RowsAffected(), 1);
 
     TUniQuery select(Connection.get());
-    select.SetSQL(QStringLiteral("select * from odbc_t where id = :id"));
+    select.SetSQL((QStringLiteral("select * from ") + Table + QStringLiteral(" where id = :id")));
     select.ParamByName(QStringLiteral("id"))->SetAsLargeInt(1);
     select.Open();
     ASSERT_FALSE(select.Eof());
@@ -97,7 +105,8 @@ TEST_F(OdbcLayerIT, TypedParametersBoundByNameRoundTripThroughFields) {
 
 TEST_F(OdbcLayerIT, PreparedStatementRunsOncePerRowWithChangingValues) {
     TUniQuery insert(Connection.get());
-    insert.SetSQL(QStringLiteral("insert into odbc_t (id, name) values (:id, :name)"));
+    insert.SetSQL((QStringLiteral("insert into ") + Table +
+                   QStringLiteral(" (id, name) values (:id, :name)")));
     insert.Prepare();
     ASSERT_TRUE(insert.Prepared());
     // Values of growing and shrinking length, and nulls, through the same buffers.
@@ -112,7 +121,8 @@ TEST_F(OdbcLayerIT, PreparedStatementRunsOncePerRowWithChangingValues) {
         insert.Execute();
     }
     TUniQuery select(Connection.get());
-    select.SetSQL(QStringLiteral("select id, name from odbc_t order by id"));
+    select.SetSQL(
+        (QStringLiteral("select id, name from ") + Table + QStringLiteral(" order by id")));
     select.QueryRecCount = true;
     select.Open();
     EXPECT_EQ(select.RecordCount(), 4);
@@ -126,8 +136,8 @@ TEST_F(OdbcLayerIT, PreparedStatementRunsOncePerRowWithChangingValues) {
 
 TEST_F(OdbcLayerIT, ParameterArraysSendManyRowsAndReportEachRow) {
     TUniQuery insert(Connection.get());
-    insert.SetSQL(
-        QStringLiteral("insert into odbc_t (id, name) values (cast(:id as integer), :name)"));
+    insert.SetSQL((QStringLiteral("insert into ") + Table +
+                   QStringLiteral(" (id, name) values (cast(:id as integer), :name)")));
     insert.SetArraySize(3);
     insert.Prepare();
     for (int batch = 0; batch < 2; ++batch) {
@@ -167,27 +177,37 @@ TEST_F(OdbcLayerIT, ErrorsCarryDriverMessageSqlStateAndNativeCode) {
 TEST_F(OdbcLayerIT, TransactionsCommitAndRollBack) {
     Connection->StartTransaction();
     EXPECT_TRUE(Connection->InTransaction());
-    Connection->ExecSQL(QStringLiteral("insert into odbc_t (id) values (1)"));
+    Connection->ExecSQL(
+        (QStringLiteral("insert into ") + Table + QStringLiteral(" (id) values (1)")));
     Connection->Rollback();
     EXPECT_FALSE(Connection->InTransaction());
     EXPECT_EQ(Count(), 0);
     Connection->StartTransaction();
-    Connection->ExecSQL(QStringLiteral("insert into odbc_t (id) values (2)"));
+    Connection->ExecSQL(
+        (QStringLiteral("insert into ") + Table + QStringLiteral(" (id) values (2)")));
     Connection->Commit();
     EXPECT_EQ(Count(), 1);
     // Outside a transaction every statement commits on its own.
-    Connection->ExecSQL(QStringLiteral("insert into odbc_t (id) values (3)"));
+    Connection->ExecSQL(
+        (QStringLiteral("insert into ") + Table + QStringLiteral(" (id) values (3)")));
     EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(OdbcLayerIT, ScriptRunsStatementsInOrderAndReportsEachFailure) {
     TUniScript script(Connection.get());
-    script.SQL = QStringLiteral(
-        "insert into odbc_t (id, name) values (1, 'a;b');\n"
-        "-- a comment; with a delimiter\n"
-        "insert into odbc_t (id) values (1);\n"  // duplicate key
-        "insert into odbc_t (id) values (2);\n"
-        "insert into nowhere values (1)");
+    script.SQL = QStringLiteral("insert into ") + Table +
+                 QStringLiteral(
+                     " (id, name) values (1, 'a;b');\n"
+                     "-- a comment; with a delimiter\n"
+                     "insert into ") +
+                 Table +
+                 QStringLiteral(
+                     " (id) values (1);\n"  // duplicate key
+                     "insert into ") +
+                 Table +
+                 QStringLiteral(
+                     " (id) values (2);\n"
+                     "insert into nowhere values (1)");
     QStringList failed;
     script.OnError = [&](const EDatabaseError& e, const QString& statement) {
         failed.append(e.SqlState() + u' ' + statement.section(u'\n', -1));
@@ -195,23 +215,28 @@ TEST_F(OdbcLayerIT, ScriptRunsStatementsInOrderAndReportsEachFailure) {
     script.Execute();
     EXPECT_EQ(script.ExecutedCount(), 2);
     ASSERT_EQ(failed.size(), 2);
-    EXPECT_EQ(failed[0], QStringLiteral("23505 insert into odbc_t (id) values (1)"));
+    EXPECT_EQ(failed[0],
+              (QStringLiteral("23505 insert into ") + Table + QStringLiteral(" (id) values (1)")));
     EXPECT_TRUE(failed[1].startsWith(QStringLiteral("42P01")));
     EXPECT_EQ(Count(), 2);
 
     // Without a handler the first failure stops the script.
     TUniScript strict(Connection.get());
     strict.SQL =
-        QStringLiteral("insert into odbc_t (id) values (2); insert into odbc_t (id) values (9)");
+        (QStringLiteral("insert into ") + Table + QStringLiteral(" (id) values (2); insert into ") +
+         Table + QStringLiteral(" (id) values (9)"));
     EXPECT_THROW(strict.Execute(), EDatabaseError);
     EXPECT_EQ(Count(QStringLiteral(" where id = 9")), 0);
 }
 
 TEST_F(OdbcLayerIT, MetadataKindsAnswerUnderTheDictionaryFieldNames) {
-    Connection->ExecSQL(QStringLiteral("create unique index odbc_t_name on odbc_t (name)"));
-    Connection->ExecSQL(QStringLiteral("drop table if exists odbc_t2"));
-    Connection->ExecSQL(
-        QStringLiteral("create table odbc_t2 (a int)"));  // "_" must not match any character
+    Connection->ExecSQL((QStringLiteral("create unique index ") +
+                         (Table + QStringLiteral("_name")) + QStringLiteral(" on ") + Table +
+                         QStringLiteral(" (name)")));
+    const QString Lookalike = QString(Table).replace(u'_', u'X');
+    Connection->ExecSQL((QStringLiteral("drop table if exists ") + Lookalike));
+    Connection->ExecSQL((QStringLiteral("create table ") + Lookalike + QStringLiteral(" (a int)")));
+    // "_" in a name restriction matches only itself: the look-alike adds no columns.
     TUniMetaData meta(Connection.get());
     meta.MetaDataKind = QStringLiteral("Tables");
     meta.Restrictions.SetValue(QStringLiteral("TABLE_SCHEMA"), QStringLiteral("\"public\""));
@@ -220,17 +245,16 @@ TEST_F(OdbcLayerIT, MetadataKindsAnswerUnderTheDictionaryFieldNames) {
     QStringList tables;
     for (; !meta.Eof(); meta.Next())
         tables.append(meta.FieldByName(QStringLiteral("TABLE_NAME"))->AsString());
-    EXPECT_TRUE(tables.contains(QStringLiteral("odbc_t")));
+    EXPECT_TRUE(tables.contains((Table)));
 
     meta.Close();
     meta.MetaDataKind = QStringLiteral("Columns");
-    meta.Restrictions.SetValue(QStringLiteral("TABLE_NAME"), QStringLiteral("odbc_t"));
+    meta.Restrictions.SetValue(QStringLiteral("TABLE_NAME"), (Table));
     meta.Restrictions.Remove(QStringLiteral("TABLE_TYPE"));
     meta.Open();
     QStringList columns;
     for (; !meta.Eof(); meta.Next()) {
-        EXPECT_EQ(meta.FieldByName(QStringLiteral("TABLE_NAME"))->AsString(),
-                  QStringLiteral("odbc_t"));
+        EXPECT_EQ(meta.FieldByName(QStringLiteral("TABLE_NAME"))->AsString(), (Table));
         columns.append(meta.FieldByName(QStringLiteral("COLUMN_NAME"))->AsString());
         if (columns.last() == QStringLiteral("amount")) {
             EXPECT_EQ(meta.FieldByName(QStringLiteral("DATA_PRECISION"))->AsString(),
@@ -252,13 +276,13 @@ TEST_F(OdbcLayerIT, MetadataKindsAnswerUnderTheDictionaryFieldNames) {
     for (; !meta.Eof(); meta.Next())
         indexes.append(meta.FieldByName(QStringLiteral("INDEX_NAME"))->AsString() + u'=' +
                        meta.FieldByName(QStringLiteral("UNIQUE"))->AsString());
-    EXPECT_TRUE(indexes.contains(QStringLiteral("odbc_t_name=1")))
+    EXPECT_TRUE(indexes.contains(((Table + QStringLiteral("_name")) + QStringLiteral("=1"))))
         << indexes.join(u' ').toStdString();
 
     meta.Close();
     meta.MetaDataKind = QStringLiteral("Nonsense");
     EXPECT_THROW(meta.Open(), Exception);
-    Connection->ExecSQL(QStringLiteral("drop table odbc_t2"));
+    Connection->ExecSQL((QStringLiteral("drop table ") + Lookalike));
 }
 
 TEST(OdbcDriverIT, AMissingDriverNamesTheDriverAndTheSetting) {
