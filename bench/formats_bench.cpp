@@ -160,6 +160,29 @@ int main(int argc, char** argv) {
             theirs);
     }
     {
+        // Rows with three date columns, each with its own format: the settings alternate
+        // from value to value.
+        const TValues values = MakeDates(n, "plain");
+        const QString settings[3] = {QStringLiteral("YYYY-MM-DD HH24:MI:SS"),
+                                     QStringLiteral("DD.MM.YYYY HH24:MI:SS"),
+                                     QStringLiteral("yyyy/mm/dd hh24:mi:ss")};
+        const double theirs = NsPerValue(
+            n, [&] { return Strptime(values, "%Y-%m-%d %H:%M:%S"); }, sink);
+        const double prepare = NsPerValue(
+            n,
+            [&] {
+                size_t len = 0;
+                int k = 0;
+                for (const QString& s : values.Texts) {
+                    len += db2.PrepareValue(s, settings[k]).size();
+                    k = k == 2 ? 0 : k + 1;
+                }
+                return len;
+            },
+            sink);
+        Row("date PrepareValue, three columns' formats in turn", prepare, "strptime", theirs);
+    }
+    {
         // Detection per record (only where the user asks for it): a late row of the table.
         const TValues values = MakeDates(n, "iso");
         const double theirs = NsPerValue(

@@ -198,28 +198,38 @@ TDateFormatParser::TFormatInfo TDateFormatParser::InfoOf(const QString& formatNa
     return info;
 }
 
-void TDateFormatParser::ResolveFormat(const QString& formatSetting) {
-    // The setting is the same for every value of a column: it is resolved once.
-    if (!FHasCachedSetting || formatSetting != FFormatSetting) {
-        FHasCachedSetting = true;
-        FFormatSetting = formatSetting;
-        FDetectPerRecord = formatSetting.toLower() == DetectPerRecord;
-        if (!FDetectPerRecord) {
-            EnsureCatalogue();
-            const int at = FCatalogueNames.IndexOfName(formatSetting);
-            FInfo = InfoOf(at >= 0 ? FCatalogueNames.ValueFromIndex(at) : formatSetting);
-            FResolvedFormat = FInfo.Name;
-        }
+TDateFormatParser::TSettingEntry& TDateFormatParser::EntryOf(const QString& setting) {
+    for (TSettingEntry& entry : FSettings)
+        if (entry.Setting == setting) return entry;
+    if (FSettings.size() >= 64) FSettings.clear();  // settings come from a few columns
+    TSettingEntry entry;
+    entry.Setting = setting;
+    entry.DetectPerRecord = setting.toLower() == DetectPerRecord;
+    if (!entry.DetectPerRecord) {
+        EnsureCatalogue();
+        const int at = FCatalogueNames.IndexOfName(setting);
+        entry.Info = InfoOf(at >= 0 ? FCatalogueNames.ValueFromIndex(at) : setting);
     }
-    if (FDetectPerRecord) {
+    FSettings.push_back(std::move(entry));
+    return FSettings.back();
+}
+
+void TDateFormatParser::ResolveFormat(const QString& formatSetting) {
+    TSettingEntry& entry = EntryOf(formatSetting);
+    if (FFormatSetting.constData() != entry.Setting.constData()) FFormatSetting = entry.Setting;
+    if (entry.DetectPerRecord) {
         // The one place where every value goes through the whole table: the user asked
         // for it.
         ClearCaches();
         const int row = FDetector->DetectRow(FValue);
         const QString& name = row < 0 ? TDateFormatDetector::CannotDetect() : FTable.Row(row).Name;
-        if (name != FInfo.Name || FInfo.Name.isEmpty()) FInfo = InfoOf(name);
-        FResolvedFormat = FInfo.Name;
+        if (name != FDetectedInfo.Name || FDetectedInfo.Name.isEmpty())
+            FDetectedInfo = InfoOf(name);
+        FInfo = &FDetectedInfo;
+    } else {
+        FInfo = &entry.Info;
     }
+    if (FResolvedFormat.constData() != FInfo->Name.constData()) FResolvedFormat = FInfo->Name;
 }
 
 QString TDateFormatParser::PrepareValue(const QString& value, const QString& formatSetting) {
@@ -229,7 +239,7 @@ QString TDateFormatParser::PrepareValue(const QString& value, const QString& for
     // 2. The format the value is read in.
     ResolveFormat(formatSetting);
     // 3. Spreadsheet serial numbers become date and time texts.
-    if (FInfo.ExcelKind) ConvertExcelValue();
+    if (FInfo->ExcelKind) ConvertExcelValue();
     // 4. The kind's own rewriting.
     NormalizeValue();
     return FValue;
@@ -353,23 +363,24 @@ QDateTime TDateFormatParser::ParseDateTime(const QString& value, const QString& 
     v = DateText::Dequoted(v, u'\'', FParseBuffer2);
     // The format: a format name, or else a catalogue name, resolved once per format; a
     // detection setting detects each value's own format.
-    if (!FParseResolved || formatName != FParseFormat) {
-        FParseResolved = true;
-        FParseFormat = formatName;
-        const QString lower = formatName.toLower();
-        FParseDetect = lower == QLatin1String("auto detect") || lower == DetectPerRecord;
-        FParseRow = FTable.IndexOfName(formatName);
-        if (FParseRow < 0 && !FParseDetect) {
+    TSettingEntry& entry = EntryOf(formatName);
+    if (!entry.ParseResolved) {
+        entry.ParseResolved = true;
+        entry.ParseDetect =
+            entry.DetectPerRecord ||
+            formatName.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0;
+        int r = FTable.IndexOfName(formatName);
+        if (r < 0 && !entry.ParseDetect) {
             EnsureCatalogue();
             const int at = FCatalogueNames.IndexOfName(formatName);
-            if (at >= 0) FParseRow = FTable.IndexOfName(FCatalogueNames.ValueFromIndex(at));
+            if (at >= 0) r = FTable.IndexOfName(FCatalogueNames.ValueFromIndex(at));
         }
-        if (FParseRow >= 0) FParseInfo = InfoOf(FTable.Row(FParseRow).Name);
+        entry.ParseInfo = InfoOf(r >= 0 ? FTable.Row(r).Name : formatName);
     }
     TFormatInfo detected;
-    const TFormatInfo* infoOf = &FParseInfo;
-    int rowIndex = FParseRow;
-    if (FParseDetect) {
+    const TFormatInfo* infoOf = &entry.ParseInfo;
+    int rowIndex = entry.ParseInfo.Row;
+    if (entry.ParseDetect) {
         rowIndex = FDetector->DetectRow(v);
         if (rowIndex >= 0) detected = InfoOf(FTable.Row(rowIndex).Name);
         infoOf = &detected;

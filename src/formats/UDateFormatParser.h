@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 #include "UDataWriter.h"
 #include "UFieldType.h"
@@ -76,6 +77,8 @@ public:
     const QStringList& AmPmFormats() const { return FAmPmFormats; }
     const QString& FormatSetting() const { return FFormatSetting; }
     const QString& ResolvedFormat() const { return FResolvedFormat; }
+    // The value last prepared, as it was sent on.
+    const QString& Value() const { return FValue; }
 
     TDateFormatDetector& Detector() { return *FDetector; }
     const TDateLocaleTranslator& Translator() const { return *FTranslator; }
@@ -98,7 +101,7 @@ protected:
         bool HasZone = false;    // a time-zone offset or GMT / UTC to drop
     };
     TFormatInfo InfoOf(const QString& formatName) const;
-    const TFormatInfo& Info() const { return FInfo; }
+    const TFormatInfo& Info() const { return *FInfo; }
     // Reads a spreadsheet serial number written with "." or the locale's separator.
     bool ReadSerial(QStringView text, double& serial, bool& hasFraction) const;
     void ConvertExcelValue();
@@ -125,15 +128,19 @@ private:
     TNameValueList FCatalogueNames;
     QStringList FCatalogue;
     bool FCatalogueBuilt = false;
-    // The last format setting and what it resolved to.
-    bool FHasCachedSetting = false;
-    bool FDetectPerRecord = false;
-    TFormatInfo FInfo;
-    // ParseDateTime: the last format name and its row.
-    QString FParseFormat;
-    int FParseRow = -1;
-    bool FParseResolved = false;
-    bool FParseDetect = false;
-    TFormatInfo FParseInfo;
+    // What each format setting seen so far resolves to: a row has a few date columns,
+    // each with its own setting, so every setting is worked out once, not per value.
+    struct TSettingEntry {
+        QString Setting;
+        bool DetectPerRecord = false;  // "detect per record"
+        TFormatInfo Info;              // PrepareValue's format
+        bool ParseResolved = false;
+        bool ParseDetect = false;  // ParseDateTime detects ("auto detect", "detect per record")
+        TFormatInfo ParseInfo;     // ParseDateTime's format
+    };
+    TSettingEntry& EntryOf(const QString& setting);
+    std::vector<TSettingEntry> FSettings;
+    const TFormatInfo* FInfo = &FDetectedInfo;  // the format of the value being prepared
+    TFormatInfo FDetectedInfo;                  // the format detected for the value, per record
     QString FParseBuffer1, FParseBuffer2;
 };
