@@ -59,6 +59,9 @@ __attribute__((target("avx2,popcnt"))) qint64 CountLineBreaks8Avx2(const unsigne
     qint64 count = 0;
     qsizetype i = 0;
     for (; i + 64 <= size; i += 64) {
+        // Mapped file pages are not contiguous, and the hardware prefetcher stops at each
+        // page end: fetching one page ahead keeps the scan at memory speed.
+        _mm_prefetch(reinterpret_cast<const char*>(p + i + 4096), _MM_HINT_T0);
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
         const quint64 lfMask =
@@ -96,6 +99,7 @@ __attribute__((target("avx2,popcnt"))) qint64 CountLineBreaks16Avx2(const unsign
     qint64 count = 0;
     qsizetype i = 0;
     for (; i + 64 <= size; i += 64) {
+        _mm_prefetch(reinterpret_cast<const char*>(p + i + 4096), _MM_HINT_T0);
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
         const quint32 lfMask = UnitMask(_mm256_cmpeq_epi16(a, lf), _mm256_cmpeq_epi16(b, lf));
