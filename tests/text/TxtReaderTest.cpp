@@ -75,6 +75,9 @@ TEST(TxtReader, HeaderGivesColumnNamesAndShortRecordsFillUp) {
     EXPECT_EQ(reader.GetRecNo(), 1);
     EXPECT_EQ(reader.GetValue(2), "");
     EXPECT_EQ(reader.GetRecordCount(), 2);
+    reader.SetStartRow(5);  // past the end: no rows, never a negative count
+    EXPECT_EQ(reader.GetRecordCount(), 0);
+    reader.SetStartRow(1);
     reader.Next();
     EXPECT_EQ(reader.ValueCount(), 4);  // extra values are kept
     EXPECT_EQ(reader.GetValue(3), "7");
