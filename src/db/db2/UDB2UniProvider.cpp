@@ -11,10 +11,11 @@
 #include "UUniConnection.h"
 
 QString TDB2UniProvider::CliDriverFolder() {
-    return OpenLogonListSettings(QStringLiteral("Software\\Quorvane\\DB2List"))
-        ->value(QStringLiteral("CLIDriverFolder"))
-        .toString()
-        .trimmed();
+    auto settings = OpenLogonListSettings(QStringLiteral("Software\\Quorvane\\DB2List"));
+    // The value is created empty when first read, as the folder dialog expects it.
+    if (!settings->contains(QStringLiteral("CLIDriverFolder")))
+        settings->setValue(QStringLiteral("CLIDriverFolder"), QString());
+    return settings->value(QStringLiteral("CLIDriverFolder")).toString().trimmed();
 }
 
 QString TDB2UniProvider::GetDriver() const {

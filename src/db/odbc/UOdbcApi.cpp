@@ -28,9 +28,15 @@ QList<TDiagRecord> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
     return records;
 }
 
-SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
+SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what,
+                bool raise) {
     if (Succeeded(rc) || rc == SQL_NO_DATA || rc == SQL_NEED_DATA) return rc;
     const QList<TDiagRecord> records = Diagnostics(handleType, handle);
+    if (!raise) {
+        GlobalLog()->Debug(QLatin1String(what) + QStringLiteral(" failed (ignored): ") +
+                           (records.isEmpty() ? QString::number(rc) : records.first().Message));
+        return rc;
+    }
     if (records.isEmpty()) {
         QString message = QLatin1String(what) + QStringLiteral(" failed (return code ") +
                           QString::number(rc) + u')';

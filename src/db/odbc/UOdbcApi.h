@@ -38,7 +38,15 @@ QList<TDiagRecord> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 // The one checked gate of every ODBC call: SQL_SUCCESS, SQL_SUCCESS_WITH_INFO,
 // SQL_NO_DATA (answered to the caller) and SQL_NEED_DATA pass; anything else raises an
 // EDatabaseError with the handle's diagnostics. `what` names the call for the debug log.
-SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
+// With `raise` false (releasing handles, closing cursors, a connection the server already
+// ended) a failure is only logged at debug level and the return code answered.
+SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what,
+                bool raise = true);
+
+// Releases a handle through the gate above; a failure is only logged.
+inline void FreeHandle(SQLSMALLINT handleType, SQLHANDLE handle) {
+    Check(SQLFreeHandle(handleType, handle), handleType, SQL_NULL_HANDLE, "SQLFreeHandle", false);
+}
 
 inline bool Succeeded(SQLRETURN rc) {
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;

@@ -42,7 +42,7 @@ void TUniConnection::Connect() {
                                       SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT),
                     SQL_HANDLE_DBC, dbc, "SQLDriverConnect");
     } catch (const EDatabaseError& e) {
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        Odbc::FreeHandle(SQL_HANDLE_DBC, dbc);
         if (IsDriverLoadFailure(e)) {
             QString message = QStringLiteral("Can not load the database driver \"") +
                               provider->GetDriver() + QStringLiteral("\": ") + e.Message();
@@ -56,17 +56,21 @@ void TUniConnection::Connect() {
     FInTransaction = false;
     SQLWCHAR name[256] = {};
     SQLSMALLINT nameLength = 0;
-    if (Odbc::Succeeded(SQLGetInfoW(FDbc, SQL_DRIVER_NAME, name, sizeof(name), &nameLength)))
+    if (Odbc::Succeeded(
+            Odbc::Check(SQLGetInfoW(FDbc, SQL_DRIVER_NAME, name, sizeof(name), &nameLength),
+                        SQL_HANDLE_DBC, FDbc, "SQLGetInfo(DRIVER_NAME)", false)))
         FDriverName = Odbc::FromW(name, nameLength / SQLSMALLINT(sizeof(SQLWCHAR)));
 }
 
 void TUniConnection::Disconnect() {
     if (FDbc == SQL_NULL_HDBC) return;
     for (TUniDataSet* dataSet : FDataSets) dataSet->ReleaseHandle();
-    if (FInTransaction) SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK);
     // A connection that the server ended answers errors here; it is dropped all the same.
-    SQLDisconnect(FDbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
+    if (FInTransaction)
+        Odbc::Check(SQLEndTran(SQL_HANDLE_DBC, FDbc, SQL_ROLLBACK), SQL_HANDLE_DBC, FDbc,
+                    "SQLEndTran(ROLLBACK)", false);
+    Odbc::Check(SQLDisconnect(FDbc), SQL_HANDLE_DBC, FDbc, "SQLDisconnect", false);
+    Odbc::FreeHandle(SQL_HANDLE_DBC, FDbc);
     FDbc = SQL_NULL_HDBC;
     FInTransaction = false;
 }
@@ -109,10 +113,10 @@ void TUniConnection::ExecSQL(const QString& sql) {
         Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt,
                     "SQLExecDirect");
     } catch (...) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        Odbc::FreeHandle(SQL_HANDLE_STMT, stmt);
         throw;
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    Odbc::FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
 void TUniConnection::AttachDataSet(TUniDataSet* dataSet) {

@@ -23,7 +23,7 @@ public:
         Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc,
                     "SQLAllocHandle(STMT)");
     }
-    ~TCatalogCall() { SQLFreeHandle(SQL_HANDLE_STMT, FStmt); }
+    ~TCatalogCall() { Odbc::FreeHandle(SQL_HANDLE_STMT, FStmt); }
     SQLHSTMT Stmt() const { return FStmt; }
 
     // The identifier escaped for a pattern argument.
@@ -31,10 +31,12 @@ public:
         if (FEscape.isNull()) {
             SQLWCHAR escape[8] = {};
             SQLSMALLINT length = 0;
-            FEscape = Odbc::Succeeded(SQLGetInfoW(FDbc, SQL_SEARCH_PATTERN_ESCAPE, escape,
-                                                  sizeof escape, &length))
-                          ? Odbc::FromW(escape, length / SQLSMALLINT(sizeof(SQLWCHAR)))
-                          : QStringLiteral("");
+            FEscape =
+                Odbc::Succeeded(Odbc::Check(
+                    SQLGetInfoW(FDbc, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length),
+                    SQL_HANDLE_DBC, FDbc, "SQLGetInfo(SEARCH_PATTERN_ESCAPE)", false))
+                    ? Odbc::FromW(escape, length / SQLSMALLINT(sizeof(SQLWCHAR)))
+                    : QStringLiteral("");
         }
         if (FEscape.isEmpty()) return identifier;
         QString out;
@@ -49,7 +51,7 @@ public:
     QList<QStringList> ReadAll() {
         QList<QStringList> rows;
         SQLSMALLINT columns = 0;
-        SQLNumResultCols(FStmt, &columns);
+        Odbc::Check(SQLNumResultCols(FStmt, &columns), SQL_HANDLE_STMT, FStmt, "SQLNumResultCols");
         SQLWCHAR buffer[2048];
         for (;;) {
             SQLRETURN rc = SQLFetch(FStmt);

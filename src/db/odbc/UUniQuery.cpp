@@ -189,7 +189,7 @@ SQLHSTMT TUniQuery::Statement() {
 
 void TUniQuery::ReleaseHandle() {
     if (FStmt != SQL_NULL_HSTMT) {
-        SQLFreeHandle(SQL_HANDLE_STMT, FStmt);
+        Odbc::FreeHandle(SQL_HANDLE_STMT, FStmt);
         FStmt = SQL_NULL_HSTMT;
     }
     FBound.clear();
@@ -216,7 +216,7 @@ void TUniQuery::Unprepare() {
     if (FActive) Close();
     // Freeing the statement drops the plan and the bindings together.
     if (FStmt != SQL_NULL_HSTMT) {
-        SQLFreeHandle(SQL_HANDLE_STMT, FStmt);
+        Odbc::FreeHandle(SQL_HANDLE_STMT, FStmt);
         FStmt = SQL_NULL_HSTMT;
     }
     FBound.clear();
@@ -229,7 +229,8 @@ void TUniQuery::SetArraySize(int size) {
     FArraySize = size;
     FBound.clear();  // the statement attributes are set again at the next execution
     if (FStmt != SQL_NULL_HSTMT) {
-        SQLFreeStmt(FStmt, SQL_RESET_PARAMS);
+        Odbc::Check(SQLFreeStmt(FStmt, SQL_RESET_PARAMS), SQL_HANDLE_STMT, FStmt,
+                    "SQLFreeStmt(RESET_PARAMS)");
     }
 }
 
@@ -252,10 +253,13 @@ void TUniQuery::BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& boun
             Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &FParamsProcessed, 0),
                         SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAMS_PROCESSED_PTR)");
         } else {
-            SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)),
-                            0);
-            SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
-            SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+            Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMSET_SIZE,
+                                        reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0),
+                        SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAMSET_SIZE)");
+            Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0),
+                        SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAM_STATUS_PTR)");
+            Odbc::Check(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0),
+                        SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAMS_PROCESSED_PTR)");
         }
     }
     // Each parameter is staged once, however many markers it has.
@@ -280,7 +284,9 @@ void TUniQuery::BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& boun
 }
 
 void TUniQuery::CloseCursor() {
-    if (FCursorOpen && FStmt != SQL_NULL_HSTMT) SQLFreeStmt(FStmt, SQL_CLOSE);
+    if (FCursorOpen && FStmt != SQL_NULL_HSTMT)
+        Odbc::Check(SQLFreeStmt(FStmt, SQL_CLOSE), SQL_HANDLE_STMT, FStmt, "SQLFreeStmt(CLOSE)",
+                    false);
     FCursorOpen = false;
 }
 
@@ -297,12 +303,14 @@ void TUniQuery::Run(bool wantResult) {
     FRowsAffected = -1;
     if (rc != SQL_NO_DATA) {
         SQLLEN count = -1;
-        if (Odbc::Succeeded(SQLRowCount(stmt, &count))) FRowsAffected = count;
+        Odbc::Check(SQLRowCount(stmt, &count), SQL_HANDLE_STMT, stmt, "SQLRowCount");
+        FRowsAffected = count;
     } else {
         FRowsAffected = 0;
     }
     SQLSMALLINT columns = 0;
-    if (rc != SQL_NO_DATA) SQLNumResultCols(stmt, &columns);
+    if (rc != SQL_NO_DATA)
+        Odbc::Check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt, "SQLNumResultCols");
     FCursorOpen = columns > 0;
     if (!wantResult) CloseCursor();
 }
@@ -351,7 +359,7 @@ void TUniQuery::CountRecords() {
                 "SQLAllocHandle(STMT)");
     struct TFree {
         SQLHSTMT h;
-        ~TFree() { SQLFreeHandle(SQL_HANDLE_STMT, h); }
+        ~TFree() { Odbc::FreeHandle(SQL_HANDLE_STMT, h); }
     } guard{stmt};
     std::vector<TUniParam::TBinding> bound;
     BindParams(stmt, bound);
@@ -362,9 +370,11 @@ void TUniQuery::CountRecords() {
                     "SQLExecDirect(count)");
         SQLBIGINT count = 0;
         SQLLEN ind = 0;
-        if (Odbc::Succeeded(SQLFetch(stmt)) &&
-            Odbc::Succeeded(SQLGetData(stmt, 1, SQL_C_SBIGINT, &count, sizeof count, &ind)))
+        if (Odbc::Check(SQLFetch(stmt), SQL_HANDLE_STMT, stmt, "SQLFetch(count)") != SQL_NO_DATA) {
+            Odbc::Check(SQLGetData(stmt, 1, SQL_C_SBIGINT, &count, sizeof count, &ind),
+                        SQL_HANDLE_STMT, stmt, "SQLGetData(count)");
             FRecordCount = count;
+        }
     } catch (const EDatabaseError&) {
         FRecordCount = -1;  // a text that cannot be wrapped is simply not counted
     }

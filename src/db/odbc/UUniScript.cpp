@@ -8,13 +8,16 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
     const QString delim = delimiter.isEmpty() ? QStringLiteral(";") : delimiter;
     const qsizetype n = script.size();
     qsizetype start = 0, i = 0;
+    bool hasCode = false;  // something besides blanks and comments since the last delimiter
     auto flush = [&](qsizetype end) {
         const QString statement = script.mid(start, end - start).trimmed();
-        if (!statement.isEmpty()) statements.append(statement);
+        if (hasCode && !statement.isEmpty()) statements.append(statement);
+        hasCode = false;
     };
     while (i < n) {
         const QChar c = script.at(i);
         if (c == u'\'' || c == u'"') {
+            hasCode = true;
             qsizetype j = i + 1;
             while (j < n) {
                 if (script.at(j) == c) {
@@ -39,12 +42,13 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
             i = j < 0 ? n : j + 2;
             continue;
         }
-        if (script.mid(i, delim.size()) == delim) {
+        if (QStringView(script).mid(i, delim.size()) == delim) {
             flush(i);
             i += delim.size();
             start = i;
             continue;
         }
+        if (!c.isSpace()) hasCode = true;
         ++i;
     }
     flush(n);
