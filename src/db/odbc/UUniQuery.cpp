@@ -170,7 +170,9 @@ void TUniQuery::SetSQL(const QString& sql) {
             }
             param = FParams.FItems.back().get();
         }
-        FMarkers.push_back(param);
+        const auto it = std::find_if(FParams.FItems.begin(), FParams.FItems.end(),
+                                     [param](const auto& item) { return item.get() == param; });
+        FMarkers.push_back(int(it - FParams.FItems.begin()));
     }
     FBound.clear();
 }
@@ -262,18 +264,13 @@ void TUniQuery::BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& boun
                         SQL_HANDLE_STMT, stmt, "SQLSetStmtAttr(PARAMS_PROCESSED_PTR)");
         }
     }
-    // Each parameter is staged once, however many markers it has.
-    std::vector<std::pair<TUniParam*, TUniParam::TBinding>> staged;
-    staged.reserve(FParams.FItems.size());
-    for (const auto& item : FParams.FItems)
-        staged.emplace_back(item.get(), array ? item->StageArray(FArraySize) : item->Stage());
+    // Each parameter is staged once, however many markers it has; nothing is allocated
+    // here once the buffers have their size.
+    FStaged.resize(FParams.FItems.size());
+    for (size_t p = 0; p < FParams.FItems.size(); ++p)
+        FStaged[p] = array ? FParams.FItems[p]->StageArray(FArraySize) : FParams.FItems[p]->Stage();
     for (size_t i = 0; i < FMarkers.size(); ++i) {
-        const TUniParam::TBinding* b = nullptr;
-        for (const auto& [param, binding] : staged)
-            if (param == FMarkers[i]) {
-                b = &binding;
-                break;
-            }
+        const TUniParam::TBinding* b = &FStaged[size_t(FMarkers[i])];
         if (bound[i] == *b) continue;
         Odbc::Check(
             SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, b->CType, b->SqlType,

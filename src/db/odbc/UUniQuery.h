@@ -81,7 +81,8 @@ private:
     QString FSQL;
     QString FTranslated;
     TUniParams FParams;
-    std::vector<TUniParam*> FMarkers;  // parameter of each "?" in order
+    std::vector<int> FMarkers;                 // index in FParams of each "?" in order
+    std::vector<TUniParam::TBinding> FStaged;  // per parameter, reused by every execution
     std::vector<TUniParam::TBinding> FBound;
 
     SQLHSTMT FStmt = SQL_NULL_HSTMT;
