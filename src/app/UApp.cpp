@@ -16,6 +16,11 @@ TApp*& InstanceSlot() {
     static TApp* instance = nullptr;
     return instance;
 }
+
+int& ExitCodeSlot() {
+    static int code = 0;
+    return code;
+}
 }  // namespace
 
 TApp::TApp() {
@@ -28,7 +33,14 @@ TApp::TApp() {
 }
 
 TApp::~TApp() {
-    if (InstanceSlot() == this) InstanceSlot() = nullptr;
+    if (InstanceSlot() == this) {
+        ExitCodeSlot() = FExitCode;
+        InstanceSlot() = nullptr;
+    }
+}
+
+int TApp::ProcessExitCode() {
+    return InstanceSlot() ? InstanceSlot()->FExitCode : ExitCodeSlot();
 }
 
 TApp* TApp::InstancePointer() { return InstanceSlot(); }

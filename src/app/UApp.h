@@ -31,6 +31,10 @@ public:
 
     // The answer of the last unattended run, kept for the process exit code.
     int ExitCode() const { return FExitCode; }
+    void SetExitCode(int code) { FExitCode = code; }
+    // The exit code of the last application object, still known after it was freed (the
+    // run frees the object before the entry ends the process).
+    static int ProcessExitCode();
 
     // The application-wide handler of errors that reach the message loop.
     void HandleException(const QString& message);

@@ -4,6 +4,7 @@
 #include "UAppFolders.h"
 #include "UDB2Registration.h"
 #include "UDebugHelper.h"
+#include "UFileDownloader.h"
 #include "UFormatsClasses.h"
 #include "ULogger.h"
 #include "USessionRegistration.h"
@@ -21,4 +22,6 @@ void InitTavrineModule() {
     RegisterTextClasses();
     RegisterDB2Classes();
     RegisterSessionClasses();
+    // Sessions whose source is a URL download it through this.
+    InstallFileDownloader();
 }

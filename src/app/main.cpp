@@ -1,27 +1,42 @@
 #include <QCoreApplication>
+#include <cstdio>
+#include <memory>
 
+#include "UCmdLineProcessor.h"
 #include "UModuleInit.h"
-#include "ULogger.h"
+#include "UTavrine2.h"
 
 #ifdef TAVRINE_WITH_GUI
-#include <QApplication>
+#include "UGuiApplication.h"
 #endif
 
 int main(int argc, char* argv[]) {
-    // With arguments the process runs unattended and never creates a widget.
-    if (argc > 1) {
-        QCoreApplication app(argc, argv);
-        InitTavrineModule();
-        CmdLineLog()->Info(QStringLiteral("Command line processing is not available yet; nothing was run."));
-        return 0;
-    }
+    // The platform's application object: with arguments the process runs unattended and
+    // never creates a widget (it needs no display); without, the interactive tool starts.
+    std::unique_ptr<QCoreApplication> platform;
 #ifdef TAVRINE_WITH_GUI
-    QApplication app(argc, argv);
-    InitTavrineModule();
-    return 0;
+    if (argc > 1) {
+        platform = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        platform = std::make_unique<TGuiApplication>(argc, argv);
+        InstallGuiHooks();
+    }
 #else
-    QCoreApplication app(argc, argv);
-    InitTavrineModule();
-    return 0;
+    platform = std::make_unique<QCoreApplication>(argc, argv);
 #endif
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrine2"));
+
+    // Module initialisation, the application object, its run (which frees it).
+    try {
+        InitTavrineModule();
+        TTavrine2::Instance()->Run();
+    } catch (const ESilentAbort&) {
+        // The construction was abandoned; its reason was reported already.
+        return ecNotRun;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", ExceptionMessage(e).toLocal8Bit().constData());
+        return ecNotRun;
+    }
+    return TApp::ProcessExitCode();
 }

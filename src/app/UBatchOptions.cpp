@@ -1,0 +1,125 @@
+#include "UBatchOptions.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "UDBLogon.h"
+#include "UException.h"
+#include "ULogonOption.h"
+#include "UUniConnection.h"
+
+TBatchOptions::TBatchOptions() : ProgramFile(QCoreApplication::applicationFilePath()) {}
+
+bool TBatchOptions::Validate() {
+    if (SessionFile.isEmpty()) {
+        ErrorMessage = QStringLiteral("Please enter sessoin file name.");
+        return false;
+    }
+    if (LogFile.isEmpty()) {
+        ErrorMessage = QStringLiteral("Please enter log file name.");
+        return false;
+    }
+    if (BatchFile.isEmpty()) {
+        ErrorMessage = QStringLiteral("Please enter batch file name.");
+        return false;
+    }
+    return true;
+}
+
+QString TBatchOptions::ShellQuote(const QString& value) {
+    QString out;
+    out.reserve(value.size() + 2);
+    out += u'"';
+    for (QChar c : value) {
+        if (c == u'"' || c == u'\\' || c == u'$' || c == u'`') out += u'\\';
+        out += c;
+    }
+    out += u'"';
+    return out;
+}
+
+QString TBatchOptions::GetCommandLine() const {
+    return ShellQuote(ProgramFile) + QStringLiteral("  ") + ParamName + u'=' +
+           ShellQuote(SessionFile) + QStringLiteral(" logfile=") + ShellQuote(LogFile);
+}
+
+void TBatchOptions::Write() {
+    // The bytes of the paths as the file system has them: the shell hands them to the
+    // program unchanged, and the program reads its arguments in the same encoding.
+    const QByteArray text = "#!/bin/sh\n" + QFile::encodeName(GetCommandLine()) + '\n';
+    QSaveFile file(BatchFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw Exception(QStringLiteral("Cannot write batch file \"") + BatchFile +
+                        QStringLiteral("\": ") + file.errorString());
+    QFile::setPermissions(BatchFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                         QFile::ExeOther);
+}
+
+bool TLogonBatchOptions::Validate() {
+    for (TLogonOption* option : {SourceLogonOption, DestLogonOption}) {
+        if (option && !option->Validate()) {
+            ErrorMessage = option->ErrorMessage;
+            return false;
+        }
+    }
+    return TBatchOptions::Validate();
+}
+
+void TLogonBatchOptions::Write() {
+    if (SourceLogonOption) SourceLogonOption->SaveToIni(SessionFile, QStringLiteral("SourceDB"));
+    if (DestLogonOption) DestLogonOption->SaveToIni(SessionFile, QStringLiteral("TargetDB"));
+    TBatchOptions::Write();
+}
+
+namespace {
+QString EntryNameOf(TLogonOption* option) {
+    if (!option) return QString();
+    // The entry name is built from the options' own values; the connection only supplies
+    // what the options leave to it.
+    TUniConnection connection;
+    try {
+        option->AssignToConnection(&connection);
+    } catch (const std::exception&) {
+        // A value the connection cannot take (a port that is no number) names nothing.
+    }
+    return option->GetEntryName(&connection);
+}
+}  // namespace
+
+QString TLogonBatchOptions::GetSourceEntryName() const {
+    return EntryNameOf(SourceLogonOption);
+}
+
+QString TLogonBatchOptions::GetDestEntryName() const {
+    return EntryNameOf(DestLogonOption);
+}
+
+QString TLogonBatchOptions::HidePassword(const QString& params) {
+    static const QString marker = QStringLiteral("password=\"");
+    QString result;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = params.indexOf(marker, from);
+        if (at < 0) break;
+        // The value ends at the next quote that is not escaped.
+        qsizetype end = at + marker.size();
+        while (end < params.size() && params.at(end) != u'"')
+            end += params.at(end) == u'\\' ? 2 : 1;
+        result += params.mid(from, at - from) + marker + QStringLiteral("******");
+        if (end >= params.size()) return result;  // no closing quote: hidden to the end
+        result += u'"';
+        from = end + 1;
+    }
+    return result + params.mid(from);
+}
+
+QString TLogonBatchOptions::GetSourceParams() const {
+    return SourceLogonOption ? HidePassword(SourceLogonOption->GetCmdParams()) : QString();
+}
+
+QString TLogonBatchOptions::GetDestParams() const {
+    return DestLogonOption ? HidePassword(DestLogonOption->GetCmdParams()) : QString();
+}

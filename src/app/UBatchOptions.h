@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include "UObject.h"
+
+class TLogonOption;
+
+// A batch file that runs one session unattended: a shell script whose one command line
+// starts this program with the session file and the log file.
+class TBatchOptions : public TObject {
+public:
+    TBatchOptions();
+
+    QString ParamName = QStringLiteral("session");  // the key that names the file
+    QString SessionFile;
+    QString LogFile;
+    QString BatchFile;
+    QString ErrorMessage;  // the reason of the last failed validation
+    // The program the command line starts; the running program unless set.
+    QString ProgramFile;
+
+    virtual bool Validate();
+    // Writes the script (replacing the file) and makes it executable. Raises an error
+    // naming the file when it cannot be written.
+    virtual void Write();
+
+    // The command line: the program, two blanks, ParamName="session file" and
+    // logfile="log file", each value in double quotes with the characters that stay
+    // special there ("\"", "\\", "$", "`") escaped, so that no path can change what the
+    // shell runs.
+    QString GetCommandLine() const;
+    // A value as a shell word inside double quotes.
+    static QString ShellQuote(const QString& value);
+};
+
+// A batch file whose session file carries the database logon ("SourceDB", "TargetDB"),
+// so that the command line holds no logon values.
+class TLogonBatchOptions : public TBatchOptions {
+public:
+    // Not owned; either may be absent.
+    TLogonOption* SourceLogonOption = nullptr;
+    TLogonOption* DestLogonOption = nullptr;
+
+    // The logon options' own validation first (source, then destination), then the
+    // file names.
+    bool Validate() override;
+    // The logon sections into the session file (passwords enciphered), then the script.
+    void Write() override;
+
+    QString GetSourceEntryName() const;
+    QString GetDestEntryName() const;
+    // The logon options' command-line text with the password shown as six asterisks.
+    QString GetSourceParams() const;
+    QString GetDestParams() const;
+
+    // Every password="..." value of a command-line text replaced by "******" (an escaped
+    // quote inside the value does not end it).
+    static QString HidePassword(const QString& params);
+};

@@ -1,0 +1,63 @@
+#include "UCmdLineProcessor.h"
+
+#include <QCoreApplication>
+
+#include "UException.h"
+#include "ULogger.h"
+#include "UStrUtils.h"
+
+TCmdLineProcessor::TCmdLineProcessor(TSessionObjectFactory* factory)
+    : FSessionObjectFactory(factory), FLog(CmdLineLog()) {}
+
+TCmdLineProcessor::~TCmdLineProcessor() {
+    // The logger outlives the processor and does not own its appenders.
+    if (FLogAppender) FLog->RemoveAppender(FLogAppender.get());
+}
+
+void TCmdLineProcessor::SetArguments(const QStringList& arguments) {
+    FArguments = arguments;
+    FArgumentsSet = true;
+}
+
+bool TCmdLineProcessor::Execute() {
+    if (!ParseParams()) {
+        NoteNotRun();
+        return false;
+    }
+    try {
+        return Process();
+    } catch (const std::exception& e) {
+        NoteNotRun();
+        FLog->Error(ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool TCmdLineProcessor::ParseParams() {
+    const QStringList arguments = FArgumentsSet ? FArguments : QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) return false;
+    Params = arguments;
+    LogFile = ParamValue(QStringLiteral("logfile"));
+    FLogAppender = std::make_unique<TFileLogAppender>(LogFile);
+    FLogAppender->SetLevelInfo();
+    FLog->AddAppender(FLogAppender.get());
+    return true;
+}
+
+QString TCmdLineProcessor::ParamValue(const QString& name) const {
+    return ValueOfName(Params, name).trimmed();
+}
+
+void TCmdLineProcessor::NoteRan(bool succeeded) {
+    ++FRan;
+    if (!succeeded) ++FFailed;
+}
+
+void TCmdLineProcessor::NoteNotRun() {
+    ++FFailed;
+}
+
+int TCmdLineProcessor::ExitCode() const {
+    if (FRan == 0) return ecNotRun;
+    return FFailed > 0 ? ecFailed : ecSuccess;
+}

@@ -1,0 +1,60 @@
+#include "UConvertSessionCmdHandler.h"
+
+#include <memory>
+
+#include "UBatchOutputer.h"
+#include "UConvertSession.h"
+#include "UConvertSessionExecutor.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UOutputer.h"
+
+namespace {
+
+// Collects the result of each item ("Success", "Partly", "Failed") that the executor
+// reports; shows nothing.
+class TItemResultCounter : public TBatchOutputer {
+public:
+    int Succeeded = 0;
+    int Partly = 0;
+    int Failed = 0;
+
+    void SetItemResult(const QString& result) override {
+        if (result == QLatin1String("Success"))
+            ++Succeeded;
+        else if (result == QLatin1String("Partly"))
+            ++Partly;
+        else
+            ++Failed;
+    }
+    void SetItemSource(const QString&) override {}
+    void SetItemConverted(qint64) override {}
+    void SetItemDest(const QString&) override {}
+    void Start() override { Succeeded = Partly = Failed = 0; }
+    void SetItemCount(int) override {}
+    void SetTotal(qint64) override {}
+    void ShowNotice(const QString&) override {}
+};
+
+}  // namespace
+
+void TConvertSessionCmdHandler::Run(const QString& sessionFile, const QString& logFile) {
+    FOutcome = soNotRun;
+    FSucceeded = FPartly = FFailed = 0;
+    // 1.-3.
+    std::unique_ptr<TTaskSession> session = FFactory->LoadSession(sessionFile);
+    std::unique_ptr<TConvertOutputer> outputer = FFactory->NewLogOutputer(sessionFile, logFile);
+    std::unique_ptr<TSessionExecutor> executor = FFactory->NewExecutor(sessionFile);
+    // The per-item results come from the executor's batch outputer when it has one.
+    TItemResultCounter results;
+    if (auto* convertExecutor = dynamic_cast<TConvertSessionExecutor*>(executor.get()))
+        convertExecutor->SetBatchOutputer(&results);
+    // 4.
+    executor->SetSession(session.get());
+    executor->SetOutputer(outputer.get());
+    const bool completed = executor->Execute();
+    FSucceeded = results.Succeeded;
+    FPartly = results.Partly;
+    FFailed = results.Failed;
+    FOutcome = completed && FPartly == 0 && FFailed == 0 ? soSucceeded : soFailed;
+    // 5. Freed in reverse order of creation: executor, outputer, session.
+}

@@ -1,0 +1,216 @@
+#include "UDBConvertCmdLineProcessor.h"
+
+#include <QFileInfo>
+
+#include "UConvertSessionCmdHandler.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UException.h"
+#include "ULogger.h"
+#include "UMyIniFile.h"
+#include "UStrUtils.h"
+#include "UTextFileUtils.h"
+#include "UUniScript.h"
+#include "UWorkspaceFile.h"
+
+namespace {
+const QString SourceSection = QStringLiteral("SourceDB");
+const QString TargetSection = QStringLiteral("TargetDB");
+
+// Runs a script on a connection: statement by statement, stopping at the first failure,
+// which is raised with the database's message.
+void ExecuteSqlScript(TUniConnection* connection, const QString& sql) {
+    GlobalLog()->Debug(sql);
+    TUniScript script(connection);
+    script.SQL = sql;
+    script.Execute();
+}
+}  // namespace
+
+bool TDBConvertCmdLineProcessor::Process() {
+    // 1.
+    SessionFile = ParamValue(QStringLiteral("session"));
+    // 2.
+    if (!LogonDatabases()) {
+        NoteNotRun();
+        return false;
+    }
+    // 3.
+    WorkspaceFile = ParamValue(QStringLiteral("workspace"));
+    if (!WorkspaceFile.isEmpty()) {
+        RunWorkspace();
+    } else if (!SessionFile.isEmpty()) {
+        RunSession();
+    } else {
+        const QString sourceSql = ParamValue(QStringLiteral("source_sql"));
+        const QString destSql = ParamValue(QStringLiteral("dest_sql"));
+        const QString sql = ParamValue(QStringLiteral("sql"));
+        if (!sourceSql.isEmpty()) {
+            SqlFile = sourceSql;
+            SqlTarget = QStringLiteral("source");
+        } else if (!destSql.isEmpty()) {
+            SqlFile = destSql;
+            SqlTarget = QStringLiteral("dest");
+        } else if (!sql.isEmpty()) {
+            SqlFile = sql;
+            SqlTarget = QStringLiteral("check");
+        }
+        if (!SqlFile.isEmpty())
+            RunSqlFile();
+        else
+            NoteNotRun();  // nothing to run was given
+    }
+    // 4.
+    return true;
+}
+
+bool TDBConvertCmdLineProcessor::HasLogonParams() const {
+    for (const QString& param : Params) {
+        const QString name = NameOfEntry(param).toLower();
+        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
+            return true;
+    }
+    return false;
+}
+
+bool TDBConvertCmdLineProcessor::SessionHasSection(const QString& section) const {
+    if (SessionFile.isEmpty()) return false;
+    TMyIniFile ini(SessionFile);
+    return ini.SectionExists(section);
+}
+
+bool TDBConvertCmdLineProcessor::Logon(TDBObjectFactory* factory, bool fromArgs,
+                                       const QString& section) {
+    try {
+        TDBLogon* logon = factory->GetLogon();
+        return fromArgs ? logon->LogonFromCmdParams(Params)
+                        : logon->LogonFromIni(SessionFile, section);
+    } catch (const std::exception& e) {
+        FLog->Error(ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool TDBConvertCmdLineProcessor::LogonDatabases() {
+    // 1.
+    if (!FSourceDBObjectFactory && !FDestDBObjectFactory) return true;
+    // 2.
+    const bool fromArgs = HasLogonParams();
+    // 3. The source.
+    bool sourceResult = false;
+    if (FSourceDBObjectFactory) {
+        if (fromArgs) {
+            sourceResult = Logon(FSourceDBObjectFactory, true, QString());
+        } else if (SessionHasSection(SourceSection)) {
+            sourceResult = Logon(FSourceDBObjectFactory, false, SourceSection);
+        } else if (FDestDBObjectFactory == FSourceDBObjectFactory &&
+                   SessionHasSection(TargetSection)) {
+            sourceResult = Logon(FSourceDBObjectFactory, false, TargetSection);
+        } else {
+            FLog->Error(QStringLiteral("Can not logon Source DB, no cmd params, no ini values."));
+            return false;
+        }
+        if (!sourceResult) return false;
+    }
+    // 4. The destination, when it is another database.
+    if (FDestDBObjectFactory && FDestDBObjectFactory != FSourceDBObjectFactory) {
+        if (fromArgs) return Logon(FDestDBObjectFactory, true, QString());
+        if (SessionHasSection(TargetSection))
+            return Logon(FDestDBObjectFactory, false, TargetSection);
+        FLog->Error(QStringLiteral("Can not logon Target DB, no cmd params, no ini values."));
+        return false;
+    }
+    // 5.
+    return sourceResult;
+}
+
+void TDBConvertCmdLineProcessor::RunWorkspace() {
+    if (!QFileInfo::exists(WorkspaceFile)) {
+        FLog->Error(QStringLiteral("workspace file: ") + WorkspaceFile +
+                    QStringLiteral(" not exists."));
+        NoteNotRun();
+        return;
+    }
+    FLog->Info(WorkspaceFile);
+    const QStringList lines = ReadWorkspaceFile(WorkspaceFile);
+    for (const QString& line : lines) {
+        SessionFile = line;
+        RunSessionFile(!line.trimmed().isEmpty());
+    }
+    if (lines.isEmpty()) NoteNotRun();
+}
+
+void TDBConvertCmdLineProcessor::RunSession() {
+    RunSessionFile(true);
+}
+
+void TDBConvertCmdLineProcessor::RunSessionFile(bool countMissing) {
+    if (!QFileInfo::exists(SessionFile)) {
+        FLog->Error(QStringLiteral("session file: ") + SessionFile +
+                    QStringLiteral(" not exists."));
+        if (countMissing) NoteNotRun();
+        return;
+    }
+    FLog->Info(SessionFile);
+    if (!FSessionObjectFactory || !FSessionObjectFactory->IsSessionFile(SessionFile)) {
+        FLog->Error(QStringLiteral("invalid session file: ") + SessionFile);
+        NoteNotRun();
+        return;
+    }
+    // A session that cannot be loaded (a bad file, a failed download) is logged and the
+    // next session of a workspace still runs.
+    TConvertSessionCmdHandler handler(FSessionObjectFactory);
+    try {
+        handler.Run(SessionFile, LogFile);
+    } catch (const std::exception& e) {
+        FLog->Error(ExceptionMessage(e));
+    }
+    switch (handler.Outcome()) {
+        case TConvertSessionCmdHandler::soNotRun:
+            NoteNotRun();
+            break;
+        case TConvertSessionCmdHandler::soSucceeded:
+            NoteRan(true);
+            break;
+        case TConvertSessionCmdHandler::soFailed:
+            NoteRan(false);
+            break;
+    }
+}
+
+void TDBConvertCmdLineProcessor::RunSqlFile() {
+    // 1. The database of the target.
+    TDBObjectFactory* factory = nullptr;
+    if (SqlTarget == QLatin1String("source"))
+        factory = FSourceDBObjectFactory;
+    else if (SqlTarget == QLatin1String("dest"))
+        factory = FDestDBObjectFactory;
+    else if (SqlTarget == QLatin1String("check"))
+        factory = FSourceDBObjectFactory ? FSourceDBObjectFactory : FDestDBObjectFactory;
+    if (!factory) {
+        FLog->Error(QStringLiteral(
+            "can not execute sql file, check your parameter sql/source_sql/dest_sql."));
+        NoteNotRun();
+        return;
+    }
+    // 2.
+    FLog->Info(QStringLiteral("start execute sql."));
+    // 3. The script, read whole and logged, runs until its first failing statement.
+    bool read = false;
+    try {
+        const QString sql = ReadTextFileWithBom(SqlFile);
+        read = true;
+        FLog->Info(sql);
+        ExecuteSqlScript(factory->GetConnection(), sql);
+        NoteRan(true);
+    } catch (const std::exception& e) {
+        FLog->Error(QStringLiteral("exception: ") + ExceptionMessage(e));
+        if (read)
+            NoteRan(false);
+        else
+            NoteNotRun();
+    }
+    // 4.
+    FLog->Info(QStringLiteral("end execute sql."));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "UCmdLineProcessor.h"
+
+class TDBConvertObjectFactory;
+class TDBObjectFactory;
+
+// The command line of a conversion with databases: logs on, then runs a workspace, a
+// session file or an SQL script.
+class TDBConvertCmdLineProcessor : public TCmdLineProcessor {
+public:
+    using TCmdLineProcessor::TCmdLineProcessor;
+
+    QString WorkspaceFile;
+    QString SessionFile;
+    QString SqlFile;
+    QString SqlTarget;  // "source", "dest" or "check"
+
+    // Not owned; either may be absent, and both may be the same object.
+    void SetDBObjectFactories(TDBObjectFactory* source, TDBObjectFactory* dest) {
+        FSourceDBObjectFactory = source;
+        FDestDBObjectFactory = dest;
+    }
+    void SetDBConvertObjectFactories(TDBConvertObjectFactory* source,
+                                     TDBConvertObjectFactory* dest) {
+        FSourceDBConvertObjectFactory = source;
+        FDestDBConvertObjectFactory = dest;
+    }
+
+    // The logon, then the workspace, the session or the script; true when the logon
+    // succeeded, whatever the runs did (their outcome is in ExitCode).
+    bool Process() override;
+    bool LogonDatabases();
+    void RunWorkspace();
+    void RunSession();
+    void RunSqlFile();
+
+private:
+    // Some argument's name, lower-cased, contains "database" or "server".
+    bool HasLogonParams() const;
+    // The session file has a section of that name (none when SessionFile is empty).
+    bool SessionHasSection(const QString& section) const;
+    // A logon that raises is logged and answers false.
+    bool Logon(TDBObjectFactory* factory, bool fromArgs, const QString& section);
+    // RunSession for one path; a blank workspace line names no session and fails nothing.
+    void RunSessionFile(bool countMissing);
+
+    TDBObjectFactory* FSourceDBObjectFactory = nullptr;
+    TDBObjectFactory* FDestDBObjectFactory = nullptr;
+    TDBConvertObjectFactory* FSourceDBConvertObjectFactory = nullptr;
+    TDBConvertObjectFactory* FDestDBConvertObjectFactory = nullptr;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "UObject.h"
+
+class TLogonBatchOptions;
+class TLogonOption;
+
+// Makes batch files for session files, with the logon of the application's databases
+// stored in the session file. The dialog of the interactive tool is installed by the GUI
+// library (DialogHook); everything else works without it.
+class TLogonBatchFileCreator : public TObject {
+public:
+    // Not owned; either may be absent.
+    void SetSourceLogonOption(TLogonOption* option) { FSourceLogonOption = option; }
+    void SetDestLogonOption(TLogonOption* option) { FDestLogonOption = option; }
+    TLogonOption* SourceLogonOption() const { return FSourceLogonOption; }
+    TLogonOption* DestLogonOption() const { return FDestLogonOption; }
+
+    // New batch options that carry the two logon options.
+    std::unique_ptr<TLogonBatchOptions> NewOptions() const;
+
+    // The names proposed for a session file: the same path with its extension replaced by
+    // ".log" and by ".sh".
+    static QString ProposedLogFile(const QString& sessionFile);
+    static QString ProposedBatchFile(const QString& sessionFile);
+
+    // Validates and writes; false with the reason in error when validation fails. Errors
+    // writing the files are raised.
+    bool MakeBatchFile(const QString& sessionFile, const QString& logFile, const QString& batchFile,
+                       QString* error = nullptr);
+
+    // The dialog: no file given, or proposed for a session file. Without an installed
+    // dialog they do nothing.
+    void ShowDialog();
+    void ShowDialogFor(const QString& sessionFile);
+    // The dialog of the GUI library; an empty path leaves the fields empty.
+    static std::function<void(TLogonBatchFileCreator* creator, const QString& sessionFile)>&
+    DialogHook();
+
+private:
+    TLogonOption* FSourceLogonOption = nullptr;
+    TLogonOption* FDestLogonOption = nullptr;
+};

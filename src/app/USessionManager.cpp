@@ -1,0 +1,66 @@
+#include "USessionManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "UAppFolders.h"
+#include "UConvertSession.h"
+#include "ULogonBatchFileCreator.h"
+#include "UStrUtils.h"
+
+std::function<bool(const QString&)>& TSessionManager::ConfirmHook() {
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
+std::function<bool(TTaskSession*, TSessionManager::TSaveChoice&)>&
+TSessionManager::SaveDialogHook() {
+    static std::function<bool(TTaskSession*, TSaveChoice&)> hook;
+    return hook;
+}
+
+bool TSessionManager::ConfirmSave(TTaskSession* session) {
+    if (!session || session->IsBlank() || !session->IsModified() || !ConfirmHook()) return false;
+    return ConfirmHook()(QStringLiteral("Save changed session now?") + CRLF + session->GetTitle());
+}
+
+bool TSessionManager::SaveSession(TTaskSession* session) {
+    TSaveChoice choice;
+    choice.Path = session->FileName;
+    if (SaveDialogHook() && SaveDialogHook()(session, choice)) {
+        session->Save(choice.Path);
+        if (choice.MakeBatchFile && QFileInfo::exists(choice.Path) && FBatchFileCreator)
+            FBatchFileCreator->ShowDialogFor(choice.Path);
+    }
+    return !choice.Path.isEmpty() && QFileInfo::exists(choice.Path);
+}
+
+QString TSessionManager::CheckSessionFileName(const QString& name, const QString& defaultExt,
+                                              QString* error) {
+    // 1.
+    QString path = name.trimmed();
+    if (path.isEmpty()) {
+        if (error) *error = QStringLiteral("Please choose/enter Sessoin file.");
+        return QString();
+    }
+    // 2.
+    if (!path.contains(u'/')) {
+        path.replace(u' ', u'_');
+        path = GetDocumentsTavrineFolder() + path;
+    }
+    // 3.
+    if (QFileInfo(path).suffix().isEmpty()) path += u'.' + defaultExt;
+    // 4. The check leaves the one-line file in place.
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("\r\n") != 2) {
+            if (error)
+                *error = QStringLiteral("Can not create Session file \"") + path +
+                         QStringLiteral("\": ") + file.errorString() +
+                         QStringLiteral(", please select another file.");
+            return QString();
+        }
+    }
+    return path;
+}

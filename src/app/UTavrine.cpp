@@ -1,0 +1,16 @@
+#include "UTavrine.h"
+
+#include "UException.h"
+#include "UTavrineSessionObjectFactory.h"
+
+void TTavrine::RunGui() {
+    const auto& runner = GuiRunnerHook();
+    if (!runner)
+        throw Exception(QStringLiteral(
+            "This build has no user interface; start it with arguments to run sessions."));
+    runner();
+}
+
+void TTavrine::CreateSessionObjectFactory() {
+    FSessionObjectFactory = std::make_unique<TTavrineSessionObjectFactory>();
+}
