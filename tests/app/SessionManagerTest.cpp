@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "TestSupport.h"
+#include "UAppFolders.h"
+#include "USessionManager.h"
+
+TEST(SessionManager, SaveDialogChecksOfAFileName) {
+    QString error;
+    EXPECT_EQ(TSessionManager::CheckSessionFileName("   ", "ldr", &error), "");
+    EXPECT_EQ(error, "Please choose/enter Sessoin file.");
+
+    // A bare name goes to the documents folder, blanks as "_", with the default extension;
+    // the check leaves a one-line file there.
+    const QString expected = GetDocumentsTavrineFolder() + "my_job.ldr";
+    QFile::remove(expected);
+    EXPECT_EQ(TSessionManager::CheckSessionFileName(" my job ", "ldr", &error), expected);
+    EXPECT_EQ(ReadFileBytes(expected), "\r\n");
+    QFile::remove(expected);
+
+    TTestDir dir;
+    const QString existing = dir.Write("kept.ldm", "[Load]\r\n");
+    EXPECT_EQ(TSessionManager::CheckSessionFileName(existing, "ldr", &error), existing);
+    EXPECT_EQ(ReadFileBytes(existing), "[Load]\r\n");
+
+    const QString missingFolder = dir.File("no/such/folder/job");
+    EXPECT_EQ(TSessionManager::CheckSessionFileName(missingFolder, "ldr", &error), "");
+    EXPECT_TRUE(error.startsWith("Can not create Session file \"" + missingFolder + ".ldr\": "))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(", please select another file."));
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "CmdLineTestSupport.h"
+
+// Started with any argument and no display at all, the process runs unattended: it never
+// looks for a display, stops at the logon and says so with exit code 2. The key
+// "logfile" is found in any letter case.
+TEST(CmdLine, AnyArgumentRunsUnattendedWithoutADisplay) {
+    TTestDir dir;
+    const QString log = dir.File("run.log");
+    const TRunResult run = RunTavrine({"anything=1", "LogFile=" + log}, dir.Path(), true);
+    EXPECT_EQ(run.ExitCode, 2) << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains("display", Qt::CaseInsensitive)) << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains("qt.qpa")) << run.Err.toStdString();
+    EXPECT_TRUE(ReadLogFile(log).contains(
+        "[error]\tCan not logon Target DB, no cmd params, no ini values."))
+        << ReadLogFile(log).toStdString();
+}
+
+// What cannot run at all, after a good logon: logged, exit code 2.
+TEST(CmdLine, NothingThatCanRunEndsWithExitCode2) {
+    TTestDir dir;
+    const QString upper = dir.Write("DAILY.LDR", "[Load]\r\nConvertType=TxtToTable\r\n");
+    const QString script = dir.Write("script.sql", "select 1 from sysibm.sysdummy1");
+    const struct {
+        QStringList Args;
+        QString Line;
+    } cases[] = {
+        {{"session=" + upper}, "[error]\tinvalid session file: " + upper},
+        {{"session=" + dir.File("missing.ldr")},
+         "[error]\tsession file: " + dir.File("missing.ldr") + " not exists."},
+        {{"workspace=" + dir.File("missing.tsw")},
+         "[error]\tworkspace file: " + dir.File("missing.tsw") + " not exists."},
+        {{"source_sql=" + script},
+         "[error]\tcan not execute sql file, check your parameter sql/source_sql/dest_sql."},
+        {{}, "[info]\t"},  // logged on, nothing given
+        {{"sql=" + dir.File("missing.sql")}, "[error]\texception: "},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString log = dir.File(QString::number(++n) + ".log");
+        const TRunResult run = RunTavrine(LogonArgs() + c.Args + QStringList{"logfile=" + log});
+        EXPECT_EQ(run.ExitCode, 2) << c.Line.toStdString() << run.Err.toStdString();
+        if (c.Args.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(log));  // nothing to say
+        } else {
+            EXPECT_TRUE(ReadLogFile(log).contains(c.Line)) << c.Line.toStdString() << "\n"
+                                                           << ReadLogFile(log).toStdString();
+        }
+    }
+}
+
+TEST(CmdLine, FailedLogonEndsWithExitCode2) {
+    TTestDir dir;
+    const QString log = dir.File("run.log");
+    const TRunResult run =
+        RunTavrine(Db2TestCmdParams(false, "wrong-password") +
+                   QStringList{"sql=" + dir.Write("s.sql", "select 1"), "logfile=" + log});
+    EXPECT_EQ(run.ExitCode, 2);
+    const QString text = ReadLogFile(log);
+    EXPECT_TRUE(text.contains("[error]\tCan not via cmd login database ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("start execute sql."));
+}
+
+// "sql" runs on the destination database (there is no source database here). A failing
+// statement ends the script; what ran before it stays.
+TEST(CmdLine, SqlScriptRunsOnTheDestination) {
+    TTestDir dir;
+    TPgTestServer::Psql("drop table if exists cmdline_sql_run");
+    const QByteArray good =
+        "create table cmdline_sql_run (id integer, name varchar(20));\r\n"
+        "insert into cmdline_sql_run values (1, 'ann');\r\n"
+        "insert into cmdline_sql_run values (2, 'bo');\r\n";
+    const QString log = dir.File("good.log");
+    TRunResult run = RunTavrine(
+        LogonArgs() + QStringList{"sql=" + dir.Write("good.sql", good), "logfile=" + log});
+    EXPECT_EQ(run.ExitCode, 0) << ReadLogFile(log).toStdString();
+    EXPECT_EQ(TPgTestServer::Psql("select count(*) from cmdline_sql_run"), "2");
+    const QString text = ReadLogFile(log);
+    EXPECT_TRUE(text.contains("[info]\tstart execute sql."));
+    EXPECT_TRUE(text.contains("insert into cmdline_sql_run values (2, 'bo');"));
+    EXPECT_TRUE(text.contains("[info]\tend execute sql."));
+
+    const QByteArray bad =
+        "insert into cmdline_sql_run values (3, 'cy');\n"
+        "insert into no_such_table values (4);\n"
+        "insert into cmdline_sql_run values (5, 'di');\n";
+    const QString badLog = dir.File("bad.log");
+    run = RunTavrine(LogonArgs() +
+                     QStringList{"dest_sql=" + dir.Write("bad.sql", bad), "logfile=" + badLog});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(TPgTestServer::Psql("select string_agg(id::text, ',' order by id) from "
+                                  "cmdline_sql_run"),
+              "1,2,3");
+    const QString badText = ReadLogFile(badLog);
+    EXPECT_TRUE(badText.contains("[error]\texception: ")) << badText.toStdString();
+    EXPECT_TRUE(badText.contains("no_such_table"));
+    EXPECT_TRUE(badText.contains("[info]\tend execute sql."));
+    TPgTestServer::Psql("drop table cmdline_sql_run");
+}
