@@ -76,5 +76,5 @@ echo "  ratio wall $(ratio "$duck_s" "$read_s"), cpu $(ratio "$duck_c" "$read_c"
 for f in rows_utf16le.csv rows_ansi.csv; do
   out=$("$bench" read "$data/$f" "$runs")
   cnt=$("$bench" count "$data/$f" "$runs")
-  echo "$f: read wall $(echo "$out" | field median_s) s cpu $(echo "$out" | field cpu_s) s ($(echo "$out" | field rows) rows); count wall $(echo "$cnt" | field median_s) s"
+  echo "$f: read wall $(echo "$out" | field median_s) s cpu $(echo "$out" | field cpu_s) s ($(echo "$out" | field rows) rows, $(echo "$out" | field chars) chars); count wall $(echo "$cnt" | field median_s) s"
 done
