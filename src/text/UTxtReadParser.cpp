@@ -1,5 +1,6 @@
 #include "UTxtReadParser.h"
 
+#include "UBlockTextReader.h"
 #include "ULineTextParser.h"
 #include "UTxtFileLineCounter.h"
 #include "UTxtReader.h"
@@ -75,14 +76,23 @@ void TTxtReadParser::Update(const TTxtParseParams& params) {
 // 4. The column count from the sample line.
 // 5. The column names, as a text reader with the given settings produces them.
 void TTxtReadParser::Detect() {
-    // 1.
+    // 1. (The lines before StartRow are skipped by position rather than kept.)
     const qint64 n = qMax<qint64>(StartRow - 1, 0);
-    QStringList lines;
-    ReadFirstLines(FileName, int(qMin<qint64>(n + 2, 1 << 30)), lines, EncodingName);
-    if (lines.size() <= n) return;
-    // 2.
-    SampleLine = lines[n];
-    if (lines.size() > n + 1) NextLine = lines[n + 1];
+    TBlockTextReader lines;
+    lines.Open(FileName);
+    lines.SetEncodingName(EncodingName);
+    lines.SetStartPosition(lines.LineStartPosition(n + 1));
+    if (!lines.HasMore()) return;
+    // 2. Both without trailing blanks and control characters, as the first-lines reader
+    //    gives them.
+    auto next = [&lines] {
+        lines.ReadLine();
+        QStringView line = lines.CurrentLineView();
+        while (!line.isEmpty() && line.back().unicode() <= 0x20) line.chop(1);
+        return line.toString();
+    };
+    SampleLine = next();
+    if (lines.HasMore()) NextLine = next();
     // 3.
     if (NeedQuote) DetectQuote();
     if (NeedDelimiter) DetectDelimiter();
