@@ -88,12 +88,16 @@ QStringList TDBDictionary::GetViews(const QString& schema) {
     return GetTablesOfType(schema, QStringLiteral("VIEW"));
 }
 
-void TDBDictionary::FillColumns(const QString& schema, const QString& table, TTableInfo* info) {
-    TUniMetaData meta(FConnection);
+void TDBDictionary::OpenColumns(TUniMetaData& meta, const QString& schema, const QString& table) {
     meta.MetaDataKind = QStringLiteral("Columns");
     meta.Restrictions.SetValue(QStringLiteral("TABLE_SCHEMA"), NormalizeName(schema));
     meta.Restrictions.SetValue(QStringLiteral("TABLE_NAME"), NormalizeName(table));
     meta.Open();
+}
+
+void TDBDictionary::FillColumns(const QString& schema, const QString& table, TTableInfo* info) {
+    TUniMetaData meta(FConnection);
+    OpenColumns(meta, schema, table);
     for (; !meta.Eof(); meta.Next()) {
         auto text = [&](const char* name) {
             return meta.FieldByName(QLatin1String(name))->AsString();
@@ -136,10 +140,7 @@ TNameValueList TDBDictionary::GetDBFieldTypes(const QString& schema, const QStri
     GlobalLog()->Info(QStringLiteral("TDBDictionary.GetDBFieldTypes: ") + NormalizeName(schema) +
                       u'.' + NormalizeName(table));
     TUniMetaData meta(FConnection);
-    meta.MetaDataKind = QStringLiteral("Columns");
-    meta.Restrictions.SetValue(QStringLiteral("TABLE_SCHEMA"), NormalizeName(schema));
-    meta.Restrictions.SetValue(QStringLiteral("TABLE_NAME"), NormalizeName(table));
-    meta.Open();
+    OpenColumns(meta, schema, table);
     TNameValueList types;
     for (; !meta.Eof(); meta.Next()) {
         auto text = [&](const char* name) {

@@ -9,6 +9,7 @@
 
 class TDBHelper;
 class TUniConnection;
+class TUniMetaData;
 class TUniQuery;
 
 // The structure of one table as the catalogue describes it.
@@ -65,6 +66,8 @@ public:
 
 protected:
     void FillColumns(const QString& schema, const QString& table, TTableInfo* info);
+    // The catalogue's columns of a table (names through NormalizeName).
+    void OpenColumns(TUniMetaData& meta, const QString& schema, const QString& table);
     QStringList GetTablesOfType(const QString& schema, const QString& type);
 
     TUniConnection* FConnection = nullptr;

@@ -47,10 +47,7 @@ bool TDBLogon::LogonFromIni(const QString& file, const QString& section) {
                            FConnection->Database + QStringLiteral(". ");
     if (FOption->UseSSH) {
         try {
-            FSSH->DestPort = FConnection->Port;
-            FSSH->OpenTunnel();
-            FConnection->Server = QStringLiteral("127.0.0.1");
-            FConnection->Port = FSSH->LocalPort;
+            TDBLogonForm::OpenTunnelFor(FConnection.get(), FSSH.get());
         } catch (const std::exception& e) {
             RaiseWith(prefix + QStringLiteral("At SSH connect: "), e);
         }

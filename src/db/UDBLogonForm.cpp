@@ -7,14 +7,16 @@
 #include "USSHConnection.h"
 #include "UUniConnection.h"
 
+void TDBLogonForm::OpenTunnelFor(TUniConnection* connection, TSSHConnection* ssh) {
+    ssh->DestPort = connection->Port;
+    ssh->OpenTunnel();
+    connection->Server = QStringLiteral("127.0.0.1");
+    connection->Port = ssh->LocalPort;
+}
+
 bool TDBLogonForm::DoConnect(TDBLogonOption* option, TUniConnection* connection,
                              TSSHConnection* ssh) {
-    if (option->UseSSH && ssh) {
-        ssh->DestPort = connection->Port;
-        ssh->OpenTunnel();
-        connection->Server = QStringLiteral("127.0.0.1");
-        connection->Port = ssh->LocalPort;
-    }
+    if (option->UseSSH && ssh) OpenTunnelFor(connection, ssh);
     connection->Connect();
     return connection->Connected();
 }

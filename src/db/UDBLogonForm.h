@@ -34,6 +34,8 @@ public:
     // Shows the dialog modally; true when it closed with the connection open.
     virtual bool ShowModal() = 0;
 
+    // Opens the tunnel to the connection's port and points the connection at its local end.
+    static void OpenTunnelFor(TUniConnection* connection, TSSHConnection* ssh);
     // Opens the connection for the options (through the tunnel when UseSSH).
     static bool DoConnect(TDBLogonOption* option, TUniConnection* connection, TSSHConnection* ssh);
     // After a successful connect: remembers the logon under its entry name, records it as

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "UDBHelper.h"
 #include "UException.h"
 #include "UIniFile.h"
 #include "UPasswordCipher.h"
@@ -161,13 +162,7 @@ void TLogonOption::AssignToConnection(TUniConnection* connection) {
 }
 
 QString TLogonOption::GetEntryName(TUniConnection* connection) const {
-    QString result;
-    if (!connection->Username.isEmpty()) result += connection->Username + u'@';
-    if (!connection->Server.isEmpty()) result += connection->Server + u':';
-    if (connection->Port > 0) result += QString::number(connection->Port) + u':';
-    result += connection->Database;
-    if (result.endsWith(u':')) result.chop(1);
-    return result;
+    return ConnectionDescription(connection);
 }
 
 // --- TDBLogonOption ---

@@ -70,6 +70,7 @@ int KeyBits(ssh_key key) {
 struct TForward {
     int Socket = -1;
     ssh_channel Channel = nullptr;
+    bool Ended = false;  // the local side closed or failed: dropped after this round
 };
 
 }  // namespace
@@ -322,15 +323,11 @@ void TSSHConnection::Pump() {
             if (index >= F->Forwards.size() || F->Forwards[index].Socket != fds[i].fd) continue;
             const ssize_t got = ::recv(fds[i].fd, buffer.data(), buffer.size(), 0);
             if (got <= 0 ||
-                ssh_channel_write(F->Forwards[index].Channel, buffer.data(), uint32_t(got)) < 0) {
-                F->Forwards[index].Socket = -fds[i].fd - 2;  // marked: dropped below
-            }
+                ssh_channel_write(F->Forwards[index].Channel, buffer.data(), uint32_t(got)) < 0)
+                F->Forwards[index].Ended = true;
         }
         for (size_t i = F->Forwards.size(); i-- > 0;)
-            if (F->Forwards[i].Socket < -1) {
-                F->Forwards[i].Socket = -F->Forwards[i].Socket - 2;
-                drop(i);
-            }
+            if (F->Forwards[i].Ended) drop(i);
         // 4. Channel bytes go back to their local socket.
         for (size_t i = F->Forwards.size(); i-- > 0;) {
             TForward& f = F->Forwards[i];
