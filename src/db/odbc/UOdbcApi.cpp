@@ -52,6 +52,34 @@ SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const ch
     throw EDatabaseError(message, records.first().SqlState, records.first().NativeCode);
 }
 
+bool ReadColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, std::vector<SQLWCHAR>& buffer,
+                QString& text, QByteArray& bytes) {
+    if (buffer.size() < 2) buffer.resize(4096);
+    const SQLLEN bufferBytes = SQLLEN(buffer.size() * sizeof(SQLWCHAR));
+    text.clear();
+    bytes.clear();
+    // Long values come in pieces; each piece but the last fills the buffer (texts less
+    // their terminating NUL).
+    for (;;) {
+        SQLLEN ind = 0;
+        const SQLRETURN rc = Check(SQLGetData(stmt, column, binary ? SQL_C_BINARY : SQL_C_WCHAR,
+                                              buffer.data(), bufferBytes, &ind),
+                                   SQL_HANDLE_STMT, stmt, "SQLGetData");
+        if (rc == SQL_NO_DATA) return true;
+        if (ind == SQL_NULL_DATA) return false;
+        const bool truncated =
+            rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= bufferBytes);
+        if (binary)
+            bytes.append(reinterpret_cast<const char*>(buffer.data()),
+                         truncated ? bufferBytes : ind);
+        else
+            text.append(FromW(buffer.data(), truncated
+                                                 ? qsizetype(buffer.size()) - 1
+                                                 : qsizetype(ind / SQLLEN(sizeof(SQLWCHAR)))));
+        if (!truncated) return true;
+    }
+}
+
 SQLHENV Environment() {
     static SQLHENV env = SQL_NULL_HENV;
     static std::once_flag once;

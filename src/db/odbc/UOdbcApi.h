@@ -3,7 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QByteArray>
 #include <QString>
+#include <vector>
 
 #include "UException.h"
 
@@ -54,6 +56,12 @@ inline bool Succeeded(SQLRETURN rc) {
 
 // The process-wide environment handle (ODBC 3, connection pooling off).
 SQLHENV Environment();
+
+// Reads one column of the current row in as many pieces as it takes, through a buffer
+// the caller keeps. False for a null; otherwise the value goes to `text` (or, with
+// `binary`, to `bytes`).
+bool ReadColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, std::vector<SQLWCHAR>& buffer,
+                QString& text, QByteArray& bytes);
 
 // QString <-> SQLWCHAR (UTF-16 on every supported driver manager).
 inline SQLWCHAR* W(const QString& text) {

@@ -52,34 +52,19 @@ public:
         QList<QStringList> rows;
         SQLSMALLINT columns = 0;
         Odbc::Check(SQLNumResultCols(FStmt, &columns), SQL_HANDLE_STMT, FStmt, "SQLNumResultCols");
-        SQLWCHAR buffer[2048];
+        std::vector<SQLWCHAR> buffer(2048);
+        QString text;
+        QByteArray bytes;
         for (;;) {
             SQLRETURN rc = SQLFetch(FStmt);
             if (rc == SQL_NO_DATA) break;
             Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLFetch(catalog)");
             QStringList row;
-            for (SQLSMALLINT col = 1; col <= columns; ++col) {
-                QString text;
-                bool isNull = false;
-                for (;;) {
-                    SQLLEN ind = 0;
-                    rc = SQLGetData(FStmt, SQLUSMALLINT(col), SQL_C_WCHAR, buffer, sizeof buffer,
-                                    &ind);
-                    if (rc == SQL_NO_DATA) break;
-                    Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLGetData(catalog)");
-                    if (ind == SQL_NULL_DATA) {
-                        isNull = true;
-                        break;
-                    }
-                    const bool truncated = rc == SQL_SUCCESS_WITH_INFO &&
-                                           (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof buffer));
-                    text.append(
-                        Odbc::FromW(buffer, truncated ? qsizetype(std::size(buffer) - 1)
-                                                      : qsizetype(ind / SQLLEN(sizeof(SQLWCHAR)))));
-                    if (!truncated) break;
-                }
-                row.append(isNull ? QString() : text);
-            }
+            for (SQLSMALLINT col = 1; col <= columns; ++col)
+                // A null stays a null QString; an empty value becomes an empty, non-null one.
+                row.append(Odbc::ReadColumn(FStmt, SQLUSMALLINT(col), false, buffer, text, bytes)
+                               ? (text.isNull() ? QStringLiteral("") : text)
+                               : QString());
             rows.append(row);
         }
         return rows;

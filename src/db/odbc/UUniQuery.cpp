@@ -400,43 +400,17 @@ bool TUniQuery::FetchRow() {
         return false;
     }
     Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLFetch");
-    if (FReadBuffer.empty()) FReadBuffer.resize(4096);
-    const SQLLEN bufferBytes = SQLLEN(FReadBuffer.size() * sizeof(SQLWCHAR));
+    QString text;
+    QByteArray bytes;
     for (int col = 0; col < int(FFields.size()); ++col) {
         TUniField* field = FFields[col].get();
         const bool binary = field->IsBinary();
-        QString text;
-        QByteArray bytes;
-        bool isNull = false;
-        // Long values come in pieces; each piece but the last fills the buffer.
-        for (;;) {
-            SQLLEN ind = 0;
-            rc = SQLGetData(FStmt, SQLUSMALLINT(col + 1), binary ? SQL_C_BINARY : SQL_C_WCHAR,
-                            FReadBuffer.data(), bufferBytes, &ind);
-            if (rc == SQL_NO_DATA) break;
-            Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLGetData");
-            if (ind == SQL_NULL_DATA) {
-                isNull = true;
-                break;
-            }
-            const bool truncated =
-                rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= bufferBytes);
-            if (binary) {
-                const SQLLEN got = truncated ? bufferBytes : ind;
-                bytes.append(reinterpret_cast<const char*>(FReadBuffer.data()), got);
-            } else {
-                const SQLLEN chars =
-                    truncated ? SQLLEN(FReadBuffer.size()) - 1 : ind / SQLLEN(sizeof(SQLWCHAR));
-                text.append(Odbc::FromW(FReadBuffer.data(), chars));
-            }
-            if (!truncated) break;
-        }
-        if (isNull)
+        if (!Odbc::ReadColumn(FStmt, SQLUSMALLINT(col + 1), binary, FReadBuffer, text, bytes))
             field->SetNull();
         else if (binary)
-            field->SetBytes(std::move(bytes));
+            field->SetBytes(bytes);
         else
-            field->SetText(std::move(text));
+            field->SetText(text);
     }
     return true;
 }
