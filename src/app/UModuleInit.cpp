@@ -3,6 +3,7 @@
 #include "UAppConfig.h"
 #include "UAppFolders.h"
 #include "UDB2Registration.h"
+#include "UDBClasses.h"
 #include "UDebugHelper.h"
 #include "UFileDownloader.h"
 #include "UFormatsClasses.h"
@@ -22,6 +23,7 @@ void InitTavrineModule() {
     RegisterTextClasses();
     RegisterDB2Classes();
     RegisterSessionClasses();
+    RegisterDBClasses();
     // Sessions whose source is a URL download it through this.
     InstallFileDownloader();
 }

@@ -2,7 +2,9 @@
 
 #include "UDB2DBDictionary.h"
 #include "UDB2DBHelper.h"
+#include "UDB2TableCreator.h"
 #include "UDB2UniProvider.h"
+#include "UDB2Writer.h"
 #include "ULogonOption.h"
 #include "URttiUtil.h"
 
@@ -13,4 +15,6 @@ void RegisterDB2Classes() {
     TRttiUtil::RegisterClass<TDB2DBHelper>();
     TRttiUtil::RegisterClass<TDB2DBDictionary>();
     TRttiUtil::RegisterClass<TDB2DBLogonOption>();
+    TRttiUtil::RegisterClass<TDB2Writer>();
+    TRttiUtil::RegisterClass<TDB2TableCreator>();
 }

@@ -1,0 +1,377 @@
+#include "UDBWriteExecutor.h"
+
+#include <QLocale>
+
+#include "UAnsiEncoding.h"
+#include "UDBHelper.h"
+#include "UDBObjectFactory.h"
+#include "UException.h"
+#include "ULogger.h"
+#include "UNumberFormatParser.h"
+#include "UUniConnection.h"
+#include "UUniQuery.h"
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// A Boolean text as the platform reads one: "true"/"false" in any case, or a number (not
+// zero meaning true); anything else gives the default.
+bool StrToBoolDef(const QString& text, bool def) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok ? n != 0 : def;
+}
+
+// A floating-point number written with the user's decimal separator, or with ".".
+bool ReadFloat(const QString& text, double& value) {
+    bool ok = false;
+    value = QLocale::system().toDouble(text, &ok);
+    if (!ok) value = text.toDouble(&ok);
+    return ok;
+}
+
+// The digits of a number's mantissa after its leading zeros.
+int SignificantDigits(QStringView text) {
+    int count = 0;
+    bool leading = true;
+    for (QChar c : text) {
+        if (c == u'e' || c == u'E') break;
+        if (c < u'0' || c > u'9') continue;
+        if (leading && c == u'0') continue;
+        leading = false;
+        ++count;
+    }
+    return count;
+}
+
+bool IsIntegerType(TFieldType t) {
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc;
+}
+
+bool IsFloatType(TFieldType t) {
+    return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftLargeint;
+}
+
+// The text between the first "(" and the next ")" when the value holds a "(".
+QString InsideBrackets(const QString& v) {
+    const qsizetype open = v.indexOf(u'(');
+    if (open < 0) return v;
+    const qsizetype close = v.indexOf(u')', open + 1);
+    return close < 0 ? v.mid(open + 1) : v.mid(open + 1, close - open - 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TDBWriteExecutor
+
+TDBWriteExecutor::~TDBWriteExecutor() = default;
+
+void TDBWriteExecutor::RecordError(qint64 number, const QString& message,
+                                   const QString& statement) {
+    if (ErrorEntryCount == 50) {
+        ErrorList << QStringLiteral("Write Error Count>50");
+        ErrorEntryCount = 51;
+        return;
+    }
+    if (ErrorEntryCount > 50) return;
+    QString entry =
+        QStringLiteral("At: ") + QString::number(number) + QStringLiteral(", ") + message;
+    if (!message.contains(QLatin1String("ORA-12899"))) entry += CrLf + statement;
+    ErrorList << entry;
+    GlobalLog()->Error(entry);
+    ++ErrorEntryCount;
+}
+
+// ---------------------------------------------------------------------------------------
+// TOneByOneExecutor
+
+TOneByOneExecutor::TOneByOneExecutor() = default;
+TOneByOneExecutor::~TOneByOneExecutor() = default;
+
+void TOneByOneExecutor::SetQuery(TUniQuery* query) {
+    TDBWriteExecutor::SetQuery(query);
+    FHelper.reset();
+    if (query && query->Connection())
+        FHelper.reset(TDBObjectFactory::CreateDBHelper(
+            KindOfProviderName(query->Connection()->ProviderName)));
+}
+
+void TOneByOneExecutor::Prepare() {
+    TUniConnection* connection = FQuery->Connection();
+    FProviderName = connection->ProviderName.toLower();
+    FUseCommitInterval = FHelper->UseCommitInterval();
+    FCommitInterval = qMax(1, FHelper->GetCommitInterval());
+    const TNameValueList& options = connection->SpecificOptions;
+    FUseUnicode = options.Contains(QStringLiteral("UseUnicode")) &&
+                  StrToBoolDef(options.Value(QStringLiteral("UseUnicode")), false);
+    QString sql;
+    try {
+        // A previous run's transaction and statement go first.
+        if (FUseCommitInterval && connection->TransactionCount() == 1 &&
+            connection->InTransaction())
+            connection->Rollback();
+        if (FQuery->Prepared()) FQuery->Unprepare();
+        FQuery->AutoPrepare = false;
+        sql = FCreator->GetWriteSql();
+        FQuery->SetSQL(sql);
+        if (!FCreator->HasLobColumns()) FQuery->Prepare();
+        if (FUseCommitInterval) connection->StartTransaction();
+        const int count = FCreator->ColumnCount();
+        FParams.assign(size_t(count), nullptr);
+        FFieldTypes.assign(size_t(count), ftUnknown);
+        for (int i = 0; i < count; ++i) {
+            FParams[size_t(i)] = FQuery->ParamByName(FCreator->GetParamName(i));
+            FFieldTypes[size_t(i)] = FCreator->GetFieldType(i);
+        }
+    } catch (const std::exception& e) {
+        throw Exception(sql + CrLf + ExceptionMessage(e));
+    }
+    FDateLog.clear();
+}
+
+void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
+                                  const QString& text) {
+    // 3./5. Blank values are null; a number in round brackets is the number inside them.
+    QString v = text.trimmed();
+    if (IsBlankValue(v)) return;
+    if (v.contains(u'(')) v = InsideBrackets(v);
+    const QString w = FCreator->ParseNumber(index, v, false);
+    if (IsIntegerType(type)) {
+        if (w.size() > 9) {
+            // Beyond what a 32-bit integer holds for sure: the database reads the text.
+            QString plain = w;
+            plain.replace(QLocale::system().decimalPoint(), QStringLiteral("."));
+            const bool number = TNumberFormatParser::IsSqlNumber(plain);
+            FCreator->NumberAccepted(index, number);
+            if (!number)
+                throw Exception(u'\'' + w + QStringLiteral("' is not a valid integer value"));
+            param->SetAsString(plain);
+            return;
+        }
+        bool ok = false;
+        const int n = w.toInt(&ok);
+        FCreator->NumberAccepted(index, ok);
+        if (!ok) throw Exception(u'\'' + w + QStringLiteral("' is not a valid integer value"));
+        param->SetAsInteger(n);
+        return;
+    }
+    // Large integers keep every digit; a double holds only 15 to 17.
+    if (type == ftLargeint) {
+        bool ok = false;
+        const qint64 n = w.toLongLong(&ok);
+        if (ok) {
+            FCreator->NumberAccepted(index, true);
+            param->SetAsLargeInt(n);
+            return;
+        }
+    }
+    double d = 0;
+    const bool ok = ReadFloat(w, d);
+    FCreator->NumberAccepted(index, ok);
+    if (!ok) throw Exception(u'\'' + w + QStringLiteral("' is not a valid floating point value"));
+    if (SignificantDigits(w) > 15) {
+        // More digits than a double keeps (large decimals): the database reads the text.
+        QString plain = w;
+        plain.replace(QLocale::system().decimalPoint(), QStringLiteral("."));
+        param->SetAsString(plain);
+        return;
+    }
+    param->SetAsFloat(d);
+}
+
+void TOneByOneExecutor::SetValue(qint64 row, int index, const QString& text) {
+    TUniParam* param = FParams.at(size_t(index));
+    const TFieldType t = FFieldTypes.at(size_t(index));
+    try {
+        param->Clear();
+        param->DataType = t;
+        // 1. Null texts.
+        if (IsNullText(text) || FCreator->IsNullValueTextAt(index, text)) {
+            if (IsLobFieldType(t)) param->ParamType = ptInput;
+            return;
+        }
+        // 2. Large objects.
+        if (IsLobFieldType(t)) {
+            param->ParamType = ptInput;
+            if (IsClobFieldType(t))
+                param->SetAsMemo(text, FUseUnicode || t == ftOraClob ? ftWideMemo : t);
+            else if (t == ftVarBytes)
+                param->SetAsString(text);
+            else
+                param->SetAsBytes(TAnsiEncoding::System().Encode(text), t);
+            return;
+        }
+        // 3. and 5. Numbers.
+        if (IsIntegerType(t) || IsFloatType(t)) {
+            SetNumber(index, param, t, text);
+            return;
+        }
+        // 4. Booleans.
+        if (t == ftBoolean) {
+            if (text.isEmpty() || text.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0)
+                return;
+            param->SetAsBoolean(StrToBoolDef(text, false));
+            return;
+        }
+        // 6. Dates and times: the value text goes into the statement's conversion function.
+        if (IsDateTimeFieldType(t)) {
+            const QString v = text.trimmed();
+            // The log is read only for the first rows of a run.
+            if (row < 20)
+                FDateLog += FFieldNames.value(index) + QStringLiteral("=>\"") + v +
+                            QStringLiteral("\"    ");
+            if (TSqlCreator::IsNullDate(v)) return;
+            param->SetAsString(FCreator->PrepareDateAt(index, v));
+            return;
+        }
+        // 7. Texts.
+        if (FUseUnicode) {
+            param->SetAsWideString(text);
+            param->ParamType = ptInput;
+        } else {
+            param->SetAsString(text);
+        }
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + FFieldNames.value(index) +
+                        CrLf + ExceptionMessage(e));
+    }
+}
+
+void TOneByOneExecutor::Write(qint64 row) {
+    LastRow = row;
+    try {
+        FQuery->Execute();
+    } catch (const std::exception& e) {
+        if (LastRow <= 20 && !FDateLog.isEmpty())
+            GlobalLog()->Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + FDateLog);
+        FDateLog.clear();
+        throw Exception(FQuery->SQL() + CrLf + ExceptionMessage(e));
+    }
+    if (FUseCommitInterval && (row + 1) % FCommitInterval == 0) {
+        TUniConnection* connection = FQuery->Connection();
+        connection->Commit();
+        connection->StartTransaction();
+    }
+    FDateLog.clear();
+}
+
+void TOneByOneExecutor::Finish() {
+    if (FUseCommitInterval) FQuery->Connection()->Commit();
+    if (!FCreator->HasLobColumns()) FQuery->Unprepare();
+    FDateLog.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// TValuesArrayExecutor
+
+TValuesArrayExecutor::TValuesArrayExecutor() : FRetryQuery(std::make_unique<TUniQuery>()) {}
+
+TValuesArrayExecutor::~TValuesArrayExecutor() = default;
+
+void TValuesArrayExecutor::Prepare() {
+    FProviderName = FQuery->Connection()->ProviderName.toLower();
+    // The INSERT cut where its value list begins: the prefix of every group, and the row
+    // template "\r\n (e1,...,en) ,".
+    FCreator->GetWriteSql();
+    QString values;
+    FCreator->GetInsertParts(FPrefix, values);
+    QStringList placeholders;
+    for (const QString& name : FCreator->ParamNames()) placeholders << u':' + name;
+    if (!FRow.Compile(CrLf + values + u',', FCreator->ParamExprs(), placeholders))
+        throw Exception(QStringLiteral("TValuesArrayExecutor.Prepare: no value list in ") +
+                        FPrefix + values);
+    FLiterals.assign(size_t(FCreator->ColumnCount()), TSqlLiteral());
+    BatchSize = 100;
+    FRowStarts.clear();
+    FRowStarts.reserve(size_t(BatchSize));
+    FBatch = FPrefix;
+    FBatch.reserve(FPrefix.size() +
+                   BatchSize * (FRow.Text().size() + 16 * FCreator->ColumnCount()));
+    FRetryQuery->SetConnection(FQuery->Connection());
+}
+
+void TValuesArrayExecutor::NewRecord() {
+    for (TSqlLiteral& literal : FLiterals) literal.Set = false;
+}
+
+void TValuesArrayExecutor::SetValue(qint64, int index, const QString& text) {
+    FCreator->MakeLiteral(index, text, FLiterals.at(size_t(index)));
+}
+
+void TValuesArrayExecutor::Write(qint64 row) {
+    LastRow = row;
+    FRowStarts.push_back(FBatch.size());
+    FRow.AppendTo(FBatch, FLiterals);
+    if ((row + 1) % BatchSize == 0) RunBatchSql();
+}
+
+void TValuesArrayExecutor::Flush() {
+    if (!FRowStarts.empty()) RunBatchSql();
+}
+
+void TValuesArrayExecutor::ClearBatch() {
+    FBatch.resize(FPrefix.size());
+    FRowStarts.clear();
+}
+
+void TValuesArrayExecutor::RunBatchSql() {
+    // The group's statement: the prefix and the rows, without the last row's ",".
+    if (FBatch.endsWith(u',')) FBatch.chop(1);
+    try {
+        if (OnBatchSql) OnBatchSql(FBatch);
+        FQuery->SetSQL(FBatch);
+        FQuery->Execute();
+        ClearBatch();
+        return;
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("TValuesArrayExecutor.RunBatchSql \r\n") +
+                           ExceptionMessage(e));
+    }
+    try {
+        RetryRows();
+    } catch (const std::exception& e) {
+        ClearBatch();
+        throw Exception(ExceptionMessage(e));
+    }
+    ClearBatch();
+}
+
+void TValuesArrayExecutor::RetryRows() {
+    FailedRowCount = 0;
+    ErrorList.clear();
+    FailedRowsText.clear();
+    QString indexes;
+    const qsizetype rows = qsizetype(FRowStarts.size());
+    QString statement;
+    for (qsizetype k = 0; k < rows; ++k) {
+        const qsizetype start = FRowStarts[size_t(k)];
+        const qsizetype end = k + 1 < rows ? FRowStarts[size_t(k + 1)] : FBatch.size();
+        QStringView row = QStringView(FBatch).mid(start, end - start);
+        if (row.endsWith(u',')) row.chop(1);
+        statement = FPrefix;
+        statement += row;
+        try {
+            FRetryQuery->SetSQL(statement);
+            FRetryQuery->Execute();
+        } catch (const std::exception& e) {
+            ++FailedRowCount;
+            // The row's value list: the text inside its outer round brackets.
+            QStringView values = row.trimmed();
+            const qsizetype open = values.indexOf(u'(');
+            if (open >= 0) values = values.mid(open + 1);
+            if (values.endsWith(u')')) values.chop(1);
+            FailedRowsText += CrLf;
+            FailedRowsText += values;
+            // The row's 1-based number by the row counter.
+            const qint64 number = LastRow - rows + k + 2;
+            RecordError(number, ExceptionMessage(e), statement);
+            indexes += u' ' + QString::number(number);
+        }
+    }
+    if (!indexes.isEmpty()) throw Exception(QStringLiteral("Write error at index: ") + indexes);
+}

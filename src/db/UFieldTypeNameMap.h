@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "UNameValueList.h"
+#include "UObject.h"
+
+// Turns a detected field type ("ftString") into the column type text of a DB kind. The map
+// is keyed by the generic type name: the identifier lower-cased with every "ft" removed.
+class TFieldTypeNameMap : public TObject {
+public:
+    TFieldTypeNameMap();
+
+    // The kind text is normalised as provider names are; "db2" selects the DB2 list, any
+    // other kind selects none.
+    void SelectKind(const QString& kind);
+    const QString& SelectedKind() const { return FKind; }
+    // Empty without a selected list. A text field takes the default field type when one is
+    // set; a type without an entry maps as "unknown".
+    QString MapFieldType(const QString& fieldTypeName) const;
+
+    // "ftWideString" gives "widestring".
+    static QString GenericName(const QString& fieldTypeName);
+
+private:
+    TNameValueList FDB2;
+    QString FKind;
+    const TNameValueList* FSelected = nullptr;
+};

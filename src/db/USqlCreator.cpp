@@ -1,0 +1,573 @@
+#include "USqlCreator.h"
+
+#include "UDBHelper.h"
+#include "UDBObjectFactory.h"
+#include "UDateFormatParser.h"
+#include "UException.h"
+#include "ULogger.h"
+#include "UTableStruct.h"
+
+namespace {
+
+const QString NullWord = QStringLiteral("null");
+const QString CrLf = QStringLiteral("\r\n");
+
+// Characters that continue a parameter name (as the query's marker translation reads them).
+bool IsNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+QStringView TrimmedView(QStringView text) {
+    return text.trimmed();
+}
+
+bool EqualsCI(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The value with "'&" written "&" and line breaks written as blanks; the value itself
+// (shared, not copied) when it holds none of them.
+QString CleanText(const QString& value) {
+    if (!value.contains(u'\r') && !value.contains(u'\n') && !value.contains(QLatin1String("'&")))
+        return value;
+    QString v = value;
+    v.replace(QLatin1String("'&"), QLatin1String("&"));
+    for (QChar& c : v)
+        if (c == u'\r' || c == u'\n') c = u' ';
+    return v;
+}
+
+// The value with "'&" written "&".
+QString WithoutQuoteAmp(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1String("'&"), QLatin1String("&"));
+    return v;
+}
+
+// A date text that stands for no date; the text is compared without regard to case (the
+// callers pass it lower-cased or trimmed).
+bool IsNullDateText(QStringView r) {
+    static const char16_t* const texts[] = {u"",
+                                            u"-",
+                                            u"--",
+                                            u"null",
+                                            u"n/a",
+                                            u"1899-12-31",
+                                            u"1899-12-31 00:00:00",
+                                            u"1900-01-01",
+                                            u"1900-01-01 00:00:00",
+                                            u"0000-00-00 00:00:00.0",
+                                            u"00-00-0000",
+                                            u"0/0/0 0:0:0.0"};
+    for (const char16_t* t : texts)
+        if (EqualsCI(r, QStringView(t))) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TSqlRowTemplate
+
+bool TSqlRowTemplate::Compile(const QString& text, const QStringList& exprs,
+                              const QStringList& placeholders, qsizetype from) {
+    FText = text;
+    FSlots.clear();
+    FSlots.reserve(exprs.size());
+    qsizetype pos = from;
+    for (int i = 0; i < exprs.size(); ++i) {
+        const QString& expr = exprs.at(i);
+        const qsizetype at = expr.isEmpty() ? -1 : text.indexOf(expr, pos);
+        if (at < 0) {
+            FSlots.clear();
+            return false;
+        }
+        TSlot slot;
+        slot.ExprStart = at;
+        slot.ExprEnd = at + expr.size();
+        const QString& ph = placeholders.value(i);
+        const qsizetype p = ph.isEmpty() ? -1 : text.indexOf(ph, at);
+        if (p >= 0 && p + ph.size() <= slot.ExprEnd) {
+            slot.PhStart = p;
+            slot.PhEnd = p + ph.size();
+        } else {
+            slot.PhStart = slot.ExprStart;
+            slot.PhEnd = slot.ExprEnd;
+        }
+        FSlots.push_back(slot);
+        pos = slot.ExprEnd;
+    }
+    return true;
+}
+
+qsizetype TSqlRowTemplate::SizeWith(const std::vector<TSqlLiteral>& literals) const {
+    qsizetype size = FText.size();
+    for (size_t i = 0; i < FSlots.size() && i < literals.size(); ++i) {
+        const TSqlLiteral& lit = literals[i];
+        if (!lit.Set) continue;
+        const TSlot& s = FSlots[i];
+        size += lit.Text.size() - (lit.WholeExpr ? s.ExprEnd - s.ExprStart : s.PhEnd - s.PhStart);
+    }
+    return size;
+}
+
+void TSqlRowTemplate::AppendTo(QString& out, const std::vector<TSqlLiteral>& literals) const {
+    const QStringView text(FText);
+    qsizetype prev = 0;
+    for (size_t i = 0; i < FSlots.size() && i < literals.size(); ++i) {
+        const TSqlLiteral& lit = literals[i];
+        if (!lit.Set) continue;
+        const TSlot& s = FSlots[i];
+        const qsizetype start = lit.WholeExpr ? s.ExprStart : s.PhStart;
+        const qsizetype end = lit.WholeExpr ? s.ExprEnd : s.PhEnd;
+        out.append(text.mid(prev, start - prev));
+        out.append(lit.Text);
+        prev = end;
+    }
+    out.append(text.mid(prev));
+}
+
+// ---------------------------------------------------------------------------------------
+// TSqlCreator
+
+TSqlCreator::TSqlCreator() = default;
+TSqlCreator::~TSqlCreator() = default;
+
+void TSqlCreator::SetTableStruct(TTableStruct* table) {
+    FTable = table;
+    FHelper.reset();
+    FHelperKind.clear();
+    FColumns.clear();
+    if (FTable && !FTable->DBType.isEmpty()) EnsureHelper();
+}
+
+void TSqlCreator::EnsureHelper() {
+    if (!FTable) throw Exception(QStringLiteral("TSqlCreator: no table structure is set."));
+    if (FHelper && FHelperKind == FTable->DBType) return;
+    if (FTable->DBType.isEmpty())
+        throw Exception(QStringLiteral("TSqlCreator: the table structure has no DB kind."));
+    FHelper.reset(TDBObjectFactory::CreateDBHelper(FTable->DBType));
+    FHelperKind = FTable->DBType;
+    FPostgres = FHelperKind.compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0;
+}
+
+TDBHelper* TSqlCreator::Helper() const {
+    if (!FHelper) const_cast<TSqlCreator*>(this)->EnsureHelper();
+    return FHelper.get();
+}
+
+void TSqlCreator::SetSourceFieldTypes(const QHash<QString, TFieldType>& fieldTypes) {
+    FSourceNumericColumns.clear();
+    for (auto it = fieldTypes.cbegin(); it != fieldTypes.cend(); ++it)
+        if (IsNumericFieldType(it.value())) FSourceNumericColumns << it.key();
+}
+
+void TSqlCreator::ReadSourceSampleForToFile(const TSampleRows& samples) {
+    FTable->ReadSourceSampleForToFile(samples);
+    FDateColumns.clear();
+    for (int i = 0; i < FTable->DateFormats.Count(); ++i)
+        FDateColumns << FTable->DateFormats.Name(i);
+}
+
+void TSqlCreator::Prepare() {
+    EnsureHelper();
+    const TTableStruct& table = *FTable;
+    // 1. Translation caches of the date conversion start empty.
+    if (TDateFormatParser* parser = table.DateFormatParser()) parser->ClearCaches();
+    // 2. One parameter name per written column; names that differ only in letter case
+    //    are the same parameter to the query, so they count as taken too.
+    FParamNames.clear();
+    for (const QString& column : table.WriteFieldNames) {
+        QString name = ParamNameOf(column);
+        while (FParamNames.contains(name, Qt::CaseInsensitive)) name = NextParamName(name, 30, 4);
+        FParamNames << name;
+    }
+    // 3. Column groups.
+    FDateColumns.clear();
+    FNumericColumns.clear();
+    FLobColumns.clear();
+    FHasBinaryLob = false;
+    if (table.FieldTypes.isEmpty()) {
+        for (int i = 0; i < table.DateFormats.Count(); ++i)
+            FDateColumns << table.DateFormats.Name(i);
+        FNumericColumns =
+            !FSourceNumericColumns.isEmpty() ? FSourceNumericColumns : table.NumericColumns;
+    } else {
+        for (const QString& column : table.WriteFieldNames) {
+            const TFieldType t = table.FieldTypeOf(column);
+            if (IsDateTimeFieldType(t)) {
+                FDateColumns << column;
+            } else if (IsNumericFieldType(t)) {
+                FNumericColumns << column;
+            } else if (IsLobFieldType(t)) {
+                FLobColumns << column;
+                if (IsBlobFieldType(t)) FHasBinaryLob = true;
+            }
+        }
+    }
+    // 4. Per column: how its values become literals, its format and null text; no number
+    //    notation is known yet.
+    FColumns.assign(size_t(table.WriteFieldNames.size()), TColumn());
+    for (int i = 0; i < table.WriteFieldNames.size(); ++i) {
+        TColumn& c = FColumns[size_t(i)];
+        c.Name = table.WriteFieldNames.at(i);
+        c.FieldType = table.FieldTypeOf(c.Name);
+        if (FDateColumns.contains(c.Name, Qt::CaseInsensitive))
+            c.Kind = ckDate;
+        else if (c.FieldType == ftBoolean)
+            c.Kind = ckBoolean;
+        else if (FNumericColumns.contains(c.Name, Qt::CaseInsensitive))
+            c.Kind = ckNumeric;
+        else
+            c.Kind = ckText;
+        c.DateFormat = table.DateFormats.Value(c.Name);
+        c.NullText = table.NullTexts.Value(c.Name);
+    }
+    // 5. The placeholder expression of each column.
+    FParamExprs.clear();
+    for (int i = 0; i < int(FColumns.size()); ++i) {
+        const TColumn& c = FColumns[size_t(i)];
+        const QString& p = FParamNames.at(i);
+        const QString t = table.DBFieldTypes.Value(c.Name);
+        if (FLobColumns.contains(c.Name, Qt::CaseInsensitive))
+            FParamExprs << (t.isEmpty() ? u':' + p : FHelper->GetLobParamPlaceholder(p, t));
+        else if (c.Kind == ckDate)
+            FParamExprs << DateExpression(c, p, t);
+        else
+            FParamExprs << (t.isEmpty() ? u':' + p : FHelper->GetParamPlaceholder(p, t));
+    }
+}
+
+QString TSqlCreator::DateExpression(const TColumn& column, const QString& param,
+                                    const QString& dbType) const {
+    const QString plain =
+        dbType.isEmpty() ? u':' + param : FHelper->GetParamPlaceholder(param, dbType);
+    if (!FHelper->HasStringToDateFunction()) return plain;
+    const TFieldType ft = FTable->FieldTypes.isEmpty() ? ftDateTime : column.FieldType;
+    TDateFormatParser* parser = FTable->DateFormatParser();
+    const QString f = parser ? parser->ToSqlFormat(column.DateFormat, ft) : column.DateFormat;
+    const QString trimmed = f.trimmed();
+    if (trimmed.isEmpty() ||
+        trimmed.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0)
+        return plain;
+    if (!f.contains(QLatin1String("ParamName")))
+        return FHelper->GetStringToDateFunction(ft) + QStringLiteral("(:") + param +
+               QStringLiteral(",'") + f + QStringLiteral("')");
+    QString expr = f;
+    const qsizetype at = expr.indexOf(QLatin1String("ParamName"));
+    expr.replace(at, 9, u':' + param);
+    return expr;
+}
+
+QString TSqlCreator::GetWriteSql() {
+    Prepare();
+    const QString mode = WriteMode().toLower();
+    if (mode == QLatin1String("update")) return GetUpdateSql();
+    if (mode == QLatin1String("upsert")) return GetMergeSql();
+    return GetInsertSql();
+}
+
+void TSqlCreator::GetInsertParts(QString& head, QString& values) const {
+    TDBHelper* helper = Helper();
+    const QStringList columns = WriteFieldNames();
+    head = QStringLiteral("insert into ") + GetQualifiedTableName() + QStringLiteral(" (");
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i) head += u',';
+        head += helper->QuoteName(columns.at(i));
+    }
+    head += QStringLiteral(") ") + CrLf + QStringLiteral("  values");
+    values = QStringLiteral(" (") + FParamExprs.join(u',') + QStringLiteral(") ");
+}
+
+QString TSqlCreator::GetInsertSql() const {
+    QString head, values;
+    GetInsertParts(head, values);
+    return head + values;
+}
+
+QString TSqlCreator::GetUpdateSql() const {
+    TDBHelper* helper = Helper();
+    const QStringList columns = WriteFieldNames();
+    const QString key = KeyField();
+    int keyIndex = -1;
+    QString sql = QStringLiteral("update ") + GetQualifiedTableName() + QStringLiteral(" set ");
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!key.isEmpty() && columns.at(i).compare(key, Qt::CaseInsensitive) == 0) {
+            if (keyIndex < 0) keyIndex = i;
+            continue;
+        }
+        sql += helper->QuoteName(columns.at(i)) + u'=' + FParamExprs.value(i) + u',';
+    }
+    if (sql.endsWith(u',')) sql.chop(1);
+    sql += CrLf;
+    if (keyIndex < 0)
+        throw Exception(QStringLiteral("TSqlCreator.GetUpdateSql, KeyField: \"") + key +
+                        QStringLiteral("\" is not a written field; an update needs its key."));
+    sql += QStringLiteral("where ") + helper->QuoteName(columns.at(keyIndex)) + u'=' +
+           FParamExprs.value(keyIndex) + u' ';
+    return sql;
+}
+
+QString TSqlCreator::GetMergeSql() const {
+    return Helper()->GetMergeSql(Schema(), TableName(), FParamExprs, WriteFieldNames(), KeyField());
+}
+
+QString TSqlCreator::GetTruncateSql() const {
+    return QStringLiteral("truncate table ") + GetQualifiedTableName();
+}
+
+QString TSqlCreator::GetDeleteSql() const {
+    return QStringLiteral("delete from ") + GetQualifiedTableName();
+}
+
+QString TSqlCreator::GetQualifiedTableName() const {
+    return Helper()->QualifiedName(Schema(), TableName());
+}
+
+QString TSqlCreator::ReplaceValue(const QString& statement, int index, const QString& value) {
+    // 1. The literal, and what it takes the place of.
+    TSqlLiteral literal;
+    MakeLiteral(index, value, literal);
+    const QString ph = u':' + FParamNames.at(index);
+    const QString& expr = FParamExprs.at(index);
+    // 2. One pass over the statement; quoted texts and names are copied as they stand.
+    QString out;
+    out.reserve(statement.size() + literal.Text.size());
+    const qsizetype n = statement.size();
+    qsizetype i = 0;
+    auto boundaryAt = [&](qsizetype end) { return end >= n || !IsNameChar(statement.at(end)); };
+    while (i < n) {
+        const QChar c = statement.at(i);
+        if (literal.WholeExpr && QStringView(statement).mid(i).startsWith(expr) &&
+            (!IsNameChar(expr.back()) || boundaryAt(i + expr.size()))) {
+            out += literal.Text;
+            i += expr.size();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (statement.at(j) == c) {
+                    if (j + 1 < n && statement.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            const qsizetype end = qMin(j + 1, n);
+            out += QStringView(statement).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == u':' && QStringView(statement).mid(i).startsWith(ph) &&
+            boundaryAt(i + ph.size())) {
+            out += literal.Text;
+            i += ph.size();
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& literal) {
+    const TColumn& column = FColumns.at(size_t(index));
+    literal.Set = true;
+    literal.WholeExpr = false;
+    literal.Text.resize(0);
+    // 2. A column's null text stands for null.
+    const bool isNull = IsNullValueTextAt(index, value);
+    switch (column.Kind) {
+        case ckDate: {
+            // 3. Dates: a null date replaces the whole conversion expression; any other value
+            //    goes into it as a quoted text, its apostrophes doubled.
+            const QString v = isNull ? NullWord : CleanText(value);
+            const QStringView r = TrimmedView(v);
+            if (IsNullDateText(r)) {
+                literal.WholeExpr = true;
+                literal.Text = NullWord;
+                return;
+            }
+            if (!EqualsCI(r, FHelper->GetEmptyDateText())) {
+                const QString prepared = PrepareDateAt(index, v);
+                literal.Text.reserve(prepared.size() + 2);
+                literal.Text += u'\'';
+                literal.Text += prepared.contains(u'\'') ? FHelper->EscapeText(prepared) : prepared;
+                literal.Text += u'\'';
+                return;
+            }
+            literal.WholeExpr = true;
+            literal.Text = r.toString().toLower();
+            return;
+        }
+        case ckBoolean:
+            // 4. Booleans: an integer, or the Boolean word for kinds that want one.
+            BooleanLiteral(index, isNull ? NullWord : value, literal);
+            return;
+        case ckNumeric:
+            // 5. Numbers.
+            NumberLiteral(index, isNull ? NullWord : value, literal);
+            return;
+        case ckText:
+            // 6. Texts in apostrophes, apostrophes doubled.
+            if (isNull || value == NullWord) {
+                literal.Text = NullWord;
+                return;
+            }
+            const QString v = value.contains(QLatin1String("'&")) ? WithoutQuoteAmp(value) : value;
+            literal.Text.reserve(v.size() + 2);
+            literal.Text += u'\'';
+            literal.Text += v.contains(u'\'') ? FHelper->EscapeText(v) : v;
+            literal.Text += u'\'';
+            return;
+    }
+}
+
+void TSqlCreator::NumberLiteral(int index, const QString& value, TSqlLiteral& literal) {
+    // 5. Line breaks become blanks; a number in round brackets is the number inside them;
+    //    null words and dashes are null.
+    QString v = CleanText(value);
+    const qsizetype open = v.indexOf(u'(');
+    if (open >= 0) {
+        const qsizetype close = v.indexOf(u')', open + 1);
+        v = close < 0 ? v.mid(open + 1) : v.mid(open + 1, close - open - 1);
+    }
+    const QStringView r = TrimmedView(v);
+    if (r.isEmpty() || r == u"-" || r == u"--" || EqualsCI(r, u"null") || EqualsCI(r, u"n/a") ||
+        EqualsCI(r, u"na") || EqualsCI(r, u"nan")) {
+        literal.Text = NullWord;
+        return;
+    }
+    try {
+        literal.Text = ParseNumber(index, v, true);
+    } catch (const std::exception& e) {
+        RaiseValueError(index, ExceptionMessage(e));
+    }
+    // Only a well-formed number is written without quotes.
+    if (!TNumberFormatParser::IsSqlNumber(literal.Text))
+        RaiseValueError(index, u'\'' + value + QStringLiteral("' is not a valid number"));
+}
+
+void TSqlCreator::BooleanLiteral(int index, const QString& value, TSqlLiteral& literal) {
+    if (value.isEmpty() || value == NullWord) {
+        literal.Text = NullWord;
+        return;
+    }
+    QString w;
+    try {
+        w = ParseNumber(index, value, true);
+    } catch (const std::exception& e) {
+        RaiseValueError(index, ExceptionMessage(e));
+    }
+    bool ok = false;
+    const qint64 n = w.toLongLong(&ok);
+    if (!ok)
+        RaiseValueError(index, u'\'' + value + QStringLiteral("' is not a valid integer value"));
+    literal.Text =
+        FPostgres ? (n ? QStringLiteral("true") : QStringLiteral("false")) : QString::number(n);
+}
+
+void TSqlCreator::RaiseValueError(int index, const QString& message) const {
+    throw Exception(QStringLiteral("TSqlCreator.ReplaceValue ") + FColumns.at(size_t(index)).Name +
+                    CrLf + message);
+}
+
+bool TSqlCreator::IsNullValueText(const QString& column, const QString& value) const {
+    const QString nullText = FTable ? FTable->NullTexts.Value(column) : QString();
+    return !nullText.isEmpty() && value.toUpper() == nullText.toUpper();
+}
+
+bool TSqlCreator::IsNullValueTextAt(int index, const QString& value) const {
+    const QString& nullText = FColumns.at(size_t(index)).NullText;
+    return !nullText.isEmpty() && value.size() == nullText.size() &&
+           value.compare(nullText, Qt::CaseInsensitive) == 0;
+}
+
+bool TSqlCreator::IsNullDate(const QString& text) {
+    static const char16_t* const exact[] = {u"",
+                                            u"-",
+                                            u"--",
+                                            u"null",
+                                            u"1899-12-31",
+                                            u"1899-12-31 00:00:00",
+                                            u"1900-01-01",
+                                            u"1900-01-01 00:00:00",
+                                            u"0000-00-00 00:00:00.0",
+                                            u"00-00-0000",
+                                            u"0/0/0 0:0:0.0"};
+    for (const char16_t* t : exact)
+        if (QStringView(text) == QStringView(t)) return true;
+    return EqualsCI(text, u"N/A");
+}
+
+QString TSqlCreator::ParseNumber(int index, const QString& value, const QString& target) {
+    return ParseNumber(index, value, target.compare(QLatin1String("DB"), Qt::CaseInsensitive) != 0);
+}
+
+QString TSqlCreator::ParseNumber(int index, const QString& value, bool sqlMode) {
+    TColumn& column = FColumns.at(size_t(index));
+    // The first value of a column fixes its notation; a value that cannot be converted
+    // fixes nothing, so that one bad first value does not misread the rest of the column.
+    const bool detected = column.Number == nfUndefined;
+    if (detected) {
+        column.Number = FNumberParser.DetectNumberFormat(value);
+        GlobalLog()->Debug(QStringLiteral("In TSqlCreator.ParseNumber, ") + column.Name +
+                           QStringLiteral(" => ") + NumberFormatName(column.Number));
+    }
+    try {
+        QString result = FNumberParser.ConvertNumber(value, column.Number, sqlMode);
+        if (sqlMode) column.NumberConfirmed = true;
+        return result;
+    } catch (...) {
+        if (!column.NumberConfirmed) column.Number = nfUndefined;
+        throw;
+    }
+}
+
+void TSqlCreator::NumberAccepted(int index, bool accepted) {
+    TColumn& column = FColumns.at(size_t(index));
+    if (accepted)
+        column.NumberConfirmed = true;
+    else if (!column.NumberConfirmed)
+        column.Number = nfUndefined;
+}
+
+QString TSqlCreator::PrepareDate(const QString& column, const QString& value) {
+    return FTable->DateFormatParser()->PrepareValue(value, FTable->DateFormats.Value(column));
+}
+
+QString TSqlCreator::PrepareDateAt(int index, const QString& value) {
+    return FTable->DateFormatParser()->PrepareValue(value, FColumns.at(size_t(index)).DateFormat);
+}
+
+TFieldType TSqlCreator::GetFieldType(int index) const {
+    return index >= 0 && index < int(FColumns.size()) ? FColumns[size_t(index)].FieldType
+                                                      : ftUnknown;
+}
+
+QString TSqlCreator::Schema() const {
+    return FTable ? FTable->Schema : QString();
+}
+
+QString TSqlCreator::TableName() const {
+    return FTable ? FTable->TableName : QString();
+}
+
+QStringList TSqlCreator::WriteFieldNames() const {
+    return FTable ? FTable->WriteFieldNames : QStringList();
+}
+
+QString TSqlCreator::WriteMode() const {
+    return FTable ? FTable->WriteMode : QString();
+}
+
+QString TSqlCreator::KeyField() const {
+    return FTable ? FTable->KeyField : QString();
+}
+
+TDateFormatParser* TSqlCreator::DateFormatParser() const {
+    return FTable ? FTable->DateFormatParser() : nullptr;
+}

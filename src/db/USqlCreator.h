@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "UDataWriter.h"
+#include "UFieldType.h"
+#include "UNumberFormatParser.h"
+#include "UObject.h"
+
+class TDBHelper;
+class TDateFormatParser;
+class TTableStruct;
+
+// The SQL literal of one field value, ready to be spliced into a statement.
+struct TSqlLiteral {
+    QString Text;
+    bool Set = false;        // a value was given for the column in this row
+    bool WholeExpr = false;  // the literal replaces the column's whole expression (a null date)
+};
+
+// A statement with the places of its column expressions and placeholders. Rows are built
+// by copying the text and splicing each column's literal in at its known place: the text of
+// a value is never searched again, so nothing in one value can be taken for the
+// placeholder of another column.
+class TSqlRowTemplate {
+public:
+    // Finds, from `from` on, each column's expression (in column order) and the placeholder
+    // inside it. False when an expression is not found.
+    bool Compile(const QString& text, const QStringList& exprs, const QStringList& placeholders,
+                 qsizetype from = 0);
+    const QString& Text() const { return FText; }
+    int ColumnCount() const { return int(FSlots.size()); }
+    // Appends the text with each set literal in place; a column without a literal keeps its
+    // expression as it stands.
+    void AppendTo(QString& out, const std::vector<TSqlLiteral>& literals) const;
+    // The number of characters AppendTo adds for these literals.
+    qsizetype SizeWith(const std::vector<TSqlLiteral>& literals) const;
+
+private:
+    struct TSlot {
+        qsizetype ExprStart = 0, ExprEnd = 0;  // the whole expression
+        qsizetype PhStart = 0, PhEnd = 0;      // the placeholder inside it
+    };
+    QString FText;
+    std::vector<TSlot> FSlots;
+};
+
+// The DML of one destination table: parameterised INSERT, UPDATE and MERGE statements whose
+// placeholders are named after the written columns, and the SQL literal of each field value
+// for rows written as SQL text. Works from the destination table structure (not owned).
+class TSqlCreator : public TObject {
+public:
+    // How a written column's values become literals.
+    enum TColumnKind { ckText, ckDate, ckBoolean, ckNumeric };
+
+    TSqlCreator();
+    ~TSqlCreator() override;
+
+    // Remembers the structure and creates the DB helper of its kind.
+    void SetTableStruct(TTableStruct* table);
+    TTableStruct* TableStruct() const { return FTable; }
+    TDBHelper* Helper() const;
+    // SourceNumericColumns := the names whose field type is numeric.
+    void SetSourceFieldTypes(const QHash<QString, TFieldType>& fieldTypes);
+    // The structure's detection for file output, then DateColumns := its date format names.
+    void ReadSourceSampleForToFile(const TSampleRows& samples);
+
+    // Run before every statement set: parameter names, column groups, placeholder
+    // expressions; forgets the number notations detected so far.
+    void Prepare();
+    // Prepare, then the statement of the write mode.
+    QString GetWriteSql();
+    QString GetInsertSql() const;
+    // The INSERT cut where its value list begins: the text up to and including "values",
+    // and the rest.
+    void GetInsertParts(QString& head, QString& values) const;
+    // Raises when there is no key column among the written columns: an UPDATE without a
+    // where part would overwrite every row of the table with each source row.
+    QString GetUpdateSql() const;
+    QString GetMergeSql() const;
+    QString GetTruncateSql() const;
+    QString GetDeleteSql() const;
+    QString GetQualifiedTableName() const;
+
+    // The statement with the placeholder of the column at index replaced by the literal of
+    // value. Quoted texts and names of the statement are skipped, so a literal already
+    // spliced in is never touched again.
+    virtual QString ReplaceValue(const QString& statement, int index, const QString& value);
+    // The literal of a value for the column at index. A numeric or Boolean column takes only
+    // well-formed numbers: anything else raises an error that names the column and the
+    // value, and nothing of the value becomes SQL.
+    void MakeLiteral(int index, const QString& value, TSqlLiteral& literal);
+
+    bool IsNullValueText(const QString& column, const QString& value) const;
+    bool IsNullValueTextAt(int index, const QString& value) const;
+    static bool IsNullDate(const QString& text);
+    bool HasLobColumns() const { return !FLobColumns.isEmpty(); }
+    bool HasBinaryLob() const { return FHasBinaryLob; }
+    // target "SQL" for literals, "DB" for parameter values. The first value of a column that
+    // converts fixes its notation until the next Prepare.
+    QString ParseNumber(int index, const QString& value, const QString& target);
+    QString ParseNumber(int index, const QString& value, bool sqlMode);
+    // Parameter values ("DB") are read as numbers by the caller: it says whether the value
+    // was one, so that a first value that was not fixes no notation.
+    void NumberAccepted(int index, bool accepted);
+    QString PrepareDate(const QString& column, const QString& value);
+    QString PrepareDateAt(int index, const QString& value);
+    TFieldType GetFieldType(int index) const;
+    QString GetParamName(int index) const { return FParamNames.value(index); }
+
+    int ColumnCount() const { return int(FColumns.size()); }
+    TColumnKind KindAt(int index) const { return FColumns.at(index).Kind; }
+    const QStringList& ParamNames() const { return FParamNames; }
+    const QStringList& ParamExprs() const { return FParamExprs; }
+    const QStringList& DateColumns() const { return FDateColumns; }
+    const QStringList& NumericColumns() const { return FNumericColumns; }
+    const QStringList& LobColumns() const { return FLobColumns; }
+    const QStringList& SourceNumericColumns() const { return FSourceNumericColumns; }
+
+    // The structure's values.
+    QString Schema() const;
+    QString TableName() const;
+    QStringList WriteFieldNames() const;
+    QString WriteMode() const;
+    QString KeyField() const;
+    TDateFormatParser* DateFormatParser() const;
+
+private:
+    struct TColumn {
+        QString Name;
+        TFieldType FieldType = ftUnknown;
+        TColumnKind Kind = ckText;
+        QString DateFormat;  // the column's format setting
+        QString NullText;    // the text that stands for null
+        TNumberFormat Number = nfUndefined;
+        bool NumberConfirmed = false;  // a value converted in the notation
+    };
+
+    void EnsureHelper();
+    QString DateExpression(const TColumn& column, const QString& param,
+                           const QString& dbType) const;
+    void NumberLiteral(int index, const QString& value, TSqlLiteral& literal);
+    void BooleanLiteral(int index, const QString& value, TSqlLiteral& literal);
+    [[noreturn]] void RaiseValueError(int index, const QString& message) const;
+
+    TTableStruct* FTable = nullptr;
+    std::unique_ptr<TDBHelper> FHelper;
+    QString FHelperKind;
+    bool FPostgres = false;
+    TNumberFormatParser FNumberParser;
+
+    QStringList FParamNames;
+    QStringList FDateColumns;
+    QStringList FNumericColumns;
+    QStringList FLobColumns;
+    QStringList FSourceNumericColumns;
+    QStringList FParamExprs;
+    bool FHasBinaryLob = false;
+    std::vector<TColumn> FColumns;
+};

@@ -1,0 +1,237 @@
+#include "UTableDestOptions.h"
+
+#include "UDBDictionary.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UDestSchemaOptions.h"
+#include "UDestTableOptions.h"
+#include "UException.h"
+#include "UGlobals.h"
+#include "UMyIniFile.h"
+#include "USqlWriter.h"
+#include "UStrUtils.h"
+#include "UTableDateFormatMatcher.h"
+#include "UTableStruct.h"
+#include "UUniDBWriter.h"
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+}
+
+TTableDestOptions::TTableDestOptions()
+    : TTableDestOptions(Globals().DestDBObjectFactory, Globals().DestDBConvertObjectFactory) {}
+
+TTableDestOptions::TTableDestOptions(TDBObjectFactory* factory,
+                                     TDBConvertObjectFactory* convertFactory)
+    : FFactory(factory), FConvertFactory(convertFactory) {
+    FSchemaOptions =
+        std::make_unique<TDestSchemaOptions>(factory ? factory->GetDictionary() : nullptr);
+    FTableOptions = std::make_unique<TDestTableOptions>();
+    FTableOptions->Schema = FSchemaOptions->DestSchema;
+    FTableStruct = std::make_unique<TDBTableStruct>();
+    FTableStruct->SetDBObjectFactory(factory);
+    FMatcher = std::make_unique<TTableDateFormatMatcher>(FTableStruct.get());
+}
+
+TTableDestOptions::~TTableDestOptions() {
+    FreeWriters();
+}
+
+void TTableDestOptions::SaveToIni(const QString& fileName, const QString& section) {
+    FSchemaOptions->SaveToIni(fileName, section);
+    FTableOptions->SaveToIni(fileName, section);
+    TIniFile(fileName).WriteString(section, QStringLiteral("DestFields"), FormatDestFields());
+}
+
+void TTableDestOptions::LoadFromIni(const QString& fileName, const QString& section) {
+    FSchemaOptions->LoadFromIni(fileName, section);
+    FTableOptions->LoadFromIni(fileName, section);
+    FTableOptions->Schema = FSchemaOptions->DestSchema;
+    const TMyIniFile ini(fileName);
+    QString fields = ini.ReadString(section, QStringLiteral("DestFields"), QString());
+    if (fields.isEmpty()) fields = ini.ReadString(section, QStringLiteral("Fields"), QString());
+    if (!fields.isEmpty()) ParseDestFields(fields);
+}
+
+QString TTableDestOptions::FormatDestFields() const {
+    QStringList items;
+    items.reserve(FieldNames.size());
+    for (const QString& name : FieldNames)
+        items << name + u'#' + FTableStruct->DBFieldTypes.Value(name) + u'#' +
+                     DataFormats.Value(name) + u'#' + NullIfs.Value(name);
+    return items.join(u'|');
+}
+
+void TTableDestOptions::ParseDestFields(const QString& value) {
+    // The part separator: "#" wherever the value holds one, else the first of ",", "#", "*"
+    // that occurs (older files), else "#".
+    QString separator = QStringLiteral("#");
+    if (!value.contains(u'#')) {
+        if (value.contains(u','))
+            separator = QStringLiteral(",");
+        else if (value.contains(u'*'))
+            separator = QStringLiteral("*");
+    }
+    ClearFields();
+    for (const QString& item : Split(value, QStringLiteral("|"))) {
+        const QStringList parts = item.split(separator);
+        if (parts.size() < 3)
+            throw Exception(QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
+        TDestItemInfo info;
+        info.FieldName = parts.at(0);
+        if (parts.size() == 3) {
+            info.NullIf = parts.at(2);
+        } else {
+            info.DataFormat = parts.at(2);
+            info.NullIf = parts.at(3);
+        }
+        AddFieldAsStored(info);
+    }
+}
+
+bool TTableDestOptions::SameAs(const TDataConvertModel* other) const {
+    auto* o = dynamic_cast<const TTableDestOptions*>(other);
+    return o && FSchemaOptions->SameAs(o->FSchemaOptions.get()) &&
+           FTableOptions->SameAs(o->FTableOptions.get()) && TDestOptions::SameAs(other);
+}
+
+void TTableDestOptions::AfterLoad() {
+    TDBTableStruct& table = *FTableStruct;
+    // 1.
+    table.Clear();
+    // 2.
+    const QString tableName = FTableOptions->DestTable.trimmed();
+    if (tableName.isEmpty()) return;
+    // 3.
+    table.Schema = FSchemaOptions->DestSchema;
+    table.TableName = FTableOptions->DestTable;
+    table.WriteMode = FTableOptions->LoadType;
+    table.KeyField = FTableOptions->UpdateKey;
+    // 4.
+    table.FillStruct();
+    // 5. The field map, when there is one; else every column in table order.
+    if (!FieldNames.isEmpty()) {
+        table.SetWriteFieldNames(FieldNames);
+        table.DateFormats = DataFormats;
+        table.NullTexts = NullIfs;
+    }
+}
+
+QString TTableDestOptions::GetDescription() {
+    return TDestOptions::GetDescription() + CrLf + QStringLiteral("Dest Write Field Types:") +
+           CrLf + FTableStruct->GetFieldTypesText().join(CrLf) + CrLf +
+           QStringLiteral("Dest All Field DB Type:") + CrLf +
+           FTableStruct->DBFieldTypes.ToStringList().join(CrLf);
+}
+
+void TTableDestOptions::CreateWriters() {
+    if (FConvertFactory) {
+        TDataWriter* writer = FConvertFactory->CreateWriter();
+        auto* dbWriter = dynamic_cast<TDBWriter*>(writer);
+        if (!dbWriter) {
+            const QString real = writer ? writer->ClassName() : QStringLiteral("nil");
+            delete writer;
+            throw Exception(QStringLiteral("Cast Error: TObject to TDBWriter, Real type: ") + real);
+        }
+        FDBWriter.reset(dbWriter);
+        if (auto* uniWriter = dynamic_cast<TUniDBWriter*>(dbWriter))
+            uniWriter->SetConnection(FConvertFactory->Connection());
+    }
+    FSqlWriter = std::make_unique<TSqlWriter>();
+}
+
+void TTableDestOptions::FreeWriters() {
+    TDestOptions::FreeWriters();
+    FDBWriter.reset();
+    FSqlWriter.reset();
+}
+
+void TTableDestOptions::PrepareDataWriter() {
+    if (FTableOptions->SaveToSql && !FTableOptions->SaveToSqlFile.isEmpty()) {
+        if (!FSqlWriter) FSqlWriter = std::make_unique<TSqlWriter>();
+        FSqlWriter->SetFileName(FTableOptions->SaveToSqlFile);
+        FSqlWriter->SetEncoding(FTableOptions->SqlToSqlEncoding);
+        FSqlWriter->SetTableStruct(FTableStruct.get());
+        SetDataWriter(FSqlWriter.get());
+        return;
+    }
+    if (!FDBWriter)
+        throw Exception(QStringLiteral("TTableDestOptions.PrepareDataWriter: no database writer."));
+    FDBWriter->SetTableStruct(FTableStruct.get());
+    SetDataWriter(FDBWriter.get());
+}
+
+QString TTableDestOptions::GetDestDescription() const {
+    const QString entry =
+        FFactory && FFactory->GetLogon() ? FFactory->GetLogon()->GetEntryName() : QString();
+    const QString schema = FSchemaOptions->DestSchema.trimmed();
+    return QStringLiteral("DB: ") + entry + QStringLiteral(", Table: ") +
+           (schema.isEmpty() ? QString() : schema + u'.') + FTableOptions->DestTable.trimmed();
+}
+
+QString TTableDestOptions::GetItemDestName() const {
+    return FTableOptions->DestTable.trimmed();
+}
+
+void TTableDestOptions::InitFieldsFromSource() {
+    for (const QString& name : FTableStruct->TableFieldNames) {
+        TDestItemInfo info;
+        info.FieldName = name;
+        // The matcher keeps the format only for the table's date and time columns.
+        if (FMatcher->IsDateField(name)) info.DataFormat = QStringLiteral("auto detect");
+        AddFieldAsStored(info);
+    }
+}
+
+QString TTableDestOptions::GetSchema() const {
+    return FSchemaOptions->DestSchema;
+}
+
+void TTableDestOptions::SetSchema(const QString& schema) {
+    FSchemaOptions->DestSchema = schema;
+    FTableOptions->Schema = schema;
+}
+
+QString TTableDestOptions::GetTableName() const {
+    return FTableOptions->DestTable;
+}
+
+void TTableDestOptions::SetTableName(const QString& table) {
+    FTableOptions->DestTable = table;
+}
+
+QString TTableDestOptions::GetLoadType() const {
+    return FTableOptions->LoadType;
+}
+
+void TTableDestOptions::SetLoadType(const QString& loadType) {
+    FTableOptions->LoadType = loadType;
+}
+
+QString TTableDestOptions::GetUpdateKey() const {
+    return FTableOptions->UpdateKey;
+}
+
+void TTableDestOptions::SetUpdateKey(const QString& key) {
+    FTableOptions->UpdateKey = key;
+}
+
+bool TTableDestOptions::GetSaveToSql() const {
+    return FTableOptions->SaveToSql;
+}
+
+QString TTableDestOptions::GetSqlFile() const {
+    return FTableOptions->SaveToSqlFile;
+}
+
+QString TTableDestOptions::GetEncoding() const {
+    return FTableOptions->SqlToSqlEncoding;
+}
+
+const TNameValueList& TTableDestOptions::GetDBFieldTypes() const {
+    return FTableStruct->DBFieldTypes;
+}
+
+const QStringList& TTableDestOptions::GetTableFieldNames() const {
+    return FTableStruct->TableFieldNames;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "UDestOptions.h"
+#include "UNameValueList.h"
+
+class TDBConvertObjectFactory;
+class TDBObjectFactory;
+class TDBTableStruct;
+class TDBWriter;
+class TDestSchemaOptions;
+class TDestTableOptions;
+class TSqlWriter;
+class TTableDateFormatMatcher;
+
+// The destination options of a DB2 table destination (destination type "Table"): schema,
+// table, load type and key, the SQL file choice, and the field map with its date formats
+// and null texts. Owns the destination table structure, which it prepares before a
+// conversion, and the two data writers, of which it hands the converter one.
+class TTableDestOptions : public TDestOptions {
+public:
+    // With the destination factories the application published.
+    TTableDestOptions();
+    TTableDestOptions(TDBObjectFactory* factory, TDBConvertObjectFactory* convertFactory);
+    ~TTableDestOptions() override;
+
+    TDestSchemaOptions* SchemaOptions() const { return FSchemaOptions.get(); }
+    TDestTableOptions* TableOptions() const { return FTableOptions.get(); }
+    TDBTableStruct* TableStruct() const { return FTableStruct.get(); }
+    TTableDateFormatMatcher* DateMatcher() const { return FMatcher.get(); }
+    TDBWriter* DBWriter() const { return FDBWriter.get(); }
+    TSqlWriter* SqlWriter() const { return FSqlWriter.get(); }
+
+    // Schema options, table options, then "DestFields".
+    void SaveToIni(const QString& fileName, const QString& section) override;
+    // Schema options, table options (whose schema copy follows), then the fields.
+    void LoadFromIni(const QString& fileName, const QString& section) override;
+    bool SameAs(const TDataConvertModel* other) const override;
+    // Prepares the table structure from the database.
+    void AfterLoad() override;
+    QString GetDescription() override;
+
+    void CreateWriters() override;
+    void FreeWriters() override;
+    void PrepareDataWriter() override;
+    bool NeedConvertData() const override { return true; }
+    // "DB: " + logon entry + ", Table: " + [schema + "."] + table.
+    QString GetDestDescription() const override;
+    QString GetItemDestName() const override;
+    // Every column of the table, with "auto detect" kept for its date columns.
+    void InitFieldsFromSource() override;
+
+    QString GetSchema() const;
+    void SetSchema(const QString& schema);
+    QString GetTableName() const;
+    void SetTableName(const QString& table);
+    QString GetLoadType() const;
+    void SetLoadType(const QString& loadType);
+    QString GetUpdateKey() const;
+    void SetUpdateKey(const QString& key);
+    bool GetSaveToSql() const;
+    QString GetSqlFile() const;
+    QString GetEncoding() const;
+    const TNameValueList& GetDBFieldTypes() const;
+    const QStringList& GetTableFieldNames() const;
+
+    // The "DestFields" value: name#DB type#data format#null text per field, joined by "|".
+    QString FormatDestFields() const;
+    // Reads a "DestFields" value into the field list; raises
+    // "TTableDestOptions.LoadFromFile, Parse Fields Error." for an item of fewer than 3 parts.
+    void ParseDestFields(const QString& value);
+
+private:
+    TDBObjectFactory* FFactory = nullptr;
+    TDBConvertObjectFactory* FConvertFactory = nullptr;
+    std::unique_ptr<TDestSchemaOptions> FSchemaOptions;
+    std::unique_ptr<TDestTableOptions> FTableOptions;
+    std::unique_ptr<TDBTableStruct> FTableStruct;
+    std::unique_ptr<TTableDateFormatMatcher> FMatcher;
+    std::unique_ptr<TDBWriter> FDBWriter;
+    std::unique_ptr<TSqlWriter> FSqlWriter;
+};

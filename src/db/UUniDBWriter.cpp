@@ -1,0 +1,114 @@
+#include "UUniDBWriter.h"
+
+#include "UDBWriteExecutor.h"
+#include "UException.h"
+#include "USqlCreator.h"
+#include "UTableStruct.h"
+#include "UUniQuery.h"
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+// Runs one statement on the query.
+void RunSql(TUniQuery* query, const QString& sql) {
+    query->SetSQL(sql);
+    query->Execute();
+}
+}  // namespace
+
+TUniDBWriter::TUniDBWriter() : FQuery(std::make_unique<TUniQuery>()) {}
+
+TUniDBWriter::~TUniDBWriter() {
+    // The executor refers to the query.
+    FExecutor.reset();
+}
+
+void TUniDBWriter::SetConnection(TUniConnection* connection) {
+    FQuery->SetConnection(connection);
+}
+
+TUniConnection* TUniDBWriter::Connection() const {
+    return FQuery->Connection();
+}
+
+void TUniDBWriter::BeforeWork() {
+    // 1.
+    FRowCounter = 0;
+    FSkip = false;
+    FExecutor.reset();
+    // 2.
+    if (GetFieldNames().isEmpty()) throw Exception(QStringLiteral("FieldNames is not init."));
+    // 3.
+    BeforePrepareTable();
+    if (FSkip) return;
+    // 4.
+    PrepareTable();
+    // 5.
+    AfterPrepareTable();
+    // 6. The strategy reads the column groups, which the creator works out when preparing.
+    FCreator->Prepare();
+    FStrategy = ChooseStrategy();
+    if (FStrategy == QLatin1String("values_array"))
+        FExecutor = std::make_unique<TValuesArrayExecutor>();
+    else
+        FExecutor = std::make_unique<TOneByOneExecutor>();
+    FExecutor->SetSqlCreator(FCreator.get());
+    FExecutor->SetFieldNames(GetFieldNames());
+    FExecutor->SetQuery(FQuery.get());
+    FExecutor->Prepare();
+}
+
+void TUniDBWriter::PrepareTable() {
+    if (FCreator->WriteMode().toLower() != QLatin1String("replace")) return;
+    try {
+        RunSql(FQuery.get(), FCreator->GetTruncateSql());
+    } catch (const std::exception&) {
+        const QString sql = FCreator->GetDeleteSql();
+        try {
+            RunSql(FQuery.get(), sql);
+        } catch (const std::exception& e) {
+            throw Exception(sql + CrLf + ExceptionMessage(e));
+        }
+    }
+}
+
+void TUniDBWriter::AfterWork() {
+    if (FExecutor) {
+        std::unique_ptr<TDBWriteExecutor> executor = std::move(FExecutor);
+        executor->Finish();
+    }
+    AfterWorkHook();
+}
+
+void TUniDBWriter::NewRecord() {
+    FExecutor->NewRecord();
+}
+
+void TUniDBWriter::SetValue(int index, const QString& value) {
+    FExecutor->SetValue(FRowCounter, index, value);
+}
+
+void TUniDBWriter::Write() {
+    const qint64 row = FRowCounter++;
+    FExecutor->Write(row);
+}
+
+bool TUniDBWriter::IsBatchMode() {
+    return FStrategy != QLatin1String("one_by_one");
+}
+
+QString TUniDBWriter::GetBatchRowsText() {
+    return FExecutor ? FExecutor->FailedRowsText : QString();
+}
+
+QString TUniDBWriter::GetBatchErrorText() {
+    return FExecutor ? FExecutor->ErrorList.join(CrLf) : QString();
+}
+
+int TUniDBWriter::GetBatchRowCount() {
+    return FExecutor ? FExecutor->FailedRowCount : 0;
+}
+
+void TUniDBWriter::FlushBatch() {
+    if (FExecutor) FExecutor->Flush();
+}
