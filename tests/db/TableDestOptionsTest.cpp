@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "UDestSchemaOptions.h"
+#include "UDestTableOptions.h"
+#include "UException.h"
+#include "UIniFile.h"
+#include "URttiUtil.h"
+#include "UTableDestOptions.h"
+#include "UTableStruct.h"
+
+TEST(TableDestOptions, SavedAndLoadedFromASessionSection) {
+    TTestDir dir;
+    const QString file = dir.File("s.ldr");
+    std::unique_ptr<TTableDestOptions> saved(
+        TRttiUtil::CreateInstanceAs<TTableDestOptions>("UTableDestOptions.TTableDestOptions"));
+    saved->SetSchema("APP");
+    saved->SetTableName("ORDERS");
+    saved->SetLoadType("Upsert");
+    saved->SetUpdateKey("ID");
+    saved->AddField({"ID", "", ""});
+    saved->AddField({"BORN", "YYYY-MM-DD", "NULL"});
+    saved->SaveToIni(file, "Load");
+
+    const TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("Load", "LoadType", ""), "3");
+    EXPECT_EQ(ini.ReadString("Load", "UpdateKey", ""), "ID");
+    EXPECT_EQ(ini.ReadString("Load", "DestSchema", ""), "APP");
+    EXPECT_EQ(ini.ReadString("Load", "DestFields", ""), "ID###|BORN##YYYY-MM-DD#NULL");
+
+    TTableDestOptions loaded(nullptr, nullptr);
+    loaded.LoadFromIni(file, "Load");
+    EXPECT_TRUE(loaded.SameAs(saved.get()));
+    EXPECT_EQ(loaded.GetLoadType(), "Upsert");
+    EXPECT_EQ(loaded.GetUpdateKey(), "ID");
+    EXPECT_EQ(loaded.TableOptions()->Schema, "APP");
+    EXPECT_EQ(loaded.GetDataFormat(1), "YYYY-MM-DD");
+    EXPECT_EQ(loaded.GetNullIf(1), "NULL");
+
+    // An empty load type is saved as, and becomes, "Replace"; no update key is written then.
+    TTableDestOptions empty(nullptr, nullptr);
+    empty.SetLoadType("");
+    empty.SetUpdateKey("ID");
+    const QString second = dir.File("t.ldr");
+    empty.SaveToIni(second, "Load");
+    EXPECT_EQ(empty.GetLoadType(), "Replace");
+    EXPECT_EQ(TIniFile(second).ReadString("Load", "LoadType", ""), "1");
+    EXPECT_FALSE(TIniFile(second).ValueExists("Load", "UpdateKey"));
+}
+
+TEST(TableDestOptions, DestFieldsOfOlderFilesAndBadItems) {
+    const struct {
+        const char* value;
+        QStringList names;
+        const char* format1;
+        const char* null1;
+    } cases[] = {
+        {"A#varchar(10)#yyyy-mm-dd#NULL|B#integer#", {"A", "B"}, "yyyy-mm-dd", "NULL"},
+        {"A#date#NULL", {"A"}, "", "NULL"},  // three parts: the third is the null text
+        {"A,date,dd.mm.yyyy,-|B,int,", {"A", "B"}, "dd.mm.yyyy", "-"},
+        {"A*date*x|B*int*y", {"A", "B"}, "", "x"},
+    };
+    for (const auto& c : cases) {
+        TTableDestOptions options(nullptr, nullptr);
+        options.ParseDestFields(c.value);
+        EXPECT_EQ(options.FieldNames, c.names) << c.value;
+        EXPECT_EQ(options.GetDataFormat(0), c.format1) << c.value;
+        EXPECT_EQ(options.GetNullIf(0), c.null1) << c.value;
+    }
+    TTableDestOptions options(nullptr, nullptr);
+    try {
+        options.ParseDestFields("A#date#x|B#int");
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "TTableDestOptions.LoadFromFile, Parse Fields Error.");
+    }
+}
+
+TEST(TableDestOptions, EmptyTableLeavesTheStructureClearedAndDescribes) {
+    TTableDestOptions options(nullptr, nullptr);
+    options.SetSchema(" APP ");
+    options.SetTableName("  ");
+    options.AddField({"A", "", ""});
+    options.TableStruct()->TableName = "OLD";
+    options.TableStruct()->WriteFieldNames = {"X"};
+    options.AfterLoad();
+    EXPECT_TRUE(options.TableStruct()->TableName.isEmpty());
+    EXPECT_TRUE(options.TableStruct()->WriteFieldNames.isEmpty());
+    options.SetTableName(" ORDERS ");
+    EXPECT_EQ(options.GetDestDescription(), "DB: , Table: APP.ORDERS");
+    EXPECT_EQ(options.GetItemDestName(), "ORDERS");
+}
