@@ -137,8 +137,9 @@ void TOneByOneExecutor::Prepare() {
 void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
                                   const QString& text) {
     // 3./5. Blank values are null; a number in round brackets is the number inside them.
-    QString v = text.trimmed();
-    if (IsBlankValue(v)) return;
+    const QString given = text.trimmed();
+    if (IsBlankValue(given)) return;
+    QString v = given;
     if (v.contains(u'(')) v = InsideBrackets(v);
     const QString w = FCreator->ParseNumber(index, v, false);
     if (IsIntegerType(type)) {
@@ -149,14 +150,14 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
             const bool number = TNumberFormatParser::IsSqlNumber(plain);
             FCreator->NumberAccepted(index, number);
             if (!number)
-                throw Exception(u'\'' + w + QStringLiteral("' is not a valid integer value"));
+                throw Exception(u'\'' + given + QStringLiteral("' is not a valid integer value"));
             param->SetAsString(plain);
             return;
         }
         bool ok = false;
         const int n = w.toInt(&ok);
         FCreator->NumberAccepted(index, ok);
-        if (!ok) throw Exception(u'\'' + w + QStringLiteral("' is not a valid integer value"));
+        if (!ok) throw Exception(u'\'' + given + QStringLiteral("' is not a valid integer value"));
         param->SetAsInteger(n);
         return;
     }
@@ -173,7 +174,8 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
     double d = 0;
     const bool ok = ReadFloat(w, d);
     FCreator->NumberAccepted(index, ok);
-    if (!ok) throw Exception(u'\'' + w + QStringLiteral("' is not a valid floating point value"));
+    if (!ok)
+        throw Exception(u'\'' + given + QStringLiteral("' is not a valid floating point value"));
     if (SignificantDigits(w) > 15) {
         // More digits than a double keeps (large decimals): the database reads the text.
         QString plain = w;

@@ -1,0 +1,369 @@
+// The DB2 table writer against the PostgreSQL test server (DB2 kind through psqlODBC and
+// the compatibility schema): both write strategies, the load types, value conversion.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DbTestSupport.h"
+#include "TestSupport.h"
+#include "UDBDictionary.h"
+#include "UDBObjectFactory.h"
+#include "UDBWriteExecutor.h"
+#include "UException.h"
+#include "URttiUtil.h"
+#include "USqlExecutor.h"
+#include "UTableCreator.h"
+#include "UTableDestOptions.h"
+#include "UUniConnection.h"
+#include "UUniDBWriter.h"
+#include "UUniQuery.h"
+
+namespace {
+
+// What the row loop saw while handing rows to a writer.
+struct TWriteLog {
+    QStringList SetErrors;    // a value the writer refused (the row is not written)
+    QStringList WriteErrors;  // a failed write or group
+    QString BadRows;          // value lists of the rejected rows of failed groups
+    QString BatchErrors;
+    int Rejected = 0;
+};
+
+class DBWriterIT : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Admin = ConnectDb2TestServer();
+        Factory = std::make_unique<TDBObjectFactory>("DB2");
+        TUniConnection* c = Factory->GetConnection();
+        c->Server = TPgTestServer::Host();
+        c->Port = TPgTestServer::Port();
+        c->Database = TPgTestServer::Database();
+        c->Username = TPgTestServer::User();
+        c->Password = TPgTestServer::Password();
+        c->Connect();
+        Convert.SetConnection(c);
+    }
+    void TearDown() override {
+        for (const QString& table : Tables) Admin->ExecSQL("drop table if exists " + table);
+    }
+
+    void CreateTable(const QString& name, const QString& columns) {
+        Admin->ExecSQL("drop table if exists " + name);
+        Admin->ExecSQL("create table " + name + " (" + columns + ")");
+        Tables << name;
+    }
+
+    // One line per row, fields joined by "|" (null as empty).
+    QStringList Rows(const QString& sql) {
+        TUniQuery q(Admin.get());
+        q.SetSQL(sql);
+        q.Open();
+        QStringList rows;
+        for (; !q.Eof(); q.Next()) {
+            QStringList fields;
+            for (int i = 0; i < q.FieldCount(); ++i) fields << q.Fields(i)->AsString();
+            rows << fields.join(u'|');
+        }
+        return rows;
+    }
+
+    std::unique_ptr<TTableDestOptions> Dest(const QString& table, const QString& loadType,
+                                            const QString& key = {}) {
+        auto dest = std::make_unique<TTableDestOptions>(Factory.get(), &Convert);
+        dest->SetSchema("public");
+        dest->SetTableName(table);
+        dest->SetLoadType(loadType);
+        dest->SetUpdateKey(key);
+        return dest;
+    }
+
+    static TUniDBWriter* Prepared(TTableDestOptions* dest) {
+        dest->PrepareConvert();
+        dest->PrepareDataWriter();
+        return dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());
+    }
+
+    // Hands the rows to the writer as the row loop does.
+    static TWriteLog WriteRows(TUniDBWriter* writer, const QList<QStringList>& rows,
+                               const std::function<void()>& started = {},
+                               const std::function<void(int)>& written = {}) {
+        TWriteLog log;
+        auto failed = [&](const std::exception& e) {
+            log.WriteErrors << ExceptionMessage(e);
+            if (writer->IsBatchMode()) {
+                log.BadRows += writer->GetBatchRowsText();
+                log.BatchErrors += writer->GetBatchErrorText();
+                log.Rejected += writer->GetBatchRowCount();
+            }
+        };
+        writer->BeforeWork();
+        if (started) started();
+        for (int r = 0; r < rows.size(); ++r) {
+            writer->NewRecord();
+            try {
+                for (int i = 0; i < rows[r].size(); ++i) writer->SetValue(i, rows[r][i]);
+            } catch (const std::exception& e) {
+                log.SetErrors << ExceptionMessage(e);
+                continue;
+            }
+            try {
+                writer->Write();
+            } catch (const std::exception& e) {
+                failed(e);
+            }
+            if (written) written(r);
+        }
+        try {
+            writer->FlushBatch();
+        } catch (const std::exception& e) {
+            failed(e);
+        }
+        writer->AfterWork();
+        return log;
+    }
+
+    std::unique_ptr<TUniConnection> Admin;
+    std::unique_ptr<TDBObjectFactory> Factory;
+    TDBConvertObjectFactory Convert;
+    QStringList Tables;
+};
+
+}  // namespace
+
+TEST_F(DBWriterIT, AppendSendsGroupsOfHundredAndRetriesAFailedGroupRowByRow) {
+    CreateTable("w_append", "id integer primary key, name varchar(40), amount decimal(10,2)");
+    // Names too long for the column fail: rows 3 and 57 of the first group, one row of the
+    // second group and one of the last, short group.
+    const QList<int> bad = {3, 57, 130, 230};
+    QList<QStringList> rows;
+    for (int id = 1; id <= 250; ++id)
+        rows << QStringList{QString::number(id),
+                            bad.contains(id) ? QString(50, u'x') : "n" + QString::number(id),
+                            QString::number(id) + ".5"};
+    auto dest = Dest("w_append", "Append");
+    TUniDBWriter* writer = Prepared(dest.get());
+    QList<int> groupSizes;
+    qint64 afterFirstGroup = -1;
+    const TWriteLog log = WriteRows(
+        writer, rows,
+        [&] {
+            ASSERT_EQ(writer->Strategy(), "values_array");
+            auto* executor = dynamic_cast<TValuesArrayExecutor*>(writer->Executor());
+            ASSERT_NE(executor, nullptr);
+            executor->OnBatchSql = [&](const QString& sql) {
+                groupSizes << int(sql.count("\r\n ("));
+            };
+        },
+        [&](int r) {
+            if (r == 99)
+                afterFirstGroup = Rows("select count(*) from w_append").value(0).toLongLong();
+        });
+
+    EXPECT_EQ(groupSizes, QList<int>({100, 100, 50}));
+    EXPECT_EQ(afterFirstGroup, 98);
+    // Every number names the row's true position, also after a failed group.
+    EXPECT_EQ(log.WriteErrors,
+              QStringList({"Write error at index:  3 57", "Write error at index:  130",
+                           "Write error at index:  230"}));
+    EXPECT_EQ(log.Rejected, 4);
+    const QString x50(50, u'x');
+    EXPECT_EQ(log.BadRows, "\r\n3,'" + x50 + "',3.5\r\n57,'" + x50 + "',57.5\r\n130,'" + x50 +
+                               "',130.5\r\n230,'" + x50 + "',230.5");
+    EXPECT_TRUE(log.BatchErrors.startsWith("At: 3, ")) << log.BatchErrors.toStdString();
+    EXPECT_TRUE(log.BatchErrors.contains("At: 130, ")) << log.BatchErrors.toStdString();
+    EXPECT_TRUE(log.SetErrors.isEmpty());
+    // Exactly the other rows are in the table.
+    EXPECT_EQ(Rows("select count(*), sum(id), count(distinct name) from w_append"),
+              QStringList({"246|" + QString::number(125 * 251 - 420) + "|246"}));
+    EXPECT_EQ(Rows("select id from w_append where id in (3, 57, 130, 230)"), QStringList());
+}
+
+TEST_F(DBWriterIT, ReplaceEmptiesTheTableFirst) {
+    CreateTable("w_replace", "id integer, name varchar(40)");
+    Admin->ExecSQL("insert into w_replace values (1, 'old'), (2, 'old'), (9, 'old')");
+    auto dest = Dest("w_replace", "Replace");
+    TUniDBWriter* writer = Prepared(dest.get());
+    const TWriteLog log = WriteRows(writer, {{"1", "new"}, {"2", "O'Brien"}});
+    EXPECT_EQ(writer->Strategy(), "values_array");
+    EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join("\n").toStdString();
+    EXPECT_EQ(Rows("select id, name from w_replace order by id"),
+              QStringList({"1|new", "2|O'Brien"}));
+}
+
+TEST_F(DBWriterIT, UpdateRunsRowByRowAndCommitsEveryThousandRows) {
+    CreateTable("w_update", "id integer primary key, name varchar(40), amount decimal(10,2)");
+    Admin->ExecSQL("insert into w_update select g, 'old', 0 from generate_series(1, 1200) g");
+    QList<QStringList> rows;
+    for (int id = 1; id <= 1200; ++id)
+        rows << QStringList{QString::number(id), "u" + QString::number(id), "1,5"};
+    rows << QStringList{"5000", "nobody", "1"};  // no such key: nothing changes
+    auto dest = Dest("w_update", "Update", "ID");
+    TUniDBWriter* writer = Prepared(dest.get());
+    auto updated = [&] {
+        return Rows("select count(*) from w_update where name like 'u%'").value(0).toInt();
+    };
+    int atThousand = -1, atEnd = -1;
+    const TWriteLog log = WriteRows(writer, rows, {}, [&](int r) {
+        if (r == 999) atThousand = updated();
+        if (r == 1199) atEnd = updated();
+    });
+    EXPECT_EQ(writer->Strategy(), "one_by_one");
+    EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join("\n").toStdString();
+    // Another connection sees the first thousand once they are committed, the rest after
+    // the work is finished.
+    EXPECT_EQ(atThousand, 1000);
+    EXPECT_EQ(atEnd, 1000);
+    EXPECT_EQ(updated(), 1200);
+    EXPECT_EQ(Rows("select name, amount from w_update where id in (1, 1200) order by id"),
+              QStringList({"u1|1.50", "u1200|1.50"}));
+    EXPECT_EQ(Rows("select count(*) from w_update"), QStringList({"1200"}));
+}
+
+TEST_F(DBWriterIT, UpsertRunsRowByRowWithTheMergeStatement) {
+    CreateTable("w_upsert", "id integer, name varchar(40)");
+    auto dest = Dest("w_upsert", "Upsert", "id");
+    TUniDBWriter* writer = Prepared(dest.get());
+    // PostgreSQL refuses DB2's table-qualified SET targets, so preparing may fail here; the
+    // statement text stands for what DB2 runs.
+    try {
+        writer->BeforeWork();
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(writer->Strategy(), "one_by_one");
+    EXPECT_EQ(writer->Query()->SQL(),
+              "MERGE INTO \"public\".\"w_upsert\" AS tab\r\n"
+              "USING (VALUES\r\n"
+              "\t(:p_id_0,:p_name_0)\r\n"
+              ") AS merge (\"id\",\"name\")\r\n"
+              "ON tab.\"id\" = merge.\"id\"\r\n"
+              "WHEN MATCHED THEN\r\n"
+              "\tUPDATE SET tab.\"id\"=merge.\"id\",tab.\"name\"=merge.\"name\"\r\n"
+              "WHEN NOT MATCHED THEN\r\n"
+              "\tINSERT (\"id\",\"name\")\r\n"
+              "\tVALUES (merge.\"id\",merge.\"name\")");
+    if (Factory->GetConnection()->InTransaction()) Factory->GetConnection()->Rollback();
+}
+
+TEST_F(DBWriterIT, DatesNumbersNullsAndQuotesConvertAlikeInBothStrategies) {
+    CreateTable("w_values",
+                "id integer primary key, d1 date, d2 timestamp, d3 timestamp, d4 date, "
+                "n1 decimal(12,2), n2 decimal(12,2), n3 integer, n4 integer, name varchar(40)");
+    const QList<QStringList> rows = {
+        {"1", "02/01/2014", "2014-01-02 03:04:05", "2014-01-02T03:04:05.678Z", "02 Jan 2014", "1,5",
+         "$12.50", "1F", "(7)", "O'Brien"},
+        {"2", "N/A", "-", "N/A", "-", "12,50-", "N/A", "-", "N/A", "it's"},
+        {"3", "31/12/1999", "1999-12-31 23:59:59", "2000-02-29T12:00:00.000Z", "29 Feb 2000",
+         "2,25", "$3", "FF", "(0)", "a:b;c"}};
+    const QStringList expected = {
+        "1|2014-01-02|2014-01-02 03:04:05|2014-01-02 "
+        "03:04:05.678|2014-01-02|1.50|12.50|31|7|O'Brien",
+        "2|||||-12.50||||it's",
+        "3|1999-12-31|1999-12-31 23:59:59|2000-02-29 12:00:00|2000-02-29|2.25|3.00|255|0|a:b;c"};
+    const struct {
+        const char* loadType;
+        const char* strategy;
+    } runs[] = {{"Append", "values_array"}, {"Update", "one_by_one"}};
+    for (const auto& run : runs) {
+        Admin->ExecSQL("delete from w_values");
+        if (QLatin1String(run.loadType) == QLatin1String("Update"))
+            Admin->ExecSQL("insert into w_values (id, name) values (1, 'x'), (2, 'x'), (3, 'x')");
+        auto dest = Dest("w_values", run.loadType, "id");
+        dest->AddField({"id", "", ""});
+        dest->AddField({"d1", "DD/MM/YYYY", ""});
+        dest->AddField({"d2", "YYYY-MM-DD HH24:MI:SS", ""});
+        dest->AddField({"d3", "auto detect", ""});
+        dest->AddField({"d4", "DD MON YYYY", ""});
+        for (const char* n : {"n1", "n2", "n3", "n4", "name"}) dest->AddField({n, "", ""});
+        TUniDBWriter* writer = Prepared(dest.get());
+        ASSERT_TRUE(writer->NeedReadSourceSample());
+        writer->ReadSourceSample(rows);
+        const TWriteLog log = WriteRows(writer, rows);
+        EXPECT_EQ(writer->Strategy(), run.strategy);
+        EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
+            << run.loadType << ": " << (log.WriteErrors + log.SetErrors).join("\n").toStdString();
+        EXPECT_EQ(Rows("select id, d1, d2, d3, d4, n1, n2, n3, n4, name from w_values order by id"),
+                  expected)
+            << run.loadType;
+    }
+}
+
+TEST_F(DBWriterIT, TextInANumberColumnIsRejectedAsARowAndTheTableIsUnharmed) {
+    CreateTable("w_inject", "id integer, n integer, note varchar(40)");
+    const QList<QStringList> rows = {{"1", "1); drop table w_inject; --", "a"}, {"2", "5", "b"}};
+    for (const char* loadType : {"Append", "Update"}) {
+        Admin->ExecSQL("delete from w_inject");
+        if (QLatin1String(loadType) == QLatin1String("Update"))
+            Admin->ExecSQL("insert into w_inject values (1, 0, 'x'), (2, 0, 'x')");
+        auto dest = Dest("w_inject", loadType, "id");
+        const TWriteLog log = WriteRows(Prepared(dest.get()), rows);
+        ASSERT_EQ(log.SetErrors.size(), 1) << loadType;
+        EXPECT_TRUE(log.SetErrors[0].contains(" n\r\n")) << log.SetErrors[0].toStdString();
+        EXPECT_TRUE(log.SetErrors[0].contains("1); drop table w_inject; --"));
+        EXPECT_TRUE(log.WriteErrors.isEmpty()) << loadType;
+        EXPECT_EQ(Rows("select id, n, note from w_inject where n <> 0 order by id"),
+                  QStringList({"2|5|b"}))
+            << loadType;
+    }
+}
+
+TEST_F(DBWriterIT, CreatedTablesOfTheTypesPostgreSqlAccepts) {
+    std::unique_ptr<TTableCreator> creator(TRttiUtil::CastOrRaise<TTableCreator>(
+        TDBObjectFactory::CreateTableCreator("DB2"), "TObject"));
+    creator->SetExecutor(dynamic_cast<TSqlExecutor*>(Factory->GetSqlExecutor()));
+    ASSERT_NE(creator->Executor(), nullptr);
+    TTableInfo info;
+    info.Schema = "public";
+    info.TableName = "W_CREATED";
+    const struct {
+        const char* name;
+        const char* type;
+        const char* key;
+        const char* identity;
+        const char* defaultValue;
+    } columns[] = {{"ID", "integer", "-1", "-1", ""},
+                   {"S", "smallint", "0", "0", "true"},
+                   {"B", "bigint", "0", "0", ""},
+                   {"D", "decimal(18, 2)", "0", "0", "1.5"},
+                   {"R", "real", "0", "0", ""},
+                   {"C", "char(254)", "0", "0", ""},
+                   {"V", "varchar(255)", "0", "0", "none"},
+                   {"DT", "date", "0", "0", ""},
+                   {"TM", "time", "0", "0", ""},
+                   {"TS", "timestamp", "0", "0", "x"}};
+    for (const auto& c : columns) {
+        info.ColumnNames << c.name;
+        info.ColumnTypes.Add(c.name, c.type);
+        info.KeyColumns.Add(c.name, c.key);
+        info.GeneratedColumns.Add(c.name, c.identity);
+        if (*c.defaultValue) info.DefaultValues.Add(c.name, c.defaultValue);
+    }
+    info.IndexColumns.Add("UX_V", "V");
+    info.IndexKinds.Add("UX_V", "UNIQUE");
+    info.IndexColumns.Add("IX_DT", "DT,TM");
+    info.IndexKinds.Add("IX_DT", "NON_UNIQUE");
+    creator->SetTableInfo(&info);
+    Tables << "\"W_CREATED\"";
+    Admin->ExecSQL("drop table if exists \"W_CREATED\"");
+    ASSERT_TRUE(creator->CreateTable()) << creator->GetSql().toStdString();
+
+    EXPECT_EQ(Rows("select column_name, data_type, is_nullable, is_identity, "
+                   "coalesce(column_default, '') from information_schema.columns "
+                   "where table_name = 'W_CREATED' order by ordinal_position"),
+              QStringList({"ID|integer|NO|YES|", "S|smallint|YES|NO|1", "B|bigint|YES|NO|",
+                           "D|numeric|YES|NO|1.5", "R|real|YES|NO|", "C|character|YES|NO|",
+                           "V|character varying|NO|NO|'none'::character varying", "DT|date|YES|NO|",
+                           "TM|time without time zone|YES|NO|",
+                           "TS|timestamp without time zone|YES|NO|CURRENT_TIMESTAMP"}));
+    EXPECT_EQ(Rows("select indexname from pg_indexes where tablename = 'W_CREATED' order by 1"),
+              QStringList({"ix_dt_w_created", "pk_w_created", "ux_v_w_created"}));
+    Admin->ExecSQL("insert into \"W_CREATED\" (\"V\") values ('a')");
+    EXPECT_EQ(Rows("select \"ID\", \"S\" from \"W_CREATED\""), QStringList({"1|1"}));
+
+    // A second run fails with the database's message.
+    try {
+        creator->CreateTable();
+        ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains("already exists")) << e.Message().toStdString();
+    }
+}
