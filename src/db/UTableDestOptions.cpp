@@ -30,7 +30,7 @@ TTableDestOptions::TTableDestOptions(TDBObjectFactory* factory,
     FTableOptions->Schema = FSchemaOptions->DestSchema;
     FTableStruct = std::make_unique<TDBTableStruct>();
     FTableStruct->SetDBObjectFactory(factory);
-    FMatcher = std::make_unique<TTableDateFormatMatcher>(FTableStruct.get());
+    SetDateFormatMatcher(new TTableDateFormatMatcher(FTableStruct.get()));
 }
 
 TTableDestOptions::~TTableDestOptions() {
@@ -174,13 +174,9 @@ QString TTableDestOptions::GetItemDestName() const {
 }
 
 void TTableDestOptions::InitFieldsFromSource() {
-    for (const QString& name : FTableStruct->TableFieldNames) {
-        TDestItemInfo info;
-        info.FieldName = name;
-        // The matcher keeps the format only for the table's date and time columns.
-        if (FMatcher->IsDateField(name)) info.DataFormat = QStringLiteral("auto detect");
-        AddFieldAsStored(info);
-    }
+    // The matcher keeps the format only for the table's date and time columns.
+    for (const QString& name : FTableStruct->TableFieldNames)
+        AddField({name, QStringLiteral("auto detect"), QString()});
 }
 
 QString TTableDestOptions::GetSchema() const {

@@ -14,12 +14,13 @@ class TDBWriter;
 class TDestSchemaOptions;
 class TDestTableOptions;
 class TSqlWriter;
-class TTableDateFormatMatcher;
 
 // The destination options of a DB2 table destination (destination type "Table"): schema,
 // table, load type and key, the SQL file choice, and the field map with its date formats
 // and null texts. Owns the destination table structure, which it prepares before a
-// conversion, and the two data writers, of which it hands the converter one.
+// conversion, the date format matcher over it (only the table's date and time columns take
+// a format from the field map), and the two data writers, of which it hands the converter
+// one.
 class TTableDestOptions : public TDestOptions {
 public:
     // With the destination factories the application published.
@@ -30,7 +31,6 @@ public:
     TDestSchemaOptions* SchemaOptions() const { return FSchemaOptions.get(); }
     TDestTableOptions* TableOptions() const { return FTableOptions.get(); }
     TDBTableStruct* TableStruct() const { return FTableStruct.get(); }
-    TTableDateFormatMatcher* DateMatcher() const { return FMatcher.get(); }
     TDBWriter* DBWriter() const { return FDBWriter.get(); }
     TSqlWriter* SqlWriter() const { return FSqlWriter.get(); }
 
@@ -79,7 +79,6 @@ private:
     std::unique_ptr<TDestSchemaOptions> FSchemaOptions;
     std::unique_ptr<TDestTableOptions> FTableOptions;
     std::unique_ptr<TDBTableStruct> FTableStruct;
-    std::unique_ptr<TTableDateFormatMatcher> FMatcher;
     std::unique_ptr<TDBWriter> FDBWriter;
     std::unique_ptr<TSqlWriter> FSqlWriter;
 };

@@ -2,14 +2,23 @@
 // the compatibility schema): both write strategies, the load types, value conversion.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <functional>
 
 #include "DbTestSupport.h"
 #include "TestSupport.h"
+#include "UBadFileCreator.h"
+#include "UConvertItem.h"
+#include "UConvertMiscOptions.h"
+#include "UConvertRowsSelectOptions.h"
+#include "UConvertTypeOptions.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDBWriteExecutor.h"
+#include "UDataReader.h"
 #include "UException.h"
+#include "UFileSourceOptions.h"
+#include "UGridDataConverter.h"
 #include "URttiUtil.h"
 #include "USqlExecutor.h"
 #include "UTableCreator.h"
@@ -19,6 +28,33 @@
 #include "UUniQuery.h"
 
 namespace {
+
+// Rows held in memory, the first current after Open.
+class TRowsReader : public TDataReader {
+public:
+    QStringList Names;
+    QList<QStringList> Rows;
+    QString BadFileName;
+
+    void Open() override { RecNo = 1; }
+    void Close() override {}
+    qint64 GotoIndex(qint64 row) override { return RecNo = row; }
+    bool HasNext() override { return RecNo >= 1 && RecNo <= Rows.size(); }
+    void Next() override { ++RecNo; }
+    QString GetFieldName(int index) override { return Names.value(index); }
+    QString GetValue(int index) override { return Rows.at(RecNo - 1).value(index); }
+    qint64 GetRecordCount() override { return Rows.size(); }
+    int GetFieldCount() override { return int(Names.size()); }
+    QString GetSourceDesc() override { return "From Memory"; }
+    QString GetBadFileName() override { return BadFileName; }
+};
+
+// A source whose rows the test puts into its reader.
+class TRowsSource : public TFileSourceOptions {
+public:
+    void CreateDataReader() override { SetDataReader(new TRowsReader()); }
+    TRowsReader* Rows() { return static_cast<TRowsReader*>(Reader()); }
+};
 
 // What the row loop saw while handing rows to a writer.
 struct TWriteLog {
@@ -259,6 +295,16 @@ TEST_F(DBWriterIT, DatesNumbersNullsAndQuotesConvertAlikeInBothStrategies) {
         "03:04:05.678|2014-01-02|1.50|12.50|31|7|O'Brien",
         "2|||||-12.50||||it's",
         "3|1999-12-31|1999-12-31 23:59:59|2000-02-29 12:00:00|2000-02-29|2.25|3.00|255|0|a:b;c"};
+    {
+        // Fields from the table: only its date and time columns keep "auto detect".
+        auto dest = Dest("w_values", "Append");
+        Prepared(dest.get());
+        dest->InitFieldsFromSource();
+        EXPECT_EQ(dest->FieldNames.size(), 10);
+        EXPECT_EQ(
+            dest->DataFormats.ToStringList(),
+            QStringList({"d1=auto detect", "d2=auto detect", "d3=auto detect", "d4=auto detect"}));
+    }
     const struct {
         const char* loadType;
         const char* strategy;
@@ -268,12 +314,12 @@ TEST_F(DBWriterIT, DatesNumbersNullsAndQuotesConvertAlikeInBothStrategies) {
         if (QLatin1String(run.loadType) == QLatin1String("Update"))
             Admin->ExecSQL("insert into w_values (id, name) values (1, 'x'), (2, 'x'), (3, 'x')");
         auto dest = Dest("w_values", run.loadType, "id");
-        dest->AddField({"id", "", ""});
-        dest->AddField({"d1", "DD/MM/YYYY", ""});
-        dest->AddField({"d2", "YYYY-MM-DD HH24:MI:SS", ""});
-        dest->AddField({"d3", "auto detect", ""});
-        dest->AddField({"d4", "DD MON YYYY", ""});
-        for (const char* n : {"n1", "n2", "n3", "n4", "name"}) dest->AddField({n, "", ""});
+        dest->AddFieldAsStored({"id", "", ""});
+        dest->AddFieldAsStored({"d1", "DD/MM/YYYY", ""});
+        dest->AddFieldAsStored({"d2", "YYYY-MM-DD HH24:MI:SS", ""});
+        dest->AddFieldAsStored({"d3", "auto detect", ""});
+        dest->AddFieldAsStored({"d4", "DD MON YYYY", ""});
+        for (const char* n : {"n1", "n2", "n3", "n4", "name"}) dest->AddFieldAsStored({n, "", ""});
         TUniDBWriter* writer = Prepared(dest.get());
         ASSERT_TRUE(writer->NeedReadSourceSample());
         writer->ReadSourceSample(rows);
@@ -366,4 +412,49 @@ TEST_F(DBWriterIT, CreatedTablesOfTheTypesPostgreSqlAccepts) {
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.Message().contains("already exists")) << e.Message().toStdString();
     }
+}
+
+TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
+    CreateTable("w_loop", "id integer primary key, name varchar(40), n integer");
+    TTestDir dir;
+    TRowsSource source;
+    TRowsReader* reader = source.Rows();
+    reader->Names = {"id", "name", "n"};
+    reader->BadFileName = dir.File("data_bad.csv");
+    for (int id = 1; id <= 250; ++id)
+        reader->Rows << QStringList{
+            QString::number(id),
+            id == 3 || id == 57 ? QString(50, u'x') : "n" + QString::number(id),
+            id == 120 ? "1); drop table w_loop; --" : QString::number(id)};
+    auto dest = Dest("w_loop", "Append");
+    auto type = TConvertTypeOptions::CreateFromName("TxtToTable");
+    TConvertRowsSelectOptions rowsSelect;
+    TConvertMiscOptions misc;
+    TConvertItem item;
+    item.ConvertTypeOptions = type.get();
+    item.SourceOptions = &source;
+    item.DestOptions = dest.get();
+    item.RowsSelectOptions = &rowsSelect;
+    item.MiscOptions = &misc;
+    TGridDataConverter converter;
+    converter.SetConvertItem(&item);
+    QStringList errors;
+    converter.Status()->OnError = [&](TConvertStatus* s) { errors << s->ErrorText; };
+
+    EXPECT_TRUE(converter.Execute());
+    EXPECT_EQ(converter.Status()->ErrorCount, 3);
+    EXPECT_EQ(converter.Status()->ConvertedRows, 247);
+    ASSERT_GE(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains("Write error at index:  3 57")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].startsWith("Set Value Error, at  Row 120, Col: 2 [n]"))
+        << errors[1].toStdString();
+    // The group's two rows as value lists, then the source row the writer refused.
+    QString bad = QString::fromUtf8(ReadFileBytes(reader->BadFileName));
+    bad.remove(QChar(0xFEFF));
+    const QString x50(50, u'x');
+    EXPECT_EQ(bad.split("\r\n", Qt::SkipEmptyParts),
+              QStringList({"3,'" + x50 + "',3", "57,'" + x50 + "',57",
+                           "\"120\",\"n120\",\"1); drop table w_loop; --\""}));
+    EXPECT_EQ(Rows("select count(*), sum(id) from w_loop"),
+              QStringList({"247|" + QString::number(125 * 251 - 180)}));
 }

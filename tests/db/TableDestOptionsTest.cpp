@@ -19,7 +19,7 @@ TEST(TableDestOptions, SavedAndLoadedFromASessionSection) {
     saved->SetLoadType("Upsert");
     saved->SetUpdateKey("ID");
     saved->AddField({"ID", "", ""});
-    saved->AddField({"BORN", "YYYY-MM-DD", "NULL"});
+    saved->AddFieldAsStored({"BORN", "YYYY-MM-DD", "NULL"});
     saved->SaveToIni(file, "Load");
 
     const TIniFile ini(file);
