@@ -5,7 +5,4 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
-BUILD_DIR=${BUILD_DIR:-build}
-mkdir -p "$BUILD_DIR/example-run"
-"$BUILD_DIR/src/tavrine2" logfile="$BUILD_DIR/example-run/run.log"
-echo "Log of the run: $BUILD_DIR/example-run/run.log"
+./scripts/run-example.sh
