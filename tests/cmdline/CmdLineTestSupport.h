@@ -15,6 +15,12 @@
 #include "DbTestSupport.h"
 #include "TestSupport.h"
 #include "UAnsiEncoding.h"
+#include "ULogonOption.h"
+
+// Texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 struct TRunResult {
     int ExitCode = -1;
@@ -105,4 +111,70 @@ private:
     QProcess FProcess;
     quint16 FPort = 0;
     bool FReady = false;
+};
+
+// A copy of examples/ in a temporary folder, with the example tables renamed after the test
+// (prefix + "orders" and so on) so that tests running side by side do not share tables.
+// Sessions name their files relative to the folder: run the program inside it.
+class TExampleCopy {
+public:
+    explicit TExampleCopy(const QString& prefix) : FPrefix(prefix) {
+        CopyTree(qEnvironmentVariable("TAVRINE_SOURCE_DIR") + QStringLiteral("/examples"),
+                 FDir.Path());
+        for (const char* name : {"create_tables.sql", "orders.ldr", "readings.ldm", "prices.ldr"})
+            Rename(QLatin1String(name));
+    }
+    QString Path() const { return FDir.Path(); }
+    QString File(const QString& name) const { return FDir.File(name); }
+    QString Table(const QString& name) const { return FPrefix + name; }
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        return FDir.Write(name, bytes);
+    }
+
+    // Creates the tables through the program itself ("sql" on the destination).
+    void CreateTables() const {
+        const TRunResult run =
+            RunTavrine(LogonArgs() + QStringList{QStringLiteral("sql=create_tables.sql")}, Path());
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    }
+    // Replaces one "key=value" line of a session file (the line must exist).
+    void SetKey(const QString& session, const QString& key, const QString& value) const {
+        QString text = TAnsiEncoding::System().Decode(ReadFileBytes(File(session)));
+        const qsizetype at = text.indexOf(QStringLiteral("\r\n") + key + u'=');
+        ASSERT_GE(at, 0) << key.toStdString();
+        const qsizetype end = text.indexOf(QStringLiteral("\r\n"), at + 2);
+        text.replace(at + 2, end - at - 2, key + u'=' + value);
+        WriteFileBytes(File(session), TAnsiEncoding::System().Encode(text));
+    }
+    ~TExampleCopy() {
+        TPgTestServer::Psql(QStringLiteral("drop table if exists public.%1orders, "
+                                           "public.%1readings, public.%1prices")
+                                .arg(FPrefix));
+    }
+
+private:
+    static void CopyTree(const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        const QDir source(from);
+        for (const QFileInfo& entry :
+             source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QString target = to + u'/' + entry.fileName();
+            if (entry.isDir())
+                CopyTree(entry.filePath(), target);
+            else
+                QFile::copy(entry.filePath(), target);
+        }
+    }
+    void Rename(const QString& name) const {
+        QByteArray text = ReadFileBytes(File(name));
+        for (const char* table : {"orders", "readings", "prices"}) {
+            const QByteArray renamed = (FPrefix + QLatin1String(table)).toLatin1();
+            text.replace("public." + QByteArray(table), "public." + renamed);
+            text.replace("DestTable=" + QByteArray(table), "DestTable=" + renamed);
+        }
+        WriteFileBytes(File(name), text);
+    }
+
+    TTestDir FDir;
+    QString FPrefix;
 };
