@@ -11,21 +11,12 @@
 #include "UMyIniFile.h"
 #include "UStrUtils.h"
 #include "UTextFileUtils.h"
-#include "UUniScript.h"
+#include "UUniSqlExecutor.h"
 #include "UWorkspaceFile.h"
 
 namespace {
 const QString SourceSection = QStringLiteral("SourceDB");
 const QString TargetSection = QStringLiteral("TargetDB");
-
-// Runs a script on a connection: statement by statement, stopping at the first failure,
-// which is raised with the database's message.
-void ExecuteSqlScript(TUniConnection* connection, const QString& sql) {
-    GlobalLog()->Debug(sql);
-    TUniScript script(connection);
-    script.SQL = sql;
-    script.Execute();
-}
 }  // namespace
 
 bool TDBConvertCmdLineProcessor::Process() {
@@ -202,8 +193,8 @@ void TDBConvertCmdLineProcessor::RunSqlFile() {
         const QString sql = ReadTextFileWithBom(SqlFile);
         read = true;
         FLog->Info(sql);
-        ExecuteSqlScript(factory->GetConnection(), sql);
-        NoteRan(true);
+        TUniSqlExecutor executor(factory->GetConnection());
+        NoteRan(executor.Execute(sql));
     } catch (const std::exception& e) {
         FLog->Error(QStringLiteral("exception: ") + ExceptionMessage(e));
         if (read)
