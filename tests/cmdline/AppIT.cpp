@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "CmdLineTestSupport.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UStrUtils.h"
+#include "UTavrine2.h"
+
+// Once the destination is logged on, the system information and the database information
+// carry the server's version; there is no source database to describe.
+TEST(App, ConnectedDestinationReportsItsServerVersion) {
+    PointDb2AtTestServer();
+    TTavrine2* app = TTavrine2::Instance();
+    ASSERT_TRUE(app->DestDBObjectFactory()->GetLogon()->LogonFromCmdParams(LogonArgs()));
+    const QString version =
+        TDBConvertApp::ServerVersion(app->DestDBObjectFactory()->GetConnection());
+    EXPECT_FALSE(version.isEmpty());
+    EXPECT_TRUE(app->GetSystemInfo().endsWith(CRLF + "Dest DB Version: " + version))
+        << app->GetSystemInfo().toStdString();
+    EXPECT_FALSE(app->GetSystemInfo().contains("Source DB Version"));
+    EXPECT_EQ(app->GetDestDBInfo(), "DB Type: DB2" + CRLF + "Version: " + version);
+    EXPECT_EQ(app->GetSourceDBInfo(), "");
+    delete app;
+}
