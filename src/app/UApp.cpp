@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSysInfo>
+#include <cstdio>
 
 #include "UAppFolders.h"
 #include "UException.h"
@@ -43,15 +44,21 @@ int TApp::ProcessExitCode() {
     return InstanceSlot() ? InstanceSlot()->FExitCode : ExitCodeSlot();
 }
 
-TApp* TApp::InstancePointer() { return InstanceSlot(); }
-bool TApp::HasInstance() { return InstanceSlot() != nullptr; }
+TApp* TApp::InstancePointer() {
+    return InstanceSlot();
+}
+bool TApp::HasInstance() {
+    return InstanceSlot() != nullptr;
+}
 
 TApp* TApp::Instance() {
     if (!InstanceSlot()) throw Exception(QStringLiteral("TApp not create."));
     return InstanceSlot();
 }
 
-void TApp::RegisterInstance() { InstanceSlot() = this; }
+void TApp::RegisterInstance() {
+    InstanceSlot() = this;
+}
 
 std::function<void(const QString&)>& TApp::ExceptionReportHook() {
     static std::function<void(const QString&)> hook;
@@ -63,7 +70,9 @@ std::function<void()>& TApp::GuiRunnerHook() {
     return hook;
 }
 
-bool TApp::IsCommandLineMode() { return QCoreApplication::arguments().size() > 1; }
+bool TApp::IsCommandLineMode() {
+    return QCoreApplication::arguments().size() > 1;
+}
 
 QString TApp::GetSystemInfo() {
     const QLocale locale = QLocale::system();
@@ -89,6 +98,8 @@ void TApp::Run() {
             RunCommandLine();
         } catch (const std::exception& e) {
             GlobalLog()->Debug(ExceptionMessage(e));
+            // Nothing else may tell the caller (the log file itself may be what failed).
+            std::fprintf(stderr, "%s\n", ExceptionMessage(e).toLocal8Bit().constData());
             if (FExitCode == 0) FExitCode = 2;
         }
         return;

@@ -67,6 +67,11 @@ void TConvertApp::Destroy() {
 }
 
 void TConvertApp::Run() {
-    TApp::Run();
+    try {
+        TApp::Run();
+    } catch (...) {
+        delete this;
+        throw;
+    }
     delete this;
 }

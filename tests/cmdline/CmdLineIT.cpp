@@ -50,6 +50,16 @@ TEST(CmdLine, NothingThatCanRunEndsWithExitCode2) {
     }
 }
 
+// A log file that cannot be written ends the run; the reason goes to the error stream.
+TEST(CmdLine, UnwritableLogFileEndsTheRunWithExitCode2) {
+    TTestDir dir;
+    const QString log = dir.File("no/such/folder/run.log");
+    const TRunResult run = RunTavrine(
+        LogonArgs() + QStringList{"sql=" + dir.Write("s.sql", "select 1"), "logfile=" + log});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Err.contains(log)) << run.Err.toStdString();
+}
+
 TEST(CmdLine, FailedLogonEndsWithExitCode2) {
     TTestDir dir;
     const QString log = dir.File("run.log");
