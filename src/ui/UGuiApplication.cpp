@@ -4,6 +4,7 @@
 
 #include "UApp.h"
 #include "UException.h"
+#include "UIterativeConverter.h"
 #include "UMainForm.h"
 
 TGuiApplication::TGuiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -18,6 +19,9 @@ bool TGuiApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void InstallGuiHooks() {
+    // The row loop runs on the window thread: let the window repaint and see "Stop"
+    // after every row.
+    TIterativeConverter::ProcessMessagesHook() = [] { QCoreApplication::processEvents(); };
     TApp::GuiRunnerHook() = [] {
         qApp->setApplicationDisplayName(QStringLiteral("Tavrine2"));
         TMainForm form;
