@@ -224,7 +224,7 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, const QString& text) {
         if (IsDateTimeFieldType(t)) {
             const QString v = text.trimmed();
             // The log is read only for the first rows of a run.
-            if (row < 20)
+            if (row <= 20)
                 FDateLog += FFieldNames.value(index) + QStringLiteral("=>\"") + v +
                             QStringLiteral("\"    ");
             if (TSqlCreator::IsNullDate(v)) return;
@@ -317,7 +317,11 @@ void TValuesArrayExecutor::Flush() {
 }
 
 void TValuesArrayExecutor::ClearBatch() {
+    // The query keeps the last group's text: the buffer gets its own copy of the prefix
+    // once, with room for the next group.
+    const qsizetype capacity = FBatch.capacity();
     FBatch.resize(FPrefix.size());
+    FBatch.reserve(capacity);
     FRowStarts.clear();
 }
 

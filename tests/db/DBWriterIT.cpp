@@ -458,3 +458,21 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
     EXPECT_EQ(Rows("select count(*), sum(id) from w_loop"),
               QStringList({"247|" + QString::number(125 * 251 - 180)}));
 }
+
+TEST_F(DBWriterIT, LargeObjectsGoRowByRowUnpreparedAndUnicodeTextSurvives) {
+    CreateTable("w_lob", "id integer, memo text, data bytea, label varchar(40)");
+    Factory->GetConnection()->SpecificOptions.SetValue("UseUnicode", "True");
+    const QString memo = "Grüße 漢字 " + QString(20000, u'm');
+    auto dest = Dest("w_lob", "Append");
+    TUniDBWriter* writer = Prepared(dest.get());
+    bool prepared = true;
+    const TWriteLog log = WriteRows(writer, {{"1", memo, "abc", "Grüße"}, {"2", "null", "", "x"}},
+                                    [&] { prepared = writer->Query()->Prepared(); });
+    EXPECT_EQ(writer->Strategy(), "one_by_one");  // a binary large object
+    EXPECT_FALSE(prepared);
+    EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
+        << (log.WriteErrors + log.SetErrors).join("\n").toStdString();
+    EXPECT_EQ(Rows("select id, memo is null, length(memo), substr(memo, 1, 8), "
+                   "encode(data, 'escape'), label from w_lob order by id"),
+              QStringList({"1|0|20009|Grüße 漢字|abc|Grüße", "2|1||||x"}));
+}

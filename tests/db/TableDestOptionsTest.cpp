@@ -6,6 +6,7 @@
 #include "UException.h"
 #include "UIniFile.h"
 #include "URttiUtil.h"
+#include "USqlWriter.h"
 #include "UTableDestOptions.h"
 #include "UTableStruct.h"
 
@@ -89,4 +90,16 @@ TEST(TableDestOptions, EmptyTableLeavesTheStructureClearedAndDescribes) {
     options.SetTableName(" ORDERS ");
     EXPECT_EQ(options.GetDestDescription(), "DB: , Table: APP.ORDERS");
     EXPECT_EQ(options.GetItemDestName(), "ORDERS");
+}
+
+TEST(TableDestOptions, SaveToSqlChoosesTheSqlFileWriter) {
+    TTableDestOptions options(nullptr, nullptr);
+    options.EnsureWriters();
+    options.TableOptions()->SaveToSql = true;
+    options.TableOptions()->SaveToSqlFile = "/tmp/out.sql";
+    options.TableOptions()->SqlToSqlEncoding = "UTF-8";
+    options.PrepareDataWriter();
+    ASSERT_EQ(options.GetDataWriter(), options.SqlWriter());
+    EXPECT_EQ(options.SqlWriter()->FileName, "/tmp/out.sql");
+    EXPECT_EQ(options.SqlWriter()->EncodingName, "UTF-8");
 }
