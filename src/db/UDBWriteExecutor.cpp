@@ -120,7 +120,6 @@ void TOneByOneExecutor::Prepare() {
         sql = FCreator->GetWriteSql();
         FQuery->SetSQL(sql);
         if (!FCreator->HasLobColumns()) FQuery->Prepare();
-        if (FUseCommitInterval) connection->StartTransaction();
         const int count = FCreator->ColumnCount();
         FParams.assign(size_t(count), nullptr);
         FFieldTypes.assign(size_t(count), ftUnknown);
@@ -128,6 +127,8 @@ void TOneByOneExecutor::Prepare() {
             FParams[size_t(i)] = FQuery->ParamByName(FCreator->GetParamName(i));
             FFieldTypes[size_t(i)] = FCreator->GetFieldType(i);
         }
+        // Last, so that a failure above leaves no transaction open on the connection.
+        if (FUseCommitInterval) connection->StartTransaction();
     } catch (const std::exception& e) {
         throw Exception(sql + CrLf + ExceptionMessage(e));
     }

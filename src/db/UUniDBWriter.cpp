@@ -80,17 +80,25 @@ void TUniDBWriter::AfterWork() {
     AfterWorkHook();
 }
 
+TDBWriteExecutor* TUniDBWriter::CheckedExecutor() const {
+    if (!FExecutor)
+        throw Exception(
+            QStringLiteral("TUniDBWriter: no write strategy is prepared (BeforeWork)."));
+    return FExecutor.get();
+}
+
 void TUniDBWriter::NewRecord() {
-    FExecutor->NewRecord();
+    CheckedExecutor()->NewRecord();
 }
 
 void TUniDBWriter::SetValue(int index, const QString& value) {
-    FExecutor->SetValue(FRowCounter, index, value);
+    CheckedExecutor()->SetValue(FRowCounter, index, value);
 }
 
 void TUniDBWriter::Write() {
+    TDBWriteExecutor* executor = CheckedExecutor();
     const qint64 row = FRowCounter++;
-    FExecutor->Write(row);
+    executor->Write(row);
 }
 
 bool TUniDBWriter::IsBatchMode() {

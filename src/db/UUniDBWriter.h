@@ -49,6 +49,7 @@ protected:
 
 private:
     void PrepareTable();
+    TDBWriteExecutor* CheckedExecutor() const;
 
     std::unique_ptr<TUniQuery> FQuery;
     std::unique_ptr<TDBWriteExecutor> FExecutor;

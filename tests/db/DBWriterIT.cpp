@@ -232,6 +232,7 @@ TEST_F(DBWriterIT, UpdateRunsRowByRowAndCommitsEveryThousandRows) {
     QList<QStringList> rows;
     for (int id = 1; id <= 1200; ++id)
         rows << QStringList{QString::number(id), "u" + QString::number(id), "1,5"};
+    rows[499][1] = QString(50, u'x');            // too long: this row fails alone
     rows << QStringList{"5000", "nobody", "1"};  // no such key: nothing changes
     auto dest = Dest("w_update", "Update", "ID");
     TUniDBWriter* writer = Prepared(dest.get());
@@ -244,12 +245,16 @@ TEST_F(DBWriterIT, UpdateRunsRowByRowAndCommitsEveryThousandRows) {
         if (r == 1199) atEnd = updated();
     });
     EXPECT_EQ(writer->Strategy(), "one_by_one");
-    EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join("\n").toStdString();
+    // The failed row is reported with its statement; the rows around it stay in the
+    // transaction and are committed with it.
+    ASSERT_EQ(log.WriteErrors.size(), 1);
+    EXPECT_TRUE(log.WriteErrors[0].startsWith("update \"public\".\"w_update\" set "))
+        << log.WriteErrors[0].toStdString();
     // Another connection sees the first thousand once they are committed, the rest after
     // the work is finished.
-    EXPECT_EQ(atThousand, 1000);
-    EXPECT_EQ(atEnd, 1000);
-    EXPECT_EQ(updated(), 1200);
+    EXPECT_EQ(atThousand, 999);
+    EXPECT_EQ(atEnd, 999);
+    EXPECT_EQ(updated(), 1199);
     EXPECT_EQ(Rows("select name, amount from w_update where id in (1, 1200) order by id"),
               QStringList({"u1|1.50", "u1200|1.50"}));
     EXPECT_EQ(Rows("select count(*) from w_update"), QStringList({"1200"}));
