@@ -8,6 +8,7 @@
 #include "UException.h"
 #include "ULogger.h"
 #include "UNumberFormatParser.h"
+#include "UTxtWriter.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 
@@ -292,6 +293,9 @@ void TValuesArrayExecutor::Prepare() {
     BatchSize = 100;
     FRowStarts.clear();
     FRowStarts.reserve(size_t(BatchSize));
+    FSourceStarts.clear();
+    FSourceStarts.reserve(size_t(BatchSize));
+    FSourceLines.clear();
     FBatch = FPrefix;
     FBatch.reserve(FPrefix.size() +
                    BatchSize * (FRow.Text().size() + 16 * FCreator->ColumnCount()));
@@ -300,16 +304,21 @@ void TValuesArrayExecutor::Prepare() {
 
 void TValuesArrayExecutor::NewRecord() {
     for (TSqlLiteral& literal : FLiterals) literal.Set = false;
+    FCurrentLine.truncate(0);
 }
 
 void TValuesArrayExecutor::SetValue(qint64, int index, const QString& text) {
     FCreator->MakeLiteral(index, text, FLiterals.at(size_t(index)));
+    if (index > 0) FCurrentLine += u',';
+    AppendQuotedField(FCurrentLine, text, QStringLiteral("\""), true);
 }
 
 void TValuesArrayExecutor::Write(qint64 row) {
     LastRow = row;
     FRowStarts.push_back(FBatch.size());
     FRow.AppendTo(FBatch, FLiterals);
+    FSourceStarts.push_back(FSourceLines.size());
+    FSourceLines += FCurrentLine;
     if ((row + 1) % BatchSize == 0) RunBatchSql();
 }
 
@@ -324,6 +333,8 @@ void TValuesArrayExecutor::ClearBatch() {
     FBatch.resize(FPrefix.size());
     FBatch.reserve(capacity);
     FRowStarts.clear();
+    FSourceLines.truncate(0);
+    FSourceStarts.clear();
 }
 
 void TValuesArrayExecutor::RunBatchSql() {
@@ -367,13 +378,11 @@ void TValuesArrayExecutor::RetryRows() {
             FRetryQuery->Execute();
         } catch (const std::exception& e) {
             ++FailedRowCount;
-            // The row's value list: the text inside its outer round brackets.
-            QStringView values = row.trimmed();
-            const qsizetype open = values.indexOf(u'(');
-            if (open >= 0) values = values.mid(open + 1);
-            if (values.endsWith(u')')) values.chop(1);
-            FailedRowsText += CrLf;
-            FailedRowsText += values;
+            const qsizetype lineStart = FSourceStarts[size_t(k)];
+            const qsizetype lineEnd =
+                k + 1 < rows ? FSourceStarts[size_t(k + 1)] : FSourceLines.size();
+            if (!FailedRowsText.isEmpty()) FailedRowsText += CrLf;
+            FailedRowsText += QStringView(FSourceLines).mid(lineStart, lineEnd - lineStart);
             // The row's 1-based number by the row counter.
             const qint64 number = LastRow - rows + k + 2;
             RecordError(number, ExceptionMessage(e), statement);

@@ -21,7 +21,7 @@ public:
     ~TDBWriteExecutor() override;
 
     qint64 LastRow = -1;     // index of the last written row (from 0)
-    QString FailedRowsText;  // value lists of the rows of a group that failed again
+    QString FailedRowsText;  // the rows of a group that failed again, as bad-file lines
     int BatchSize = 0;
     QStringList ErrorList;
     int FailedRowCount = 0;
@@ -114,5 +114,11 @@ private:
     std::vector<TSqlLiteral> FLiterals;
     QString FBatch;                     // Prefix followed by the queued rows
     std::vector<qsizetype> FRowStarts;  // where each queued row starts in FBatch
+    // The texts the queued rows were given, as bad-file lines (every value quoted), so that
+    // a row the database refuses lands in the bad file as its source row, like any other
+    // rejected row, and can be fixed and imported again.
+    QString FCurrentLine;
+    QString FSourceLines;
+    std::vector<qsizetype> FSourceStarts;
     std::unique_ptr<TUniQuery> FRetryQuery;
 };

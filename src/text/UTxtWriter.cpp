@@ -2,27 +2,29 @@
 
 #include "UStrUtils.h"
 
-void TTxtWriter::AppendQuoted(const QString& text) {
-    const bool doubleQuotes = Quote == QLatin1String("\"");
-    Line += Quote;
-    if (!doubleQuotes && !RemoveLineBreaks) {
-        Line += text;
+void AppendQuotedField(QString& line, QStringView text, const QString& quote, bool removeLineBreaks) {
+    const bool doubleQuotes = quote == QLatin1String("\"");
+    line += quote;
+    if (!doubleQuotes && !removeLineBreaks) {
+        line += text;
     } else {
-        Line.reserve(Line.size() + text.size() + 2);
+        line.reserve(line.size() + text.size() + 2);
         for (QChar ch : text) {
             if (doubleQuotes && ch == u'"') {
-                Line += QStringLiteral("\"\"");
-            } else if (RemoveLineBreaks && ch == u'\r') {
-                Line += u' ';
-            } else if (RemoveLineBreaks && ch == u'\n') {
+                line += QStringLiteral("\"\"");
+            } else if (removeLineBreaks && ch == u'\r') {
+                line += u' ';
+            } else if (removeLineBreaks && ch == u'\n') {
                 // dropped: a CR LF pair becomes one space
             } else {
-                Line += ch;
+                line += ch;
             }
         }
     }
-    Line += Quote;
+    line += quote;
 }
+
+void TTxtWriter::AppendQuoted(const QString& text) { AppendQuotedField(Line, text, Quote, RemoveLineBreaks); }
 
 void TTxtWriter::BeforeWork() {
     OpenFile();

@@ -60,7 +60,7 @@ public:
 struct TWriteLog {
     QStringList SetErrors;    // a value the writer refused (the row is not written)
     QStringList WriteErrors;  // a failed write or group
-    QString BadRows;          // value lists of the rejected rows of failed groups
+    QString BadRows;          // bad-file lines of the rejected rows of failed groups
     QString BatchErrors;
     int Rejected = 0;
 };
@@ -127,7 +127,7 @@ protected:
         auto failed = [&](const std::exception& e) {
             log.WriteErrors << ExceptionMessage(e);
             if (writer->IsBatchMode()) {
-                log.BadRows += writer->GetBatchRowsText();
+                log.BadRows += writer->GetBatchRowsText() + "\r\n";
                 log.BatchErrors += writer->GetBatchErrorText();
                 log.Rejected += writer->GetBatchRowCount();
             }
@@ -203,8 +203,10 @@ TEST_F(DBWriterIT, AppendSendsGroupsOfHundredAndRetriesAFailedGroupRowByRow) {
                            "Write error at index:  230"}));
     EXPECT_EQ(log.Rejected, 4);
     const QString x50(50, u'x');
-    EXPECT_EQ(log.BadRows, "\r\n3,'" + x50 + "',3.5\r\n57,'" + x50 + "',57.5\r\n130,'" + x50 +
-                               "',130.5\r\n230,'" + x50 + "',230.5");
+    // The refused rows as the texts they came with, every value quoted.
+    EXPECT_EQ(log.BadRows, "\"3\",\"" + x50 + "\",\"3.5\"\r\n\"57\",\"" + x50 + "\",\"57.5\"\r\n" +
+                               "\"130\",\"" + x50 + "\",\"130.5\"\r\n\"230\",\"" + x50 +
+                               "\",\"230.5\"\r\n");
     EXPECT_TRUE(log.BatchErrors.startsWith("At: 3, ")) << log.BatchErrors.toStdString();
     EXPECT_TRUE(log.BatchErrors.contains("At: 130, ")) << log.BatchErrors.toStdString();
     EXPECT_TRUE(log.SetErrors.isEmpty());
@@ -453,12 +455,13 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
     EXPECT_TRUE(errors[0].contains("Write error at index:  3 57")) << errors[0].toStdString();
     EXPECT_TRUE(errors[1].startsWith("Set Value Error, at  Row 120, Col: 2 [n]"))
         << errors[1].toStdString();
-    // The group's two rows as value lists, then the source row the writer refused.
+    // The group's two refused rows, then the source row the writer refused, all as source
+    // rows with every value quoted.
     QString bad = QString::fromUtf8(ReadFileBytes(reader->BadFileName));
     bad.remove(QChar(0xFEFF));
     const QString x50(50, u'x');
     EXPECT_EQ(bad.split("\r\n", Qt::SkipEmptyParts),
-              QStringList({"3,'" + x50 + "',3", "57,'" + x50 + "',57",
+              QStringList({"\"3\",\"" + x50 + "\",\"3\"", "\"57\",\"" + x50 + "\",\"57\"",
                            "\"120\",\"n120\",\"1); drop table w_loop; --\""}));
     EXPECT_EQ(Rows("select count(*), sum(id) from w_loop"),
               QStringList({"247|" + QString::number(125 * 251 - 180)}));
