@@ -29,4 +29,7 @@ void TAppConfig::LoadFromFile(const QString& path) {
     Db2ConnectionTemplate = ini.ReadString(db2, QStringLiteral("ConnectionTemplate"), Db2ConnectionTemplate);
     Db2StandardConnectionTemplate =
         ini.ReadString(db2, QStringLiteral("StandardConnectionTemplate"), Db2StandardConnectionTemplate);
+    const QString pg = QStringLiteral("PostgreSQL");
+    PgOdbcDriver = ini.ReadString(pg, QStringLiteral("OdbcDriver"), PgOdbcDriver);
+    PgConnectionTemplate = ini.ReadString(pg, QStringLiteral("ConnectionTemplate"), PgConnectionTemplate);
 }

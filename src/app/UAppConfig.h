@@ -21,6 +21,11 @@ struct TAppConfig {
         "UID=%USERNAME%;PWD=%PASSWORD%");                              // "ConnectionTemplate"
     QString Db2StandardConnectionTemplate =
         QStringLiteral("DSN=%DATABASE%;UID=%USERNAME%;PWD=%PASSWORD%");  // "StandardConnectionTemplate"
+    // "PostgreSQL"
+    QString PgOdbcDriver = QStringLiteral("PostgreSQL Unicode");  // "OdbcDriver"
+    QString PgConnectionTemplate = QStringLiteral(
+        "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;"
+        "PWD=%PASSWORD%");                                            // "ConnectionTemplate"
 
     // Reads the file when it exists; the system ANSI code page follows "AnsiCodePage".
     void LoadFromFile(const QString& path);

@@ -8,7 +8,9 @@
 #include "UFileDownloader.h"
 #include "UFormatsClasses.h"
 #include "ULogger.h"
+#include "UPostgresRegistration.h"
 #include "USessionRegistration.h"
+#include "USqliteRegistration.h"
 #include "UTextClasses.h"
 
 void InitTavrineModule() {
@@ -22,6 +24,8 @@ void InitTavrineModule() {
     RegisterFormatsClasses();
     RegisterTextClasses();
     RegisterDB2Classes();
+    RegisterSqliteClasses();
+    RegisterPostgresClasses();
     RegisterSessionClasses();
     RegisterDBClasses();
     // Sessions whose source is a URL download it through this.

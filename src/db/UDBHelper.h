@@ -45,8 +45,8 @@ public:
     virtual void AdjustFieldTypes(QStringList& fieldTypes) const {}
 
     // QuoteName(trim(name)), preceded by QuoteName(trim(schema)) and "." when the trimmed
-    // schema is not empty.
-    QString QualifiedName(const QString& schema, const QString& name) const;
+    // schema is not empty. Virtual so that a kind without schemas can leave the schema out.
+    virtual QString QualifiedName(const QString& schema, const QString& name) const;
 };
 
 // Kind texts: a provider name of the access layer maps to a kind and back.

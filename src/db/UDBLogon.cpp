@@ -14,17 +14,19 @@
 #include "UUniQuery.h"
 
 namespace {
-// The same error with a text in front (keeping the database's SQLSTATE and code).
-[[noreturn]] void RaiseWith(const QString& prefix, const std::exception& e) {
+// The same error with a text in front and one behind (keeping the database's SQLSTATE and
+// code).
+[[noreturn]] void RaiseWith(const QString& prefix, const std::exception& e, const QString& suffix) {
     if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
-        throw EDatabaseError(prefix + db->Message(), db->SqlState(), db->NativeCode());
-    throw Exception(prefix + ExceptionMessage(e));
+        throw EDatabaseError(prefix + db->Message() + suffix, db->SqlState(), db->NativeCode());
+    throw Exception(prefix + ExceptionMessage(e) + suffix);
 }
 }  // namespace
 
 TDBLogon::TDBLogon(const QString& kind) : FKind(kind) {
-    // 1. The provider of the kind, checked against the provider base class.
-    FProvider = TUniProvider::Find(kind);
+    // 1. The provider of the kind, checked against the provider base class (found by the
+    //    provider name of the kind: "Postgres" is reached as "PostgreSQL").
+    FProvider = TUniProvider::Find(ProviderNameOfKind(kind));
     // 2. The connection and the tunnel.
     FConnection.reset(TDBObjectFactory::CreateConnection(kind));
     FSSH = std::make_unique<TSSHConnection>();
@@ -40,6 +42,10 @@ TDBLogon::~TDBLogon() {
     if (FSSH) FSSH->CloseTunnel();
 }
 
+QString TDBLogon::KindSuffix() const {
+    return QStringLiteral(" (DBType: ") + FKind + u')';
+}
+
 bool TDBLogon::LogonFromIni(const QString& file, const QString& section) {
     FOption->LoadFromIni(file, section);
     FOption->AssignTo(FConnection.get(), FSSH.get());
@@ -49,13 +55,13 @@ bool TDBLogon::LogonFromIni(const QString& file, const QString& section) {
         try {
             TDBLogonForm::OpenTunnelFor(FConnection.get(), FSSH.get());
         } catch (const std::exception& e) {
-            RaiseWith(prefix + QStringLiteral("At SSH connect: "), e);
+            RaiseWith(prefix + QStringLiteral("At SSH connect: "), e, KindSuffix());
         }
     }
     try {
         FConnection->Connect();
     } catch (const std::exception& e) {
-        RaiseWith(prefix, e);
+        RaiseWith(prefix, e, KindSuffix());
     }
     FOption->AfterLogon(FConnection.get());
     return FConnection->Connected();
@@ -69,7 +75,7 @@ bool TDBLogon::LogonFromCmdParams(const QStringList& params) {
     } catch (const std::exception& e) {
         RaiseWith(QStringLiteral("Can not via cmd login database ") + FConnection->Database +
                       QStringLiteral(". "),
-                  e);
+                  e, KindSuffix());
     }
     FOption->AfterLogon(FConnection.get());
     return FConnection->Connected();

@@ -25,9 +25,11 @@ public:
     TSSHConnection* SSHConnection() const { return FSSH.get(); }
     TDBLogonOption* GetLogonOption() const { return FOption.get(); }
 
-    // Raises "Can not via ini login database <db>. [At SSH connect: ]<message>".
+    // Raises "Can not via ini login database <db>. [At SSH connect: ]<message> (DBType:
+    // <kind>)"; the kind is named so that a logon of one kind is never taken for another's.
     bool LogonFromIni(const QString& file, const QString& section);
-    // Raises "Can not via cmd login database <db>. <message>". No tunnel on this path.
+    // Raises "Can not via cmd login database <db>. <message> (DBType: <kind>)". No tunnel on
+    // this path.
     bool LogonFromCmdParams(const QStringList& params);
     // The logon dialog, modal; false when no dialog class of the kind is registered.
     bool ShowLogon();
@@ -42,6 +44,8 @@ public:
     std::function<void(const QString& message)> OnShowMessage;
 
 private:
+    QString KindSuffix() const;
+
     QString FKind;
     TUniProvider* FProvider = nullptr;
     std::unique_ptr<TUniConnection> FConnection;

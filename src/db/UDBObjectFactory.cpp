@@ -39,6 +39,25 @@ QString TDBObjectFactory::QualifiedClassName(const QString& kind, const QString&
     return u'U' + kind + suffix + QStringLiteral(".T") + kind + suffix;
 }
 
+QString TDBObjectFactory::ResolveKind(const QString& text, const QString& defaultKind) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return defaultKind;
+    static const QStringList kinds = {QStringLiteral("DB2"), QStringLiteral("Postgres"),
+                                      QStringLiteral("Sqlite")};
+    QString kind = KindOfProviderName(t);  // "...postgres..." and "...sqlite..." by name
+    if (t.compare(QLatin1String("pg"), Qt::CaseInsensitive) == 0) kind = QStringLiteral("Postgres");
+    for (const QString& known : kinds)
+        if (kind.compare(known, Qt::CaseInsensitive) == 0) kind = known;
+    if (TRttiUtil::IsRegistered(QualifiedClassName(kind, QStringLiteral("DBLogonOption"))))
+        return kind;
+    QStringList registered;
+    for (const QString& known : kinds)
+        if (TRttiUtil::IsRegistered(QualifiedClassName(known, QStringLiteral("DBLogonOption"))))
+            registered << known;
+    throw Exception(QStringLiteral("Unknown DB type: ") + t + QStringLiteral(" (known: ") +
+                    registered.join(QStringLiteral(", ")) + u')');
+}
+
 TUniConnection* TDBObjectFactory::CreateConnection(const QString& kind) {
     auto* connection = new TUniConnection();
     connection->LoginPrompt = false;

@@ -56,6 +56,15 @@ QString ShellQuoted(const QString& value) {
 
 }  // namespace
 
+QString LogonParamValue(const QStringList& params, const QString& name, const QString& fallbackName,
+                        const QString& defaultValue) {
+    return ParamValue(params, name, fallbackName, defaultValue);
+}
+
+QString ShellQuotedValue(const QString& value) {
+    return ShellQuoted(value);
+}
+
 bool TextToBool(const QString& text, bool defaultValue) {
     const QString t = text.trimmed();
     if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;

@@ -14,6 +14,14 @@ class TUniConnection;
 // (not 0 meaning true); anything else gives the default.
 bool TextToBool(const QString& text, bool defaultValue = false);
 
+// A logon value of "name=value" command-line parameters: the value of `name`, else of
+// `fallbackName`, trimmed; `defaultValue` when both are missing or empty.
+QString LogonParamValue(const QStringList& params, const QString& name, const QString& fallbackName,
+                        const QString& defaultValue = QString());
+// A value in double quotes for a shell command line, the characters that stay special
+// inside them escaped.
+QString ShellQuotedValue(const QString& value);
+
 // The remembered logons of a kind live in the settings store of organisation "Quorvane",
 // one store per list key ("DB2List"), one group per entry. Entry names may hold "\", which
 // is written "_$slash$_" because "/" separates groups there; "//" is read as "\" as well.

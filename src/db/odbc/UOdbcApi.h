@@ -7,23 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "UException.h"
-
-// A failure reported by the database driver or the driver manager: the driver's message,
-// the five-character SQLSTATE and the native error code of the first diagnostic record.
-// The message text is what handlers show and log.
-class EDatabaseError : public Exception {
-public:
-    EDatabaseError(QString message, QString sqlState, int nativeCode)
-        : Exception(std::move(message)), FSqlState(std::move(sqlState)), FNativeCode(nativeCode) {}
-
-    const QString& SqlState() const { return FSqlState; }
-    int NativeCode() const { return FNativeCode; }
-
-private:
-    QString FSqlState;
-    int FNativeCode;
-};
+#include "UDatabaseError.h"
 
 namespace Odbc {
 

@@ -3,6 +3,7 @@
 #include "UConnectionString.h"
 #include "ULogger.h"
 #include "UUniDataSet.h"
+#include "UUniNative.h"
 #include "UUniProvider.h"
 
 namespace {
@@ -14,13 +15,17 @@ bool IsDriverLoadFailure(const EDatabaseError& e) {
 }
 }  // namespace
 
+TUniConnection::TUniConnection() = default;
+
 TUniConnection::~TUniConnection() {
     Disconnect();
     for (TUniDataSet* dataSet : FDataSets) dataSet->ConnectionDestroyed();
 }
 
 SQLHDBC TUniConnection::CheckedHandle() const {
-    if (FDbc == SQL_NULL_HDBC) throw Exception(QStringLiteral("Connection is not opened"));
+    if (!Connected()) throw Exception(QStringLiteral("Connection is not opened"));
+    if (FDbc == SQL_NULL_HDBC)
+        throw Exception(QStringLiteral("Not an ODBC connection: ") + ProviderName);
     return FDbc;
 }
 
@@ -30,6 +35,15 @@ void TUniConnection::Connect() {
     const QString connectionString = provider->GetConnectionString(*this);
     GlobalLog()->Debug(QStringLiteral("TUniConnection.Connect: ") +
                        MaskConnectionString(connectionString));
+
+    // A provider that reaches its database through the database's own library.
+    if (std::unique_ptr<TUniNativeConnection> native = provider->CreateNativeConnection()) {
+        native->Connect(*this);
+        FNative = std::move(native);
+        FInTransaction = false;
+        FDriverName = FNative->DriverName();
+        return;
+    }
 
     SQLHENV env = Odbc::Environment();
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -62,7 +76,34 @@ void TUniConnection::Connect() {
         FDriverName = Odbc::FromW(name, nameLength / SQLSMALLINT(sizeof(SQLWCHAR)));
 }
 
+QString TUniConnection::ServerVersion() const {
+    if (FNative) return FNative->ServerVersion();
+    if (FDbc == SQL_NULL_HDBC) return QString();
+    SQLWCHAR buffer[256];
+    SQLSMALLINT length = 0;
+    if (!Odbc::Succeeded(
+            Odbc::Check(SQLGetInfoW(FDbc, SQL_DBMS_VER, buffer, sizeof(buffer), &length),
+                        SQL_HANDLE_DBC, FDbc, "SQLGetInfo(DBMS_VER)", false)))
+        return QString();
+    return Odbc::FromW(buffer, length / qsizetype(sizeof(SQLWCHAR)));
+}
+
 void TUniConnection::Disconnect() {
+    if (FNative) {
+        for (TUniDataSet* dataSet : FDataSets) dataSet->ReleaseHandle();
+        if (FInTransaction) {
+            try {
+                FNative->Rollback();
+            } catch (const std::exception& e) {
+                GlobalLog()->Debug(QStringLiteral("Rollback at disconnect failed (ignored): ") +
+                                   ExceptionMessage(e));
+            }
+        }
+        FNative->Disconnect();
+        FNative.reset();
+        FInTransaction = false;
+        return;
+    }
     if (FDbc == SQL_NULL_HDBC) return;
     for (TUniDataSet* dataSet : FDataSets) dataSet->ReleaseHandle();
     // A connection that the server ended answers errors here; it is dropped all the same.
@@ -85,12 +126,20 @@ void TUniConnection::SetAutoCommit(bool on) {
 
 void TUniConnection::StartTransaction() {
     if (FInTransaction) throw Exception(QStringLiteral("Transaction is already active"));
-    SetAutoCommit(false);
+    if (FNative)
+        FNative->StartTransaction();
+    else
+        SetAutoCommit(false);
     FInTransaction = true;
 }
 
 void TUniConnection::Commit() {
     if (!FInTransaction) return;
+    if (FNative) {
+        FNative->Commit();
+        FInTransaction = false;
+        return;
+    }
     Odbc::Check(SQLEndTran(SQL_HANDLE_DBC, CheckedHandle(), SQL_COMMIT), SQL_HANDLE_DBC, FDbc,
                 "SQLEndTran(COMMIT)");
     FInTransaction = false;
@@ -100,12 +149,20 @@ void TUniConnection::Commit() {
 void TUniConnection::Rollback() {
     if (!FInTransaction) return;
     FInTransaction = false;
+    if (FNative) {
+        FNative->Rollback();
+        return;
+    }
     Odbc::Check(SQLEndTran(SQL_HANDLE_DBC, CheckedHandle(), SQL_ROLLBACK), SQL_HANDLE_DBC, FDbc,
                 "SQLEndTran(ROLLBACK)");
     SetAutoCommit(true);
 }
 
 void TUniConnection::ExecSQL(const QString& sql) {
+    if (FNative) {
+        FNative->ExecSQL(sql);
+        return;
+    }
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, CheckedHandle(), &stmt), SQL_HANDLE_DBC, FDbc,
                 "SQLAllocHandle(STMT)");

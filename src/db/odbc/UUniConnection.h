@@ -2,21 +2,24 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "UNameValueList.h"
 #include "UObject.h"
 #include "UOdbcApi.h"
 
 class TUniDataSet;
+class TUniNativeConnection;
 class TUniProvider;
 
-// A database connection over ODBC. The provider (by `ProviderName`) writes the connection
+// A database connection, over ODBC or (when the provider says so) over the database's own
+// client library (UUniNative.h). The provider (by `ProviderName`) writes the connection
 // string from the values below; "SpecificOptions" carries provider options such as
 // "UseUnicode" and "Protocol". Datasets opened on the connection register themselves so
 // that closing the connection releases their statements first.
 class TUniConnection : public TObject {
 public:
-    TUniConnection() = default;
+    TUniConnection();
     ~TUniConnection() override;
     TUniConnection(const TUniConnection&) = delete;
     TUniConnection& operator=(const TUniConnection&) = delete;
@@ -37,7 +40,7 @@ public:
     // Never raises: a connection that the server already ended is simply dropped.
     void Disconnect();
     void Close() { Disconnect(); }
-    bool Connected() const { return FDbc != SQL_NULL_HDBC; }
+    bool Connected() const { return FDbc != SQL_NULL_HDBC || FNative; }
 
     // Transactions: auto-commit is on outside them.
     void StartTransaction();
@@ -49,12 +52,18 @@ public:
     // Runs one statement without result (no parameters).
     void ExecSQL(const QString& sql);
 
-    // The driver's name for itself ("psqlodbcw.so", "DB2CLI"...), read at connect.
+    // The driver's name for itself ("psqlodbcw.so", "DB2CLI", "SQLite 3.40.1"...), read at
+    // connect.
     const QString& DriverName() const { return FDriverName; }
+    // The version the server reports; empty when not connected.
+    QString ServerVersion() const;
 
+    // The ODBC handle (null for a native connection).
     SQLHDBC Handle() const { return FDbc; }
     // Raises "Connection is not opened" when not connected.
     SQLHDBC CheckedHandle() const;
+    // The native half while a native connection is open; null otherwise.
+    TUniNativeConnection* Native() const { return FNative.get(); }
 
     void AttachDataSet(TUniDataSet* dataSet);
     void DetachDataSet(TUniDataSet* dataSet);
@@ -63,6 +72,7 @@ private:
     void SetAutoCommit(bool on);
 
     SQLHDBC FDbc = SQL_NULL_HDBC;
+    std::unique_ptr<TUniNativeConnection> FNative;
     bool FInTransaction = false;
     QString FDriverName;
     QList<TUniDataSet*> FDataSets;

@@ -5,6 +5,7 @@
 #include "UException.h"
 #include "UOdbcApi.h"
 #include "UUniConnection.h"
+#include "UUniNative.h"
 
 namespace {
 
@@ -100,11 +101,19 @@ void TUniMetaData::Close() {
 void TUniMetaData::Open() {
     if (!FConnection) throw Exception(QStringLiteral("TUniMetaData: no connection"));
     Close();
-    TCatalogCall call(FConnection->CheckedHandle());
     const QString catalog = IdentifierOf(Restrictions.Value(QStringLiteral("TABLE_CATALOG")));
     const QString schema = IdentifierOf(Restrictions.Value(QStringLiteral("TABLE_SCHEMA")));
     const QString table = IdentifierOf(Restrictions.Value(QStringLiteral("TABLE_NAME")));
     const QString kind = MetaDataKind.trimmed();
+    if (TUniNativeConnection* native = FConnection->Native()) {
+        QStringList fields;
+        native->ReadMetaData(kind, schema, table, Restrictions.Value(QStringLiteral("TABLE_TYPE")),
+                             fields, FRows);
+        SetColumns(fields);
+        AfterOpen();
+        return;
+    }
+    TCatalogCall call(FConnection->CheckedHandle());
 
     if (kind.compare(QStringLiteral("Tables"), Qt::CaseInsensitive) == 0) {
         const QString schemaPattern = call.Pattern(schema), tablePattern = call.Pattern(table);

@@ -51,9 +51,20 @@ public:
     void SetArrayText(int row, const QString& value);
     void SetArrayNull(int row);
 
+    // The value as it was set, for the native statements that bind it themselves.
+    enum class TKind { Null, Text, Integer, LargeInt, Float, Boolean, Bytes };
+    TKind Kind() const { return FKind; }
+    const QString& TextValue() const { return FText; }
+    qint64 IntValue() const { return FInt; }  // Integer, LargeInt, Boolean (0/1)
+    double FloatValue() const { return FFloat; }
+    const QByteArray& BytesValue() const { return FBytes; }
+    bool ArrayIsNull(int row) const {
+        return row >= int(FArrayNulls.size()) || FArrayNulls[size_t(row)];
+    }
+    const QString& ArrayText(int row) const { return FArrayValues[size_t(row)]; }
+
 private:
     friend class TUniQuery;
-    enum class TKind { Null, Text, Integer, LargeInt, Float, Boolean, Bytes };
 
     // How the parameter is bound now; compared before each execution.
     struct TBinding {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "URttiUtil.h"
+#include "UUniNative.h"
 
 QString TUniProvider::QualifiedNameOf(const QString& providerName) {
     return providerName + QStringLiteral("UniProvider.T") + providerName +
@@ -19,4 +20,8 @@ TUniProvider* TUniProvider::Find(const QString& providerName) {
         TRttiUtil::CreateComponentAs<TUniProvider>(QualifiedNameOf(providerName), nullptr));
     providers.insert(key, provider);
     return provider.get();
+}
+
+std::unique_ptr<TUniNativeConnection> TUniProvider::CreateNativeConnection() const {
+    return nullptr;
 }

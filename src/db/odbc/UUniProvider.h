@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "UObject.h"
 
 class QObject;
 class TUniConnection;
+class TUniNativeConnection;
 
 // The kind-specific half of a connection: how the driver is found and how the connection
 // string is written from the connection's server, port, database, user and password.
@@ -23,6 +25,9 @@ public:
     virtual QString GetConnectionString(const TUniConnection& connection) const = 0;
     // How to point the provider at another driver; appended to driver-load errors.
     virtual QString GetDriverSettingHint() const { return QString(); }
+    // The native half of a connection for a provider that does not go through ODBC; null
+    // (the default) for ODBC providers.
+    virtual std::unique_ptr<TUniNativeConnection> CreateNativeConnection() const;
 
     // The provider of a provider name, created through the class registry on first use as
     // name + "UniProvider.T" + name + "UniProvider".

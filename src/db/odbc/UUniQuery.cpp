@@ -2,6 +2,7 @@
 
 #include "UException.h"
 #include "UUniConnection.h"
+#include "UUniNative.h"
 
 namespace {
 bool IsNameStart(QChar c) {
@@ -190,6 +191,8 @@ SQLHSTMT TUniQuery::Statement() {
 }
 
 void TUniQuery::ReleaseHandle() {
+    FNative.reset();
+    FNativeRowWaiting = false;
     if (FStmt != SQL_NULL_HSTMT) {
         Odbc::FreeHandle(SQL_HANDLE_STMT, FStmt);
         FStmt = SQL_NULL_HSTMT;
@@ -208,6 +211,11 @@ void TUniQuery::ReleaseHandle() {
 
 void TUniQuery::Prepare() {
     if (FPrepared) return;
+    if (IsNative()) {
+        NativeStatement()->Prepare(FTranslated);
+        FPrepared = true;
+        return;
+    }
     SQLHSTMT stmt = Statement();
     Odbc::Check(SQLPrepareW(stmt, Odbc::W(FTranslated), SQL_NTS), SQL_HANDLE_STMT, stmt,
                 "SQLPrepare");
@@ -216,6 +224,8 @@ void TUniQuery::Prepare() {
 
 void TUniQuery::Unprepare() {
     if (FActive) Close();
+    FNative.reset();
+    FNativeRowWaiting = false;
     // Freeing the statement drops the plan and the bindings together.
     if (FStmt != SQL_NULL_HSTMT) {
         Odbc::FreeHandle(SQL_HANDLE_STMT, FStmt);
@@ -281,6 +291,12 @@ void TUniQuery::BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& boun
 }
 
 void TUniQuery::CloseCursor() {
+    if (FNative) {
+        if (FCursorOpen) FNative->Reset();
+        FNativeRowWaiting = false;
+        FCursorOpen = false;
+        return;
+    }
     if (FCursorOpen && FStmt != SQL_NULL_HSTMT)
         Odbc::Check(SQLFreeStmt(FStmt, SQL_CLOSE), SQL_HANDLE_STMT, FStmt, "SQLFreeStmt(CLOSE)",
                     false);
@@ -288,6 +304,10 @@ void TUniQuery::CloseCursor() {
 }
 
 void TUniQuery::Run(bool wantResult) {
+    if (IsNative()) {
+        RunNative(wantResult);
+        return;
+    }
     SQLHSTMT stmt = Statement();
     CloseCursor();
     if (AutoPrepare && !FPrepared) Prepare();
@@ -313,6 +333,10 @@ void TUniQuery::Run(bool wantResult) {
 }
 
 void TUniQuery::DescribeColumns() {
+    if (FNative) {
+        DescribeNativeColumns();
+        return;
+    }
     ClearFields();
     SQLSMALLINT columns = 0;
     Odbc::Check(SQLNumResultCols(FStmt, &columns), SQL_HANDLE_STMT, FStmt, "SQLNumResultCols");
@@ -349,6 +373,10 @@ void TUniQuery::Open() {
 }
 
 void TUniQuery::CountRecords() {
+    if (FNative) {
+        CountNativeRecords();
+        return;
+    }
     // A second statement over the same parameter buffers.
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLHDBC dbc = FConnection->CheckedHandle();
@@ -394,6 +422,7 @@ void TUniQuery::Execute() {
 
 bool TUniQuery::FetchRow() {
     if (!FCursorOpen) return false;
+    if (FNative) return FetchNativeRow();
     SQLRETURN rc = SQLFetch(FStmt);
     if (rc == SQL_NO_DATA) {
         CloseCursor();
@@ -413,4 +442,110 @@ bool TUniQuery::FetchRow() {
             field->SetText(text);
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Native statements
+
+bool TUniQuery::IsNative() const {
+    return FConnection && FConnection->Native();
+}
+
+TUniNativeStatement* TUniQuery::NativeStatement() {
+    if (!FConnection) throw Exception(QStringLiteral("TUniQuery: no connection"));
+    if (!FNative) {
+        TUniNativeConnection* native = FConnection->Native();
+        if (!native) throw Exception(QStringLiteral("Connection is not opened"));
+        FNative = native->CreateStatement();
+        FPrepared = false;
+    }
+    return FNative.get();
+}
+
+const std::vector<const TUniParam*>& TUniQuery::NativeMarkers() {
+    FNativeMarkers.resize(FMarkers.size());
+    for (size_t i = 0; i < FMarkers.size(); ++i)
+        FNativeMarkers[i] = FParams.FItems[size_t(FMarkers[i])].get();
+    return FNativeMarkers;
+}
+
+void TUniQuery::RunNative(bool wantResult) {
+    TUniNativeStatement* statement = NativeStatement();
+    CloseCursor();
+    // A native statement runs compiled; an unprepared query compiles it for this run and
+    // keeps it until its text changes.
+    if (!statement->Prepared()) statement->Prepare(FTranslated);
+    if (AutoPrepare) FPrepared = true;
+    const std::vector<const TUniParam*>& markers = NativeMarkers();
+    bool row = false;
+    if (FArraySize > 1) {
+        // Parameter arrays: one run per row; a failing row is marked and the others run, and
+        // the first failure is raised afterwards, as the ODBC driver reports it.
+        FParamStatus.assign(size_t(FArraySize), SQL_PARAM_UNUSED);
+        FParamsProcessed = 0;
+        qint64 affected = 0;
+        std::exception_ptr first;
+        for (int r = 0; r < FArraySize; ++r) {
+            try {
+                statement->ExecuteArrayRow(markers, r);
+                statement->Reset();
+                affected += qMax<qint64>(0, statement->RowsAffected());
+                FParamStatus[size_t(r)] = SQL_PARAM_SUCCESS;
+            } catch (const EDatabaseError&) {
+                FParamStatus[size_t(r)] = SQL_PARAM_ERROR;
+                if (!first) first = std::current_exception();
+            }
+            ++FParamsProcessed;
+        }
+        FRowsAffected = affected;
+        FCursorOpen = false;
+        if (first) std::rethrow_exception(first);
+        return;
+    }
+    row = statement->Execute(markers);
+    FRowsAffected = statement->RowsAffected();
+    FCursorOpen = wantResult && statement->ColumnCount() > 0;
+    FNativeRowWaiting = FCursorOpen && row;
+    if (!FCursorOpen) statement->Reset();
+}
+
+void TUniQuery::DescribeNativeColumns() {
+    ClearFields();
+    const int columns = FNative->ColumnCount();
+    FNativeFields.clear();
+    for (int col = 0; col < columns; ++col) {
+        QString name;
+        TFieldType type = ftUnknown;
+        int sqlType = 0;
+        FNative->DescribeColumn(col, name, type, sqlType);
+        TUniField* field = AddField(name, type);
+        field->SqlType = sqlType;
+        FNativeFields.push_back(field);
+    }
+}
+
+bool TUniQuery::FetchNativeRow() {
+    if (!FNativeRowWaiting && !FNative->Next()) {
+        CloseCursor();
+        return false;
+    }
+    FNativeRowWaiting = false;
+    FNative->ReadRow(FNativeFields);
+    return true;
+}
+
+void TUniQuery::CountNativeRecords() {
+    // A second statement over the same parameters.
+    try {
+        std::unique_ptr<TUniNativeStatement> count = FConnection->Native()->CreateStatement();
+        count->Prepare(QStringLiteral("select count(*) from (") + FTranslated +
+                       QStringLiteral(") q"));
+        if (count->Execute(NativeMarkers())) {
+            TUniField field;
+            count->ReadRow({&field});
+            FRecordCount = field.AsLargeInt();
+        }
+    } catch (const EDatabaseError&) {
+        FRecordCount = -1;  // a text that cannot be wrapped is simply not counted
+    }
 }

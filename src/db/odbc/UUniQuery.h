@@ -9,6 +9,8 @@
 #include "UUniDataSet.h"
 #include "UUniParams.h"
 
+class TUniNativeStatement;
+
 // The SQL text with every ":name" outside quotes and comments replaced by "?", and the
 // parameter name of each marker in order ("::" stays as it is).
 QString TranslateNamedParams(const QString& sql, QStringList& markerNames);
@@ -70,6 +72,15 @@ protected:
     bool FetchRow() override;
 
 private:
+    // A native connection's statement (UUniNative.h) instead of an ODBC one.
+    bool IsNative() const;
+    TUniNativeStatement* NativeStatement();
+    void RunNative(bool wantResult);
+    void DescribeNativeColumns();
+    bool FetchNativeRow();
+    void CountNativeRecords();
+    const std::vector<const TUniParam*>& NativeMarkers();
+
     SQLHSTMT Statement();
     void BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& bound);
     void Run(bool wantResult);
@@ -96,4 +107,9 @@ private:
     SQLULEN FParamsProcessed = 0;
 
     std::vector<SQLWCHAR> FReadBuffer;
+
+    std::unique_ptr<TUniNativeStatement> FNative;
+    std::vector<const TUniParam*> FNativeMarkers;
+    std::vector<TUniField*> FNativeFields;
+    bool FNativeRowWaiting = false;  // the first row, stepped to by the run, not yet read
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include "UException.h"
+
+// A failure reported by the database or its client library: the database's message, a
+// state code (the five-character SQLSTATE of ODBC; empty where the library has none) and
+// the native error code (the driver's native code, or SQLite's extended result code). The
+// message text is what handlers show and log.
+class EDatabaseError : public Exception {
+public:
+    EDatabaseError(QString message, QString sqlState, int nativeCode)
+        : Exception(std::move(message)), FSqlState(std::move(sqlState)), FNativeCode(nativeCode) {}
+
+    const QString& SqlState() const { return FSqlState; }
+    int NativeCode() const { return FNativeCode; }
+
+private:
+    QString FSqlState;
+    int FNativeCode;
+};

@@ -1,0 +1,69 @@
+#include "USqliteApi.h"
+
+#include "ULogger.h"
+
+namespace Sqlite {
+
+QString Message(int rc, sqlite3* db) {
+    // The connection keeps the message of its last failure; a code the connection did not
+    // produce (a failed open without a handle) has only the library's text.
+    if (db && sqlite3_extended_errcode(db) == rc) return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+int Check(int rc, sqlite3* db, const char* what, bool raise) {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+    const QString message = Message(rc, db);
+    if (!raise) {
+        GlobalLog()->Debug(QLatin1String(what) + QStringLiteral(" failed (ignored): ") + message);
+        return rc;
+    }
+    GlobalLog()->Debug(QLatin1String(what) + QStringLiteral(" failed: [") + QString::number(rc) +
+                       QStringLiteral("] ") + message);
+    throw EDatabaseError(message, QString(), rc);
+}
+
+size_t AppendUtf8(std::string& out, QStringView text) {
+    const size_t start = out.size();
+    const qsizetype n = text.size();
+    // At most three bytes per UTF-16 unit (a surrogate pair gives four for two units).
+    out.resize(start + size_t(n) * 3);
+    char* p = out.data() + start;
+    const char16_t* s = text.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = s[i];
+        if (c < 0x80) {
+            *p++ = char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+                ++i;
+                *p++ = char(0xF0 | (c >> 18));
+                *p++ = char(0x80 | ((c >> 12) & 0x3F));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = 0xFFFD;
+        }
+        *p++ = char(0xE0 | (c >> 12));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
+    }
+    const size_t written = size_t(p - (out.data() + start));
+    out.resize(start + written);
+    return written;
+}
+
+QString LibraryVersion() {
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+}  // namespace Sqlite

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "USqliteApi.h"
+#include "UUniNative.h"
+
+// The field type of a column declared with this type, by SQLite's own affinity rules
+// ("INT" anywhere: an integer; "CHAR", "CLOB", "TEXT": text; "BLOB" or none: bytes;
+// "REAL", "FLOA", "DOUB": floating point; otherwise numeric), refined by the usual names of
+// dates, times and Booleans.
+TFieldType FieldTypeOfSqliteDeclType(const QString& declType);
+
+// A compiled SQLite statement. Texts are bound as UTF-8 from buffers the statement keeps
+// per marker and reuses, so a statement executed once per row allocates nothing once the
+// buffers have their size.
+class TSqliteNativeStatement : public TUniNativeStatement {
+public:
+    explicit TSqliteNativeStatement(sqlite3* db) : FDb(db) {}
+    ~TSqliteNativeStatement() override;
+
+    // Raises when the text holds more than one statement (a script runs them one by one).
+    void Prepare(const QString& sql) override;
+    bool Prepared() const override { return FPrepared; }
+    bool Execute(const std::vector<const TUniParam*>& markers) override;
+    bool ExecuteArrayRow(const std::vector<const TUniParam*>& markers, int row) override;
+    qint64 RowsAffected() const override { return FRowsAffected; }
+    int ColumnCount() const override;
+    void DescribeColumn(int column, QString& name, TFieldType& type, int& sqlType) const override;
+    void ReadRow(const std::vector<TUniField*>& fields) override;
+    bool Next() override;
+    void Reset() override;
+
+private:
+    void Finalize();
+    void BindText(int index, QStringView text);
+    bool Step();
+
+    sqlite3* FDb;
+    sqlite3_stmt* FStmt = nullptr;  // null for a text without a statement (only comments)
+    bool FPrepared = false;
+    bool FHasRow = false;
+    qint64 FRowsAffected = -1;
+    std::vector<std::string> FBuffers;  // one per marker
+    std::string FSqlBuffer;
+};
+
+// A connection to a SQLite database file through SQLite's C API. The file is created when
+// it does not exist; journal and synchronous settings stay as the database has them.
+class TSqliteNativeConnection : public TUniNativeConnection {
+public:
+    ~TSqliteNativeConnection() override;
+
+    // The connection's Database is the file path. Raises "file is not a database" and the
+    // like at once rather than at the first query.
+    void Connect(const TUniConnection& connection) override;
+    void Disconnect() override;
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    void ExecSQL(const QString& sql) override;
+    QString DriverName() const override;
+    QString ServerVersion() const override;
+    std::unique_ptr<TUniNativeStatement> CreateStatement() override;
+    void ReadMetaData(const QString& kind, const QString& schema, const QString& table,
+                      const QString& tableType, QStringList& fields,
+                      QList<QStringList>& rows) override;
+
+    sqlite3* Handle() const { return FDb; }
+
+private:
+    // Rows of a query with text parameters, every column as text.
+    QList<QStringList> Select(const QString& sql, const QStringList& params = QStringList());
+    QStringList TableNames(const QString& table);
+
+    sqlite3* FDb = nullptr;
+};

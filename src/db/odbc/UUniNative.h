@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "UFieldType.h"
+
+class TUniConnection;
+class TUniField;
+class TUniParam;
+
+// The access layer speaks ODBC to most databases. A provider may instead reach its
+// database through the database's own client library (SQLite's C API): then the
+// connection and its queries hand their work to the two classes below, and the callers of
+// TUniConnection, TUniQuery, TUniScript and TUniMetaData see no difference. Every call of
+// such a library goes through that library's one checked gate and fails with an
+// EDatabaseError that carries the database's message and code.
+
+// One compiled statement of a native connection. Parameters are bound by position from
+// the query's parameters (one entry per "?" marker, in order).
+class TUniNativeStatement {
+public:
+    virtual ~TUniNativeStatement() = default;
+
+    virtual void Prepare(const QString& sql) = 0;
+    virtual bool Prepared() const = 0;
+    // Binds the markers' values and runs the statement up to its first row. True when a
+    // row is waiting (read it with ReadRow, move on with Next).
+    virtual bool Execute(const std::vector<const TUniParam*>& markers) = 0;
+    // Parameter arrays: binds row `row` of every marker's array values (texts or nulls).
+    virtual bool ExecuteArrayRow(const std::vector<const TUniParam*>& markers, int row) = 0;
+    // Rows changed by the last Execute.
+    virtual qint64 RowsAffected() const = 0;
+    // The result's columns; `sqlType` is the nearest ODBC type (so that TUniField knows its
+    // binary columns), read after Execute so that computed columns can be typed by value.
+    virtual int ColumnCount() const = 0;
+    virtual void DescribeColumn(int column, QString& name, TFieldType& type,
+                                int& sqlType) const = 0;
+    // Reads the waiting row into the fields, in column order.
+    virtual void ReadRow(const std::vector<TUniField*>& fields) = 0;
+    // Moves to the next row; false at the end.
+    virtual bool Next() = 0;
+    // Ends the current run (the statement stays compiled).
+    virtual void Reset() = 0;
+};
+
+// The native half of a connection, created by the provider at connect time and dropped at
+// disconnect.
+class TUniNativeConnection {
+public:
+    virtual ~TUniNativeConnection() = default;
+
+    // Opens the database that the connection's values name.
+    virtual void Connect(const TUniConnection& connection) = 0;
+    // Never raises.
+    virtual void Disconnect() = 0;
+    virtual void StartTransaction() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    // Runs the statements of a text, results discarded.
+    virtual void ExecSQL(const QString& sql) = 0;
+    virtual QString DriverName() const = 0;
+    virtual QString ServerVersion() const = 0;
+    virtual std::unique_ptr<TUniNativeStatement> CreateStatement() = 0;
+
+    // Catalogue answers for TUniMetaData: the field names of the kind (see UUniMetaData.h)
+    // and the rows as texts (a null QString for a null). Restrictions are names.
+    virtual void ReadMetaData(const QString& kind, const QString& schema, const QString& table,
+                              const QString& tableType, QStringList& fields,
+                              QList<QStringList>& rows) = 0;
+};

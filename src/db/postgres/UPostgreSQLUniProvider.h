@@ -1,0 +1,16 @@
+#pragma once
+
+#include "UUniProvider.h"
+
+// The PostgreSQL provider: connects through psqlODBC with the driver and connection
+// template of "config.ini" section "PostgreSQL" ("OdbcDriver", default "PostgreSQL
+// Unicode"; "ConnectionTemplate").
+class TPostgreSQLUniProvider : public TUniProvider {
+public:
+    using TUniProvider::TUniProvider;
+
+    QString GetProviderName() const override { return QStringLiteral("PostgreSQL"); }
+    QString GetDriver() const override;
+    QString GetConnectionString(const TUniConnection& connection) const override;
+    QString GetDriverSettingHint() const override;
+};

@@ -1,0 +1,79 @@
+#include "UPostgresDBDictionary.h"
+
+#include <memory>
+
+#include "UDBHelper.h"
+#include "ULogger.h"
+#include "UUniQuery.h"
+
+QString TPostgresDBDictionary::ConstraintsSql(bool withSchema) {
+    return QStringLiteral(
+               "select a.attname::text as colname, "
+               "case when exists (select 1 from pg_index i where i.indrelid = c.oid and "
+               "i.indisprimary and a.attnum = any(i.indkey)) then 1 else 0 end as keyseq, "
+               "a.attidentity::text as identity, "
+               "coalesce(pg_get_expr(d.adbin, d.adrelid), '') as defexpr "
+               "from pg_attribute a join pg_class c on c.oid = a.attrelid "
+               "join pg_namespace n on n.oid = c.relnamespace "
+               "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
+               "where ") +
+           (withSchema ? QStringLiteral("n.nspname::text = :tabschema")
+                       : QStringLiteral("n.nspname::text = current_schema()")) +
+           QStringLiteral(
+               " and c.relname::text = :tabname and a.attnum > 0 and not a.attisdropped "
+               "order by a.attnum");
+}
+
+void TPostgresDBDictionary::GetConstraints(const QString& schema, const QString& table,
+                                           TTableInfo* info) {
+    GlobalLog()->Info(QStringLiteral("TPostgresDBDictionary.GetConstraints: ") + schema + u'.' +
+                      table);
+    std::unique_ptr<TUniQuery> query(NewQuery());
+    query->SetSQL(ConstraintsSql(!schema.isEmpty()));
+    if (!schema.isEmpty()) query->ParamByName(QStringLiteral("tabschema"))->SetAsWideString(schema);
+    query->ParamByName(QStringLiteral("tabname"))->SetAsWideString(table);
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        const QString column = query->FieldByName(QStringLiteral("colname"))->AsString();
+        const bool key = query->FieldByName(QStringLiteral("keyseq"))->AsInteger() > 0;
+        const bool byDefault =
+            query->FieldByName(QStringLiteral("identity"))->AsString() == QLatin1String("d") ||
+            query->FieldByName(QStringLiteral("defexpr"))
+                ->AsString()
+                .startsWith(QLatin1String("nextval("));
+        info->KeyColumns.SetValue(column, key ? QStringLiteral("-1") : QStringLiteral("0"));
+        info->GeneratedColumns.SetValue(column,
+                                        byDefault ? QStringLiteral("-1") : QStringLiteral("0"));
+    }
+}
+
+QString TPostgresDBDictionary::NormalizeName(const QString& name) const {
+    return name.isEmpty() ? name : FHelper->QuoteName(name);
+}
+
+QStringList TPostgresDBDictionary::GetSchemas() {
+    QStringList names;
+    try {
+        std::unique_ptr<TUniQuery> query(NewQuery());
+        query->SetSQL(QStringLiteral(
+            "select nspname::text as name from pg_namespace where nspname not like 'pg\\_%' and "
+            "nspname <> 'information_schema' order by nspname"));
+        query->Open();
+        for (; !query->Eof(); query->Next())
+            names.append(query->FieldByName(QStringLiteral("name"))->AsString().trimmed());
+    } catch (const std::exception&) {
+        names.clear();
+    }
+    return names;
+}
+
+QString TPostgresDBDictionary::GetCurrentSchema() {
+    try {
+        std::unique_ptr<TUniQuery> query(NewQuery());
+        query->SetSQL(QStringLiteral("select current_schema()"));
+        query->Open();
+        return query->Eof() ? QString() : query->Fields(0)->AsString().trimmed();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}

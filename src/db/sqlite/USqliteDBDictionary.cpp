@@ -1,0 +1,34 @@
+#include "USqliteDBDictionary.h"
+
+#include <memory>
+
+#include "ULogger.h"
+#include "UUniQuery.h"
+
+void TSqliteDBDictionary::GetConstraints(const QString& schema, const QString& table,
+                                         TTableInfo* info) {
+    GlobalLog()->Info(QStringLiteral("TSqliteDBDictionary.GetConstraints: ") + schema + u'.' +
+                      table);
+    std::unique_ptr<TUniQuery> query(NewQuery());
+    query->SetSQL(
+        QStringLiteral("select name, type, pk from pragma_table_info(:tabname) order by cid"));
+    query->ParamByName(QStringLiteral("tabname"))->SetAsWideString(table);
+    query->Open();
+    QStringList keys;
+    QString rowIdCandidate;
+    for (; !query->Eof(); query->Next()) {
+        const QString column = query->FieldByName(QStringLiteral("name"))->AsString();
+        const bool key = query->FieldByName(QStringLiteral("pk"))->AsInteger() > 0;
+        info->KeyColumns.SetValue(column, key ? QStringLiteral("-1") : QStringLiteral("0"));
+        info->GeneratedColumns.SetValue(column, QStringLiteral("0"));
+        if (!key) continue;
+        keys << column;
+        if (query->FieldByName(QStringLiteral("type"))
+                ->AsString()
+                .trimmed()
+                .compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0)
+            rowIdCandidate = column;
+    }
+    if (keys.size() == 1 && keys.first() == rowIdCandidate)
+        info->GeneratedColumns.SetValue(rowIdCandidate, QStringLiteral("-1"));
+}

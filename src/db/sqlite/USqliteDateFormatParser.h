@@ -1,0 +1,22 @@
+#pragma once
+
+#include "UDB2DateFormatParser.h"
+
+// The date format parser of SQLite destinations. SQLite has no conversion function that
+// reads a format, so each value is read here, in the format the column names, and sent as
+// the ISO text that SQLite's date functions understand: "yyyy-mm-dd", "hh:mm:ss" or
+// "yyyy-mm-dd hh:mm:ss", with ".fff" where the format has fractions of a second. Format
+// names are those of the DB2 catalogue, so one session file serves every kind.
+class TSqliteDateFormatParser : public TDB2DateFormatParser {
+public:
+    TSqliteDateFormatParser() = default;
+    explicit TSqliteDateFormatParser(const QLocale& locale) : TDB2DateFormatParser(locale) {}
+
+    // A value that does not match its format raises "'<value>' does not match the date
+    // format <format>" (the row is rejected, as the database's own conversion would
+    // reject it); a format outside the table passes the value on unchanged.
+    void NormalizeValue() override;
+
+    // The ISO text of a date-time in the shape of a format of the table.
+    static QString IsoText(const QDateTime& value, const QString& formatName);
+};
