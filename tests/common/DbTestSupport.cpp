@@ -13,6 +13,7 @@
 #include "UAppFolders.h"
 #include "UDBObjectFactory.h"
 #include "ULogonOption.h"
+#include "UPostgresDBLogonOption.h"
 #include "UUniConnection.h"
 
 void PointDb2AtTestServer() {
@@ -72,6 +73,27 @@ void WriteDb2TestIniSection(const QString& file, const QString& section) {
     option.Password = TPgTestServer::Password();
     option.Database = TPgTestServer::Database();
     option.Protocol = QStringLiteral("TCPIP");
+    option.Hostname = TPgTestServer::Host();
+    option.Port = QString::number(TPgTestServer::Port());
+    option.UseUnicode = QStringLiteral("True");
+    option.SaveToIni(file, section);
+}
+
+QStringList PgTestCmdParams(const QString& password) {
+    return {QStringLiteral("dbtype=Postgres"),
+            QStringLiteral("pg_username=") + TPgTestServer::User(),
+            QStringLiteral("pg_password=") +
+                (password.isEmpty() ? TPgTestServer::Password() : password),
+            QStringLiteral("pg_database=") + TPgTestServer::Database(),
+            QStringLiteral("pg_hostname=") + TPgTestServer::Host(),
+            QStringLiteral("pg_port=") + QString::number(TPgTestServer::Port())};
+}
+
+void WritePgTestIniSection(const QString& file, const QString& section) {
+    TPostgresDBLogonOption option;
+    option.Username = TPgTestServer::User();
+    option.Password = TPgTestServer::Password();
+    option.Database = TPgTestServer::Database();
     option.Hostname = TPgTestServer::Host();
     option.Port = QString::number(TPgTestServer::Port());
     option.UseUnicode = QStringLiteral("True");

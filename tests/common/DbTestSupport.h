@@ -19,6 +19,11 @@ std::unique_ptr<TUniConnection> ConnectDb2TestServer();
 QStringList Db2TestCmdParams(bool plainKeys = false, const QString& password = QString());
 void WriteDb2TestIniSection(const QString& file, const QString& section);
 
+// The logon of the PostgreSQL kind to the test server, as command-line parameters ("pg_"
+// keys) and as an ini section.
+QStringList PgTestCmdParams(const QString& password = QString());
+void WritePgTestIniSection(const QString& file, const QString& section);
+
 // The SSH server that ctest starts for the tunnel tests (fixture "sshd").
 struct TSshdTestServer {
     static int Port();

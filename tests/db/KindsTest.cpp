@@ -1,0 +1,339 @@
+// The SQLite and PostgreSQL kinds beside DB2: classes found by name, the kind a user names,
+// logon options, SQLite's dialect, dictionary and table structure against real database
+// files, and the date format parsers' formats and values.
+#include <gtest/gtest.h>
+
+#include "DbTestUtil.h"
+
+#include <QDir>
+#include <memory>
+
+#include "TestSupport.h"
+#include "UDBDictionary.h"
+#include "UDBHelper.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UDateFormatParser.h"
+#include "UIniFile.h"
+#include "UPasswordCipher.h"
+#include "UPostgresDBHelper.h"
+#include "UPostgresDBLogonOption.h"
+#include "UPostgresDateFormatParser.h"
+#include "USqliteDBLogonOption.h"
+#include "USqliteDateFormatParser.h"
+#include "UTableStruct.h"
+#include "UUniConnection.h"
+#include "UUniQuery.h"
+
+namespace {
+
+TEST(KindsTest, EveryKindCreatesItsClassesByName) {
+    struct TCase {
+        const char* Kind;
+        const char* Provider;
+        const char* Helper;
+        const char* Parser;
+        const char* Option;
+    } cases[] = {
+        {"DB2", "DB2", "TDB2DBHelper", "TDB2DateFormatParser", "TDB2DBLogonOption"},
+        {"Postgres", "PostgreSQL", "TPostgresDBHelper", "TPostgresDateFormatParser",
+         "TPostgresDBLogonOption"},
+        {"Sqlite", "SQLite", "TSqliteDBHelper", "TSqliteDateFormatParser", "TSqliteDBLogonOption"},
+    };
+    for (const TCase& c : cases) {
+        const QString kind = QLatin1String(c.Kind);
+        std::unique_ptr<TDBHelper> helper(TDBObjectFactory::CreateDBHelper(kind));
+        EXPECT_EQ(helper->ClassName(), QLatin1String(c.Helper));
+        std::unique_ptr<TDateFormatParser> parser(
+            TDBConvertObjectFactory::CreateDateFormatParser(kind));
+        EXPECT_EQ(parser->ClassName(), QLatin1String(c.Parser));
+        // The logon finds the provider by the kind's provider name.
+        TDBLogon logon(kind);
+        EXPECT_EQ(logon.Connection()->ProviderName, QLatin1String(c.Provider));
+        EXPECT_EQ(logon.GetLogonOption()->ClassName(), QLatin1String(c.Option));
+        EXPECT_EQ(logon.GetLogonOption()->GetDBType(), kind);
+        EXPECT_EQ(KindOfProviderName(logon.Connection()->ProviderName), kind);
+    }
+}
+
+TEST(KindsTest, ANamedKindIsResolvedOrRefused) {
+    const std::pair<const char*, const char*> cases[] = {{"", "DB2"},
+                                                         {"db2", "DB2"},
+                                                         {" DB2 ", "DB2"},
+                                                         {"Postgres", "Postgres"},
+                                                         {"postgresql", "Postgres"},
+                                                         {"PG", "Postgres"},
+                                                         {"sqlite", "Sqlite"},
+                                                         {"SQLite3", "Sqlite"}};
+    for (const auto& [text, kind] : cases)
+        EXPECT_EQ(TDBObjectFactory::ResolveKind(QLatin1String(text)), QLatin1String(kind)) << text;
+    EXPECT_EQ(TDBObjectFactory::ResolveKind(QString(), QStringLiteral("Sqlite")),
+              QStringLiteral("Sqlite"));
+    try {
+        TDBObjectFactory::ResolveKind(QStringLiteral("Oracle"));
+        FAIL() << "an unknown kind was taken";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Unknown DB type: Oracle (known: DB2, Postgres, Sqlite)"));
+    }
+}
+
+TEST(KindsTest, LogonOptionsOfTheNewKindsInIniSectionsAndOnTheCommandLine) {
+    TTestDir dir;
+    const QString file = dir.File(QStringLiteral("job.ldr"));
+
+    // SQLite: the file path, made absolute on the command line; "database" as fallback.
+    TSqliteDBLogonOption sqlite;
+    sqlite.LoadFromCmdParams({QStringLiteral("database=data/x.db")});
+    EXPECT_EQ(sqlite.Database, QDir::current().absoluteFilePath(QStringLiteral("data/x.db")));
+    sqlite.LoadFromCmdParams(
+        {QStringLiteral("sqlite_database= /tmp/a b.db "), QStringLiteral("database=other.db")});
+    EXPECT_EQ(sqlite.Database, QStringLiteral("/tmp/a b.db"));
+    EXPECT_EQ(sqlite.GetCmdParams(),
+              QStringLiteral(" dbtype=\"Sqlite\" sqlite_database=\"/tmp/a b.db\""));
+    sqlite.SaveToIni(file, QStringLiteral("TargetDB"));
+    TSqliteDBLogonOption sqliteBack;
+    sqliteBack.LoadFromIni(file, QStringLiteral("TargetDB"));
+    EXPECT_EQ(sqliteBack.Database, sqlite.Database);
+    sqliteBack.Database.clear();
+    EXPECT_FALSE(sqliteBack.Validate());
+    EXPECT_EQ(sqliteBack.ErrorMessage, QStringLiteral("Please choose/enter the database file."));
+
+    // PostgreSQL: "pg_" keys, then the plain ones; "server" names the database as for DB2.
+    TPostgresDBLogonOption pg;
+    pg.LoadFromCmdParams({QStringLiteral("username=u"), QStringLiteral("pg_password=p$w\"d"),
+                          QStringLiteral("server=sales")});
+    EXPECT_EQ(pg.Username, QStringLiteral("u"));
+    EXPECT_EQ(pg.Password, QStringLiteral("p$w\"d"));
+    EXPECT_EQ(pg.Database, QStringLiteral("sales"));
+    EXPECT_EQ(pg.Hostname, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(pg.Port, QStringLiteral("5432"));
+    EXPECT_EQ(pg.UseUnicode, QStringLiteral("True"));
+    pg.LoadFromCmdParams({QStringLiteral("pg_database=a"), QStringLiteral("server=b"),
+                          QStringLiteral("pg_hostname=db.local"), QStringLiteral("port=6543"),
+                          QStringLiteral("pg_unicode=FALSE")});
+    EXPECT_EQ(pg.Database, QStringLiteral("a"));
+    EXPECT_EQ(pg.Hostname, QStringLiteral("db.local"));
+    EXPECT_EQ(pg.Port, QStringLiteral("6543"));
+    EXPECT_EQ(pg.UseUnicode, QStringLiteral("false"));
+    pg.Username = QStringLiteral("u");
+    pg.Password = QStringLiteral("p$w\"d");
+    EXPECT_EQ(pg.GetCmdParams(),
+              QStringLiteral(" dbtype=\"Postgres\" pg_username=\"u\" pg_password=\"p\\$w\\\"d\" "
+                             "pg_database=\"a\" pg_hostname=\"db.local\" pg_port=\"6543\" "
+                             "pg_unicode=\"false\""));
+    pg.SaveToIni(file, QStringLiteral("PgDB"));
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PgDB"), QStringLiteral("DBType"), QString()),
+              QStringLiteral("Postgres"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("PgDB"), QStringLiteral("Password"), QString()),
+              EncryptPassword(pg.Password));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("TargetDB"), QStringLiteral("DBType"), QString()),
+              QStringLiteral("Sqlite"));
+    ini.DeleteKey(QStringLiteral("PgDB"), QStringLiteral("Port"));
+    TPostgresDBLogonOption pgBack;
+    pgBack.LoadFromIni(file, QStringLiteral("PgDB"));
+    EXPECT_EQ(pgBack.Password, pg.Password);
+    EXPECT_EQ(pgBack.Database, QStringLiteral("a"));
+    EXPECT_EQ(pgBack.Port, QStringLiteral("5432"));
+    TUniConnection connection;
+    pgBack.AssignToConnection(&connection);
+    EXPECT_EQ(connection.Port, 5432);
+    EXPECT_EQ(pgBack.GetEntryName(&connection), QStringLiteral("u@db.local:5432:a"));
+    pgBack.Port = QStringLiteral("x1");
+    EXPECT_THROW(pgBack.AssignToConnection(&connection), Exception);
+}
+
+TEST(KindsTest, PostgresDialectCastsParametersOfColumnsThatAreNoTexts) {
+    TPostgresDBHelper helper;
+    const std::pair<const char*, const char*> cases[] = {
+        {"int4", "CAST(:p AS int4)"},
+        {"numeric(12,2)", "CAST(:p AS numeric(12,2))"},
+        {"bool", "CAST(:p AS bool)"},
+        {"varchar(60)", ":p"},  // a cast would cut a longer value without an error
+        {"bpchar", ":p"},
+        {"text", ":p"},
+        {"", ":p"}};
+    for (const auto& [type, expected] : cases)
+        EXPECT_EQ(helper.GetParamPlaceholder(QStringLiteral("p"), QLatin1String(type)),
+                  QLatin1String(expected))
+            << type;
+    EXPECT_EQ(helper.QualifiedName(QStringLiteral(" s "), QStringLiteral("T")),
+              QStringLiteral("\"s\".\"T\""));
+    EXPECT_EQ(helper.LimitRows(QStringLiteral("select 1"), 5), QStringLiteral("select 1 limit 5"));
+}
+
+// The SQLite kind logged on to a database file through the factory, as the command line
+// does it.
+class SqliteKindTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Factory = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
+        ASSERT_TRUE(Factory->GetLogon()->LogonFromCmdParams(
+            {QStringLiteral("sqlite_database=") + Dir.File(QStringLiteral("kinds.db"))}));
+        Connection = Factory->GetConnection();
+        Connection->ExecSQL(QStringLiteral(
+            "create table orders (id integer primary key, code varchar(12) not null unique, "
+            "amount decimal(10,2) default 0, seen timestamp, born date, note text)"));
+    }
+
+    QStringList Rows(const QString& sql) {
+        TUniQuery q(Connection);
+        q.SetSQL(sql);
+        q.Open();
+        QStringList rows;
+        for (; !q.Eof(); q.Next()) {
+            QStringList values;
+            for (int i = 0; i < q.FieldCount(); ++i) values << q.Fields(i)->AsString();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+
+    TTestDir Dir;
+    std::unique_ptr<TDBObjectFactory> Factory;
+    TUniConnection* Connection = nullptr;
+};
+
+TEST_F(SqliteKindTest, UpsertTextInsertsThenUpdatesByTheKey) {
+    std::unique_ptr<TDBHelper> helper(TDBObjectFactory::CreateDBHelper(QStringLiteral("Sqlite")));
+    // The schema of a session written for another kind does not get in the way.
+    const QString sql = helper->GetMergeSql(
+        QStringLiteral("public"), QStringLiteral("orders"),
+        {QStringLiteral(":p_id_0"), QStringLiteral(":p_code_0"), QStringLiteral(":p_amount_0")},
+        {QStringLiteral("id"), QStringLiteral("code"), QStringLiteral("amount")},
+        QStringLiteral("code"));
+    EXPECT_EQ(sql, QStringLiteral("insert into \"orders\" (\"id\",\"code\",\"amount\") \r\n"
+                                  "  values (:p_id_0,:p_code_0,:p_amount_0) \r\n"
+                                  "on conflict (\"code\") do update set "
+                                  "\"id\"=excluded.\"id\",\"amount\"=excluded.\"amount\""));
+    TUniQuery upsert(Connection);
+    upsert.SetSQL(sql);
+    upsert.Prepare();
+    const std::tuple<int, const char*, double> rows[] = {
+        {1, "A", 1.5}, {2, "B", 2.5}, {3, "A", 9.25}};
+    for (const auto& [id, code, amount] : rows) {
+        upsert.ParamByName(QStringLiteral("p_id_0"))->SetAsInteger(id);
+        upsert.ParamByName(QStringLiteral("p_code_0"))->SetAsString(QLatin1String(code));
+        upsert.ParamByName(QStringLiteral("p_amount_0"))->SetAsFloat(amount);
+        upsert.Execute();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select id, code, amount from orders order by code")),
+              QStringList({QStringLiteral("3|A|9.25"), QStringLiteral("2|B|2.5")}));
+    // The key alone: nothing to update.
+    EXPECT_TRUE(helper
+                    ->GetMergeSql(QString(), QStringLiteral("orders"), {QStringLiteral(":k")},
+                                  {QStringLiteral("code")}, QStringLiteral("code"))
+                    .endsWith(QStringLiteral("on conflict (\"code\") do nothing")));
+    EXPECT_EQ(helper->LimitRows(QStringLiteral("select * from orders"), 1),
+              QStringLiteral("select * from orders limit 1"));
+    EXPECT_EQ(Rows(helper->LimitRows(QStringLiteral("select code from orders order by 1"), 1)),
+              QStringList({QStringLiteral("A")}));
+    EXPECT_TRUE(Factory->GetLogon()->EnsureConnected());  // the kind's test query runs
+}
+
+TEST_F(SqliteKindTest, DictionaryAndTableStructureReadTheDatabaseFile) {
+    TDBDictionary* dictionary = Factory->GetDictionary();
+    EXPECT_FALSE(dictionary->SupportsSchemas());
+    EXPECT_EQ(dictionary->GetCurrentSchema(), QStringLiteral("main"));
+    EXPECT_EQ(dictionary->GetTables(QStringLiteral("main")),
+              QStringList({QStringLiteral("orders")}));
+    std::unique_ptr<TTableInfo> info(dictionary->GetTableInfo(QString(), QStringLiteral("orders")));
+    EXPECT_EQ(info->ColumnNames.size(), 6);
+    EXPECT_EQ(info->ColumnTypes.Value(QStringLiteral("code")), QStringLiteral("varchar(12)"));
+    EXPECT_EQ(info->ColumnTypes.Value(QStringLiteral("amount")), QStringLiteral("decimal(10,2)"));
+    EXPECT_EQ(info->NotNullColumns.Value(QStringLiteral("code")), QStringLiteral("-1"));
+    EXPECT_EQ(info->KeyColumns.Value(QStringLiteral("id")), QStringLiteral("-1"));
+    EXPECT_EQ(info->GeneratedColumns.Value(QStringLiteral("id")), QStringLiteral("-1"));
+    EXPECT_EQ(info->GeneratedColumns.Value(QStringLiteral("code")), QStringLiteral("0"));
+    EXPECT_EQ(dictionary->GetUniqueColumns(QString(), QStringLiteral("orders")),
+              QStringList({QStringLiteral("code"), QStringLiteral("id")}));
+
+    TDBTableStruct table;
+    table.SetDBObjectFactory(Factory.get());
+    EXPECT_EQ(table.DateFormatParser()->ClassName(), QStringLiteral("TSqliteDateFormatParser"));
+    table.Schema = QStringLiteral("public");  // ignored: a SQLite file has no such schema
+    table.TableName = QStringLiteral("orders");
+    table.FillStruct();
+    EXPECT_EQ(table.WriteFieldNames, (QStringList{"id", "code", "amount", "seen", "born", "note"}));
+    EXPECT_EQ(table.DBFieldTypes.Value(QStringLiteral("code")), QStringLiteral("varchar(12)"));
+    EXPECT_EQ(table.FieldTypeOf(QStringLiteral("id")), ftInteger);
+    EXPECT_EQ(table.FieldTypeOf(QStringLiteral("amount")), ftFloat);
+    EXPECT_EQ(table.FieldTypeOf(QStringLiteral("seen")), ftDateTime);
+    EXPECT_EQ(table.FieldTypeOf(QStringLiteral("born")), ftDate);
+    EXPECT_EQ(table.FieldTypeOf(QStringLiteral("note")), ftString);
+}
+
+TEST_F(SqliteKindTest, AFailedLogonNamesTheKindAndFallsBackToNothing) {
+    TDBObjectFactory other(QStringLiteral("Sqlite"));
+    const QString notADatabase = Dir.Write(QStringLiteral("notes.txt"), QByteArray(4096, 'x'));
+    try {
+        other.GetLogon()->LogonFromCmdParams({QStringLiteral("sqlite_database=") + notADatabase});
+        FAIL() << "logged on to a text file";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Can not via cmd login database ") +
+                                           notADatabase + QStringLiteral(". ")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" (DBType: Sqlite)")))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(other.GetLogon()->IsConnected());
+}
+
+TEST(SqliteDateFormatParserTest, ValuesBecomeIsoTextsInTheShapeOfTheirFormat) {
+    TSqliteDateFormatParser parser{QLocale(QLocale::English, QLocale::UnitedStates)};
+    struct TCase {
+        const char* Setting;  // catalogue names as sessions of every kind store them
+        const char16_t* Value;
+        const char16_t* Expected;
+    } cases[] = {
+        {"DD/MM/YYYY", u"31/12/2014", u"2014-12-31"},
+        {"dd/mm/yyyy", u" \"13/02/2014\" ", u"2014-02-13"},
+        {"YYYY-MM-DD HH24:MI:SS", u"2014-01-02 10:11:12", u"2014-01-02 10:11:12"},
+        {"YYYY-MM-DD HH24:MI:SS.FF6", u"2014-01-02 10:11:12.123456", u"2014-01-02 10:11:12.123"},
+        {"DD/MON/YYYY:HH24:MI:SS TZR", u"10/Oct/2000:13:55:36 -0700", u"2000-10-10 13:55:36"},
+        {"MM/DD/YY HH:MI:SS AM", u"12/31/14 10:11:12 PM", u"2014-12-31 22:11:12"},
+        {"HH24:MI:SS", u"10:11:12", u"10:11:12"},
+        {"Excel Date", u"41640", u"2014-01-01"},
+        {"Excel DateTime", u"41640.75", u"2014-01-01 18:00:00"},
+        {"Auto Detect", u"Feb 03, 2014", u"2014-02-03"},
+        {"Detect Per Record", u"2014-01-02T03:04:05.678Z", u"2014-01-02 03:04:05.678"},
+        {"YYYY-MM-DD", u"1900-01-01", u"1900-01-01"},  // the fallback date, given for real
+        {"my own format", u"soon", u"soon"},           // outside the table: passed on
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(parser.PrepareValue(QString::fromUtf16(c.Value), QLatin1String(c.Setting)),
+                  QString::fromUtf16(c.Expected))
+            << c.Setting;
+    // A value that its format does not read is an error, not the date 1900-01-01.
+    const std::pair<const char*, const char16_t*> wrong[] = {{"DD/MM/YYYY", u"2014-12-31"},
+                                                             {"YYYY-MM-DD", u"31/02/2014"},
+                                                             {"DD/MM/YYYY", u"31/02/2014"},
+                                                             {"Auto Detect", u"next week"}};
+    for (const auto& [setting, value] : wrong)
+        EXPECT_THROW(parser.PrepareValue(QString::fromUtf16(value), QLatin1String(setting)),
+                     Exception)
+            << setting;
+}
+
+TEST(PostgresDateFormatParserTest, FormatsAndValuesForToTimestamp) {
+    TPostgresDateFormatParser parser{QLocale(QLocale::English, QLocale::UnitedStates)};
+    const std::pair<const char*, const char*> formats[] = {
+        {"hh24:mi:ss", "HH24:MI:SS"},
+        {"mm/dd/yy hh:mi:ss AM", "MM/DD/YY HH12:MI:SS AM"},
+        {"yyyy-mm-dd hh:mi", "YYYY-MM-DD HH24:MI"},
+        {"yyyy-mm-dd hh24:mi:ss.fffffffff", "YYYY-MM-DD HH24:MI:SS.FF6"},
+        {"yyyy-mm-dd hh24:mi:ss.ffffffTZR", "YYYY-MM-DD HH24:MI:SS.FF6"},
+        {"Excel DateTime", "YYYY-MM-DD HH24:MI:SS"},
+        {"Auto Detect", "AUTO DETECT"}};
+    for (const auto& [setting, expected] : formats)
+        EXPECT_EQ(parser.ToSqlFormat(QLatin1String(setting)), QLatin1String(expected)) << setting;
+    EXPECT_EQ(parser.PrepareValue(QStringLiteral("2014-01-02 10:11:12.987654321"),
+                                  QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF9")),
+              QStringLiteral("2014-01-02 10:11:12.987654"));
+    EXPECT_EQ(parser.PrepareValue(QStringLiteral("2014-01-02T10:11:12.5+02:00"),
+                                  QStringLiteral("yyyy-mm-ddThh24:mi:ss.fTZR")),
+              QStringLiteral("2014-01-02 10:11:12.5"));
+}
+
+}  // namespace
