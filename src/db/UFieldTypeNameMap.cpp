@@ -19,6 +19,39 @@ TFieldTypeNameMap::TFieldTypeNameMap() {
                                   {"unknown", "varchar(255)"},
                                   {"timestamp", "timestamp"}};
     for (const auto& entry : db2) FDB2.Add(QLatin1String(entry[0]), QLatin1String(entry[1]));
+    // The other kinds keep the time of date-time values (a "date" column would drop it) and
+    // take long texts as "text", which they read and write like any other text.
+    const char* const postgres[][2] = {{"integer", "integer"},
+                                       {"largeint", "bigint"},
+                                       {"bytes", "bytea"},
+                                       {"boolean", "boolean"},
+                                       {"string", "varchar(255)"},
+                                       {"datetime", "timestamp"},
+                                       {"date", "date"},
+                                       {"time", "time"},
+                                       {"float", "double precision"},
+                                       {"blob", "bytea"},
+                                       {"widestring", "varchar(255)"},
+                                       {"memo", "text"},
+                                       {"unknown", "varchar(255)"},
+                                       {"timestamp", "timestamp"}};
+    for (const auto& entry : postgres)
+        FPostgres.Add(QLatin1String(entry[0]), QLatin1String(entry[1]));
+    const char* const sqlite[][2] = {{"integer", "integer"},
+                                     {"largeint", "bigint"},
+                                     {"bytes", "blob"},
+                                     {"boolean", "boolean"},
+                                     {"string", "varchar(255)"},
+                                     {"datetime", "timestamp"},
+                                     {"date", "date"},
+                                     {"time", "time"},
+                                     {"float", "double"},
+                                     {"blob", "blob"},
+                                     {"widestring", "varchar(255)"},
+                                     {"memo", "text"},
+                                     {"unknown", "varchar(255)"},
+                                     {"timestamp", "timestamp"}};
+    for (const auto& entry : sqlite) FSqlite.Add(QLatin1String(entry[0]), QLatin1String(entry[1]));
 }
 
 QString TFieldTypeNameMap::GenericName(const QString& fieldTypeName) {
@@ -29,7 +62,10 @@ QString TFieldTypeNameMap::GenericName(const QString& fieldTypeName) {
 
 void TFieldTypeNameMap::SelectKind(const QString& kind) {
     FKind = KindOfProviderName(kind).toLower();
-    FSelected = FKind == QLatin1String("db2") ? &FDB2 : nullptr;
+    FSelected = FKind == QLatin1String("db2")        ? &FDB2
+                : FKind == QLatin1String("postgres") ? &FPostgres
+                : FKind == QLatin1String("sqlite")   ? &FSqlite
+                                                     : nullptr;
 }
 
 QString TFieldTypeNameMap::MapFieldType(const QString& fieldTypeName) const {

@@ -11,8 +11,8 @@ class TFieldTypeNameMap : public TObject {
 public:
     TFieldTypeNameMap();
 
-    // The kind text is normalised as provider names are; "db2" selects the DB2 list, any
-    // other kind selects none.
+    // The kind text is normalised as provider names are; "db2", "postgres" and "sqlite"
+    // select their lists, any other kind selects none.
     void SelectKind(const QString& kind);
     const QString& SelectedKind() const { return FKind; }
     // Empty without a selected list. A text field takes the default field type when one is
@@ -24,6 +24,8 @@ public:
 
 private:
     TNameValueList FDB2;
+    TNameValueList FPostgres;
+    TNameValueList FSqlite;
     QString FKind;
     const TNameValueList* FSelected = nullptr;
 };

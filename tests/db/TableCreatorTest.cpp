@@ -108,6 +108,13 @@ TEST(FieldTypeNameMap, SourceFieldTypesBecomeDb2ColumnTypes) {
 
     TFieldTypeNameMap map;
     EXPECT_EQ(map.MapFieldType("ftString"), "");  // no kind selected
-    map.SelectKind("Postgres");
+    map.SelectKind("Informix");  // a kind without a list
     EXPECT_EQ(map.MapFieldType("ftString"), "");
+    // The other kinds keep the time of date-time values and take long texts as text.
+    map.SelectKind("Postgres");
+    EXPECT_EQ(map.MapFieldType("ftDateTime"), "timestamp");
+    EXPECT_EQ(map.MapFieldType("ftMemo"), "text");
+    map.SelectKind("SQLite");
+    EXPECT_EQ(map.MapFieldType("ftDateTime"), "timestamp");
+    EXPECT_EQ(map.MapFieldType("ftSmallint"), "varchar(255)");
 }

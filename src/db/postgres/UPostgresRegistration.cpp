@@ -5,6 +5,8 @@
 #include "UPostgresDBHelper.h"
 #include "UPostgresDBLogonOption.h"
 #include "UPostgresDateFormatParser.h"
+#include "UPostgresTableCreator.h"
+#include "UPostgresWriter.h"
 #include "URttiUtil.h"
 
 void RegisterPostgresClasses() {
@@ -16,4 +18,6 @@ void RegisterPostgresClasses() {
     TRttiUtil::RegisterClass<TPostgresDBDictionary>();
     TRttiUtil::RegisterClass<TPostgresDBLogonOption>();
     TRttiUtil::RegisterClass<TPostgresDateFormatParser>();
+    TRttiUtil::RegisterClass<TPostgresTableCreator>();
+    TRttiUtil::RegisterClass<TPostgresWriter>();
 }

@@ -6,6 +6,8 @@
 #include "USqliteDBHelper.h"
 #include "USqliteDBLogonOption.h"
 #include "USqliteDateFormatParser.h"
+#include "USqliteTableCreator.h"
+#include "USqliteWriter.h"
 
 void RegisterSqliteClasses() {
     // The provider's unit has no "U" in front: "SQLiteUniProvider.TSQLiteUniProvider".
@@ -16,4 +18,6 @@ void RegisterSqliteClasses() {
     TRttiUtil::RegisterClass<TSqliteDBDictionary>();
     TRttiUtil::RegisterClass<TSqliteDBLogonOption>();
     TRttiUtil::RegisterClass<TSqliteDateFormatParser>();
+    TRttiUtil::RegisterClass<TSqliteTableCreator>();
+    TRttiUtil::RegisterClass<TSqliteWriter>();
 }

@@ -1,0 +1,11 @@
+#include "UPostgresWriter.h"
+
+#include "USqlCreator.h"
+
+QString TPostgresWriter::ChooseStrategy() {
+    if (FCreator->HasBinaryLob()) return QStringLiteral("one_by_one");
+    const QString mode = FCreator->WriteMode().toLower();
+    if (mode != QLatin1String("append") && mode != QLatin1String("replace"))
+        return QStringLiteral("one_by_one");
+    return QStringLiteral("values_array");
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "UTableCreator.h"
+
+// SQLite DDL. A key column of type "integer" is the table's row id, which SQLite fills by
+// itself, so there is no identity clause; names keep their letter case (SQLite compares
+// them without it); a default value is written as a number, a Boolean, a time keyword or a
+// quoted text.
+class TSqliteTableCreator : public TTableCreator {
+public:
+    TSqliteTableCreator();
+
+    TDBHelper* CreateHelper() override;
+    QString GetDefaultClause(const QString& type, const QString& value) const override;
+    QString GetIdentityClause() const override { return QString(); }
+    bool KeepIndexNameAsIs() const override { return false; }
+    void FillTypeNames() override;
+    void FillLobTypeNames() override;
+};
+
+// The default clause of the new kinds: " DEFAULT " + a number as it stands (for number and
+// Boolean types), true/false as `trueText`/`falseText` for Boolean types, the keywords
+// CURRENT_TIMESTAMP, CURRENT_DATE and CURRENT_TIME as they stand, and any other value as a
+// text literal with its apostrophes doubled (a value never becomes SQL of its own).
+QString DefaultClauseOf(const QString& type, const QString& value, const QString& trueText,
+                        const QString& falseText);
