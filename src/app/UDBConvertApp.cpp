@@ -5,6 +5,7 @@
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UGlobals.h"
+#include "ULogonBatchFileCreator.h"
 #include "ULogonOption.h"
 #include "UOdbcApi.h"
 #include "UStrUtils.h"
@@ -94,19 +95,45 @@ bool TDBConvertApp::RunCommandLine() {
     processor.SetDBObjectFactories(FSourceDBObjectFactory, FDestDBObjectFactory);
     processor.SetDBConvertObjectFactories(FSourceDBConvertObjectFactory.get(),
                                           FDestDBConvertObjectFactory.get());
+    processor.OnChooseDBKind = [this](TDBObjectFactory* current, const QString& kind) {
+        return ReplaceDBObjectFactory(current, kind);
+    };
     const bool result = processor.Execute();
     SetExitCode(processor.ExitCode());
     return result;
 }
 
 QString TDBConvertApp::ServerVersion(TUniConnection* connection) {
-    if (!connection || !connection->Connected()) return QString();
-    SQLWCHAR buffer[256];
-    SQLSMALLINT length = 0;
-    if (!Odbc::Succeeded(
-            SQLGetInfoW(connection->Handle(), SQL_DBMS_VER, buffer, sizeof(buffer), &length)))
-        return QString();
-    return Odbc::FromW(buffer, length / qsizetype(sizeof(SQLWCHAR)));
+    // The connection asks its driver (or, for a native connection, its library).
+    return connection && connection->Connected() ? connection->ServerVersion() : QString();
+}
+
+TDBObjectFactory* TDBConvertApp::ReplaceDBObjectFactory(TDBObjectFactory* current,
+                                                        const QString& kind) {
+    const bool source = current && current == FSourceDBObjectFactory;
+    const bool dest = current && current == FDestDBObjectFactory;
+    if (!source && !dest) return current;
+    auto fresh = std::make_unique<TDBObjectFactory>(kind);
+    TDBObjectFactory* created = fresh.release();
+    TGlobals& globals = Globals();
+    if (source) {
+        FSourceDBObjectFactory = created;
+        SourceDBType = kind;
+        FSourceDBConvertObjectFactory->SetConnection(created->GetConnection());
+        if (globals.SourceDBObjectFactory == current) globals.SourceDBObjectFactory = created;
+    }
+    if (dest) {
+        FDestDBObjectFactory = created;
+        DestDBType = kind;
+        FDestDBConvertObjectFactory->SetConnection(created->GetConnection());
+        if (globals.DestDBObjectFactory == current) globals.DestDBObjectFactory = created;
+    }
+    if (BatchFileCreator()) {
+        BatchFileCreator()->SetSourceLogonOption(GetSourceLogonOption());
+        BatchFileCreator()->SetDestLogonOption(GetDestLogonOption());
+    }
+    delete current;
+    return created;
 }
 
 QString TDBConvertApp::GetSystemInfo() {

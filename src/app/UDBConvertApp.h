@@ -38,6 +38,12 @@ public:
     virtual void GetDestDBType();
     virtual bool IsSameDB() { return false; }
 
+    // Replaces a side's DB object factory by one of another kind (the kind a logon names,
+    // known only once the arguments or the session file are read) and frees the old one;
+    // the current factories, that side's DB convert object factory and the batch file
+    // creator follow. Raises (and replaces nothing) when the kind's factory cannot be made.
+    TDBObjectFactory* ReplaceDBObjectFactory(TDBObjectFactory* current, const QString& kind);
+
     // "DB Type: " + kind + CR LF + "Version: " + server version when that side's connection
     // is open; empty otherwise.
     QString GetSourceDBInfo() const;

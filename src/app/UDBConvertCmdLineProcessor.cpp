@@ -71,9 +71,32 @@ bool TDBConvertCmdLineProcessor::SessionHasSection(const QString& section) const
     return ini.SectionExists(section);
 }
 
+QString TDBConvertCmdLineProcessor::ChosenKind(TDBObjectFactory* factory, bool fromArgs,
+                                               const QString& section) const {
+    QString named = ParamValue(QStringLiteral("dbtype"));
+    if (!fromArgs) {
+        TMyIniFile ini(SessionFile);
+        const QString stored = ini.ReadString(section, QStringLiteral("DBType"), QString()).trimmed();
+        if (!stored.isEmpty()) named = stored;
+    }
+    return TDBObjectFactory::ResolveKind(named, factory->GetKind());
+}
+
 bool TDBConvertCmdLineProcessor::Logon(TDBObjectFactory* factory, bool fromArgs,
                                        const QString& section) {
     try {
+        // The factory of the kind the logon names.
+        const QString kind = ChosenKind(factory, fromArgs, section);
+        if (kind != factory->GetKind()) {
+            if (!OnChooseDBKind)
+                throw Exception(QStringLiteral("The logon is of DB type ") + kind +
+                                QStringLiteral(", the database here of DB type ") +
+                                factory->GetKind() + u'.');
+            TDBObjectFactory* chosen = OnChooseDBKind(factory, kind);
+            if (FSourceDBObjectFactory == factory) FSourceDBObjectFactory = chosen;
+            if (FDestDBObjectFactory == factory) FDestDBObjectFactory = chosen;
+            factory = chosen;
+        }
         TDBLogon* logon = factory->GetLogon();
         return fromArgs ? logon->LogonFromCmdParams(Params)
                         : logon->LogonFromIni(SessionFile, section);

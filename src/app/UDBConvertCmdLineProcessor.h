@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "UCmdLineProcessor.h"
 
 class TDBConvertObjectFactory;
@@ -27,6 +29,15 @@ public:
         FDestDBConvertObjectFactory = dest;
     }
 
+    // The kind of a side's database is known only from its logon: the "dbtype" argument
+    // for a logon from the arguments, the "DBType" key of the session file's logon section
+    // (else the argument) for a logon from the file, the factory's own kind when neither
+    // names one. When it is another kind, this answers the factory of that kind (the
+    // application replaces its own). Without it, or for an unknown kind, the logon fails
+    // with an error that names the kind: it never falls back to another kind.
+    std::function<TDBObjectFactory*(TDBObjectFactory* current, const QString& kind)>
+        OnChooseDBKind;
+
     // The logon, then the workspace, the session or the script; true when the logon
     // succeeded, whatever the runs did (their outcome is in ExitCode).
     bool Process() override;
@@ -40,6 +51,8 @@ private:
     bool HasLogonParams() const;
     // The session file has a section of that name (none when SessionFile is empty).
     bool SessionHasSection(const QString& section) const;
+    // The kind the logon names (see OnChooseDBKind); raises for an unknown one.
+    QString ChosenKind(TDBObjectFactory* factory, bool fromArgs, const QString& section) const;
     // A logon that raises is logged and answers false.
     bool Logon(TDBObjectFactory* factory, bool fromArgs, const QString& section);
     // RunSession for one path; a blank workspace line names no session and fails nothing.
