@@ -1,0 +1,271 @@
+// Unattended imports end to end against every destination kind from one table of cases:
+// the DB2 kind (pointed at the PostgreSQL test server with its DB2 compatibility schema),
+// the PostgreSQL kind on the same server, and the SQLite kind on a database file. The
+// tavrine2 executable runs the example sessions; the kind comes from the "dbtype" argument
+// or from the "DBType" key of the session file's logon section.
+#include <gtest/gtest.h>
+
+#include "CmdLineTestSupport.h"
+#include "UBatchOptions.h"
+#include "UDBObjectFactory.h"
+#include "ULogonBatchFileCreator.h"
+#include "ULogonOption.h"
+#include "UPostgresDBLogonOption.h"
+#include "USqliteDBLogonOption.h"
+#include "UUniConnection.h"
+#include "UUniQuery.h"
+
+namespace {
+
+// What differs between the kinds; everything else is one expectation for all.
+struct TKindCase {
+    const char* Kind;
+    // The upsert example: DB2's MERGE is refused by the server that stands in for DB2.
+    int UpsertExitCode;
+    const char* UpsertRows;
+};
+
+const TKindCase KindCases[] = {
+    {"DB2", 1, "A-100|Desk lamp|19.9|2024-01-01\nC-400|Paper tray|8.5|2024-01-01"},
+    {"Postgres", 0,
+     "A-100|Desk lamp|24.9|2024-05-01\nA-200|Office chair|149|2024-05-01\n"
+     "B-300|Monitor arm|59.5|2024-05-01\nC-400|Paper tray|8.5|2024-01-01"},
+    {"Sqlite", 0,
+     "A-100|Desk lamp|24.9|2024-05-01\nA-200|Office chair|149|2024-05-01\n"
+     "B-300|Monitor arm|59.5|2024-05-01\nC-400|Paper tray|8.5|2024-01-01"},
+};
+
+void PrintTo(const TKindCase& kindCase, std::ostream* os) {
+    *os << kindCase.Kind;
+}
+
+// The example orders, numbers written as numbers (1234.50 and 1234.5 are one number).
+const char* const OrdersRows =
+    "1001|2024-01-15|Ann Lee|1234.5|0.05|2024-01-16 08:30:00\n"
+    "1002|2024-01-16|Bruno Díaz|89.9||2024-01-17 14:05:12\n"
+    "1003|2024-01-16|Chloé Martin|15|0.1|\n"
+    "1004|2024-02-02|Dunn; Sons & Co|12500|0.15|2024-02-03 09:00:00\n"
+    "1005|2024-02-29|Eve O'Neil|-7.25||2024-03-01 17:45:30\n"
+    "1006|2024-03-01|Fynn Berg|310.4|0|2024-03-02 11:20:00\n"
+    "1007|2024-03-11|Grace Ho|64.99||2024-03-12 10:00:00\n"
+    "1008|2024-03-31|Hugo Weiß|2048|0.05|2024-04-02 16:10:05";
+
+QString NormalizedField(QString text) {
+    bool number = false;
+    const double d = text.toDouble(&number);
+    return number ? QString::number(d, 'g', 15) : text;
+}
+
+class KindsImportIT : public ::testing::TestWithParam<TKindCase> {
+protected:
+    QString Kind() const { return QLatin1String(GetParam().Kind); }
+    bool IsSqlite() const { return Kind() == QLatin1String("Sqlite"); }
+    // Tables of each kind and test apart, also where two kinds share the server (SQLite
+    // keeps names that begin with "sqlite_" for itself).
+    QString Prefix(const char* test) const {
+        return u'k' + Kind().toLower() + u'_' + QLatin1String(test) + u'_';
+    }
+    QString DatabaseFile(const TExampleCopy& examples) const {
+        return examples.File(QStringLiteral("kinds.db"));
+    }
+
+    // The logon arguments of the kind.
+    QStringList LogonArgs(const TExampleCopy& examples) const {
+        if (IsSqlite())
+            return {QStringLiteral("dbtype=Sqlite"),
+                    QStringLiteral("sqlite_database=") + DatabaseFile(examples)};
+        if (Kind() == QLatin1String("Postgres")) return PgTestCmdParams();
+        return Db2TestCmdParams();
+    }
+    // The logon options of the kind as they would be saved, pointing at the test database.
+    std::unique_ptr<TDBLogonOption> LogonOption(const TExampleCopy& examples) const {
+        std::unique_ptr<TDBLogonOption> option(TDBObjectFactory::CreateDBLogonOption(Kind()));
+        option->LoadFromCmdParams(LogonArgs(examples));
+        return option;
+    }
+
+    // The example tables, created through the program ("sql" on the destination). SQLite
+    // has no schema "public": its copy of the script names the tables alone.
+    void CreateTables(const TExampleCopy& examples) const {
+        if (IsSqlite()) {
+            QByteArray script = ReadFileBytes(examples.File(QStringLiteral("create_tables.sql")));
+            script.replace("public.", "");
+            examples.Write(QStringLiteral("create_tables.sql"), script);
+        }
+        const TRunResult run =
+            RunTavrine(LogonArgs(examples) + QStringList{QStringLiteral("sql=create_tables.sql")},
+                       examples.Path());
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    }
+
+    // One line per row, fields joined by "|" (null as empty), numbers written alike.
+    QString Select(const TExampleCopy& examples, const QString& sql) const {
+        QStringList rows;
+        if (IsSqlite()) {
+            std::unique_ptr<TUniConnection> connection(
+                TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
+            connection->Database = DatabaseFile(examples);
+            connection->Connect();
+            TUniQuery query(connection.get());
+            query.SetSQL(sql);
+            query.Open();
+            for (; !query.Eof(); query.Next()) {
+                QStringList fields;
+                for (int i = 0; i < query.FieldCount(); ++i)
+                    fields << NormalizedField(query.Fields(i)->AsString());
+                rows << fields.join(u'|');
+            }
+        } else {
+            for (const QString& line : TPgTestServer::Psql(sql).split(u'\n', Qt::SkipEmptyParts)) {
+                QStringList fields = line.split(u'|');
+                for (QString& field : fields) field = NormalizedField(field);
+                rows << fields.join(u'|');
+            }
+        }
+        return rows.join(u'\n');
+    }
+
+    // The data lines of a bad file (UTF-8 with byte-order mark), header left out.
+    static QStringList BadFileLines(const QString& path) {
+        const QByteArray bytes = ReadFileBytes(path);
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << path.toStdString();
+        QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+        if (!lines.isEmpty()) lines.removeFirst();
+        return lines;
+    }
+};
+
+// The session's own "TargetDB" section names its kind and holds its logon; with logon
+// arguments of the kind those are used instead. A logon that fails names its kind.
+TEST_P(KindsImportIT, SessionLogsOnFromItsFileOrFromTheArguments) {
+    TExampleCopy examples(Prefix("s"));
+    CreateTables(examples);
+    const QString orders = examples.Table("orders");
+    LogonOption(examples)->SaveToIni(examples.File("orders.ldr"), "TargetDB");
+
+    const QString log = examples.File("run.log");
+    TRunResult run = RunTavrine({"session=orders.ldr", "logfile=" + log}, examples.Path());
+    EXPECT_EQ(run.ExitCode, 0) << ReadLogFile(log).toStdString();
+    EXPECT_EQ(Select(examples, "select * from " + orders + " order by order_id"), OrdersRows);
+    EXPECT_TRUE(ReadLogFile(log).contains("] Total Convert Records: 8"));
+
+    // The section now names a database that cannot be logged on to; the arguments can.
+    std::unique_ptr<TDBLogonOption> broken = LogonOption(examples);
+    if (auto* sqlite = dynamic_cast<TSqliteDBLogonOption*>(broken.get()))
+        sqlite->Database = examples.File("orders.csv");  // a text file, no database
+    else
+        broken->Password = "wrong-password";
+    broken->SaveToIni(examples.File("orders.ldr"), "TargetDB");
+    Select(examples, "delete from " + orders);
+    const QString argsLog = examples.File("args.log");
+    run = RunTavrine(LogonArgs(examples) + QStringList{"session=orders.ldr", "logfile=" + argsLog},
+                     examples.Path());
+    EXPECT_EQ(run.ExitCode, 0) << ReadLogFile(argsLog).toStdString();
+    EXPECT_EQ(Select(examples, "select count(*) from " + orders), "8");
+
+    Select(examples, "delete from " + orders);
+    const QString iniLog = examples.File("ini.log");
+    run = RunTavrine({"session=orders.ldr", "logfile=" + iniLog}, examples.Path());
+    EXPECT_EQ(run.ExitCode, 2);
+    const QString text = ReadLogFile(iniLog);
+    EXPECT_TRUE(text.contains("[error]\tCan not via ini login database ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(DBType: " + Kind() + ")")) << text.toStdString();
+    EXPECT_EQ(Select(examples, "select count(*) from " + orders), "0");
+}
+
+// A workspace runs its one-file and folder sessions on one logon.
+TEST_P(KindsImportIT, WorkspaceRunsTheFileAndTheFolderSession) {
+    TExampleCopy examples(Prefix("w"));
+    CreateTables(examples);
+    const QString log = examples.File("run.log");
+    const TRunResult run =
+        RunTavrine(LogonArgs(examples) + QStringList{"workspace=examples.tsw", "logfile=" + log},
+                   examples.Path());
+    EXPECT_EQ(run.ExitCode, 0) << ReadLogFile(log).toStdString();
+    EXPECT_EQ(Select(examples, "select count(*) from " + examples.Table("orders")), "8");
+    EXPECT_EQ(Select(examples, "select station, read_at, temperature, humidity from " +
+                                   examples.Table("readings") +
+                                   " where station = 'S-02' order by read_at"),
+              "S-02|2024-03-01 06:00:00|-1.5|90\nS-02|2024-03-02 06:00:00||88");
+    EXPECT_EQ(QDir(examples.File("imported")).entryList(QDir::Files).size(), 3);
+}
+
+// Rows the destination refuses (an impossible date, a text in a number column, a
+// duplicate key) go to the bad file beside the source, exactly those; the run ends with
+// exit code 1 and no row is lost.
+TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
+    TExampleCopy examples(Prefix("r"));
+    CreateTables(examples);
+    const QStringList source =
+        QString::fromUtf8(
+            ReadFileBytes(TestDataFile(TEST_DATA_DIR, "orders_with_rejected_rows.csv")))
+            .split("\r\n", Qt::SkipEmptyParts);
+    examples.Write("orders.csv", source.join("\r\n").toUtf8() + "\r\n");
+    const QString log = examples.File("run.log");
+    const TRunResult run = RunTavrine(
+        LogonArgs(examples) + QStringList{"session=orders.ldr", "logfile=" + log}, examples.Path());
+    EXPECT_EQ(run.ExitCode, 1) << ReadLogFile(log).toStdString();
+    const QStringList bad = BadFileLines(examples.File("orders_bad.txt"));
+    ASSERT_EQ(bad.size(), 3) << bad.join("\n").toStdString();
+    for (const char* customer : {"Bad Date", "Jon Park", "Duplicate Key"})
+        EXPECT_EQ(bad.filter(customer).size(), 1) << customer;
+    EXPECT_EQ(Select(examples, "select order_id, customer from " + examples.Table("orders") +
+                                   " order by order_id"),
+              "2001|Ivy Nakamura\n2004|Kim Lund\n2005|Lea Roth");
+    EXPECT_TRUE(ReadLogFile(log).contains("3 rows can not convert."));
+}
+
+// The upsert example: existing keys updated, new ones inserted.
+TEST_P(KindsImportIT, UpsertSessionUpdatesKnownKeysAndInsertsNewOnes) {
+    TExampleCopy examples(Prefix("u"));
+    CreateTables(examples);
+    const QString log = examples.File("run.log");
+    const TRunResult run = RunTavrine(
+        LogonArgs(examples) + QStringList{"session=prices.ldr", "logfile=" + log}, examples.Path());
+    EXPECT_EQ(run.ExitCode, GetParam().UpsertExitCode) << ReadLogFile(log).toStdString();
+    EXPECT_EQ(Select(examples, "select * from " + examples.Table("prices") + " order by sku"),
+              QLatin1String(GetParam().UpsertRows));
+}
+
+// A batch file made for a session runs it: the logon, with its kind, travels in the
+// session file.
+TEST_P(KindsImportIT, BatchFileRunsItsSessionOnItsKind) {
+    TExampleCopy examples(Prefix("b"));
+    CreateTables(examples);
+    std::unique_ptr<TDBLogonOption> logon = LogonOption(examples);
+    TLogonBatchOptions options;
+    options.DestLogonOption = logon.get();
+    options.ProgramFile = qEnvironmentVariable("TAVRINE_BINARY");
+    options.SessionFile = examples.File("orders.ldr");
+    options.LogFile = TLogonBatchFileCreator::ProposedLogFile(options.SessionFile);
+    options.BatchFile = TLogonBatchFileCreator::ProposedBatchFile(options.SessionFile);
+    ASSERT_TRUE(options.Validate()) << options.ErrorMessage.toStdString();
+    options.Write();
+
+    QProcess script;
+    script.setWorkingDirectory(examples.Path());
+    script.start(options.BatchFile, {});
+    ASSERT_TRUE(script.waitForFinished(300000));
+    EXPECT_EQ(script.exitCode(), 0) << ReadLogFile(options.LogFile).toStdString();
+    EXPECT_EQ(Select(examples, "select count(*) from " + examples.Table("orders")), "8");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindsImportIT, ::testing::ValuesIn(KindCases),
+                         [](const ::testing::TestParamInfo<TKindCase>& info) {
+                             return std::string(info.param.Kind);
+                         });
+
+// A kind nobody knows is refused before anything runs; it is named in the log.
+TEST(KindsImport, UnknownKindEndsWithExitCode2) {
+    TTestDir dir;
+    const QString log = dir.File("run.log");
+    const TRunResult run = RunTavrine(
+        {"dbtype=Oracle", "server=x", "sql=" + dir.Write("s.sql", "select 1"), "logfile=" + log});
+    EXPECT_EQ(run.ExitCode, 2);
+    const QString text = ReadLogFile(log);
+    EXPECT_TRUE(text.contains("[error]\tUnknown DB type: Oracle (known: DB2, Postgres, Sqlite)"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("start execute sql."));
+}
+
+}  // namespace
