@@ -19,36 +19,46 @@ bool IsDefault(const QDateTime& value) {
 }
 }  // namespace
 
-QString TSqliteDateFormatParser::IsoText(const QDateTime& value, const QString& formatName) {
+TSqliteDateFormatParser::TShape TSqliteDateFormatParser::ShapeOf(const QString& formatName) {
     const QString name = formatName.toLower();
     const bool excel = name.startsWith(QLatin1String("excel"));
-    const bool hasDate = name.contains(QLatin1String("yy")) || name.contains(QLatin1String("dd")) ||
-                         name.contains(QLatin1String("mon")) ||
-                         name.contains(QLatin1String("isodate")) ||
-                         (excel && !name.endsWith(QLatin1String("time")));
-    const bool hasTime = name.contains(QLatin1String("hh")) || name.contains(QLatin1String("mi")) ||
-                         name.contains(QLatin1String("ss")) ||
-                         name.contains(QLatin1String("isodate")) ||
-                         (excel && name.endsWith(QLatin1String("time")));
+    const bool iso = name.contains(QLatin1String("isodate"));
+    TShape shape;
+    shape.Date = name.contains(QLatin1String("yy")) || name.contains(QLatin1String("dd")) ||
+                 name.contains(QLatin1String("mon")) || iso ||
+                 (excel && !name.endsWith(QLatin1String("time")));
+    shape.Time = name.contains(QLatin1String("hh")) || name.contains(QLatin1String("mi")) ||
+                 name.contains(QLatin1String("ss")) || iso ||
+                 (excel && name.endsWith(QLatin1String("time")));
+    shape.Fraction = name.contains(u'f');
+    if (!shape.Time) shape.Date = true;
+    return shape;
+}
+
+QString TSqliteDateFormatParser::IsoText(const QDateTime& value, const QString& formatName) {
+    return IsoText(value, ShapeOf(formatName));
+}
+
+QString TSqliteDateFormatParser::IsoText(const QDateTime& value, const TShape& shape) {
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
     out.reserve(23);
-    if (hasDate || !hasTime) {
+    if (shape.Date) {
         AppendNumber(out, d.year(), 4);
         out += u'-';
         AppendNumber(out, d.month(), 2);
         out += u'-';
         AppendNumber(out, d.day(), 2);
     }
-    if (hasTime) {
+    if (shape.Time) {
         if (!out.isEmpty()) out += u' ';
         AppendNumber(out, t.hour(), 2);
         out += u':';
         AppendNumber(out, t.minute(), 2);
         out += u':';
         AppendNumber(out, t.second(), 2);
-        if (name.contains(u'f') || t.msec() != 0) {
+        if (shape.Fraction || t.msec() != 0) {
             out += u'.';
             AppendNumber(out, t.msec(), 3);
         }
@@ -86,5 +96,9 @@ void TSqliteDateFormatParser::NormalizeValue() {
             throw Exception(u'\'' + original + QStringLiteral("' does not match the date format ") +
                             FFormatSetting);
     }
-    FValue = IsoText(value, name);
+    if (name != FShapeName) {
+        FShapeName = name;
+        FShape = ShapeOf(name);
+    }
+    FValue = IsoText(value, FShape);
 }

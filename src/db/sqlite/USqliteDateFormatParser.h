@@ -19,4 +19,18 @@ public:
 
     // The ISO text of a date-time in the shape of a format of the table.
     static QString IsoText(const QDateTime& value, const QString& formatName);
+
+private:
+    // What a format writes: a date, a time, fractions of a second.
+    struct TShape {
+        bool Date = true;
+        bool Time = true;
+        bool Fraction = false;
+    };
+    static TShape ShapeOf(const QString& formatName);
+    static QString IsoText(const QDateTime& value, const TShape& shape);
+
+    // The shape of the format last written, worked out once per format, not per value.
+    QString FShapeName;
+    TShape FShape;
 };
