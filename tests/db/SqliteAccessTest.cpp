@@ -192,6 +192,10 @@ TEST_F(SqliteAccessTest, ScriptsRunStatementByStatementAndAQueryTakesOnlyOne) {
     query.SetSQL(QStringLiteral("delete from t; insert into t (id) values (7)"));
     EXPECT_THROW(query.Execute(), EDatabaseError);
     EXPECT_EQ(Count(), 2);
+    // A parameter that no marker fills would be written as null: refused.
+    query.SetSQL(QStringLiteral("insert into t (id, name) values (:id, ?)"));
+    query.ParamByName(QStringLiteral("id"))->SetAsInteger(8);
+    EXPECT_THROW(query.Execute(), EDatabaseError);
     // A trailing ";" or comment is no second statement.
     query.SetSQL(QStringLiteral("delete from t where id = 2; -- done"));
     query.Execute();

@@ -165,10 +165,22 @@ bool TSqliteNativeStatement::Step() {
     return false;
 }
 
+void TSqliteNativeStatement::CheckMarkers(size_t given) const {
+    // A parameter of the text that no marker fills ("?" or "$x" written in the SQL) would
+    // be sent as null without a word: refused.
+    const int wanted = sqlite3_bind_parameter_count(FStmt);
+    if (size_t(wanted) > given)
+        throw EDatabaseError(QStringLiteral("The statement has ") + QString::number(wanted) +
+                                 QStringLiteral(" parameters, ") + QString::number(given) +
+                                 QStringLiteral(" given."),
+                             QString(), SQLITE_RANGE);
+}
+
 bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& markers) {
     FRowsAffected = -1;
     if (!FStmt) return false;
     sqlite3_reset(FStmt);
+    CheckMarkers(markers.size());
     const int count = std::min<int>(int(markers.size()), sqlite3_bind_parameter_count(FStmt));
     if (FBuffers.size() < size_t(count)) FBuffers.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -207,6 +219,7 @@ bool TSqliteNativeStatement::ExecuteArrayRow(const std::vector<const TUniParam*>
     FRowsAffected = -1;
     if (!FStmt) return false;
     sqlite3_reset(FStmt);
+    CheckMarkers(markers.size());
     const int count = std::min<int>(int(markers.size()), sqlite3_bind_parameter_count(FStmt));
     if (FBuffers.size() < size_t(count)) FBuffers.resize(size_t(count));
     for (int i = 0; i < count; ++i) {

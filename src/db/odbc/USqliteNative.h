@@ -34,6 +34,7 @@ public:
 
 private:
     void Finalize();
+    void CheckMarkers(size_t given) const;
     void BindText(int index, QStringView text);
     bool Step();
 
