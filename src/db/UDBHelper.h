@@ -47,6 +47,15 @@ public:
     // QuoteName(trim(name)), preceded by QuoteName(trim(schema)) and "." when the trimmed
     // schema is not empty. Virtual so that a kind without schemas can leave the schema out.
     virtual QString QualifiedName(const QString& schema, const QString& name) const;
+
+protected:
+    // MERGE with the value list as its source, lines joined by CRLF: the target aliased "tab",
+    // the values "merge", matched on the key column. Each SET target is setTargetPrefix
+    // followed by the quoted column ("tab." where the server takes a qualified target, empty
+    // where it wants bare column names).
+    QString MergeFromValuesSql(const QString& schema, const QString& table,
+                               const QStringList& params, const QStringList& columns,
+                               const QString& key, const QString& setTargetPrefix) const;
 };
 
 // Kind texts: a provider name of the access layer maps to a kind and back.
