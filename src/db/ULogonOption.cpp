@@ -282,6 +282,63 @@ void TDBLogonOption::AssignTo(TUniConnection* connection, TSSHConnection* ssh) {
     AssignToConnection(connection);
 }
 
+// --- TServerDBLogonOption ---
+
+void TServerDBLogonOption::LoadFromRegistry(const QString& entry) {
+    TDBLogonOption::LoadFromRegistry(entry);
+    TEntryKey key(GetRegistryListKey(), entry);
+    Hostname = key.Text(QStringLiteral("Hostname"));
+    Port = key.Text(QStringLiteral("Port"));
+    Username = key.Text(QStringLiteral("Username"));
+    Database = key.Text(QStringLiteral("Database"));
+}
+
+void TServerDBLogonOption::SaveToRegistry(const QString& entry) {
+    TDBLogonOption::SaveToRegistry(entry);
+    TEntryKey key(GetRegistryListKey(), entry);
+    key->setValue(QStringLiteral("Hostname"), Hostname);
+    key->setValue(QStringLiteral("Port"), Port);
+    key->setValue(QStringLiteral("Username"), Username);
+    key->setValue(QStringLiteral("Database"), Database);
+}
+
+void TServerDBLogonOption::LoadFromIni(const QString& file, const QString& section) {
+    TDBLogonOption::LoadFromIni(file, section);
+    TIniFile ini(FullPath(file));
+    Hostname = ini.ReadString(section, QStringLiteral("Hostname"), QString());
+    Port = ini.ReadString(section, QStringLiteral("Port"), IniDefaultPort());
+    Username = ini.ReadString(section, QStringLiteral("Username"), QString());
+    Database = ini.ReadString(section, QStringLiteral("Database"), QString());
+}
+
+void TServerDBLogonOption::SaveToIni(const QString& file, const QString& section) {
+    TDBLogonOption::SaveToIni(file, section);
+    TIniFile ini(file);
+    ini.WriteString(section, QStringLiteral("Hostname"), Hostname);
+    ini.WriteString(section, QStringLiteral("Port"), Port);
+    ini.WriteString(section, QStringLiteral("Username"), Username);
+    ini.WriteString(section, QStringLiteral("Database"), Database);
+}
+
+void TServerDBLogonOption::AssignToConnection(TUniConnection* connection) {
+    int port = 0;
+    if (!Port.trimmed().isEmpty()) {
+        bool ok = false;
+        port = Port.trimmed().toInt(&ok);
+        if (!ok) throw Exception(u'\'' + Port + QStringLiteral("' is not a valid integer value"));
+    }
+    connection->Server = Hostname;
+    connection->Port = port;
+    connection->Database = Database;
+    connection->Username = Username;
+    TLogonOption::AssignToConnection(connection);
+}
+
+QString TServerDBLogonOption::GetEntryName(TUniConnection* connection) const {
+    (void)connection;
+    return Username + u'@' + Hostname + u':' + Port + u':' + Database;
+}
+
 // --- TDB2DBLogonOption ---
 
 bool TDB2DBLogonOption::Validate() {
@@ -296,43 +353,27 @@ bool TDB2DBLogonOption::Validate() {
 }
 
 void TDB2DBLogonOption::LoadFromRegistry(const QString& entry) {
-    TDBLogonOption::LoadFromRegistry(entry);
+    TServerDBLogonOption::LoadFromRegistry(entry);
     TEntryKey key(GetRegistryListKey(), entry);
-    Hostname = key.Text(QStringLiteral("Hostname"));
-    Port = key.Text(QStringLiteral("Port"));
-    Username = key.Text(QStringLiteral("Username"));
-    Database = key.Text(QStringLiteral("Database"));
     if (Database.isEmpty()) Database = key.Text(QStringLiteral("Server"));
     Protocol = key.Text(QStringLiteral("Protocol"));
 }
 
 void TDB2DBLogonOption::SaveToRegistry(const QString& entry) {
-    TDBLogonOption::SaveToRegistry(entry);
+    TServerDBLogonOption::SaveToRegistry(entry);
     TEntryKey key(GetRegistryListKey(), entry);
-    key->setValue(QStringLiteral("Hostname"), Hostname);
-    key->setValue(QStringLiteral("Port"), Port);
-    key->setValue(QStringLiteral("Username"), Username);
-    key->setValue(QStringLiteral("Database"), Database);
     key->setValue(QStringLiteral("Protocol"), Protocol);
 }
 
 void TDB2DBLogonOption::LoadFromIni(const QString& file, const QString& section) {
-    TDBLogonOption::LoadFromIni(file, section);
+    TServerDBLogonOption::LoadFromIni(file, section);
     TIniFile ini(FullPath(file));
-    Hostname = ini.ReadString(section, QStringLiteral("Hostname"), QString());
-    Port = ini.ReadString(section, QStringLiteral("Port"), QStringLiteral("3306"));
-    Username = ini.ReadString(section, QStringLiteral("Username"), QString());
-    Database = ini.ReadString(section, QStringLiteral("Database"), QString());
     Protocol = ini.ReadString(section, QStringLiteral("Protocol"), QString());
 }
 
 void TDB2DBLogonOption::SaveToIni(const QString& file, const QString& section) {
-    TDBLogonOption::SaveToIni(file, section);
+    TServerDBLogonOption::SaveToIni(file, section);
     TIniFile ini(file);
-    ini.WriteString(section, QStringLiteral("Hostname"), Hostname);
-    ini.WriteString(section, QStringLiteral("Port"), Port);
-    ini.WriteString(section, QStringLiteral("Username"), Username);
-    ini.WriteString(section, QStringLiteral("Database"), Database);
     ini.WriteString(section, QStringLiteral("Protocol"), Protocol);
 }
 
@@ -375,21 +416,11 @@ void TDB2DBLogonOption::AssignFromConnection(TUniConnection* connection) {
 }
 
 void TDB2DBLogonOption::AssignToConnection(TUniConnection* connection) {
-    int port = 0;
-    if (!Port.trimmed().isEmpty()) {
-        bool ok = false;
-        port = Port.trimmed().toInt(&ok);
-        if (!ok) throw Exception(u'\'' + Port + QStringLiteral("' is not a valid integer value"));
-    }
-    connection->Server = Hostname;
-    connection->Port = port;
-    connection->Database = Database;
-    connection->Username = Username;
-    TLogonOption::AssignToConnection(connection);
+    TServerDBLogonOption::AssignToConnection(connection);
     connection->SpecificOptions.SetValue(QStringLiteral("Protocol"), Protocol);
 }
 
 QString TDB2DBLogonOption::GetEntryName(TUniConnection* connection) const {
     if (Protocol == QStringLiteral("Standard")) return Username + u'@' + Database;
-    return Username + u'@' + Hostname + u':' + Port + u':' + Database;
+    return TServerDBLogonOption::GetEntryName(connection);
 }

@@ -103,12 +103,33 @@ private:
     std::unique_ptr<TSSHConnectionOption> FSSHOption;
 };
 
-class TDB2DBLogonOption : public TDBLogonOption {
+// The logon of a database server reached by host and port: the fields and their storage
+// that the server kinds share. Registry and INI keys "Hostname", "Port", "Username",
+// "Database", in that order; an empty `Port` passes 0 to the connection.
+class TServerDBLogonOption : public TDBLogonOption {
 public:
-    QString Database;  // the catalogued database or database name ("Server" in messages)
-    QString Protocol;  // "TCPIP" or "Standard"
+    QString Database;
     QString Hostname;
     QString Port;  // an integer as text
+
+    void LoadFromRegistry(const QString& entry) override;
+    void SaveToRegistry(const QString& entry) override;
+    // A missing "Port" reads as IniDefaultPort().
+    void LoadFromIni(const QString& file, const QString& section) override;
+    void SaveToIni(const QString& file, const QString& section) override;
+    // A `Port` that is not an integer raises "'<port>' is not a valid integer value".
+    void AssignToConnection(TUniConnection* connection) override;
+    // `Username` "@" `Hostname` ":" `Port` ":" `Database`.
+    QString GetEntryName(TUniConnection* connection) const override;
+
+protected:
+    virtual QString IniDefaultPort() const = 0;
+};
+
+class TDB2DBLogonOption : public TServerDBLogonOption {
+public:
+    // `Database` is the catalogued database or database name ("Server" in messages).
+    QString Protocol;  // "TCPIP" or "Standard"
 
     bool Validate() override;
     void LoadFromRegistry(const QString& entry) override;
@@ -119,8 +140,11 @@ public:
     QString GetCmdParams() const override;
     void AssignFromConnection(TUniConnection* connection) override;
     // Also passes `Protocol` as the specific option "Protocol", which chooses the
-    // connection template; an empty `Port` passes 0.
+    // connection template.
     void AssignToConnection(TUniConnection* connection) override;
     QString GetDBType() const override { return QStringLiteral("DB2"); }
     QString GetEntryName(TUniConnection* connection) const override;
+
+protected:
+    QString IniDefaultPort() const override { return QStringLiteral("3306"); }
 };
