@@ -28,21 +28,9 @@ bool TBatchOptions::Validate() {
     return true;
 }
 
-QString TBatchOptions::ShellQuote(const QString& value) {
-    QString out;
-    out.reserve(value.size() + 2);
-    out += u'"';
-    for (QChar c : value) {
-        if (c == u'"' || c == u'\\' || c == u'$' || c == u'`') out += u'\\';
-        out += c;
-    }
-    out += u'"';
-    return out;
-}
-
 QString TBatchOptions::GetCommandLine() const {
-    return ShellQuote(ProgramFile) + QStringLiteral("  ") + ParamName + u'=' +
-           ShellQuote(SessionFile) + QStringLiteral(" logfile=") + ShellQuote(LogFile);
+    return ShellQuotedValue(ProgramFile) + QStringLiteral("  ") + ParamName + u'=' +
+           ShellQuotedValue(SessionFile) + QStringLiteral(" logfile=") + ShellQuotedValue(LogFile);
 }
 
 void TBatchOptions::Write() {

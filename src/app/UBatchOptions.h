@@ -30,8 +30,6 @@ public:
     // special there ("\"", "\\", "$", "`") escaped, so that no path can change what the
     // shell runs.
     QString GetCommandLine() const;
-    // A value as a shell word inside double quotes.
-    static QString ShellQuote(const QString& value);
 };
 
 // A batch file whose session file carries the database logon ("SourceDB", "TargetDB"),

@@ -40,9 +40,16 @@ QString ParamValue(const QStringList& params, const QString& name, const QString
     return value.isEmpty() ? defaultValue : value;
 }
 
-// A value inside double quotes on a shell command line: the characters that stay special
-// there are escaped, so that the program receives the value as it stands.
-QString ShellQuoted(const QString& value) {
+}  // namespace
+
+QString LogonParamValue(const QStringList& params, const QString& name, const QString& fallbackName,
+                        const QString& defaultValue) {
+    return ParamValue(params, name, fallbackName, defaultValue);
+}
+
+// The characters that stay special inside double quotes are escaped, so that the program
+// receives the value as it stands.
+QString ShellQuotedValue(const QString& value) {
     QString out;
     out.reserve(value.size() + 2);
     out += u'"';
@@ -52,17 +59,6 @@ QString ShellQuoted(const QString& value) {
     }
     out += u'"';
     return out;
-}
-
-}  // namespace
-
-QString LogonParamValue(const QStringList& params, const QString& name, const QString& fallbackName,
-                        const QString& defaultValue) {
-    return ParamValue(params, name, fallbackName, defaultValue);
-}
-
-QString ShellQuotedValue(const QString& value) {
-    return ShellQuoted(value);
 }
 
 bool TextToBool(const QString& text, bool defaultValue) {
@@ -396,7 +392,7 @@ QString TDB2DBLogonOption::GetCmdParams() const {
         {"db2_unicode", &UseUnicode}};
     QString result;
     for (const auto& [key, value] : items)
-        result += u' ' + QLatin1String(key) + u'=' + ShellQuoted(*value);
+        result += u' ' + QLatin1String(key) + u'=' + ShellQuotedValue(*value);
     return result;
 }
 
