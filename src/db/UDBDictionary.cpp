@@ -199,3 +199,39 @@ QStringList TDBDictionary::GetFieldNames(const QString& schema, const QString& t
 TUniQuery* TUniDBDictionary::NewQuery() const {
     return new TUniQuery(FConnection);
 }
+
+std::unique_ptr<TUniQuery> TUniDBDictionary::OpenTableQuery(const QString& sql,
+                                                            const QString& schema,
+                                                            const QString& table) const {
+    std::unique_ptr<TUniQuery> query(NewQuery());
+    query->SetSQL(sql);
+    if (!schema.isEmpty()) query->ParamByName(QStringLiteral("tabschema"))->SetAsWideString(schema);
+    query->ParamByName(QStringLiteral("tabname"))->SetAsWideString(table);
+    query->Open();
+    return query;
+}
+
+QStringList TUniDBDictionary::ReadNames(const QString& sql, const QString& field) const {
+    QStringList names;
+    try {
+        std::unique_ptr<TUniQuery> query(NewQuery());
+        query->SetSQL(sql);
+        query->Open();
+        for (; !query->Eof(); query->Next())
+            names.append(query->FieldByName(field)->AsString().trimmed());
+    } catch (const std::exception&) {
+        names.clear();
+    }
+    return names;
+}
+
+QString TUniDBDictionary::ReadFirstValue(const QString& sql) const {
+    try {
+        std::unique_ptr<TUniQuery> query(NewQuery());
+        query->SetSQL(sql);
+        query->Open();
+        return query->Eof() ? QString() : query->Fields(0)->AsString().trimmed();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}

@@ -78,4 +78,14 @@ class TUniDBDictionary : public TDBDictionary {
 public:
     // A query on the dictionary's connection; the caller owns it.
     TUniQuery* NewQuery() const;
+
+protected:
+    // A catalogue query about one table, open: ":tabschema" bound only when the schema is
+    // not empty (the SQL then names it), ":tabname" always.
+    std::unique_ptr<TUniQuery> OpenTableQuery(const QString& sql, const QString& schema,
+                                              const QString& table) const;
+    // The trimmed values of one field over the rows of a query; empty on any error.
+    QStringList ReadNames(const QString& sql, const QString& field) const;
+    // The trimmed first field of the first row; empty when there is no row or on any error.
+    QString ReadFirstValue(const QString& sql) const;
 };

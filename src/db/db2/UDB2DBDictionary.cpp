@@ -15,11 +15,7 @@ QString TDB2DBDictionary::ConstraintsSql(bool withSchema) {
 void TDB2DBDictionary::GetConstraints(const QString& schema, const QString& table,
                                       TTableInfo* info) {
     GlobalLog()->Info(QStringLiteral("TDB2DBDictionary.GetConstraints: ") + schema + u'.' + table);
-    std::unique_ptr<TUniQuery> query(NewQuery());
-    query->SetSQL(ConstraintsSql(!schema.isEmpty()));
-    if (!schema.isEmpty()) query->ParamByName(QStringLiteral("tabschema"))->SetAsWideString(schema);
-    query->ParamByName(QStringLiteral("tabname"))->SetAsWideString(table);
-    query->Open();
+    const auto query = OpenTableQuery(ConstraintsSql(!schema.isEmpty()), schema, table);
     for (; !query->Eof(); query->Next()) {
         const QString column = query->FieldByName(QStringLiteral("COLNAME"))->AsString();
         bool ok = false;
@@ -39,34 +35,14 @@ QString TDB2DBDictionary::NormalizeName(const QString& name) const {
 }
 
 QStringList TDB2DBDictionary::GetSchemas() {
-    auto read = [this](const QString& sql, const QString& field) {
-        QStringList names;
-        try {
-            std::unique_ptr<TUniQuery> query(NewQuery());
-            query->SetSQL(sql);
-            query->Open();
-            for (; !query->Eof(); query->Next())
-                names.append(query->FieldByName(field)->AsString().trimmed());
-        } catch (const std::exception&) {
-            names.clear();
-        }
-        return names;
-    };
     QStringList schemas =
-        read(QStringLiteral("select name from sysibm.SYSSCHEMATA"), QStringLiteral("NAME"));
+        ReadNames(QStringLiteral("select name from sysibm.SYSSCHEMATA"), QStringLiteral("NAME"));
     if (schemas.isEmpty())
-        schemas = read(QStringLiteral("select distinct table_schema from systables"),
-                       QStringLiteral("TABLE_SCHEMA"));
+        schemas = ReadNames(QStringLiteral("select distinct table_schema from systables"),
+                            QStringLiteral("TABLE_SCHEMA"));
     return schemas;
 }
 
 QString TDB2DBDictionary::GetCurrentSchema() {
-    try {
-        std::unique_ptr<TUniQuery> query(NewQuery());
-        query->SetSQL(QStringLiteral("select CURRENT schema from sysibm.sysdummy1"));
-        query->Open();
-        return query->Eof() ? QString() : query->Fields(0)->AsString().trimmed();
-    } catch (const std::exception&) {
-        return QString();
-    }
+    return ReadFirstValue(QStringLiteral("select CURRENT schema from sysibm.sysdummy1"));
 }

@@ -28,11 +28,7 @@ void TPostgresDBDictionary::GetConstraints(const QString& schema, const QString&
                                            TTableInfo* info) {
     GlobalLog()->Info(QStringLiteral("TPostgresDBDictionary.GetConstraints: ") + schema + u'.' +
                       table);
-    std::unique_ptr<TUniQuery> query(NewQuery());
-    query->SetSQL(ConstraintsSql(!schema.isEmpty()));
-    if (!schema.isEmpty()) query->ParamByName(QStringLiteral("tabschema"))->SetAsWideString(schema);
-    query->ParamByName(QStringLiteral("tabname"))->SetAsWideString(table);
-    query->Open();
+    const auto query = OpenTableQuery(ConstraintsSql(!schema.isEmpty()), schema, table);
     for (; !query->Eof(); query->Next()) {
         const QString column = query->FieldByName(QStringLiteral("colname"))->AsString();
         const bool key = query->FieldByName(QStringLiteral("keyseq"))->AsInteger() > 0;
@@ -52,28 +48,13 @@ QString TPostgresDBDictionary::NormalizeName(const QString& name) const {
 }
 
 QStringList TPostgresDBDictionary::GetSchemas() {
-    QStringList names;
-    try {
-        std::unique_ptr<TUniQuery> query(NewQuery());
-        query->SetSQL(QStringLiteral(
+    return ReadNames(
+        QStringLiteral(
             "select nspname::text as name from pg_namespace where nspname not like 'pg\\_%' and "
-            "nspname <> 'information_schema' order by nspname"));
-        query->Open();
-        for (; !query->Eof(); query->Next())
-            names.append(query->FieldByName(QStringLiteral("name"))->AsString().trimmed());
-    } catch (const std::exception&) {
-        names.clear();
-    }
-    return names;
+            "nspname <> 'information_schema' order by nspname"),
+        QStringLiteral("name"));
 }
 
 QString TPostgresDBDictionary::GetCurrentSchema() {
-    try {
-        std::unique_ptr<TUniQuery> query(NewQuery());
-        query->SetSQL(QStringLiteral("select current_schema()"));
-        query->Open();
-        return query->Eof() ? QString() : query->Fields(0)->AsString().trimmed();
-    } catch (const std::exception&) {
-        return QString();
-    }
+    return ReadFirstValue(QStringLiteral("select current_schema()"));
 }

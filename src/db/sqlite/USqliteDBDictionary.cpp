@@ -9,11 +9,10 @@ void TSqliteDBDictionary::GetConstraints(const QString& schema, const QString& t
                                          TTableInfo* info) {
     GlobalLog()->Info(QStringLiteral("TSqliteDBDictionary.GetConstraints: ") + schema + u'.' +
                       table);
-    std::unique_ptr<TUniQuery> query(NewQuery());
-    query->SetSQL(
-        QStringLiteral("select name, type, pk from pragma_table_info(:tabname) order by cid"));
-    query->ParamByName(QStringLiteral("tabname"))->SetAsWideString(table);
-    query->Open();
+    // A database file has no schemas: only the table is bound.
+    const auto query = OpenTableQuery(
+        QStringLiteral("select name, type, pk from pragma_table_info(:tabname) order by cid"),
+        QString(), table);
     QStringList keys;
     QString rowIdCandidate;
     for (; !query->Eof(); query->Next()) {
