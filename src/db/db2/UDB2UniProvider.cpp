@@ -7,7 +7,6 @@
 
 #include "UAppConfig.h"
 #include "UAppFolders.h"
-#include "UConnectionString.h"
 #include "UUniConnection.h"
 
 QString TDB2UniProvider::CliDriverFolder() {
@@ -37,14 +36,7 @@ QString TDB2UniProvider::GetConnectionString(const TUniConnection& connection) c
                            : protocol.compare(QStringLiteral("Standard"), Qt::CaseInsensitive) == 0;
     const QString connectionTemplate =
         standard ? AppConfig().Db2StandardConnectionTemplate : AppConfig().Db2ConnectionTemplate;
-    return BuildConnectionString(
-        connectionTemplate, {{QStringLiteral("DRIVER"), GetDriver()},
-                             {QStringLiteral("DATABASE"), connection.Database},
-                             {QStringLiteral("HOSTNAME"), connection.Server},
-                             {QStringLiteral("PORT"),
-                              connection.Port > 0 ? QString::number(connection.Port) : QString()},
-                             {QStringLiteral("USERNAME"), connection.Username},
-                             {QStringLiteral("PASSWORD"), connection.Password}});
+    return FillServerTemplate(connectionTemplate, connection);
 }
 
 QString TDB2UniProvider::GetDriverSettingHint() const {

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <memory>
 
+#include "UConnectionString.h"
 #include "URttiUtil.h"
+#include "UUniConnection.h"
 #include "UUniNative.h"
 
 QString TUniProvider::QualifiedNameOf(const QString& providerName) {
@@ -24,4 +26,16 @@ TUniProvider* TUniProvider::Find(const QString& providerName) {
 
 std::unique_ptr<TUniNativeConnection> TUniProvider::CreateNativeConnection() const {
     return nullptr;
+}
+
+QString TUniProvider::FillServerTemplate(const QString& connectionTemplate,
+                                         const TUniConnection& connection) const {
+    return BuildConnectionString(
+        connectionTemplate, {{QStringLiteral("DRIVER"), GetDriver()},
+                             {QStringLiteral("DATABASE"), connection.Database},
+                             {QStringLiteral("HOSTNAME"), connection.Server},
+                             {QStringLiteral("PORT"),
+                              connection.Port > 0 ? QString::number(connection.Port) : QString()},
+                             {QStringLiteral("USERNAME"), connection.Username},
+                             {QStringLiteral("PASSWORD"), connection.Password}});
 }

@@ -33,4 +33,11 @@ public:
     // name + "UniProvider.T" + name + "UniProvider".
     static TUniProvider* Find(const QString& providerName);
     static QString QualifiedNameOf(const QString& providerName);
+
+protected:
+    // A server connection template filled from the connection: %DRIVER% (GetDriver()),
+    // %DATABASE%, %HOSTNAME% (the server), %PORT% (empty when not above 0), %USERNAME%,
+    // %PASSWORD%.
+    QString FillServerTemplate(const QString& connectionTemplate,
+                               const TUniConnection& connection) const;
 };

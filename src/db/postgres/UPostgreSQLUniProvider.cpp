@@ -2,23 +2,13 @@
 
 #include "UAppConfig.h"
 #include "UAppFolders.h"
-#include "UConnectionString.h"
-#include "UUniConnection.h"
 
 QString TPostgreSQLUniProvider::GetDriver() const {
     return AppConfig().PgOdbcDriver;
 }
 
 QString TPostgreSQLUniProvider::GetConnectionString(const TUniConnection& connection) const {
-    return BuildConnectionString(
-        AppConfig().PgConnectionTemplate,
-        {{QStringLiteral("DRIVER"), GetDriver()},
-         {QStringLiteral("DATABASE"), connection.Database},
-         {QStringLiteral("HOSTNAME"), connection.Server},
-         {QStringLiteral("PORT"),
-          connection.Port > 0 ? QString::number(connection.Port) : QString()},
-         {QStringLiteral("USERNAME"), connection.Username},
-         {QStringLiteral("PASSWORD"), connection.Password}});
+    return FillServerTemplate(AppConfig().PgConnectionTemplate, connection);
 }
 
 QString TPostgreSQLUniProvider::GetDriverSettingHint() const {
