@@ -12,9 +12,11 @@
 #include "UAppConfig.h"
 #include "UAppFolders.h"
 #include "UDBObjectFactory.h"
+#include "UException.h"
 #include "ULogonOption.h"
 #include "UPostgresDBLogonOption.h"
 #include "UUniConnection.h"
+#include "UUniDBWriter.h"
 
 void PointDb2AtTestServer() {
     static bool done = false;
@@ -126,4 +128,43 @@ QString TSshdTestServer::HostKeyFingerprint() {
 
 QString TSshdTestServer::ClientKeyFile() {
     return Dir() + QStringLiteral("/client_key");
+}
+
+TWriteLog WriteRows(TUniDBWriter* writer, const QList<QStringList>& rows,
+                    const std::function<void()>& started, const std::function<void(int)>& written) {
+    TWriteLog log;
+    auto failed = [&](const std::exception& e) {
+        log.WriteErrors << ExceptionMessage(e);
+        if (writer->IsBatchMode()) {
+            log.BadRows += writer->GetBatchRowsText() + QStringLiteral("\r\n");
+            log.BatchErrors += writer->GetBatchErrorText();
+            log.Rejected += writer->GetBatchRowCount();
+        } else {
+            log.Rejected += 1;
+        }
+    };
+    writer->BeforeWork();
+    if (started) started();
+    for (int r = 0; r < rows.size(); ++r) {
+        writer->NewRecord();
+        try {
+            for (int i = 0; i < rows[r].size(); ++i) writer->SetValue(i, rows[r][i]);
+        } catch (const std::exception& e) {
+            log.SetErrors << ExceptionMessage(e);
+            continue;
+        }
+        try {
+            writer->Write();
+        } catch (const std::exception& e) {
+            failed(e);
+        }
+        if (written) written(r);
+    }
+    try {
+        writer->FlushBatch();
+    } catch (const std::exception& e) {
+        failed(e);
+    }
+    writer->AfterWork();
+    return log;
 }

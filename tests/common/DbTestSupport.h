@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TUniConnection;
+class TUniDBWriter;
 
 // The DB2 kind pointed at the PostgreSQL test server through psqlODBC: a config.ini in the
 // test HOME (section "DB2": driver "PostgreSQL Unicode" and a template in its keywords),
@@ -23,6 +25,22 @@ void WriteDb2TestIniSection(const QString& file, const QString& section);
 // keys) and as an ini section.
 QStringList PgTestCmdParams(const QString& password = QString());
 void WritePgTestIniSection(const QString& file, const QString& section);
+
+// What the row loop saw while handing rows to a table writer.
+struct TWriteLog {
+    QStringList SetErrors;    // a value the writer refused (the row is not written)
+    QStringList WriteErrors;  // a failed write or group
+    QString BadRows;          // bad-file lines of the rejected rows of failed groups
+    QString BatchErrors;      // the error texts of failed groups
+    int Rejected = 0;         // rows of failed writes: a failed group's rows, else 1
+};
+
+// Hands the rows to the writer as the row loop does: BeforeWork, then per row NewRecord,
+// SetValue for each value and Write, then FlushBatch and AfterWork. `started` runs after
+// BeforeWork, `written` after each row that got to Write (with the row's index).
+TWriteLog WriteRows(TUniDBWriter* writer, const QList<QStringList>& rows,
+                    const std::function<void()>& started = {},
+                    const std::function<void(int)>& written = {});
 
 // The SSH server that ctest starts for the tunnel tests (fixture "sshd").
 struct TSshdTestServer {

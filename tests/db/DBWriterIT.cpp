@@ -56,15 +56,6 @@ public:
     TRowsReader* Rows() { return static_cast<TRowsReader*>(Reader()); }
 };
 
-// What the row loop saw while handing rows to a writer.
-struct TWriteLog {
-    QStringList SetErrors;    // a value the writer refused (the row is not written)
-    QStringList WriteErrors;  // a failed write or group
-    QString BadRows;          // bad-file lines of the rejected rows of failed groups
-    QString BatchErrors;
-    int Rejected = 0;
-};
-
 class DBWriterIT : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,45 +108,6 @@ protected:
         dest->PrepareConvert();
         dest->PrepareDataWriter();
         return dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());
-    }
-
-    // Hands the rows to the writer as the row loop does.
-    static TWriteLog WriteRows(TUniDBWriter* writer, const QList<QStringList>& rows,
-                               const std::function<void()>& started = {},
-                               const std::function<void(int)>& written = {}) {
-        TWriteLog log;
-        auto failed = [&](const std::exception& e) {
-            log.WriteErrors << ExceptionMessage(e);
-            if (writer->IsBatchMode()) {
-                log.BadRows += writer->GetBatchRowsText() + "\r\n";
-                log.BatchErrors += writer->GetBatchErrorText();
-                log.Rejected += writer->GetBatchRowCount();
-            }
-        };
-        writer->BeforeWork();
-        if (started) started();
-        for (int r = 0; r < rows.size(); ++r) {
-            writer->NewRecord();
-            try {
-                for (int i = 0; i < rows[r].size(); ++i) writer->SetValue(i, rows[r][i]);
-            } catch (const std::exception& e) {
-                log.SetErrors << ExceptionMessage(e);
-                continue;
-            }
-            try {
-                writer->Write();
-            } catch (const std::exception& e) {
-                failed(e);
-            }
-            if (written) written(r);
-        }
-        try {
-            writer->FlushBatch();
-        } catch (const std::exception& e) {
-            failed(e);
-        }
-        writer->AfterWork();
-        return log;
     }
 
     std::unique_ptr<TUniConnection> Admin;

@@ -24,12 +24,6 @@
 
 namespace {
 
-struct TWriteLog {
-    QStringList SetErrors;
-    QStringList WriteErrors;
-    int Rejected = 0;
-};
-
 class KindWriterIT : public ::testing::TestWithParam<const char*> {
 protected:
     QString Kind() const { return QLatin1String(GetParam()); }
@@ -113,39 +107,6 @@ protected:
         return dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());
     }
 
-    // Hands the rows to the writer as the row loop does.
-    static TWriteLog WriteRows(TUniDBWriter* writer, const QList<QStringList>& rows,
-                               const std::function<void(int)>& written = {}) {
-        TWriteLog log;
-        auto failed = [&](const std::exception& e) {
-            log.WriteErrors << ExceptionMessage(e);
-            log.Rejected += writer->IsBatchMode() ? writer->GetBatchRowCount() : 1;
-        };
-        writer->BeforeWork();
-        for (int r = 0; r < rows.size(); ++r) {
-            writer->NewRecord();
-            try {
-                for (int i = 0; i < rows[r].size(); ++i) writer->SetValue(i, rows[r][i]);
-            } catch (const std::exception& e) {
-                log.SetErrors << ExceptionMessage(e);
-                continue;
-            }
-            try {
-                writer->Write();
-            } catch (const std::exception& e) {
-                failed(e);
-            }
-            if (written) written(r);
-        }
-        try {
-            writer->FlushBatch();
-        } catch (const std::exception& e) {
-            failed(e);
-        }
-        writer->AfterWork();
-        return log;
-    }
-
     TTestDir Dir;
     std::unique_ptr<TDBObjectFactory> Factory;
     std::unique_ptr<TUniConnection> Admin;
@@ -166,7 +127,7 @@ TEST_P(KindWriterIT, AppendWritesTheGoodRowsAndRejectsEachBadOne) {
     auto dest = Dest(QStringLiteral("w_append"), QStringLiteral("Append"));
     TUniDBWriter* writer = Prepared(dest.get());
     int seenAt200 = -1;
-    const TWriteLog log = WriteRows(writer, rows, [&](int r) {
+    const TWriteLog log = WriteRows(writer, rows, {}, [&](int r) {
         if (r == 199)
             seenAt200 =
                 Rows(QStringLiteral("select count(*) from ") + Table("w_append")).value(0).toInt();
