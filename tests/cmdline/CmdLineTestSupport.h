@@ -15,6 +15,8 @@
 #include "DbTestSupport.h"
 #include "TestSupport.h"
 #include "UAnsiEncoding.h"
+#include "UBatchOptions.h"
+#include "ULogonBatchFileCreator.h"
 #include "ULogonOption.h"
 
 // Texts in failure messages.
@@ -58,6 +60,28 @@ inline TRunResult RunTavrine(const QStringList& args, const QString& workDir = Q
 // Log files are written in the system ANSI code page.
 inline QString ReadLogFile(const QString& path) {
     return TAnsiEncoding::System().Decode(ReadFileBytes(path));
+}
+
+// A batch file made for a session whose "TargetDB" section gets the destination logon, as
+// the batch file dialog makes it, run inside `workDir` (sessions name their files
+// relative to it). `logFile` is the log the batch file names.
+inline void RunSessionBatchFile(TLogonOption* destLogon, const QString& sessionFile,
+                                const QString& workDir, int* exitCode, QString* logFile) {
+    TLogonBatchOptions options;
+    options.DestLogonOption = destLogon;
+    options.ProgramFile = qEnvironmentVariable("TAVRINE_BINARY");
+    options.SessionFile = sessionFile;
+    options.LogFile = TLogonBatchFileCreator::ProposedLogFile(options.SessionFile);
+    options.BatchFile = TLogonBatchFileCreator::ProposedBatchFile(options.SessionFile);
+    *logFile = options.LogFile;
+    ASSERT_TRUE(options.Validate()) << options.ErrorMessage.toStdString();
+    options.Write();
+
+    QProcess script;
+    script.setWorkingDirectory(workDir);
+    script.start(options.BatchFile, {});
+    ASSERT_TRUE(script.waitForFinished(300000));
+    *exitCode = script.exitCode();
 }
 
 // The logon arguments of the test server.

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "CmdLineTestSupport.h"
-#include "UBatchOptions.h"
-#include "ULogonBatchFileCreator.h"
 
 namespace {
 const char* const OrdersRows =
@@ -231,20 +229,11 @@ TEST(Import, BatchFileRunsItsSession) {
     logon.Protocol = "TCPIP";
     logon.Hostname = TPgTestServer::Host();
     logon.Port = QString::number(TPgTestServer::Port());
-    TLogonBatchOptions options;
-    options.DestLogonOption = &logon;
-    options.ProgramFile = qEnvironmentVariable("TAVRINE_BINARY");
-    options.SessionFile = examples.File("orders.ldr");
-    options.LogFile = TLogonBatchFileCreator::ProposedLogFile(options.SessionFile);
-    options.BatchFile = TLogonBatchFileCreator::ProposedBatchFile(options.SessionFile);
-    ASSERT_TRUE(options.Validate()) << options.ErrorMessage.toStdString();
-    options.Write();
-
-    QProcess script;
-    script.setWorkingDirectory(examples.Path());  // the session names its file relatively
-    script.start(options.BatchFile, {});
-    ASSERT_TRUE(script.waitForFinished(300000));
-    EXPECT_EQ(script.exitCode(), 0) << ReadLogFile(options.LogFile).toStdString();
+    int exitCode = -1;
+    QString logFile;
+    ASSERT_NO_FATAL_FAILURE(RunSessionBatchFile(&logon, examples.File("orders.ldr"),
+                                                examples.Path(), &exitCode, &logFile));
+    EXPECT_EQ(exitCode, 0) << ReadLogFile(logFile).toStdString();
     EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("orders")), "8");
     EXPECT_TRUE(ReadLogFile(examples.File("orders.log")).contains("Total Convert Records: 8"));
 }

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdLineTestSupport.h"
-#include "UBatchOptions.h"
 #include "UDBObjectFactory.h"
-#include "ULogonBatchFileCreator.h"
 #include "ULogonOption.h"
 #include "UPostgresDBLogonOption.h"
 #include "USqliteDBLogonOption.h"
@@ -233,20 +231,11 @@ TEST_P(KindsImportIT, BatchFileRunsItsSessionOnItsKind) {
     TExampleCopy examples(Prefix("b"));
     CreateTables(examples);
     std::unique_ptr<TDBLogonOption> logon = LogonOption(examples);
-    TLogonBatchOptions options;
-    options.DestLogonOption = logon.get();
-    options.ProgramFile = qEnvironmentVariable("TAVRINE_BINARY");
-    options.SessionFile = examples.File("orders.ldr");
-    options.LogFile = TLogonBatchFileCreator::ProposedLogFile(options.SessionFile);
-    options.BatchFile = TLogonBatchFileCreator::ProposedBatchFile(options.SessionFile);
-    ASSERT_TRUE(options.Validate()) << options.ErrorMessage.toStdString();
-    options.Write();
-
-    QProcess script;
-    script.setWorkingDirectory(examples.Path());
-    script.start(options.BatchFile, {});
-    ASSERT_TRUE(script.waitForFinished(300000));
-    EXPECT_EQ(script.exitCode(), 0) << ReadLogFile(options.LogFile).toStdString();
+    int exitCode = -1;
+    QString logFile;
+    ASSERT_NO_FATAL_FAILURE(RunSessionBatchFile(logon.get(), examples.File("orders.ldr"),
+                                                examples.Path(), &exitCode, &logFile));
+    EXPECT_EQ(exitCode, 0) << ReadLogFile(logFile).toStdString();
     EXPECT_EQ(Select(examples, "select count(*) from " + examples.Table("orders")), "8");
 }
 
