@@ -42,12 +42,12 @@ void PointDb2AtTestServer() {
     done = true;
 }
 
-std::unique_ptr<TUniConnection> ConnectDb2TestServer() {
+std::unique_ptr<TUniConnection> ConnectDb2TestServer(const QString& host, int port) {
     PointDb2AtTestServer();
     std::unique_ptr<TUniConnection> connection(
         TDBObjectFactory::CreateConnection(QStringLiteral("DB2")));
-    connection->Server = TPgTestServer::Host();
-    connection->Port = TPgTestServer::Port();
+    connection->Server = host.isEmpty() ? TPgTestServer::Host() : host;
+    connection->Port = port > 0 ? port : TPgTestServer::Port();
     connection->Database = TPgTestServer::Database();
     connection->Username = TPgTestServer::User();
     connection->Password = TPgTestServer::Password();

@@ -13,8 +13,9 @@ class TUniDBWriter;
 // loaded into AppConfig(). Every helper below calls it first; calling it again is cheap.
 void PointDb2AtTestServer();
 
-// A connection of the DB2 kind to the test server, open.
-std::unique_ptr<TUniConnection> ConnectDb2TestServer();
+// A connection of the DB2 kind to the test server, open; `host` and `port` when it is
+// reached another way (through a tunnel).
+std::unique_ptr<TUniConnection> ConnectDb2TestServer(const QString& host = QString(), int port = 0);
 
 // The logon values of the test server as command-line parameters ("db2_" keys unless
 // `plainKeys`) and as an ini section.

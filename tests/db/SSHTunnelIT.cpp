@@ -107,20 +107,8 @@ TEST_F(SSHTunnelIT, ConnectionsThroughTheTunnelReachTheDatabase) {
     ssh.Password.clear();
     ssh.OpenTunnel();
     // Two connections at once through the same tunnel.
-    auto open = [&] {
-        auto connection = std::make_unique<TUniConnection>();
-        connection->ProviderName = QStringLiteral("DB2");
-        connection->Server = QStringLiteral("127.0.0.1");
-        connection->Port = ssh.LocalPort;
-        connection->Database = TPgTestServer::Database();
-        connection->Username = TPgTestServer::User();
-        connection->Password = TPgTestServer::Password();
-        connection->SpecificOptions.SetValue(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
-        connection->Connect();
-        return connection;
-    };
-    auto first = open();
-    auto second = open();
+    auto first = ConnectDb2TestServer(QStringLiteral("127.0.0.1"), ssh.LocalPort);
+    auto second = ConnectDb2TestServer(QStringLiteral("127.0.0.1"), ssh.LocalPort);
     TUniQuery query(first.get());
     query.SetSQL(QStringLiteral("select repeat('x', 200000)"));  // more than one forwarding buffer
     query.Open();
