@@ -15,6 +15,7 @@
 #include "UException.h"
 #include "ULogonOption.h"
 #include "UPostgresDBLogonOption.h"
+#include "UTableDestOptions.h"
 #include "UUniConnection.h"
 #include "UUniDBWriter.h"
 
@@ -128,6 +129,24 @@ QString TSshdTestServer::HostKeyFingerprint() {
 
 QString TSshdTestServer::ClientKeyFile() {
     return Dir() + QStringLiteral("/client_key");
+}
+
+std::unique_ptr<TTableDestOptions> TableDest(TDBObjectFactory* factory,
+                                             TDBConvertObjectFactory* convert,
+                                             const QString& schema, const QString& table,
+                                             const QString& loadType, const QString& key) {
+    auto dest = std::make_unique<TTableDestOptions>(factory, convert);
+    dest->SetSchema(schema);
+    dest->SetTableName(table);
+    dest->SetLoadType(loadType);
+    dest->SetUpdateKey(key);
+    return dest;
+}
+
+TUniDBWriter* PreparedWriter(TTableDestOptions* dest) {
+    dest->PrepareConvert();
+    dest->PrepareDataWriter();
+    return dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());
 }
 
 TWriteLog WriteRows(TUniDBWriter* writer, const QList<QStringList>& rows,

@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+class TDBConvertObjectFactory;
+class TDBObjectFactory;
+class TTableDestOptions;
 class TUniConnection;
 class TUniDBWriter;
 
@@ -26,6 +29,14 @@ void WriteDb2TestIniSection(const QString& file, const QString& section);
 // keys) and as an ini section.
 QStringList PgTestCmdParams(const QString& password = QString());
 void WritePgTestIniSection(const QString& file, const QString& section);
+
+// A table destination of the factory's kind: schema, table, load type and update key.
+std::unique_ptr<TTableDestOptions> TableDest(TDBObjectFactory* factory,
+                                             TDBConvertObjectFactory* convert,
+                                             const QString& schema, const QString& table,
+                                             const QString& loadType, const QString& key = {});
+// The destination's table writer, prepared for the run (convert first, then the writer).
+TUniDBWriter* PreparedWriter(TTableDestOptions* dest);
 
 // What the row loop saw while handing rows to a table writer.
 struct TWriteLog {

@@ -96,18 +96,7 @@ protected:
 
     std::unique_ptr<TTableDestOptions> Dest(const QString& table, const QString& loadType,
                                             const QString& key = {}) {
-        auto dest = std::make_unique<TTableDestOptions>(Factory.get(), &Convert);
-        dest->SetSchema("public");
-        dest->SetTableName(table);
-        dest->SetLoadType(loadType);
-        dest->SetUpdateKey(key);
-        return dest;
-    }
-
-    static TUniDBWriter* Prepared(TTableDestOptions* dest) {
-        dest->PrepareConvert();
-        dest->PrepareDataWriter();
-        return dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());
+        return TableDest(Factory.get(), &Convert, "public", table, loadType, key);
     }
 
     std::unique_ptr<TUniConnection> Admin;
@@ -129,7 +118,7 @@ TEST_F(DBWriterIT, AppendSendsGroupsOfHundredAndRetriesAFailedGroupRowByRow) {
                             bad.contains(id) ? QString(50, u'x') : "n" + QString::number(id),
                             QString::number(id) + ".5"};
     auto dest = Dest("w_append", "Append");
-    TUniDBWriter* writer = Prepared(dest.get());
+    TUniDBWriter* writer = PreparedWriter(dest.get());
     QList<int> groupSizes;
     qint64 afterFirstGroup = -1;
     const TWriteLog log = WriteRows(
@@ -172,7 +161,7 @@ TEST_F(DBWriterIT, ReplaceEmptiesTheTableFirst) {
     CreateTable("w_replace", "id integer, name varchar(40)");
     Admin->ExecSQL("insert into w_replace values (1, 'old'), (2, 'old'), (9, 'old')");
     auto dest = Dest("w_replace", "Replace");
-    TUniDBWriter* writer = Prepared(dest.get());
+    TUniDBWriter* writer = PreparedWriter(dest.get());
     const TWriteLog log = WriteRows(writer, {{"1", "new"}, {"2", "O'Brien"}});
     EXPECT_EQ(writer->Strategy(), "values_array");
     EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join("\n").toStdString();
@@ -189,7 +178,7 @@ TEST_F(DBWriterIT, UpdateRunsRowByRowAndCommitsEveryThousandRows) {
     rows[499][1] = QString(50, u'x');            // too long: this row fails alone
     rows << QStringList{"5000", "nobody", "1"};  // no such key: nothing changes
     auto dest = Dest("w_update", "Update", "ID");
-    TUniDBWriter* writer = Prepared(dest.get());
+    TUniDBWriter* writer = PreparedWriter(dest.get());
     auto updated = [&] {
         return Rows("select count(*) from w_update where name like 'u%'").value(0).toInt();
     };
@@ -217,7 +206,7 @@ TEST_F(DBWriterIT, UpdateRunsRowByRowAndCommitsEveryThousandRows) {
 TEST_F(DBWriterIT, UpsertRunsRowByRowWithTheMergeStatement) {
     CreateTable("w_upsert", "id integer, name varchar(40)");
     auto dest = Dest("w_upsert", "Upsert", "id");
-    TUniDBWriter* writer = Prepared(dest.get());
+    TUniDBWriter* writer = PreparedWriter(dest.get());
     // PostgreSQL refuses DB2's table-qualified SET targets, so preparing may fail here; the
     // statement text stands for what DB2 runs.
     try {
@@ -257,7 +246,7 @@ TEST_F(DBWriterIT, DatesNumbersNullsAndQuotesConvertAlikeInBothStrategies) {
     {
         // Fields from the table: only its date and time columns keep "auto detect".
         auto dest = Dest("w_values", "Append");
-        Prepared(dest.get());
+        PreparedWriter(dest.get());
         dest->InitFieldsFromSource();
         EXPECT_EQ(dest->FieldNames.size(), 10);
         EXPECT_EQ(
@@ -279,7 +268,7 @@ TEST_F(DBWriterIT, DatesNumbersNullsAndQuotesConvertAlikeInBothStrategies) {
         dest->AddFieldAsStored({"d3", "auto detect", ""});
         dest->AddFieldAsStored({"d4", "DD MON YYYY", ""});
         for (const char* n : {"n1", "n2", "n3", "n4", "name"}) dest->AddFieldAsStored({n, "", ""});
-        TUniDBWriter* writer = Prepared(dest.get());
+        TUniDBWriter* writer = PreparedWriter(dest.get());
         ASSERT_TRUE(writer->NeedReadSourceSample());
         writer->ReadSourceSample(rows);
         const TWriteLog log = WriteRows(writer, rows);
@@ -300,7 +289,7 @@ TEST_F(DBWriterIT, TextInANumberColumnIsRejectedAsARowAndTheTableIsUnharmed) {
         if (QLatin1String(loadType) == QLatin1String("Update"))
             Admin->ExecSQL("insert into w_inject values (1, 0, 'x'), (2, 0, 'x')");
         auto dest = Dest("w_inject", loadType, "id");
-        const TWriteLog log = WriteRows(Prepared(dest.get()), rows);
+        const TWriteLog log = WriteRows(PreparedWriter(dest.get()), rows);
         ASSERT_EQ(log.SetErrors.size(), 1) << loadType;
         EXPECT_TRUE(log.SetErrors[0].contains(" n\r\n")) << log.SetErrors[0].toStdString();
         EXPECT_TRUE(log.SetErrors[0].contains("1); drop table w_inject; --"));
@@ -424,7 +413,7 @@ TEST_F(DBWriterIT, LargeObjectsGoRowByRowUnpreparedAndUnicodeTextSurvives) {
     Factory->GetConnection()->SpecificOptions.SetValue("UseUnicode", "True");
     const QString memo = "Grüße 漢字 " + QString(20000, u'm');
     auto dest = Dest("w_lob", "Append");
-    TUniDBWriter* writer = Prepared(dest.get());
+    TUniDBWriter* writer = PreparedWriter(dest.get());
     bool prepared = true;
     const TWriteLog log = WriteRows(writer, {{"1", memo, "abc", "Grüße"}, {"2", "null", "", "x"}},
                                     [&] { prepared = writer->Query()->Prepared(); });

@@ -93,18 +93,8 @@ protected:
 
     std::unique_ptr<TTableDestOptions> Dest(const QString& table, const QString& loadType,
                                             const QString& key = {}) {
-        auto dest = std::make_unique<TTableDestOptions>(Factory.get(), &Convert);
-        dest->SetSchema(IsSqlite() ? QStringLiteral("public") : Schema());
-        dest->SetTableName(table);
-        dest->SetLoadType(loadType);
-        dest->SetUpdateKey(key);
-        return dest;
-    }
-
-    static TUniDBWriter* Prepared(TTableDestOptions* dest) {
-        dest->PrepareConvert();
-        dest->PrepareDataWriter();
-        return dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());
+        return TableDest(Factory.get(), &Convert, IsSqlite() ? QStringLiteral("public") : Schema(),
+                         table, loadType, key);
     }
 
     TTestDir Dir;
@@ -125,7 +115,7 @@ TEST_P(KindWriterIT, AppendWritesTheGoodRowsAndRejectsEachBadOne) {
                             QString::number(id) + QStringLiteral(".5")};
     }
     auto dest = Dest(QStringLiteral("w_append"), QStringLiteral("Append"));
-    TUniDBWriter* writer = Prepared(dest.get());
+    TUniDBWriter* writer = PreparedWriter(dest.get());
     int seenAt200 = -1;
     const TWriteLog log = WriteRows(writer, rows, {}, [&](int r) {
         if (r == 199)
@@ -186,7 +176,7 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
         dest->AddFieldAsStored({"d3", "auto detect", ""});
         dest->AddFieldAsStored({"d4", "DD MON YYYY", ""});
         for (const char* n : {"n1", "n2", "n3", "n4", "name"}) dest->AddFieldAsStored({n, "", ""});
-        TUniDBWriter* writer = Prepared(dest.get());
+        TUniDBWriter* writer = PreparedWriter(dest.get());
         ASSERT_TRUE(writer->NeedReadSourceSample());
         writer->ReadSourceSample(rows);
         const TWriteLog log = WriteRows(writer, rows);
@@ -205,7 +195,7 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
     dest->AddFieldAsStored({"id", "", ""});
     dest->AddFieldAsStored({"d1", "DD/MM/YYYY", ""});
     const TWriteLog log =
-        WriteRows(Prepared(dest.get()), {{"1", "2014-12-31"}, {"2", "31/12/2014"}});
+        WriteRows(PreparedWriter(dest.get()), {{"1", "2014-12-31"}, {"2", "31/12/2014"}});
     EXPECT_EQ(log.Rejected + log.SetErrors.size(), 1);
     EXPECT_EQ(Rows(QStringLiteral("select id, d1 from ") + Table(QStringLiteral("w_values"))),
               QStringList({QStringLiteral("2|2014-12-31")}));
@@ -222,7 +212,7 @@ TEST_P(KindWriterIT, UpsertInsertsNewKeysAndUpdatesKnownOnes) {
     dest->AddFieldAsStored({"name", "", ""});
     dest->AddFieldAsStored({"price", "", ""});
     dest->AddFieldAsStored({"valid_from", "YYYY-MM-DD", ""});
-    TUniDBWriter* writer = Prepared(dest.get());
+    TUniDBWriter* writer = PreparedWriter(dest.get());
     const TWriteLog log = WriteRows(writer, {{"A-100", "Desk lamp, brass", "24.50", "2024-03-01"},
                                              {"B-200", "Stapler", "7,25", "2024-03-01"},
                                              {"B-200", "Stapler (blue)", "7.5", "2024-03-02"}});
@@ -240,7 +230,7 @@ TEST_P(KindWriterIT, ReplaceEmptiesTheTableFirst) {
     Admin->ExecSQL(QStringLiteral("insert into ") + Table(QStringLiteral("w_replace")) +
                    QStringLiteral(" values (1, 'old'), (9, 'old')"));
     auto dest = Dest(QStringLiteral("w_replace"), QStringLiteral("Replace"));
-    const TWriteLog log = WriteRows(Prepared(dest.get()), {{"1", "new"}, {"2", "O'Brien"}});
+    const TWriteLog log = WriteRows(PreparedWriter(dest.get()), {{"1", "new"}, {"2", "O'Brien"}});
     EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join(u'\n').toStdString();
     EXPECT_EQ(Rows(QStringLiteral("select id, name from ") + Table(QStringLiteral("w_replace")) +
                    QStringLiteral(" order by id")),
@@ -291,7 +281,7 @@ TEST_P(KindWriterIT, TheKindsTableCreatorMakesATableTheWriterFills) {
     auto dest = Dest(info.TableName, QStringLiteral("Append"));
     dest->AddFieldAsStored({"code", "", ""});
     dest->AddFieldAsStored({"note", "", ""});
-    const TWriteLog log = WriteRows(Prepared(dest.get()), {{"A", "first"}, {"B", ""}});
+    const TWriteLog log = WriteRows(PreparedWriter(dest.get()), {{"A", "first"}, {"B", ""}});
     EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join(u'\n').toStdString();
     Admin->ExecSQL(QStringLiteral("insert into ") + Table(info.TableName) +
                    QStringLiteral(" (note) values ('defaults')"));
