@@ -190,7 +190,7 @@ SQLHSTMT TUniQuery::Statement() {
     return FStmt;
 }
 
-void TUniQuery::ReleaseHandle() {
+void TUniQuery::FreeStatement() {
     FNative.reset();
     FNativeRowWaiting = false;
     if (FStmt != SQL_NULL_HSTMT) {
@@ -199,6 +199,10 @@ void TUniQuery::ReleaseHandle() {
     }
     FBound.clear();
     FPrepared = false;
+}
+
+void TUniQuery::ReleaseHandle() {
+    FreeStatement();
     FCursorOpen = false;
     FActive = false;
     FEof = true;
@@ -224,15 +228,8 @@ void TUniQuery::Prepare() {
 
 void TUniQuery::Unprepare() {
     if (FActive) Close();
-    FNative.reset();
-    FNativeRowWaiting = false;
     // Freeing the statement drops the plan and the bindings together.
-    if (FStmt != SQL_NULL_HSTMT) {
-        Odbc::FreeHandle(SQL_HANDLE_STMT, FStmt);
-        FStmt = SQL_NULL_HSTMT;
-    }
-    FBound.clear();
-    FPrepared = false;
+    FreeStatement();
 }
 
 void TUniQuery::SetArraySize(int size) {

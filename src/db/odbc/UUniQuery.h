@@ -87,6 +87,8 @@ private:
     void DescribeColumns();
     void CountRecords();
     void CloseCursor();
+    // Frees the native or ODBC statement with its plan and bindings.
+    void FreeStatement();
     [[noreturn]] void Raise(SQLRETURN rc, const char* what);
 
     QString FSQL;
