@@ -202,3 +202,14 @@ private:
     TTestDir FDir;
     QString FPrefix;
 };
+
+// The orders example's source replaced by data/orders_with_rejected_rows.csv (rows a
+// destination refuses) with CR LF line ends; its lines, the header first.
+inline QStringList WriteOrdersWithRejectedRows(const TExampleCopy& examples) {
+    const QStringList source =
+        QString::fromUtf8(
+            ReadFileBytes(TestDataFile(TEST_DATA_DIR, "orders_with_rejected_rows.csv")))
+            .split("\r\n", Qt::SkipEmptyParts);
+    examples.Write("orders.csv", source.join("\r\n").toUtf8() + "\r\n");
+    return source;
+}

@@ -96,11 +96,7 @@ QStringList BadFileLines(const QString& path) {
 TEST(Import, RejectedRowsGoToTheBadFileAndFailTheRun) {
     TExampleCopy examples("imp3_");
     examples.CreateTables();
-    const QStringList source =
-        QString::fromUtf8(
-            ReadFileBytes(TestDataFile(TEST_DATA_DIR, "orders_with_rejected_rows.csv")))
-            .split("\r\n", Qt::SkipEmptyParts);
-    examples.Write("orders.csv", source.join("\r\n").toUtf8() + "\r\n");
+    const QStringList source = WriteOrdersWithRejectedRows(examples);
     const QString log = examples.File("run.log");
     const TRunResult run = RunTavrine(
         LogonArgs() + QStringList{"session=orders.ldr", "logfile=" + log}, examples.Path());

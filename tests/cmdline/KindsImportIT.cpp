@@ -194,11 +194,7 @@ TEST_P(KindsImportIT, WorkspaceRunsTheFileAndTheFolderSession) {
 TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
     TExampleCopy examples(Prefix("r"));
     CreateTables(examples);
-    const QStringList source =
-        QString::fromUtf8(
-            ReadFileBytes(TestDataFile(TEST_DATA_DIR, "orders_with_rejected_rows.csv")))
-            .split("\r\n", Qt::SkipEmptyParts);
-    examples.Write("orders.csv", source.join("\r\n").toUtf8() + "\r\n");
+    WriteOrdersWithRejectedRows(examples);
     const QString log = examples.File("run.log");
     const TRunResult run = RunTavrine(
         LogonArgs(examples) + QStringList{"session=orders.ldr", "logfile=" + log}, examples.Path());
