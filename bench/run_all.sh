@@ -1,0 +1,312 @@
+#!/usr/bin/env bash
+# End-to-end import benchmark: the generated file imported by the tavrine2 executable
+# (unattended, session files written here) side by side with the tools a user would pick
+# instead, on the same file, in one run. Every command is timed as a whole process with
+# /usr/bin/time (wall and CPU seconds, peak resident memory); each case runs RUNS times
+# and the median counts. Ratios are the other tool's time / ours: 1.00 is as fast, 0.50
+# half as fast.
+#
+#   bench/run_all.sh [RUNS]
+#
+# Environment (defaults in brackets):
+#   BUILD_DIR        build folder [build]; tavrine2 is built there (RelWithDebInfo)
+#   ROWS             rows of the main file [2000000]
+#   BIG_ROWS         rows of the file for the memory check [4000000]
+#   OBO_ROWS         rows of the file for the one-by-one strategy [200000]
+#   CASES            cases to run, comma-separated [sqlfile,db2,obo,pgkind,sqlite,memory]
+#   PORT             loopback port of the PostgreSQL server [a free one]
+#   KEEP             1 keeps the work folder (sessions, logs, SQL file)
+#
+# What is compared (see bench/README.md for the fairness notes):
+#   sqlfile  "Save To SQL File" (read, convert dates and numbers, build the statements,
+#            write them; no database) against DuckDB's read_csv with typed columns and one
+#            thread (every column read and converted, nothing written);
+#   db2      the DB2 kind pointed at PostgreSQL through psqlODBC (compatibility schema),
+#            values-array strategy ("Append"), into a table with date columns (dates go
+#            through the compatibility TIMESTAMP_FORMAT) and into one with the dates as
+#            texts; each against psql's \copy of the same file into the same table;
+#   obo      the same with the one-by-one strategy (a smaller file: it writes a row per
+#            round trip), against \copy of that file;
+#   pgkind   the PostgreSQL destination kind (when the build has it), against \copy;
+#   sqlite   the SQLite destination kind (when the build has it), against the sqlite3
+#            shell's .import into the same table;
+#   memory   peak resident memory of tavrine2 for ROWS and BIG_ROWS rows ("Save To SQL
+#            File", so that the database does not set the pace).
+set -uo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+runs="${1:-3}"
+build="${BUILD_DIR:-$root/build}"
+rows="${ROWS:-2000000}"
+big_rows="${BIG_ROWS:-4000000}"
+obo_rows="${OBO_ROWS:-200000}"
+cases=",${CASES:-sqlfile,db2,obo,pgkind,sqlite,memory},"
+want() { [[ "$cases" == *",$1,"* ]]; }
+fail() { echo "run_all: $*" >&2; exit 1; }
+
+# 1. The program, built with optimisation.
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail "cmake"
+fi
+cmake --build "$build" --target tavrine2 >/dev/null || fail "build of tavrine2 failed"
+bin="$build/src/tavrine2"
+
+# 2. The data: deterministic, generated once per row count (a stamp holds the generator's
+#    checksum, so a changed generator makes new files). A file with fewer rows holds the
+#    first rows of a larger one: the generator draws the rows in the same order.
+data_file() {  # rows folder encodings -> path of the UTF-8 file
+  local n=$1 dir=$2 enc=$3 stamp
+  stamp="$n $(md5sum "$here/gen_data.py" | cut -d' ' -f1)"
+  if [ ! -f "$dir/rows_utf8.csv" ] || [ "$(cat "$dir/.stamp" 2>/dev/null)" != "$stamp" ]; then
+    echo "generating $n rows into $dir ..." >&2
+    python3 "$here/gen_data.py" --rows "$n" --out "$dir" --encodings "$enc" || fail "gen_data.py"
+    echo "$stamp" >"$dir/.stamp"
+  fi
+  echo "$dir/rows_utf8.csv"
+}
+main_csv=$(data_file "$rows" "$here/data" utf8,utf16le,ansi)
+obo_csv=$(data_file "$obo_rows" "$here/data/rows_$obo_rows" utf8)
+big_csv=""
+if want memory; then big_csv=$(data_file "$big_rows" "$here/data/rows_$big_rows" utf8); fi
+
+# 3. DuckDB for node, into bench/node_modules.
+if want sqlfile && [ ! -d "$here/node_modules/@duckdb/node-api" ]; then
+  (cd "$here" && npm install --no-audit --no-fund --no-package-lock >/dev/null) || fail "npm install"
+fi
+
+# 4. A PostgreSQL server on a loopback port (the test fixture, with the compatibility
+#    schema), and a private HOME whose config.ini points the DB2 kind at it.
+port="${PORT:-$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}"
+work="$(mktemp -d /tmp/tavrine-bench.XXXXXX)"
+chmod 0755 "$work"  # the server runs as another user
+cleanup() {
+  "$root/tests/fixtures/pg_fixture.sh" stop "$work/pg" "$port" >/dev/null 2>&1
+  if [ "${KEEP:-0}" = 1 ]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+"$root/tests/fixtures/pg_fixture.sh" start "$work/pg" "$port" || fail "PostgreSQL did not start"
+home="$work/home"
+mkdir -p "$home/.local/share/Tavrine2" "$home/.config"
+printf '[DB2]\r\nOdbcDriver=PostgreSQL Unicode\r\nConnectionTemplate=DRIVER={%%DRIVER%%};SERVER=%%HOSTNAME%%;PORT=%%PORT%%;DATABASE=%%DATABASE%%;UID=%%USERNAME%%;PWD=%%PASSWORD%%\r\n' \
+  >"$home/.local/share/Tavrine2/config.ini"
+export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config"
+export PGPASSWORD=tavrine-test-pw
+psql_() { psql -X -q -At -h 127.0.0.1 -p "$port" -U tavrine -d tavrine_test -v ON_ERROR_STOP=1 "$@"; }
+db2_logon=(db2_server=tavrine_test db2_protocol=TCPIP db2_hostname=127.0.0.1 db2_port="$port"
+  db2_username=tavrine db2_password=tavrine-test-pw)
+
+# The one table definition every tool loads into; "text" keeps the two date columns as
+# texts (no date conversion in the database).
+columns_typed="id integer, amount decimal(12,2), qty integer, rate decimal(12,6), order_date date, ship_time timestamp, name varchar(100), note varchar(200)"
+columns_text="id integer, amount decimal(12,2), qty integer, rate decimal(12,6), order_date varchar(10), ship_time varchar(19), name varchar(100), note varchar(200)"
+fields_typed='id#INTEGER##|amount#DECIMAL##|qty#INTEGER##|rate#DECIMAL##|order_date#DATE#YYYY-MM-DD#|ship_time#TIMESTAMP#DD/MM/YYYY HH24:MI:SS#|name#VARCHAR##|note#VARCHAR##'
+fields_text='id#INTEGER##|amount#DECIMAL##|qty#INTEGER##|rate#DECIMAL##|order_date#VARCHAR##|ship_time#VARCHAR##|name#VARCHAR##|note#VARCHAR##'
+psql_ -c "create table public.bench_typed ($columns_typed)" -c "create table public.bench_text ($columns_text)" ||
+  fail "tables not created"
+
+# A one-file session: the source as the wizard would set it for this file, the table, the
+# load type (0 Append; a number outside 0-3 leaves the load type empty, which writes plain
+# INSERTs with the one-by-one strategy) and, for "Save To SQL File", the SQL file.
+write_session() {  # path csv table loadtype fields [sqlfile]
+  local sql="${6:-}" save=0
+  [ -n "$sql" ] && save=1
+  cat >"$1" <<EOF
+[Load]
+ConvertType=TxtToTable
+SourceType=Txt
+DestType=Table
+SourceStoreType=File
+SourceFile=$2
+SourceEncodingName=UTF-8
+TxtStartRow=1
+SourceDelimiter=,
+SourceQuotedBy="
+SourceHeader=1
+SourceMultiLine=-1
+SourceColumnCount=8
+DestSchema=public
+DestTable=$3
+LoadType=$4
+SaveToSql=$save
+SaveToSqlFile=$sql
+SqlToSqlEncoding=UTF-8
+DestFields=$5
+LoadRowsType=all
+LoadRows=0
+SkipRows=0
+ErrorsToAllow=0
+EOF
+}
+
+# 5. Timing. Each command runs as a whole process under /usr/bin/time; T_WALL, T_CPU
+#    (user + system) and T_RSS (peak resident KB) describe the last one.
+T_WALL=0 T_CPU=0 T_RSS=0
+timed() {
+  local tf="$work/time.txt" rc
+  /usr/bin/time -f '%e %U %S %M' -o "$tf" "$@" >"$work/last.out" 2>"$work/last.err"
+  rc=$?
+  read -r T_WALL u s T_RSS < <(tail -n 1 "$tf")
+  T_CPU=$(awk -v a="$u" -v b="$s" 'BEGIN { printf "%.2f", a + b }')
+  return $rc
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+declare -A WALL CPU RSS NROWS
+record() {  # case rows walls... (after the walls: cpus after "--", rss after "--")
+  local name=$1 n=$2
+  shift 2
+  local walls=() cpus=() rss=() part=0
+  for v in "$@"; do
+    if [ "$v" = "--" ]; then part=$((part + 1)); continue; fi
+    case $part in 0) walls+=("$v") ;; 1) cpus+=("$v") ;; 2) rss+=("$v") ;; esac
+  done
+  WALL[$name]=$(printf '%s\n' "${walls[@]}" | median)
+  CPU[$name]=$(printf '%s\n' "${cpus[@]}" | median)
+  RSS[$name]=$(printf '%s\n' "${rss[@]}" | sort -n | tail -n 1)
+  NROWS[$name]=$n
+  printf '  %-34s median %8.2f s  cpu %8.2f s  peak %7.1f MB  (runs: %s)\n' "$name" "${WALL[$name]}" \
+    "${CPU[$name]}" "$(awk -v k="${RSS[$name]}" 'BEGIN { print k / 1024 }')" "${walls[*]}" >&2
+}
+
+warm() { cat "$@" >/dev/null; }
+
+# tavrine2 on a session into a table, RUNS times: each run starts from an empty table and
+# must import every row (exit code 0, the rows in the table).
+run_tavrine() {  # case session table rows [extra args...]
+  local name=$1 session=$2 table=$3 n=$4
+  shift 4
+  local walls=() cpus=() rss=()
+  for _ in $(seq "$runs"); do
+    [ -n "$table" ] && psql_ -c "truncate $table" -c checkpoint
+    timed "$bin" "$@" session="$session" logfile="$work/$name.log"
+    local rc=$?
+    [ "$rc" = 0 ] || fail "$name: tavrine2 ended with $rc (log $work/$name.log): $(tail -n 5 "$work/$name.log")"
+    if [ -n "$table" ]; then
+      local got
+      got=$(psql_ -c "select count(*) from $table")
+      [ "$got" = "$n" ] || fail "$name: $got rows in $table, expected $n"
+    fi
+    walls+=("$T_WALL") cpus+=("$T_CPU") rss+=("$T_RSS")
+  done
+  record "$name" "$n" "${walls[@]}" -- "${cpus[@]}" -- "${rss[@]}"
+}
+
+# psql's \copy of the same file into the same table, RUNS times. The time stamps are
+# written day first: the session's DateStyle says so.
+run_copy() {  # case csv table rows
+  local name=$1 csv=$2 table=$3 n=$4 walls=() cpus=() rss=()
+  for _ in $(seq "$runs"); do
+    psql_ -c "truncate $table" -c checkpoint
+    PGOPTIONS='-c datestyle=ISO,DMY' timed psql -X -q -h 127.0.0.1 -p "$port" -U tavrine -d tavrine_test \
+      -v ON_ERROR_STOP=1 -c "\\copy $table from '$csv' with (format csv, header true)" ||
+      fail "$name: \\copy failed: $(cat "$work/last.err")"
+    local got
+    got=$(psql_ -c "select count(*) from $table")
+    [ "$got" = "$n" ] || fail "$name: $got rows in $table, expected $n"
+    walls+=("$T_WALL") cpus+=("$T_CPU") rss+=("$T_RSS")
+  done
+  record "$name" "$n" "${walls[@]}" -- "${cpus[@]}" -- "${rss[@]}"
+}
+
+results=()  # lines of the final table: what, ours, theirs, goal
+compare() {  # label ours theirs goal
+  results+=("$1|$2|$3|$4")
+}
+
+size_mb=$(awk -v b="$(stat -c %s "$main_csv")" 'BEGIN { printf "%.0f", b / 1e6 }')
+echo "file: $main_csv ($rows rows, $size_mb MB); $runs runs per case, medians" >&2
+warm "$main_csv" "$obo_csv"
+
+# 6. "Save To SQL File" against DuckDB's typed read.
+if want sqlfile; then
+  echo "sqlfile:" >&2
+  write_session "$work/sqlfile.ldr" "$main_csv" bench_typed 0 "$fields_typed" "$work/out.sql"
+  run_tavrine sqlfile "$work/sqlfile.ldr" "" "$rows" "${db2_logon[@]}"
+  grep -q "Total Convert Records: $rows" "$work/sqlfile.log" || fail "sqlfile: not every row converted"
+  rm -f "$work/out.sql" "$work/out.sql.bak"
+  walls=() cpus=() rss=()
+  for _ in $(seq "$runs"); do
+    timed node "$here/duckdb_typed.mjs" "$main_csv" || fail "duckdb: $(cat "$work/last.err")"
+    grep -q "rows=$rows " "$work/last.out" || fail "duckdb: $(cat "$work/last.out")"
+    walls+=("$T_WALL") cpus+=("$T_CPU") rss+=("$T_RSS")
+  done
+  record duckdb_typed "$rows" "${walls[@]}" -- "${cpus[@]}" -- "${rss[@]}"
+  compare "SQL file vs DuckDB read_csv typed, 1 thread" sqlfile duckdb_typed 0.80
+fi
+
+# 7. The DB2 kind on PostgreSQL, values-array, with and without date columns.
+if want db2; then
+  echo "db2 (values-array):" >&2
+  for kind in typed text; do
+    fields_var="fields_$kind"
+    write_session "$work/db2_$kind.ldr" "$main_csv" "bench_$kind" 0 "${!fields_var}"
+    run_tavrine "db2_values_array_$kind" "$work/db2_$kind.ldr" "public.bench_$kind" "$rows" "${db2_logon[@]}"
+    run_copy "copy_$kind" "$main_csv" "public.bench_$kind" "$rows"
+  done
+  compare "DB2 kind values-array vs \\copy, dates as dates" db2_values_array_typed copy_typed 0.12
+  compare "DB2 kind values-array vs \\copy, dates as texts" db2_values_array_text copy_text 0.12
+fi
+
+# 8. One-by-one: the load type left empty (see write_session) on the smaller file.
+if want obo; then
+  echo "db2 (one-by-one, $obo_rows rows):" >&2
+  for kind in typed text; do
+    fields_var="fields_$kind"
+    write_session "$work/obo_$kind.ldr" "$obo_csv" "bench_$kind" 9 "${!fields_var}"
+    commits=$(psql_ -c "select xact_commit from pg_stat_database where datname = 'tavrine_test'")
+    run_tavrine "db2_one_by_one_$kind" "$work/obo_$kind.ldr" "public.bench_$kind" "$obo_rows" "${db2_logon[@]}"
+    # One-by-one commits every 1000 rows; values-array would commit every group of 100.
+    sleep 1  # the statistics reach the view within a moment
+    commits=$(( $(psql_ -c "select xact_commit from pg_stat_database where datname = 'tavrine_test'") - commits ))
+    [ "$commits" -lt $(( runs * obo_rows / 300 + 200 )) ] ||
+      fail "db2_one_by_one_$kind: $commits commits for $runs runs: not the one-by-one strategy"
+    run_copy "copy_obo_$kind" "$obo_csv" "public.bench_$kind" "$obo_rows"
+  done
+  compare "DB2 kind one-by-one vs \\copy, dates as dates" db2_one_by_one_typed copy_obo_typed 0.01
+  compare "DB2 kind one-by-one vs \\copy, dates as texts" db2_one_by_one_text copy_obo_text 0.01
+fi
+
+# 9. Peak memory at ROWS and BIG_ROWS rows.
+if want memory; then
+  echo "memory:" >&2
+  warm "$big_csv"
+  write_session "$work/mem_small.ldr" "$main_csv" bench_typed 0 "$fields_typed" "$work/mem.sql"
+  write_session "$work/mem_big.ldr" "$big_csv" bench_typed 0 "$fields_typed" "$work/mem.sql"
+  saved_runs=$runs
+  runs=1
+  run_tavrine memory_rows "$work/mem_small.ldr" "" "$rows" "${db2_logon[@]}"
+  rm -f "$work/mem.sql" "$work/mem.sql.bak"
+  run_tavrine memory_big_rows "$work/mem_big.ldr" "" "$big_rows" "${db2_logon[@]}"
+  grep -q "Total Convert Records: $big_rows" "$work/memory_big_rows.log" || fail "memory: not every row converted"
+  rm -f "$work/mem.sql" "$work/mem.sql.bak"
+  runs=$saved_runs
+fi
+
+# 10. The table.
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f", n / s }'; }
+echo
+printf '%-48s %10s %10s %12s %12s %8s %6s  %s\n' "comparison (same file, medians)" "ours s" "theirs s" \
+  "ours rows/s" "their rows/s" "ratio" "goal" "met"
+for line in "${results[@]}"; do
+  IFS='|' read -r label ours theirs goal <<<"$line"
+  r=$(ratio "${WALL[$theirs]}" "${WALL[$ours]}")
+  met=$(awk -v r="$r" -v g="$goal" 'BEGIN { print (r >= g) ? "yes" : "NO" }')
+  printf '%-48s %10.2f %10.2f %12s %12s %8s %6s  %s\n' "$label" "${WALL[$ours]}" "${WALL[$theirs]}" \
+    "$(rate "${NROWS[$ours]}" "${WALL[$ours]}")" "$(rate "${NROWS[$theirs]}" "${WALL[$theirs]}")" "$r" "$goal" "$met"
+done
+echo
+printf '%-48s %10s %10s\n' "peak resident memory of each case" "MB" "cpu s"
+for name in "${!WALL[@]}"; do
+  printf '%-48s %10s %10s\n' "$name" "$(mb "${RSS[$name]}")" "${CPU[$name]}"
+done | sort
+if want memory; then
+  small=${RSS[memory_rows]} big=${RSS[memory_big_rows]}
+  diff_mb=$(awk -v a="$small" -v b="$big" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
+  ok=$(awk -v a="$small" -v b="$big" 'BEGIN { print (b - a <= 1024 && b < 65536) ? "yes" : "NO" }')
+  echo
+  echo "memory: $rows rows $(mb "$small") MB, $big_rows rows $(mb "$big") MB, growth $diff_mb MB" \
+    "(goal: growth <= 1 MB and under 64 MB): $ok"
+fi
