@@ -1,5 +1,7 @@
 #include "USqlCreator.h"
 
+#include <cstring>
+
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
 #include "UDateFormatParser.h"
@@ -26,10 +28,17 @@ bool EqualsCI(QStringView a, QStringView b) {
 }
 
 // The value with "'&" written "&" and line breaks written as blanks; the value itself
-// (shared, not copied) when it holds none of them.
+// (shared, not copied) when it holds none of them. Most values hold no character below
+// the apostrophe other than blanks, so one look at each character settles it.
 QString CleanText(const QString& value) {
-    if (!value.contains(u'\r') && !value.contains(u'\n') && !value.contains(QLatin1String("'&")))
-        return value;
+    const char16_t* p = reinterpret_cast<const char16_t*>(value.utf16());
+    const char16_t* const end = p + value.size();
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c > u'\'') continue;
+        if (c == u'\r' || c == u'\n' || (c == u'\'' && p + 1 < end && p[1] == u'&')) break;
+    }
+    if (p == end) return value;
     QString v = value;
     v.replace(QLatin1String("'&"), QLatin1String("&"));
     for (QChar& c : v)
@@ -45,26 +54,81 @@ QString WithoutQuoteAmp(const QString& value) {
 }
 
 // A date text that stands for no date; the text is compared without regard to case (the
-// callers pass it lower-cased or trimmed).
+// callers pass it lower-cased or trimmed). Texts of other lengths are turned away first.
 bool IsNullDateText(QStringView r) {
-    static const char16_t* const texts[] = {u"",
-                                            u"-",
-                                            u"--",
-                                            u"null",
-                                            u"n/a",
-                                            u"1899-12-31",
-                                            u"1899-12-31 00:00:00",
-                                            u"1900-01-01",
-                                            u"1900-01-01 00:00:00",
-                                            u"0000-00-00 00:00:00.0",
-                                            u"00-00-0000",
-                                            u"0/0/0 0:0:0.0"};
-    for (const char16_t* t : texts)
-        if (EqualsCI(r, QStringView(t))) return true;
-    return false;
+    switch (r.size()) {
+        case 0:
+            return true;
+        case 1:
+            return r == u"-";
+        case 2:
+            return r == u"--";
+        case 3:
+            return EqualsCI(r, u"n/a");
+        case 4:
+            return EqualsCI(r, u"null");
+        case 10:
+            return r == u"1899-12-31" || r == u"1900-01-01" || r == u"00-00-0000";
+        case 13:
+            return r == u"0/0/0 0:0:0.0";
+        case 19:
+            return r == u"1899-12-31 00:00:00" || r == u"1900-01-01 00:00:00";
+        case 21:
+            return r == u"0000-00-00 00:00:00.0";
+        default:
+            return false;
+    }
+}
+
+// A number text that stands for null: empty, dashes and null words (any case).
+bool IsNullNumberText(QStringView r) {
+    switch (r.size()) {
+        case 0:
+            return true;
+        case 1:
+            return r == u"-";
+        case 2:
+            return r == u"--" || EqualsCI(r, u"na");
+        case 3:
+            return EqualsCI(r, u"n/a") || EqualsCI(r, u"nan");
+        case 4:
+            return EqualsCI(r, u"null");
+        default:
+            return false;
+    }
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TSqlLiteral
+
+QString TSqlLiteral::Sql() const {
+    QString sql(SqlSize(), Qt::Uninitialized);
+    WriteSql(sql.data());
+    return sql;
+}
+
+QChar* TSqlLiteral::WriteSql(QChar* out) const {
+    auto copy = [&out](const QString& text) {
+        std::memcpy(static_cast<void*>(out), text.constData(), size_t(text.size()) * sizeof(QChar));
+        out += text.size();
+    };
+    switch (Form) {
+        case fmNull:
+            copy(NullWord);
+            break;
+        case fmQuoted:
+            *out++ = u'\'';
+            copy(Text);
+            *out++ = u'\'';
+            break;
+        case fmBare:
+            copy(Text);
+            break;
+    }
+    return out;
+}
 
 // ---------------------------------------------------------------------------------------
 // TSqlRowTemplate
@@ -106,13 +170,22 @@ qsizetype TSqlRowTemplate::SizeWith(const std::vector<TSqlLiteral>& literals) co
         const TSqlLiteral& lit = literals[i];
         if (!lit.Set) continue;
         const TSlot& s = FSlots[i];
-        size += lit.Text.size() - (lit.WholeExpr ? s.ExprEnd - s.ExprStart : s.PhEnd - s.PhStart);
+        size += lit.SqlSize() - (lit.WholeExpr ? s.ExprEnd - s.ExprStart : s.PhEnd - s.PhStart);
     }
     return size;
 }
 
 void TSqlRowTemplate::AppendTo(QString& out, const std::vector<TSqlLiteral>& literals) const {
-    const QStringView text(FText);
+    // The row's size is known beforehand: the text grows once and the pieces are copied
+    // into place.
+    const qsizetype at = out.size();
+    out.resize(at + SizeWith(literals));
+    QChar* dst = out.data() + at;
+    const QChar* text = FText.constData();
+    auto copy = [&dst, text](qsizetype from, qsizetype to) {
+        std::memcpy(static_cast<void*>(dst), text + from, size_t(to - from) * sizeof(QChar));
+        dst += to - from;
+    };
     qsizetype prev = 0;
     for (size_t i = 0; i < FSlots.size() && i < literals.size(); ++i) {
         const TSqlLiteral& lit = literals[i];
@@ -120,11 +193,11 @@ void TSqlRowTemplate::AppendTo(QString& out, const std::vector<TSqlLiteral>& lit
         const TSlot& s = FSlots[i];
         const qsizetype start = lit.WholeExpr ? s.ExprStart : s.PhStart;
         const qsizetype end = lit.WholeExpr ? s.ExprEnd : s.PhEnd;
-        out.append(text.mid(prev, start - prev));
-        out.append(lit.Text);
+        copy(prev, start);
+        dst = lit.WriteSql(dst);
         prev = end;
     }
-    out.append(text.mid(prev));
+    copy(prev, FText.size());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -223,6 +296,7 @@ void TSqlCreator::Prepare() {
         c.DateFormat = table.DateFormats.Value(c.Name);
         c.NullText = table.NullTexts.Value(c.Name);
     }
+    FEmptyDateText = FHelper->GetEmptyDateText();
     // 5. The placeholder expression of each column.
     FParamExprs.clear();
     for (int i = 0; i < int(FColumns.size()); ++i) {
@@ -328,11 +402,12 @@ QString TSqlCreator::ReplaceValue(const QString& statement, int index, const QSt
     // 1. The literal, and what it takes the place of.
     TSqlLiteral literal;
     MakeLiteral(index, value, literal);
+    const QString text = literal.Sql();
     const QString ph = u':' + FParamNames.at(index);
     const QString& expr = FParamExprs.at(index);
     // 2. One pass over the statement; quoted texts and names are copied as they stand.
     QString out;
-    out.reserve(statement.size() + literal.Text.size());
+    out.reserve(statement.size() + text.size());
     const qsizetype n = statement.size();
     qsizetype i = 0;
     auto boundaryAt = [&](qsizetype end) { return end >= n || !IsNameChar(statement.at(end)); };
@@ -340,7 +415,7 @@ QString TSqlCreator::ReplaceValue(const QString& statement, int index, const QSt
         const QChar c = statement.at(i);
         if (literal.WholeExpr && QStringView(statement).mid(i).startsWith(expr) &&
             (!IsNameChar(expr.back()) || boundaryAt(i + expr.size()))) {
-            out += literal.Text;
+            out += text;
             i += expr.size();
             continue;
         }
@@ -363,7 +438,7 @@ QString TSqlCreator::ReplaceValue(const QString& statement, int index, const QSt
         }
         if (c == u':' && QStringView(statement).mid(i).startsWith(ph) &&
             boundaryAt(i + ph.size())) {
-            out += literal.Text;
+            out += text;
             i += ph.size();
             continue;
         }
@@ -373,11 +448,23 @@ QString TSqlCreator::ReplaceValue(const QString& statement, int index, const QSt
     return out;
 }
 
+void TSqlCreator::SetQuoted(TSqlLiteral& literal, const QString& text) const {
+    literal.Form = TSqlLiteral::fmQuoted;
+    if (text.contains(u'\'')) {
+        literal.Escaped = true;
+        literal.Plain = text;
+        literal.Text = FHelper->EscapeText(text);
+    } else {
+        literal.Text = text;
+    }
+}
+
 void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& literal) {
     const TColumn& column = FColumns.at(size_t(index));
     literal.Set = true;
     literal.WholeExpr = false;
-    literal.Text.resize(0);
+    literal.Escaped = false;
+    literal.Form = TSqlLiteral::fmNull;
     // 2. A column's null text stands for null.
     const bool isNull = IsNullValueTextAt(index, value);
     switch (column.Kind) {
@@ -388,18 +475,14 @@ void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& lite
             const QStringView r = TrimmedView(v);
             if (IsNullDateText(r)) {
                 literal.WholeExpr = true;
-                literal.Text = NullWord;
                 return;
             }
-            if (!EqualsCI(r, FHelper->GetEmptyDateText())) {
-                const QString prepared = PrepareDateAt(index, v);
-                literal.Text.reserve(prepared.size() + 2);
-                literal.Text += u'\'';
-                literal.Text += prepared.contains(u'\'') ? FHelper->EscapeText(prepared) : prepared;
-                literal.Text += u'\'';
+            if (FEmptyDateText.isEmpty() || !EqualsCI(r, FEmptyDateText)) {
+                SetQuoted(literal, PrepareDateAt(index, v));
                 return;
             }
             literal.WholeExpr = true;
+            literal.Form = TSqlLiteral::fmBare;
             literal.Text = r.toString().toLower();
             return;
         }
@@ -413,15 +496,14 @@ void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& lite
             return;
         case ckText:
             // 6. Texts in apostrophes, apostrophes doubled.
-            if (isNull || value == NullWord) {
-                literal.Text = NullWord;
+            if (isNull || value == NullWord) return;
+            if (!value.contains(u'\'')) {
+                literal.Form = TSqlLiteral::fmQuoted;
+                literal.Text = value;
                 return;
             }
-            const QString v = value.contains(QLatin1String("'&")) ? WithoutQuoteAmp(value) : value;
-            literal.Text.reserve(v.size() + 2);
-            literal.Text += u'\'';
-            literal.Text += v.contains(u'\'') ? FHelper->EscapeText(v) : v;
-            literal.Text += u'\'';
+            SetQuoted(literal,
+                      value.contains(QLatin1String("'&")) ? WithoutQuoteAmp(value) : value);
             return;
     }
 }
@@ -435,12 +517,7 @@ void TSqlCreator::NumberLiteral(int index, const QString& value, TSqlLiteral& li
         const qsizetype close = v.indexOf(u')', open + 1);
         v = close < 0 ? v.mid(open + 1) : v.mid(open + 1, close - open - 1);
     }
-    const QStringView r = TrimmedView(v);
-    if (r.isEmpty() || r == u"-" || r == u"--" || EqualsCI(r, u"null") || EqualsCI(r, u"n/a") ||
-        EqualsCI(r, u"na") || EqualsCI(r, u"nan")) {
-        literal.Text = NullWord;
-        return;
-    }
+    if (IsNullNumberText(TrimmedView(v))) return;
     try {
         literal.Text = ParseNumber(index, v, true);
     } catch (const std::exception& e) {
@@ -449,13 +526,11 @@ void TSqlCreator::NumberLiteral(int index, const QString& value, TSqlLiteral& li
     // Only a well-formed number is written without quotes.
     if (!TNumberFormatParser::IsSqlNumber(literal.Text))
         RaiseValueError(index, u'\'' + value + QStringLiteral("' is not a valid number"));
+    literal.Form = TSqlLiteral::fmBare;
 }
 
 void TSqlCreator::BooleanLiteral(int index, const QString& value, TSqlLiteral& literal) {
-    if (value.isEmpty() || value == NullWord) {
-        literal.Text = NullWord;
-        return;
-    }
+    if (value.isEmpty() || value == NullWord) return;
     QString w;
     try {
         w = ParseNumber(index, value, true);
@@ -466,6 +541,7 @@ void TSqlCreator::BooleanLiteral(int index, const QString& value, TSqlLiteral& l
     const qint64 n = w.toLongLong(&ok);
     if (!ok)
         RaiseValueError(index, u'\'' + value + QStringLiteral("' is not a valid integer value"));
+    literal.Form = TSqlLiteral::fmBare;
     literal.Text =
         FPostgres ? (n ? QStringLiteral("true") : QStringLiteral("false")) : QString::number(n);
 }

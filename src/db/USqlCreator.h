@@ -15,11 +15,30 @@ class TDBHelper;
 class TDateFormatParser;
 class TTableStruct;
 
-// The SQL literal of one field value, ready to be spliced into a statement.
+// The value of one field as it goes into a statement: spliced into the statement text as a
+// literal (TSqlRowTemplate::AppendTo), or sent as the value of a parameter.
 struct TSqlLiteral {
+    enum TForm : quint8 {
+        fmNull,    // null
+        fmQuoted,  // a text in apostrophes; Text holds it with its apostrophes escaped
+        fmBare     // SQL text as it stands: a number, a Boolean, a kind's empty-date text
+    };
     QString Text;
+    QString Plain;  // the text itself when escaping changed it (Escaped)
+    TForm Form = fmNull;
     bool Set = false;        // a value was given for the column in this row
     bool WholeExpr = false;  // the literal replaces the column's whole expression (a null date)
+    bool Escaped = false;
+
+    // The literal as SQL text: "null", the text in apostrophes, or the bare text.
+    QString Sql() const;
+    qsizetype SqlSize() const {
+        return Form == fmNull ? 4 : Form == fmQuoted ? Text.size() + 2 : Text.size();
+    }
+    // Writes the SQL text at out (room for SqlSize characters); answers the end.
+    QChar* WriteSql(QChar* out) const;
+    // The value as a parameter takes it (fmQuoted, fmBare): without apostrophes or escaping.
+    const QString& ParamText() const { return Escaped ? Plain : Text; }
 };
 
 // A statement with the places of its column expressions and placeholders. Rows are built
@@ -99,6 +118,7 @@ public:
     bool IsNullValueTextAt(int index, const QString& value) const;
     static bool IsNullDate(const QString& text);
     bool HasLobColumns() const { return !FLobColumns.isEmpty(); }
+    bool IsPostgres() const { return FPostgres; }
     bool HasBinaryLob() const { return FHasBinaryLob; }
     // target "SQL" for literals, "DB" for parameter values. The first value of a column that
     // converts fixes its notation until the next Prepare.
@@ -141,6 +161,7 @@ private:
     };
 
     void EnsureHelper();
+    void SetQuoted(TSqlLiteral& literal, const QString& text) const;
     QString DateExpression(const TColumn& column, const QString& param,
                            const QString& dbType) const;
     void NumberLiteral(int index, const QString& value, TSqlLiteral& literal);
@@ -151,6 +172,7 @@ private:
     std::unique_ptr<TDBHelper> FHelper;
     QString FHelperKind;
     bool FPostgres = false;
+    QString FEmptyDateText;  // the helper's, read once per Prepare
     TNumberFormatParser FNumberParser;
 
     QStringList FParamNames;

@@ -58,7 +58,23 @@ void TFlatFileWriter::OpenFileForAppend() {
 
 void TFlatFileWriter::WriteText(const QString& text) {
     if (!IsFileOpen()) throw Exception(QStringLiteral("File not open: ") + FileName);
-    const QByteArray bytes = EncodeText(EncodingName, text);
+    if (EncodingName == QLatin1String("ANSI")) {
+        FBytes = EncodeText(EncodingName, text);
+    } else {
+        // The same bytes as EncodeText, written into the reused buffer.
+        if (FEncoderFor != EncodingName || !FEncoder.isValid()) {
+            FEncoder = QStringEncoder(
+                EncodingName.contains(QLatin1String("UTF-8"))         ? QStringConverter::Utf8
+                : EncodingName == QLatin1String("Unicode Big Endian") ? QStringConverter::Utf16BE
+                                                                      : QStringConverter::Utf16LE,
+                QStringConverter::Flag::Stateless);
+            FEncoderFor = EncodingName;
+        }
+        FBytes.resize(FEncoder.requiredSpace(text.size()));
+        const char* end = FEncoder.appendToBuffer(FBytes.data(), text);
+        FBytes.resize(end - FBytes.constData());
+    }
+    const QByteArray& bytes = FBytes;
     if (Stream->write(bytes) != bytes.size())
         throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") +
                         Stream->errorString());

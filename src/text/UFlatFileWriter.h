@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
+#include <QStringEncoder>
 #include <memory>
 
 #include "UFileWriter.h"
@@ -28,4 +30,10 @@ public:
 
 protected:
     std::unique_ptr<QFile> Stream;
+
+private:
+    // Unicode encodings are encoded into one buffer that every write reuses.
+    QStringEncoder FEncoder;
+    QString FEncoderFor;  // the EncodingName FEncoder was made for
+    QByteArray FBytes;
 };

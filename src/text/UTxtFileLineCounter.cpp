@@ -171,7 +171,7 @@ qint64 CountFileLines(const QString& fileName) {
 // Line counting:
 // 1. The encoding decides the unit: UTF-16 files count code units (LF 0A 00 / 00 0A),
 //    all others bytes.
-// 2. The file is read in 64 MiB chunks; every LF counts, and every CR that an LF does not
+// 2. The file is read in chunks (ChunkSize); every LF counts, and every CR that an LF does not
 //    follow (old Macintosh line ends), a CR LF pair once even when a chunk cuts it.
 // 3. An unterminated last line counts one more: not when the file ends with a line break,
 //    or with a line break and one NUL byte, or is one NUL byte.

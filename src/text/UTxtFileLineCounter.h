@@ -47,7 +47,10 @@ qint64 CountFileLines(const QString& fileName);
 // units for UTF-16), and an unterminated last line counts too.
 class TTxtFileLineCounter : public TObject {
 public:
-    static constexpr qint64 ChunkSize = 67108864;  // 64 MiB
+    // The bytes mapped (or read) at a time. A mapped chunk is resident while it is
+    // scanned, so the chunk is the size of a reader block: counting a large file then
+    // costs no more memory than reading it.
+    static constexpr qint64 ChunkSize = 4194304;  // 4 MiB
 
     explicit TTxtFileLineCounter(QString fileName) : FileName(std::move(fileName)) {}
     // 0 when the file cannot be opened.
