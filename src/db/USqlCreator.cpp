@@ -46,11 +46,38 @@ QString CleanText(const QString& value) {
     return v;
 }
 
+// dst := text, in dst's own buffer when it has the room: a literal then holds no share of
+// the reader's value, so neither has to allocate when the next row overwrites it.
+void AssignText(QString& dst, QStringView text) {
+    if (dst.isDetached() && dst.capacity() >= text.size()) {
+        dst.resize(text.size());
+        std::memcpy(static_cast<void*>(dst.data()), text.data(),
+                    size_t(text.size()) * sizeof(QChar));
+    } else {
+        dst = text.toString();
+    }
+}
+
 // The value with "'&" written "&".
 QString WithoutQuoteAmp(const QString& value) {
     QString v = value;
     v.replace(QLatin1String("'&"), QLatin1String("&"));
     return v;
+}
+
+// text equals the literal; the literal's length is known when compiling, so nothing is
+// measured or scanned at run time before the lengths are compared.
+template <qsizetype N>
+bool Is(QStringView text, const char16_t (&literal)[N]) {
+    return text.size() == N - 1 &&
+           std::memcmp(text.data(), literal, size_t(N - 1) * sizeof(char16_t)) == 0;
+}
+
+// The same without regard to letter case.
+template <qsizetype N>
+bool IsCI(QStringView text, const char16_t (&literal)[N]) {
+    return text.size() == N - 1 &&
+           text.compare(QStringView(literal, N - 1), Qt::CaseInsensitive) == 0;
 }
 
 // A date text that stands for no date; the text is compared without regard to case (the
@@ -60,21 +87,21 @@ bool IsNullDateText(QStringView r) {
         case 0:
             return true;
         case 1:
-            return r == u"-";
+            return Is(r, u"-");
         case 2:
-            return r == u"--";
+            return Is(r, u"--");
         case 3:
-            return EqualsCI(r, u"n/a");
+            return IsCI(r, u"n/a");
         case 4:
-            return EqualsCI(r, u"null");
+            return IsCI(r, u"null");
         case 10:
-            return r == u"1899-12-31" || r == u"1900-01-01" || r == u"00-00-0000";
+            return Is(r, u"1899-12-31") || Is(r, u"1900-01-01") || Is(r, u"00-00-0000");
         case 13:
-            return r == u"0/0/0 0:0:0.0";
+            return Is(r, u"0/0/0 0:0:0.0");
         case 19:
-            return r == u"1899-12-31 00:00:00" || r == u"1900-01-01 00:00:00";
+            return Is(r, u"1899-12-31 00:00:00") || Is(r, u"1900-01-01 00:00:00");
         case 21:
-            return r == u"0000-00-00 00:00:00.0";
+            return Is(r, u"0000-00-00 00:00:00.0");
         default:
             return false;
     }
@@ -86,13 +113,13 @@ bool IsNullNumberText(QStringView r) {
         case 0:
             return true;
         case 1:
-            return r == u"-";
+            return Is(r, u"-");
         case 2:
-            return r == u"--" || EqualsCI(r, u"na");
+            return Is(r, u"--") || IsCI(r, u"na");
         case 3:
-            return EqualsCI(r, u"n/a") || EqualsCI(r, u"nan");
+            return IsCI(r, u"n/a") || IsCI(r, u"nan");
         case 4:
-            return EqualsCI(r, u"null");
+            return IsCI(r, u"null");
         default:
             return false;
     }
@@ -455,7 +482,7 @@ void TSqlCreator::SetQuoted(TSqlLiteral& literal, const QString& text) const {
         literal.Plain = text;
         literal.Text = FHelper->EscapeText(text);
     } else {
-        literal.Text = text;
+        AssignText(literal.Text, text);
     }
 }
 
@@ -499,7 +526,7 @@ void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& lite
             if (isNull || value == NullWord) return;
             if (!value.contains(u'\'')) {
                 literal.Form = TSqlLiteral::fmQuoted;
-                literal.Text = value;
+                AssignText(literal.Text, value);
                 return;
             }
             SetQuoted(literal,
@@ -509,6 +536,16 @@ void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& lite
 }
 
 void TSqlCreator::NumberLiteral(int index, const QString& value, TSqlLiteral& literal) {
+    // Most values of a column in the plain notation are SQL numbers already: the notation's
+    // rewriting gives them back unchanged (no line break, bracket, blank, quote or comma is
+    // in them, and no null word is a number).
+    TColumn& column = FColumns[size_t(index)];
+    if (column.Number == nfNormal && TNumberFormatParser::IsSqlNumber(value)) {
+        column.NumberConfirmed = true;
+        AssignText(literal.Text, value);
+        literal.Form = TSqlLiteral::fmBare;
+        return;
+    }
     // 5. Line breaks become blanks; a number in round brackets is the number inside them;
     //    null words and dashes are null.
     QString v = CleanText(value);
@@ -519,7 +556,7 @@ void TSqlCreator::NumberLiteral(int index, const QString& value, TSqlLiteral& li
     }
     if (IsNullNumberText(TrimmedView(v))) return;
     try {
-        literal.Text = ParseNumber(index, v, true);
+        AssignText(literal.Text, ParseNumber(index, v, true));
     } catch (const std::exception& e) {
         RaiseValueError(index, ExceptionMessage(e));
     }
