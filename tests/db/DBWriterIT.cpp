@@ -20,7 +20,9 @@
 #include "UFileSourceOptions.h"
 #include "UGridDataConverter.h"
 #include "URttiUtil.h"
+#include "USqlCreator.h"
 #include "USqlExecutor.h"
+#include "UTableStruct.h"
 #include "UTableCreator.h"
 #include "UTableDestOptions.h"
 #include "UUniConnection.h"
@@ -279,6 +281,81 @@ TEST_F(DBWriterIT, DatesNumbersNullsAndQuotesConvertAlikeInBothStrategies) {
                   expected)
             << run.loadType;
     }
+}
+
+// Groups send their values as parameters of one prepared statement: each value must land
+// as its literal would (a decimal keeps its digits and is rounded by the column like a
+// decimal constant, an empty text stays an empty text, null texts and null dates are null).
+// The literal statements of the SQL file, run on the server, are the reference.
+TEST_F(DBWriterIT, GroupValuesGoAsParametersAndLandAsTheirLiteralsWould) {
+    const QString columns =
+        "id integer, i integer, d decimal(12,2), f double precision, dt date, ts timestamp, "
+        "t varchar(40)";
+    CreateTable("w_bound", columns);
+    CreateTable("w_literal", columns);
+    const QList<QStringList> rows = {
+        {"1", "12.5", "1.005", "1.5e3", "02/01/2014", "2014-01-02 03:04:05", "it's"},
+        {"2", "007", "-0.125", "-2", "N/A", "-", "a'&b"},
+        {"3", "N/A", "(3.14159)", "1e-3", "31/12/1999", "1999-12-31 23:59:59", ""},
+        {"4", "-7", "999.999", "0.5", "1900-01-01", "2000-02-29 12:00:00", "x\r\ny"}};
+    auto dest = Dest("w_bound", "Append");
+    dest->AddFieldAsStored({"id", "", ""});
+    dest->AddFieldAsStored({"i", "", ""});
+    dest->AddFieldAsStored({"d", "", ""});
+    dest->AddFieldAsStored({"f", "", ""});
+    dest->AddFieldAsStored({"dt", "DD/MM/YYYY", ""});
+    dest->AddFieldAsStored({"ts", "YYYY-MM-DD HH24:MI:SS", ""});
+    dest->AddFieldAsStored({"t", "", ""});
+    TUniDBWriter* writer = PreparedWriter(dest.get());
+    QStringList sent;
+    const TWriteLog log = WriteRows(writer, rows, [&] {
+        auto* executor = dynamic_cast<TValuesArrayExecutor*>(writer->Executor());
+        ASSERT_NE(executor, nullptr);
+        EXPECT_TRUE(executor->BindsValues());
+        executor->OnBatchSql = [&](const QString& sql) { sent << sql; };
+    });
+    EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
+        << (log.WriteErrors + log.SetErrors).join("\n").toStdString();
+    ASSERT_EQ(sent.size(), 1);
+    for (const char* value : {"12.5", "1.005", "it's", "2014"})
+        EXPECT_FALSE(sent[0].contains(value)) << value << " in " << sent[0].toStdString();
+
+    TSqlCreator creator;
+    creator.SetTableStruct(dest->TableStruct());
+    QString insert = creator.GetWriteSql();
+    insert.replace("\"w_bound\"", "\"w_literal\"");
+    for (const QStringList& row : rows) {
+        QString sql = insert;
+        for (int i = 0; i < row.size(); ++i) sql = creator.ReplaceValue(sql, i, row[i]);
+        Admin->ExecSQL(sql);
+    }
+    const QString select = "select id, i, d, f, dt, ts, t from %1 order by id";
+    const QStringList bound = Rows(select.arg("w_bound"));
+    EXPECT_EQ(bound, Rows(select.arg("w_literal")));
+    EXPECT_EQ(bound.value(0), "1|13|1.01|1500|2014-01-02|2014-01-02 03:04:05|it's");
+    EXPECT_EQ(bound.value(2), "3||3.14|0.001|1999-12-31|1999-12-31 23:59:59|");
+}
+
+// A table too wide for one statement's parameters sends its groups as literal text.
+TEST_F(DBWriterIT, GroupsOfTablesTooWideForParametersGoAsLiteralText) {
+    QStringList names = {"id integer"};
+    for (int c = 1; c < 400; ++c) names << "c" + QString::number(c) + " integer";
+    CreateTable("w_wide", names.join(", "));
+    QList<QStringList> rows;
+    for (int id = 1; id <= 3; ++id) {
+        QStringList row = {QString::number(id)};
+        for (int c = 1; c < 400; ++c) row << QString::number(id * c);
+        rows << row;
+    }
+    auto dest = Dest("w_wide", "Append");
+    TUniDBWriter* writer = PreparedWriter(dest.get());
+    const TWriteLog log = WriteRows(writer, rows, [&] {
+        auto* executor = dynamic_cast<TValuesArrayExecutor*>(writer->Executor());
+        ASSERT_NE(executor, nullptr);
+        EXPECT_FALSE(executor->BindsValues());
+    });
+    EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty());
+    EXPECT_EQ(Rows("select count(*), sum(id), sum(c399) from w_wide"), QStringList({"3|6|2394"}));
 }
 
 TEST_F(DBWriterIT, TextInANumberColumnIsRejectedAsARowAndTheTableIsUnharmed) {

@@ -8,6 +8,8 @@
 namespace {
 // Texts longer than this go as long texts (DB2 caps VARGRAPHIC parameters near here).
 constexpr SQLULEN MaxShortText = 16000;
+// The most digits of a decimal type (DB2's DECIMAL).
+constexpr SQLULEN MaxDecimalDigits = 31;
 
 SQLULEN GrowCapacity(SQLULEN current, SQLULEN needed) {
     SQLULEN capacity = current ? current : 64;
@@ -17,6 +19,23 @@ SQLULEN GrowCapacity(SQLULEN current, SQLULEN needed) {
 
 bool IsLongTextType(TFieldType type) {
     return IsClobFieldType(type);
+}
+
+// Precision and scale of a decimal number text: its digits, and the digits after ".".
+void DecimalShape(const QString& text, SQLULEN& precision, SQLSMALLINT& scale) {
+    SQLULEN digits = 0;
+    SQLSMALLINT fraction = 0;
+    bool point = false;
+    for (QChar c : text) {
+        if (c == u'.') {
+            point = true;
+        } else if (c >= u'0' && c <= u'9') {
+            ++digits;
+            if (point) ++fraction;
+        }
+    }
+    precision = qMax<SQLULEN>(digits, 1);
+    scale = fraction;
 }
 }  // namespace
 
@@ -30,6 +49,18 @@ void TUniParam::SetAsString(const QString& value) {
     DataType = ftString;
     FKind = TKind::Text;
     FText = value;
+}
+
+void TUniParam::SetAsText(QStringView value, TFieldType type) {
+    DataType = type;
+    FKind = TKind::Text;
+    if (FText.isDetached() && FText.capacity() >= value.size()) {
+        FText.resize(value.size());
+        std::memcpy(static_cast<void*>(FText.data()), value.data(),
+                    size_t(value.size()) * sizeof(QChar));
+    } else {
+        FText = value.toString();
+    }
 }
 
 void TUniParam::SetAsWideString(const QString& value) {
@@ -147,16 +178,34 @@ TUniParam::TBinding TUniParam::Stage() {
             b.CType = SQL_C_WCHAR;
             b.SqlType = (IsLongTextType(DataType) || length > MaxShortText) ? SQL_WLONGVARCHAR
                                                                             : SQL_WVARCHAR;
+            b.ColumnSize = FTextCapacity;
             // A null of a known non-text type goes as that type.
             if (isNull) {
                 if (DataType == ftInteger || DataType == ftSmallint || DataType == ftLargeint)
                     b.SqlType = SQL_BIGINT;
                 else if (DataType == ftFloat)
                     b.SqlType = SQL_DOUBLE;
-                else if (IsBlobFieldType(DataType))
+                else if (DataType == ftBCD) {
+                    b.SqlType = SQL_DECIMAL;
+                    b.ColumnSize = MaxDecimalDigits;
+                } else if (IsBlobFieldType(DataType))
                     b.SqlType = SQL_LONGVARBINARY;
+            } else if (DataType == ftBCD) {
+                // A number as text (SetAsText): the driver reads it as a decimal of exactly
+                // its digits.
+                b.SqlType = SQL_DECIMAL;
+                DecimalShape(FText, b.ColumnSize, b.Digits);
+                // Longer than any decimal type: the database reads a floating-point number.
+                if (b.ColumnSize > MaxDecimalDigits) {
+                    b.SqlType = SQL_DOUBLE;
+                    b.ColumnSize = FTextCapacity;
+                    b.Digits = 0;
+                }
+            } else if (DataType == ftFloat) {
+                b.SqlType = SQL_DOUBLE;
+            } else if (DataType == ftInteger) {
+                b.SqlType = SQL_INTEGER;
             }
-            b.ColumnSize = FTextCapacity;
             b.Buffer = buffer;
             b.BufferLength = SQLLEN((FTextCapacity + 1) * sizeof(SQLWCHAR));
             break;

@@ -31,7 +31,12 @@ public:
     void Clear();  // null, type kept
     bool IsNull() const { return FKind == TKind::Null; }
 
-    void SetAsString(const QString& value);      // ftString
+    void SetAsString(const QString& value);  // ftString
+    // A text copied into the parameter's own buffer (nothing shared with the caller's
+    // string). type says how the database takes it: ftString a text of the column's type;
+    // ftBCD a decimal number written with "." (its precision and scale those of the text,
+    // as a decimal literal has them); ftFloat a floating-point number; ftInteger an integer.
+    void SetAsText(QStringView value, TFieldType type = ftString);
     void SetAsWideString(const QString& value);  // ftWideString
     void SetAsInteger(int value);                // ftInteger
     void SetAsLargeInt(qint64 value);            // ftLargeint
