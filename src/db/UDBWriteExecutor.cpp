@@ -1,6 +1,7 @@
 #include "UDBWriteExecutor.h"
 
 #include <QLocale>
+#include <charconv>
 
 #include "UAnsiEncoding.h"
 #include "UDBHelper.h"
@@ -27,10 +28,37 @@ bool StrToBoolDef(const QString& text, bool def) {
     return ok ? n != 0 : def;
 }
 
-// A floating-point number written with the user's decimal separator, or with ".".
-bool ReadFloat(const QString& text, double& value) {
+// A decimal number of at most 63 characters written with "." ("-12.5", "007", "3."):
+// read directly, correctly rounded, as the locale reads it where "." is its decimal point.
+bool ReadPlainDecimal(QStringView text, double& value) {
+    char buffer[64];
+    const qsizetype n = text.size();
+    if (n == 0 || n >= qsizetype(sizeof buffer)) return false;
+    bool digits = false, point = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else if (!(c == u'-' && i == 0)) {
+            return false;
+        }
+        buffer[i] = char(c);
+    }
+    if (!digits) return false;
+    const auto result = std::from_chars(buffer, buffer + n, value);
+    return result.ec == std::errc() && result.ptr == buffer + n;
+}
+
+// A floating-point number written with the user's decimal separator, or with ".". The
+// caller keeps the user's locale: asking the system for it costs more than reading the
+// number. plainPoint: the locale writes "." as its decimal point and groups with another
+// character, so a plain decimal text means the same to it as to the direct reading.
+bool ReadFloat(const QLocale& locale, bool plainPoint, const QString& text, double& value) {
+    if (plainPoint && ReadPlainDecimal(text, value)) return true;
     bool ok = false;
-    value = QLocale::system().toDouble(text, &ok);
+    value = locale.toDouble(text, &ok);
     if (!ok) value = text.toDouble(&ok);
     return ok;
 }
@@ -104,6 +132,11 @@ void TOneByOneExecutor::SetQuery(TUniQuery* query) {
 
 void TOneByOneExecutor::Prepare() {
     TUniConnection* connection = FQuery->Connection();
+    // The user's locale by its name: the same numbers, without the system locale being
+    // asked for its separators at every value.
+    FLocale = QLocale(QLocale::system().name());
+    FPlainPoint = FLocale.decimalPoint() == QLatin1String(".") &&
+                  FLocale.groupSeparator() != QLatin1String(".");
     FProviderName = connection->ProviderName.toLower();
     FUseCommitInterval = FHelper->UseCommitInterval();
     FCommitInterval = qMax(1, FHelper->GetCommitInterval());
@@ -148,7 +181,7 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
         if (w.size() > 9) {
             // Beyond what a 32-bit integer holds for sure: the database reads the text.
             QString plain = w;
-            plain.replace(QLocale::system().decimalPoint(), QStringLiteral("."));
+            plain.replace(FLocale.decimalPoint(), QStringLiteral("."));
             const bool number = TNumberFormatParser::IsSqlNumber(plain);
             FCreator->NumberAccepted(index, number);
             if (!number)
@@ -174,14 +207,14 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
         }
     }
     double d = 0;
-    const bool ok = ReadFloat(w, d);
+    const bool ok = ReadFloat(FLocale, FPlainPoint, w, d);
     FCreator->NumberAccepted(index, ok);
     if (!ok)
         throw Exception(u'\'' + given + QStringLiteral("' is not a valid floating point value"));
     if (SignificantDigits(w) > 15) {
         // More digits than a double keeps (large decimals): the database reads the text.
         QString plain = w;
-        plain.replace(QLocale::system().decimalPoint(), QStringLiteral("."));
+        plain.replace(FLocale.decimalPoint(), QStringLiteral("."));
         param->SetAsString(plain);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -78,6 +79,8 @@ private:
     std::vector<TUniParam*> FParams;
     std::vector<TFieldType> FFieldTypes;
     QString FDateLog;
+    QLocale FLocale;  // the user's, read once per run
+    bool FPlainPoint = true;
 };
 
 // Rows sent 100 at a time in one multi-row INSERT; a group that fails is retried row by
