@@ -96,9 +96,13 @@ void TSqliteDateFormatParser::NormalizeValue() {
             throw Exception(u'\'' + original + QStringLiteral("' does not match the date format ") +
                             FFormatSetting);
     }
-    if (name != FShapeName) {
-        FShapeName = name;
-        FShape = ShapeOf(name);
-    }
-    FValue = IsoText(value, FShape);
+    FValue = IsoText(value, ShapeFor(name));
+}
+
+const TSqliteDateFormatParser::TShape& TSqliteDateFormatParser::ShapeFor(
+    const QString& formatName) {
+    for (const auto& entry : FShapes)
+        if (entry.first == formatName) return entry.second;
+    FShapes.emplace_back(formatName, ShapeOf(formatName));
+    return FShapes.back().second;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "UDB2DateFormatParser.h"
 
 // The date format parser of SQLite destinations. SQLite has no conversion function that
@@ -30,7 +33,8 @@ private:
     static TShape ShapeOf(const QString& formatName);
     static QString IsoText(const QDateTime& value, const TShape& shape);
 
-    // The shape of the format last written, worked out once per format, not per value.
-    QString FShapeName;
-    TShape FShape;
+    // The shape of each format written so far, worked out once per format, not per value
+    // (a table's date columns take turns, so one remembered format would not do).
+    std::vector<std::pair<QString, TShape>> FShapes;
+    const TShape& ShapeFor(const QString& formatName);
 };
