@@ -34,7 +34,7 @@ void TFlatFileWriter::OpenFile() {
                             QStringLiteral("\" to \"") + bak + u'"');
     }
     auto file = std::make_unique<QFile>(FileName);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Cannot create file \"") + FileName +
                         QStringLiteral("\". ") + file->errorString());
     Stream = std::move(file);
@@ -50,7 +50,7 @@ void TFlatFileWriter::OpenFileForAppend() {
     CloseFile();
     ForceFileFolder();
     auto file = std::make_unique<QFile>(FileName);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Cannot open file \"") + FileName + QStringLiteral("\". ") +
                         file->errorString());
     Stream = std::move(file);
@@ -58,10 +58,11 @@ void TFlatFileWriter::OpenFileForAppend() {
 
 void TFlatFileWriter::WriteText(const QString& text) {
     if (!IsFileOpen()) throw Exception(QStringLiteral("File not open: ") + FileName);
+    const qsizetype at = FBytes.size();
     if (EncodingName == QLatin1String("ANSI")) {
-        FBytes = EncodeText(EncodingName, text);
+        FBytes += EncodeText(EncodingName, text);
     } else {
-        // The same bytes as EncodeText, written into the reused buffer.
+        // The same bytes as EncodeText, written into the waiting bytes.
         if (FEncoderFor != EncodingName || !FEncoder.isValid()) {
             FEncoder = QStringEncoder(
                 EncodingName.contains(QLatin1String("UTF-8"))         ? QStringConverter::Utf8
@@ -70,20 +71,33 @@ void TFlatFileWriter::WriteText(const QString& text) {
                 QStringConverter::Flag::Stateless);
             FEncoderFor = EncodingName;
         }
-        FBytes.resize(FEncoder.requiredSpace(text.size()));
-        const char* end = FEncoder.appendToBuffer(FBytes.data(), text);
+        FBytes.resize(at + FEncoder.requiredSpace(text.size()));
+        const char* end = FEncoder.appendToBuffer(FBytes.data() + at, text);
         FBytes.resize(end - FBytes.constData());
     }
-    const QByteArray& bytes = FBytes;
-    if (Stream->write(bytes) != bytes.size())
+    if (FBytes.size() >= WriteChunk) WriteBytes();
+}
+
+void TFlatFileWriter::WriteBytes() {
+    if (FBytes.isEmpty()) return;
+    const qint64 written = Stream->write(FBytes);
+    const bool complete = written == FBytes.size();
+    FBytes.resize(0);
+    if (!complete)
         throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") +
                         Stream->errorString());
 }
 
 void TFlatFileWriter::CloseFile() {
     if (!Stream) return;
+    // The waiting bytes go first; a failure is raised once the file is closed.
+    bool flushed = true;
+    if (!FBytes.isEmpty()) {
+        flushed = Stream->write(FBytes) == FBytes.size();
+        FBytes.resize(0);
+    }
     std::unique_ptr<QFile> file = std::move(Stream);
-    const bool flushed = file->flush();
+    flushed = file->flush() && flushed;
     const QString error = file->errorString();
     file->close();
     if (!flushed)

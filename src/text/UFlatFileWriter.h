@@ -32,7 +32,11 @@ protected:
     std::unique_ptr<QFile> Stream;
 
 private:
-    // Unicode encodings are encoded into one buffer that every write reuses.
+    // Text is encoded into one buffer of waiting bytes, written to the file when it holds a
+    // chunk (as a buffered file would, with fewer and larger writes) and when the file is
+    // closed.
+    static constexpr qsizetype WriteChunk = 65536;
+    void WriteBytes();
     QStringEncoder FEncoder;
     QString FEncoderFor;  // the EncodingName FEncoder was made for
     QByteArray FBytes;
