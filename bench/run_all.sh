@@ -23,15 +23,16 @@
 #            thread (every column read and converted, nothing written);
 #   db2      the DB2 kind pointed at PostgreSQL through psqlODBC (compatibility schema),
 #            values-array strategy ("Append"), into a table with date columns (dates go
-#            through the compatibility TIMESTAMP_FORMAT) and into one with the dates as
-#            texts; each against psql's \copy of the same file into the same table;
+#            through the compatibility TIMESTAMP_FORMAT: the test fixture's, and one that
+#            PostgreSQL inlines) and into one with the dates as texts; each against psql's
+#            \copy of the same file into the same table;
 #   obo      the same with the one-by-one strategy (a smaller file: it writes a row per
 #            round trip), against \copy of that file;
-#   pgkind   the PostgreSQL destination kind (when the build has it), against \copy;
-#   sqlite   the SQLite destination kind (when the build has it), against the sqlite3
-#            shell's .import into the same table;
-#   memory   peak resident memory of tavrine2 for ROWS and BIG_ROWS rows ("Save To SQL
-#            File", so that the database does not set the pace).
+#   pgkind   the PostgreSQL destination kind (dates through to_timestamp), against \copy;
+#   sqlite   the SQLite destination kind (a file), against the sqlite3 shell's .import of
+#            the same file into the same table;
+#   memory   peak resident memory of tavrine2 for ROWS and BIG_ROWS rows: "Save To SQL
+#            File", and the DB2 kind's values-array into the table with dates as texts.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -104,6 +105,62 @@ fields_typed='id#INTEGER##|amount#DECIMAL##|qty#INTEGER##|rate#DECIMAL##|order_d
 fields_text='id#INTEGER##|amount#DECIMAL##|qty#INTEGER##|rate#DECIMAL##|order_date#VARCHAR##|ship_time#VARCHAR##|name#VARCHAR##|note#VARCHAR##'
 psql_ -c "create table public.bench_typed ($columns_typed)" -c "create table public.bench_text ($columns_text)" ||
   fail "tables not created"
+
+# TIMESTAMP_FORMAT on the test server is a stand-in for DB2's built-in function. The test
+# fixture's is a PL/pgSQL function that rewrites the format with four regular expressions for
+# every value. The inlined one does the same rewriting in an immutable function of the format
+# alone, inside an SQL function that PostgreSQL inlines into the statement: with the format
+# a constant, the rewriting runs once when the statement is planned and each value costs one
+# to_timestamp, as close to a built-in as PostgreSQL gets. Same results for every format.
+use_fixture_timestamp_format() {
+  psql_ -q >/dev/null <<'SQL'
+CREATE OR REPLACE FUNCTION timestamp_format(value text, format text) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    f text := upper(format);
+BEGIN
+    IF value IS NULL OR format IS NULL THEN
+        RETURN NULL;
+    END IF;
+    f := regexp_replace(f, 'FF(1[0-2]|[7-9])', 'US', 'g');
+    f := regexp_replace(f, 'FF(?![0-9])', 'US', 'g');
+    f := replace(f, 'NNNNNN', 'US');
+    IF f !~ '(AM|PM)' THEN
+        f := regexp_replace(f, 'HH(?!12|24)', 'HH24', 'g');
+    ELSE
+        f := regexp_replace(f, 'HH(?!12|24)', 'HH12', 'g');
+    END IF;
+    f := replace(f, 'TZR', 'TZH:TZM');
+    RETURN to_timestamp(value, f)::timestamp;
+END
+$$;
+SQL
+}
+use_inlined_timestamp_format() {
+  psql_ -q >/dev/null <<'SQL'
+CREATE OR REPLACE FUNCTION bench_db2_pattern(format text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    f text := upper(format);
+BEGIN
+    IF format IS NULL THEN
+        RETURN NULL;
+    END IF;
+    f := regexp_replace(f, 'FF(1[0-2]|[7-9])', 'US', 'g');
+    f := regexp_replace(f, 'FF(?![0-9])', 'US', 'g');
+    f := replace(f, 'NNNNNN', 'US');
+    IF f !~ '(AM|PM)' THEN
+        f := regexp_replace(f, 'HH(?!12|24)', 'HH24', 'g');
+    ELSE
+        f := regexp_replace(f, 'HH(?!12|24)', 'HH12', 'g');
+    END IF;
+    RETURN replace(f, 'TZR', 'TZH:TZM');
+END
+$$;
+CREATE OR REPLACE FUNCTION timestamp_format(value text, format text) RETURNS timestamp
+LANGUAGE sql STABLE AS $$ SELECT to_timestamp(value, bench_db2_pattern(format))::timestamp $$;
+SQL
+}
 
 # A one-file session: the source as the wizard would set it for this file, the table, the
 # load type (0 Append; a number outside 0-3 leaves the load type empty, which writes plain
@@ -217,6 +274,16 @@ compare() {  # label ours theirs goal
 
 size_mb=$(awk -v b="$(stat -c %s "$main_csv")" 'BEGIN { printf "%.0f", b / 1e6 }')
 echo "file: $main_csv ($rows rows, $size_mb MB); $runs runs per case, medians" >&2
+# The loopback round trip to the server sets the pace of the one-by-one strategy: noted
+# with the figures (pgbench, "select 1", prepared, one client, 3 seconds).
+pgbench_bin=$(ls -d /usr/lib/postgresql/*/bin/pgbench 2>/dev/null | sort -V | tail -n 1)
+round_trip=""
+if [ -n "$pgbench_bin" ]; then
+  echo 'select 1;' >"$work/select1.sql"
+  round_trip=$("$pgbench_bin" -n -c 1 -T 3 -M prepared -f "$work/select1.sql" -h 127.0.0.1 -p "$port" \
+    -U tavrine tavrine_test 2>/dev/null | sed -n 's/^latency average = \([0-9.]*\) ms/\1/p')
+  echo "loopback round trip to the server (pgbench select 1): ${round_trip:-?} ms" >&2
+fi
 warm "$main_csv" "$obo_csv"
 
 # 6. "Save To SQL File" against DuckDB's typed read.
@@ -245,8 +312,50 @@ if want db2; then
     run_tavrine "db2_values_array_$kind" "$work/db2_$kind.ldr" "public.bench_$kind" "$rows" "${db2_logon[@]}"
     run_copy "copy_$kind" "$main_csv" "public.bench_$kind" "$rows"
   done
+  use_inlined_timestamp_format
+  run_tavrine db2_values_array_typed_inlined "$work/db2_typed.ldr" public.bench_typed "$rows" "${db2_logon[@]}"
+  use_fixture_timestamp_format
   compare "DB2 kind values-array vs \\copy, dates as dates" db2_values_array_typed copy_typed 0.12
+  compare "  the same, TIMESTAMP_FORMAT inlined" db2_values_array_typed_inlined copy_typed 0.12
   compare "DB2 kind values-array vs \\copy, dates as texts" db2_values_array_text copy_text 0.12
+fi
+
+# PostgreSQL kind: the same file into the same table, against the same \copy.
+if want pgkind; then
+  echo "pgkind (values-array):" >&2
+  pg_logon=(dbtype=Postgres pg_database=tavrine_test pg_hostname=127.0.0.1 pg_port="$port"
+    pg_username=tavrine pg_password=tavrine-test-pw)
+  write_session "$work/pg_typed.ldr" "$main_csv" bench_typed 0 "$fields_typed"
+  run_tavrine pg_values_array_typed "$work/pg_typed.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
+  [ -n "${WALL[copy_typed]:-}" ] || run_copy copy_typed "$main_csv" public.bench_typed "$rows"
+  compare "PostgreSQL kind values-array vs \\copy" pg_values_array_typed copy_typed 0.12
+fi
+
+# SQLite kind: a database file made for each run, the same table as the shell's.
+if want sqlite; then
+  echo "sqlite:" >&2
+  sqlite_db="$work/bench.db"
+  new_sqlite_db() { rm -f "$sqlite_db" "$sqlite_db-journal" && sqlite3 "$sqlite_db" "create table bench_typed ($columns_typed)"; }
+  sqlite_count() { sqlite3 "$sqlite_db" "select count(*) from bench_typed"; }
+  write_session "$work/sqlite.ldr" "$main_csv" bench_typed 0 "$fields_typed"
+  walls=() cpus=() rss=()
+  for _ in $(seq "$runs"); do
+    new_sqlite_db
+    timed "$bin" dbtype=Sqlite sqlite_database="$sqlite_db" session="$work/sqlite.ldr" logfile="$work/sqlite.log" ||
+      fail "sqlite: tavrine2 ended with an error: $(tail -n 5 "$work/sqlite.log")"
+    [ "$(sqlite_count)" = "$rows" ] || fail "sqlite: $(sqlite_count) rows, expected $rows"
+    walls+=("$T_WALL") cpus+=("$T_CPU") rss+=("$T_RSS")
+  done
+  record sqlite_kind "$rows" "${walls[@]}" -- "${cpus[@]}" -- "${rss[@]}"
+  walls=() cpus=() rss=()
+  for _ in $(seq "$runs"); do
+    new_sqlite_db
+    timed sqlite3 "$sqlite_db" ".import --csv --skip 1 $main_csv bench_typed" || fail "sqlite3 .import failed"
+    [ "$(sqlite_count)" = "$rows" ] || fail "sqlite3 .import: $(sqlite_count) rows, expected $rows"
+    walls+=("$T_WALL") cpus+=("$T_CPU") rss+=("$T_RSS")
+  done
+  record sqlite3_import "$rows" "${walls[@]}" -- "${cpus[@]}" -- "${rss[@]}"
+  compare "SQLite kind vs sqlite3 .import" sqlite_kind sqlite3_import 0.80
 fi
 
 # 8. One-by-one: the load type left empty (see write_session) on the smaller file.
@@ -281,6 +390,12 @@ if want memory; then
   run_tavrine memory_big_rows "$work/mem_big.ldr" "" "$big_rows" "${db2_logon[@]}"
   grep -q "Total Convert Records: $big_rows" "$work/memory_big_rows.log" || fail "memory: not every row converted"
   rm -f "$work/mem.sql" "$work/mem.sql.bak"
+  # The database path: values-array into the table with dates as texts.
+  write_session "$work/mem_db_small.ldr" "$main_csv" bench_text 0 "$fields_text"
+  write_session "$work/mem_db_big.ldr" "$big_csv" bench_text 0 "$fields_text"
+  run_tavrine memory_db_rows "$work/mem_db_small.ldr" public.bench_text "$rows" "${db2_logon[@]}"
+  run_tavrine memory_db_big_rows "$work/mem_db_big.ldr" public.bench_text "$big_rows" "${db2_logon[@]}"
+  psql_ -c "truncate public.bench_text"
   runs=$saved_runs
 fi
 
@@ -288,6 +403,7 @@ fi
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f", n / s }'; }
 echo
+echo "$rows rows ($size_mb MB), one-by-one $obo_rows rows; medians of $runs runs; loopback round trip ${round_trip:-?} ms"
 printf '%-48s %10s %10s %12s %12s %8s %6s  %s\n' "comparison (same file, medians)" "ours s" "theirs s" \
   "ours rows/s" "their rows/s" "ratio" "goal" "met"
 for line in "${results[@]}"; do
@@ -303,10 +419,13 @@ for name in "${!WALL[@]}"; do
   printf '%-48s %10s %10s\n' "$name" "$(mb "${RSS[$name]}")" "${CPU[$name]}"
 done | sort
 if want memory; then
-  small=${RSS[memory_rows]} big=${RSS[memory_big_rows]}
-  diff_mb=$(awk -v a="$small" -v b="$big" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
-  ok=$(awk -v a="$small" -v b="$big" 'BEGIN { print (b - a <= 1024 && b < 65536) ? "yes" : "NO" }')
   echo
-  echo "memory: $rows rows $(mb "$small") MB, $big_rows rows $(mb "$big") MB, growth $diff_mb MB" \
-    "(goal: growth <= 1 MB and under 64 MB): $ok"
+  for pair in "SQL file:memory_rows:memory_big_rows" "DB2 values-array:memory_db_rows:memory_db_big_rows"; do
+    IFS=: read -r label a b <<<"$pair"
+    small=${RSS[$a]} big=${RSS[$b]}
+    diff_mb=$(awk -v a="$small" -v b="$big" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
+    ok=$(awk -v a="$small" -v b="$big" 'BEGIN { print (b - a <= 1024 && b < 65536) ? "yes" : "NO" }')
+    echo "peak memory, $label: $rows rows $(mb "$small") MB, $big_rows rows $(mb "$big") MB," \
+      "growth $diff_mb MB (goal: growth <= 1 MB, under 64 MB): $ok"
+  done
 fi
