@@ -44,6 +44,18 @@ big_rows="${BIG_ROWS:-4000000}"
 obo_rows="${OBO_ROWS:-200000}"
 cases=",${CASES:-sqlfile,db2,obo,pgkind,sqlite,memory},"
 want() { [[ "$cases" == *",$1,"* ]]; }
+# A case whose other tool is missing is left out with a note.
+needs() {
+  for tool in "${@:2}"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "run_all: $tool not found: case $1 left out" >&2
+      cases=${cases//,$1,/,}
+      return
+    fi
+  done
+}
+needs sqlfile node npm
+needs sqlite sqlite3
 fail() { echo "run_all: $*" >&2; exit 1; }
 
 # 1. The program, built with optimisation.
@@ -196,12 +208,19 @@ ErrorsToAllow=0
 EOF
 }
 
-# 5. Timing. Each command runs as a whole process under /usr/bin/time; T_WALL, T_CPU
-#    (user + system) and T_RSS (peak resident KB) describe the last one.
+# 5. Timing. Each command runs as a whole process under /usr/bin/time (wall clock, user
+#    and system seconds, peak resident memory from the child's own resource usage), or
+#    under timed.py where /usr/bin/time is missing (the same figures; the peak of a tool
+#    smaller than the Python launcher then shows the launcher's). T_WALL, T_CPU (user +
+#    system) and T_RSS (peak resident KB) describe the last command.
 T_WALL=0 T_CPU=0 T_RSS=0
 timed() {
   local tf="$work/time.txt" rc
-  /usr/bin/time -f '%e %U %S %M' -o "$tf" "$@" >"$work/last.out" 2>"$work/last.err"
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f '%e %U %S %M' -o "$tf" "$@" >"$work/last.out" 2>"$work/last.err"
+  else
+    python3 "$here/timed.py" "$tf" "$@" >"$work/last.out" 2>"$work/last.err"
+  fi
   rc=$?
   read -r T_WALL u s T_RSS < <(tail -n 1 "$tf")
   T_CPU=$(awk -v a="$u" -v b="$s" 'BEGIN { printf "%.2f", a + b }')
