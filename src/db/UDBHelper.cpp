@@ -83,12 +83,31 @@ void ReopenConnection(TUniConnection* connection) {
 }
 
 bool IsNullText(const QString& text) {
-    return text == QStringLiteral("null") || text == QStringLiteral("(null)");
+    return IsNullText(QStringView(text));
+}
+
+bool IsNullText(QStringView text) {
+    return text == u"null" || text == u"(null)";
 }
 
 bool IsBlankValue(const QString& text) {
-    return text.isEmpty() || text == QStringLiteral("-") || text == QStringLiteral("--") ||
-           text.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0;
+    return IsBlankValue(QStringView(text));
+}
+
+bool IsBlankValue(QStringView text) {
+    // Texts of other lengths are turned away first.
+    switch (text.size()) {
+        case 0:
+            return true;
+        case 1:
+            return text == u"-";
+        case 2:
+            return text == u"--";
+        case 3:
+            return text.compare(u"N/A", Qt::CaseInsensitive) == 0;
+        default:
+            return false;
+    }
 }
 
 QString ParamNameOf(const QString& column) {

@@ -70,8 +70,10 @@ void ReopenConnection(TUniConnection* connection);
 
 // "null" and "(null)", exact case.
 bool IsNullText(const QString& text);
+bool IsNullText(QStringView text);
 // Empty, "-", "--" and "N/A" (any case).
 bool IsBlankValue(const QString& text);
+bool IsBlankValue(QStringView text);
 
 // The parameter name of a column: blanks and punctuation become "_", line breaks go,
 // anything from the first "/" is cut, "p_" in front, at most 28 characters, then "_0".

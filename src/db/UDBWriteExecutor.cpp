@@ -19,8 +19,8 @@ const QString CrLf = QStringLiteral("\r\n");
 
 // A Boolean text as the platform reads one: "true"/"false" in any case, or a number (not
 // zero meaning true); anything else gives the default.
-bool StrToBoolDef(const QString& text, bool def) {
-    const QString t = text.trimmed();
+bool StrToBoolDef(QStringView text, bool def) {
+    const QStringView t = text.trimmed();
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
     if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
     bool ok = false;
@@ -55,7 +55,7 @@ bool ReadPlainDecimal(QStringView text, double& value) {
 // caller keeps the user's locale: asking the system for it costs more than reading the
 // number. plainPoint: the locale writes "." as its decimal point and groups with another
 // character, so a plain decimal text means the same to it as to the direct reading.
-bool ReadFloat(const QLocale& locale, bool plainPoint, const QString& text, double& value) {
+bool ReadFloat(const QLocale& locale, bool plainPoint, QStringView text, double& value) {
     if (plainPoint && ReadPlainDecimal(text, value)) return true;
     bool ok = false;
     value = locale.toDouble(text, &ok);
@@ -85,8 +85,38 @@ bool IsFloatType(TFieldType t) {
     return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftLargeint;
 }
 
+// Only digits, signs, points and exponent letters: a text that the plain notation's
+// rewriting gives back as it stands (no thousands comma, quote or blank in it).
+bool IsPlainNumberText(QStringView text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'e' ||
+              u == u'E'))
+            return false;
+    }
+    return true;
+}
+
+// The integer of a text as QStringView::toInt reads it; one to nine digits with an
+// optional minus are read directly.
+int ReadInt(QStringView text, bool& ok) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const bool negative = p < end && *p == u'-';
+    if (negative) ++p;
+    if (p == end || end - p > 9) return text.toInt(&ok);
+    int n = 0;
+    for (; p < end; ++p) {
+        if (*p < u'0' || *p > u'9') return text.toInt(&ok);
+        n = n * 10 + (*p - u'0');
+    }
+    ok = true;
+    return negative ? -n : n;
+}
+
 // The text between the first "(" and the next ")" when the value holds a "(".
-QString InsideBrackets(const QString& v) {
+QStringView InsideBrackets(QStringView v) {
     const qsizetype open = v.indexOf(u'(');
     if (open < 0) return v;
     const qsizetype close = v.indexOf(u')', open + 1);
@@ -169,30 +199,42 @@ void TOneByOneExecutor::Prepare() {
     FDateLog.clear();
 }
 
-void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
-                                  const QString& text) {
+void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, QStringView text) {
     // 3./5. Blank values are null; a number in round brackets is the number inside them.
-    const QString given = text.trimmed();
+    const QStringView given = text.trimmed();
     if (IsBlankValue(given)) return;
-    QString v = given;
+    QStringView v = given;
     if (v.contains(u'(')) v = InsideBrackets(v);
-    const QString w = FCreator->ParseNumber(index, v, false);
+    // A plain number in a column of the plain notation (its first value fixed that) is what
+    // the notation's rewriting would give back: it is read as it stands.
+    QString converted;
+    QStringView w;
+    if (FCreator->NumberFormatAt(index) == nfNormal && FCreator->NumberDecimalSeparator() == u'.' &&
+        IsPlainNumberText(v)) {
+        w = v;
+    } else {
+        converted = FCreator->ParseNumber(index, v.toString(), false);
+        w = converted;
+    }
     if (IsIntegerType(type)) {
         if (w.size() > 9) {
             // Beyond what a 32-bit integer holds for sure: the database reads the text.
-            QString plain = w;
+            QString plain = w.toString();
             plain.replace(FLocale.decimalPoint(), QStringLiteral("."));
             const bool number = TNumberFormatParser::IsSqlNumber(plain);
             FCreator->NumberAccepted(index, number);
             if (!number)
-                throw Exception(u'\'' + given + QStringLiteral("' is not a valid integer value"));
+                throw Exception(u'\'' + given.toString() +
+                                QStringLiteral("' is not a valid integer value"));
             param->SetAsString(plain);
             return;
         }
         bool ok = false;
-        const int n = w.toInt(&ok);
+        const int n = ReadInt(w, ok);
         FCreator->NumberAccepted(index, ok);
-        if (!ok) throw Exception(u'\'' + given + QStringLiteral("' is not a valid integer value"));
+        if (!ok)
+            throw Exception(u'\'' + given.toString() +
+                            QStringLiteral("' is not a valid integer value"));
         param->SetAsInteger(n);
         return;
     }
@@ -210,10 +252,11 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
     const bool ok = ReadFloat(FLocale, FPlainPoint, w, d);
     FCreator->NumberAccepted(index, ok);
     if (!ok)
-        throw Exception(u'\'' + given + QStringLiteral("' is not a valid floating point value"));
+        throw Exception(u'\'' + given.toString() +
+                        QStringLiteral("' is not a valid floating point value"));
     if (SignificantDigits(w) > 15) {
         // More digits than a double keeps (large decimals): the database reads the text.
-        QString plain = w;
+        QString plain = w.toString();
         plain.replace(FLocale.decimalPoint(), QStringLiteral("."));
         param->SetAsString(plain);
         return;
@@ -221,7 +264,7 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type,
     param->SetAsFloat(d);
 }
 
-void TOneByOneExecutor::SetValue(qint64 row, int index, const QString& text) {
+void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
     TUniParam* param = FParams.at(size_t(index));
     const TFieldType t = FFieldTypes.at(size_t(index));
     try {
@@ -236,9 +279,9 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, const QString& text) {
         if (IsLobFieldType(t)) {
             param->ParamType = ptInput;
             if (IsClobFieldType(t))
-                param->SetAsMemo(text, FUseUnicode || t == ftOraClob ? ftWideMemo : t);
+                param->SetAsMemo(text.toString(), FUseUnicode || t == ftOraClob ? ftWideMemo : t);
             else if (t == ftVarBytes)
-                param->SetAsString(text);
+                param->SetAsText(text, ftString);
             else
                 param->SetAsBytes(TAnsiEncoding::System().Encode(text), t);
             return;
@@ -257,21 +300,21 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, const QString& text) {
         }
         // 6. Dates and times: the value text goes into the statement's conversion function.
         if (IsDateTimeFieldType(t)) {
-            const QString v = text.trimmed();
+            const QStringView v = text.trimmed();
             // The log is read only for the first rows of a run.
             if (row <= 20)
-                FDateLog += FFieldNames.value(index) + QStringLiteral("=>\"") + v +
+                FDateLog += FFieldNames.value(index) + QStringLiteral("=>\"") + v.toString() +
                             QStringLiteral("\"    ");
             if (TSqlCreator::IsNullDate(v)) return;
-            param->SetAsString(FCreator->PrepareDateAt(index, v));
+            param->SetAsText(FCreator->PrepareDateView(index, v, FDateHolder), ftString);
             return;
         }
         // 7. Texts.
         if (FUseUnicode) {
-            param->SetAsWideString(text);
+            param->SetAsText(text, ftWideString);
             param->ParamType = ptInput;
         } else {
-            param->SetAsString(text);
+            param->SetAsText(text, ftString);
         }
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + FFieldNames.value(index) +
@@ -419,7 +462,7 @@ void TValuesArrayExecutor::NewRecord() {
     FRowValueStarts.push_back(qsizetype(FValueStarts.size()));
 }
 
-void TValuesArrayExecutor::SetValue(qint64, int index, const QString& text) {
+void TValuesArrayExecutor::SetValue(qint64, int index, QStringView text) {
     FCreator->MakeLiteral(index, text, FLiterals.at(size_t(index)));
     if (FRowValueStarts.size() == size_t(QueuedRowCount()))
         FRowValueStarts.push_back(qsizetype(FValueStarts.size()));

@@ -32,7 +32,8 @@ public:
     virtual void Prepare() = 0;
     virtual void Finish() = 0;
     virtual void Write(qint64 row) = 0;
-    virtual void SetValue(qint64 row, int index, const QString& text) = 0;
+    // The text is read during the call only (a view into the reader's buffers).
+    virtual void SetValue(qint64 row, int index, QStringView text) = 0;
     virtual void NewRecord() {}
     virtual void SetQuery(TUniQuery* query) { FQuery = query; }
 
@@ -62,14 +63,14 @@ public:
     void Prepare() override;
     void Finish() override;
     void Write(qint64 row) override;
-    void SetValue(qint64 row, int index, const QString& text) override;
+    void SetValue(qint64 row, int index, QStringView text) override;
 
     bool UseUnicode() const { return FUseUnicode; }
     const QString& ProviderName() const { return FProviderName; }
     const QString& DateLog() const { return FDateLog; }
 
 private:
-    void SetNumber(int index, TUniParam* param, TFieldType type, const QString& text);
+    void SetNumber(int index, TUniParam* param, TFieldType type, QStringView text);
 
     QString FProviderName;
     bool FUseUnicode = false;
@@ -81,6 +82,7 @@ private:
     QString FDateLog;
     QLocale FLocale;  // the user's, read once per run
     bool FPlainPoint = true;
+    QString FDateHolder;  // a prepared date
 };
 
 // Rows sent 100 at a time in one multi-row INSERT; a group that fails is retried row by
@@ -104,7 +106,7 @@ public:
     void Finish() override;
     void Flush() override;
     void Write(qint64 row) override;
-    void SetValue(qint64 row, int index, const QString& text) override;
+    void SetValue(qint64 row, int index, QStringView text) override;
     void NewRecord() override;
 
     const QString& ProviderName() const { return FProviderName; }

@@ -28,10 +28,11 @@ bool EqualsCI(QStringView a, QStringView b) {
 }
 
 // The value with "'&" written "&" and line breaks written as blanks; the value itself
-// (shared, not copied) when it holds none of them. Most values hold no character below
-// the apostrophe other than blanks, so one look at each character settles it.
-QString CleanText(const QString& value) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(value.utf16());
+// when it holds none of them, otherwise the cleaned text in buffer. Most values hold no
+// character below the apostrophe other than blanks, so one look at each character
+// settles it.
+QStringView CleanText(QStringView value, QString& buffer) {
+    const char16_t* p = value.utf16();
     const char16_t* const end = p + value.size();
     for (; p < end; ++p) {
         const char16_t c = *p;
@@ -39,11 +40,11 @@ QString CleanText(const QString& value) {
         if (c == u'\r' || c == u'\n' || (c == u'\'' && p + 1 < end && p[1] == u'&')) break;
     }
     if (p == end) return value;
-    QString v = value;
-    v.replace(QLatin1String("'&"), QLatin1String("&"));
-    for (QChar& c : v)
+    buffer = value.toString();
+    buffer.replace(QLatin1String("'&"), QLatin1String("&"));
+    for (QChar& c : buffer)
         if (c == u'\r' || c == u'\n') c = u' ';
-    return v;
+    return buffer;
 }
 
 // dst := text, in dst's own buffer when it has the room: a literal then holds no share of
@@ -59,8 +60,8 @@ void AssignText(QString& dst, QStringView text) {
 }
 
 // The value with "'&" written "&".
-QString WithoutQuoteAmp(const QString& value) {
-    QString v = value;
+QString WithoutQuoteAmp(QStringView value) {
+    QString v = value.toString();
     v.replace(QLatin1String("'&"), QLatin1String("&"));
     return v;
 }
@@ -475,18 +476,18 @@ QString TSqlCreator::ReplaceValue(const QString& statement, int index, const QSt
     return out;
 }
 
-void TSqlCreator::SetQuoted(TSqlLiteral& literal, const QString& text) const {
+void TSqlCreator::SetQuoted(TSqlLiteral& literal, QStringView text) const {
     literal.Form = TSqlLiteral::fmQuoted;
     if (text.contains(u'\'')) {
         literal.Escaped = true;
-        literal.Plain = text;
-        literal.Text = FHelper->EscapeText(text);
+        literal.Plain = text.toString();
+        literal.Text = FHelper->EscapeText(literal.Plain);
     } else {
         AssignText(literal.Text, text);
     }
 }
 
-void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& literal) {
+void TSqlCreator::MakeLiteral(int index, QStringView value, TSqlLiteral& literal) {
     const TColumn& column = FColumns.at(size_t(index));
     literal.Set = true;
     literal.WholeExpr = false;
@@ -498,14 +499,14 @@ void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& lite
         case ckDate: {
             // 3. Dates: a null date replaces the whole conversion expression; any other value
             //    goes into it as a quoted text, its apostrophes doubled.
-            const QString v = isNull ? NullWord : CleanText(value);
+            const QStringView v = isNull ? QStringView(NullWord) : CleanText(value, FCleanBuffer);
             const QStringView r = TrimmedView(v);
             if (IsNullDateText(r)) {
                 literal.WholeExpr = true;
                 return;
             }
             if (FEmptyDateText.isEmpty() || !EqualsCI(r, FEmptyDateText)) {
-                SetQuoted(literal, PrepareDateAt(index, v));
+                SetQuoted(literal, PrepareDateView(index, v, FDateBuffer));
                 return;
             }
             literal.WholeExpr = true;
@@ -515,11 +516,11 @@ void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& lite
         }
         case ckBoolean:
             // 4. Booleans: an integer, or the Boolean word for kinds that want one.
-            BooleanLiteral(index, isNull ? NullWord : value, literal);
+            BooleanLiteral(index, isNull ? QStringView(NullWord) : value, literal);
             return;
         case ckNumeric:
             // 5. Numbers.
-            NumberLiteral(index, isNull ? NullWord : value, literal);
+            NumberLiteral(index, isNull ? QStringView(NullWord) : value, literal);
             return;
         case ckText:
             // 6. Texts in apostrophes, apostrophes doubled.
@@ -529,13 +530,15 @@ void TSqlCreator::MakeLiteral(int index, const QString& value, TSqlLiteral& lite
                 AssignText(literal.Text, value);
                 return;
             }
-            SetQuoted(literal,
-                      value.contains(QLatin1String("'&")) ? WithoutQuoteAmp(value) : value);
+            if (value.contains(QLatin1String("'&")))
+                SetQuoted(literal, WithoutQuoteAmp(value));
+            else
+                SetQuoted(literal, value);
             return;
     }
 }
 
-void TSqlCreator::NumberLiteral(int index, const QString& value, TSqlLiteral& literal) {
+void TSqlCreator::NumberLiteral(int index, QStringView value, TSqlLiteral& literal) {
     // Most values of a column in the plain notation are SQL numbers already: the notation's
     // rewriting gives them back unchanged (no line break, bracket, blank, quote or comma is
     // in them, and no null word is a number).
@@ -548,7 +551,7 @@ void TSqlCreator::NumberLiteral(int index, const QString& value, TSqlLiteral& li
     }
     // 5. Line breaks become blanks; a number in round brackets is the number inside them;
     //    null words and dashes are null.
-    QString v = CleanText(value);
+    QStringView v = CleanText(value, FCleanBuffer);
     const qsizetype open = v.indexOf(u'(');
     if (open >= 0) {
         const qsizetype close = v.indexOf(u')', open + 1);
@@ -556,28 +559,30 @@ void TSqlCreator::NumberLiteral(int index, const QString& value, TSqlLiteral& li
     }
     if (IsNullNumberText(TrimmedView(v))) return;
     try {
-        AssignText(literal.Text, ParseNumber(index, v, true));
+        AssignText(literal.Text, ParseNumber(index, v.toString(), true));
     } catch (const std::exception& e) {
         RaiseValueError(index, ExceptionMessage(e));
     }
     // Only a well-formed number is written without quotes.
     if (!TNumberFormatParser::IsSqlNumber(literal.Text))
-        RaiseValueError(index, u'\'' + value + QStringLiteral("' is not a valid number"));
+        RaiseValueError(index,
+                        u'\'' + value.toString() + QStringLiteral("' is not a valid number"));
     literal.Form = TSqlLiteral::fmBare;
 }
 
-void TSqlCreator::BooleanLiteral(int index, const QString& value, TSqlLiteral& literal) {
+void TSqlCreator::BooleanLiteral(int index, QStringView value, TSqlLiteral& literal) {
     if (value.isEmpty() || value == NullWord) return;
     QString w;
     try {
-        w = ParseNumber(index, value, true);
+        w = ParseNumber(index, value.toString(), true);
     } catch (const std::exception& e) {
         RaiseValueError(index, ExceptionMessage(e));
     }
     bool ok = false;
     const qint64 n = w.toLongLong(&ok);
     if (!ok)
-        RaiseValueError(index, u'\'' + value + QStringLiteral("' is not a valid integer value"));
+        RaiseValueError(
+            index, u'\'' + value.toString() + QStringLiteral("' is not a valid integer value"));
     literal.Form = TSqlLiteral::fmBare;
     literal.Text =
         FPostgres ? (n ? QStringLiteral("true") : QStringLiteral("false")) : QString::number(n);
@@ -593,27 +598,40 @@ bool TSqlCreator::IsNullValueText(const QString& column, const QString& value) c
     return !nullText.isEmpty() && value.toUpper() == nullText.toUpper();
 }
 
-bool TSqlCreator::IsNullValueTextAt(int index, const QString& value) const {
+bool TSqlCreator::IsNullValueTextAt(int index, QStringView value) const {
     const QString& nullText = FColumns.at(size_t(index)).NullText;
     return !nullText.isEmpty() && value.size() == nullText.size() &&
            value.compare(nullText, Qt::CaseInsensitive) == 0;
 }
 
 bool TSqlCreator::IsNullDate(const QString& text) {
-    static const char16_t* const exact[] = {u"",
-                                            u"-",
-                                            u"--",
-                                            u"null",
-                                            u"1899-12-31",
-                                            u"1899-12-31 00:00:00",
-                                            u"1900-01-01",
-                                            u"1900-01-01 00:00:00",
-                                            u"0000-00-00 00:00:00.0",
-                                            u"00-00-0000",
-                                            u"0/0/0 0:0:0.0"};
-    for (const char16_t* t : exact)
-        if (QStringView(text) == QStringView(t)) return true;
-    return EqualsCI(text, u"N/A");
+    return IsNullDate(QStringView(text));
+}
+
+bool TSqlCreator::IsNullDate(QStringView text) {
+    // Texts of other lengths are turned away first.
+    switch (text.size()) {
+        case 0:
+            return true;
+        case 1:
+            return Is(text, u"-");
+        case 2:
+            return Is(text, u"--");
+        case 3:
+            return IsCI(text, u"N/A");
+        case 4:
+            return Is(text, u"null");
+        case 10:
+            return Is(text, u"1899-12-31") || Is(text, u"1900-01-01") || Is(text, u"00-00-0000");
+        case 13:
+            return Is(text, u"0/0/0 0:0:0.0");
+        case 19:
+            return Is(text, u"1899-12-31 00:00:00") || Is(text, u"1900-01-01 00:00:00");
+        case 21:
+            return Is(text, u"0000-00-00 00:00:00.0");
+        default:
+            return false;
+    }
 }
 
 QString TSqlCreator::ParseNumber(int index, const QString& value, const QString& target) {
@@ -654,6 +672,11 @@ QString TSqlCreator::PrepareDate(const QString& column, const QString& value) {
 
 QString TSqlCreator::PrepareDateAt(int index, const QString& value) {
     return FTable->DateFormatParser()->PrepareValue(value, FColumns.at(size_t(index)).DateFormat);
+}
+
+QStringView TSqlCreator::PrepareDateView(int index, QStringView value, QString& holder) {
+    return FTable->DateFormatParser()->PrepareValueView(
+        value, FColumns.at(size_t(index)).DateFormat, holder);
 }
 
 TFieldType TSqlCreator::GetFieldType(int index) const {

@@ -112,11 +112,12 @@ public:
     // The literal of a value for the column at index. A numeric or Boolean column takes only
     // well-formed numbers: anything else raises an error that names the column and the
     // value, and nothing of the value becomes SQL.
-    void MakeLiteral(int index, const QString& value, TSqlLiteral& literal);
+    void MakeLiteral(int index, QStringView value, TSqlLiteral& literal);
 
     bool IsNullValueText(const QString& column, const QString& value) const;
-    bool IsNullValueTextAt(int index, const QString& value) const;
+    bool IsNullValueTextAt(int index, QStringView value) const;
     static bool IsNullDate(const QString& text);
+    static bool IsNullDate(QStringView text);
     bool HasLobColumns() const { return !FLobColumns.isEmpty(); }
     bool IsPostgres() const { return FPostgres; }
     bool HasBinaryLob() const { return FHasBinaryLob; }
@@ -129,6 +130,13 @@ public:
     void NumberAccepted(int index, bool accepted);
     QString PrepareDate(const QString& column, const QString& value);
     QString PrepareDateAt(int index, const QString& value);
+    // PrepareDateAt as a view: the value itself where the kind sends it as it stands,
+    // otherwise the prepared text in holder.
+    QStringView PrepareDateView(int index, QStringView value, QString& holder);
+    // The number notation of the column at index: nfUndefined until its first value.
+    TNumberFormat NumberFormatAt(int index) const { return FColumns.at(size_t(index)).Number; }
+    // The decimal separator that parameter texts of numbers are written with.
+    QChar NumberDecimalSeparator() const { return FNumberParser.DecimalSeparator(); }
     TFieldType GetFieldType(int index) const;
     QString GetParamName(int index) const { return FParamNames.value(index); }
 
@@ -161,11 +169,11 @@ private:
     };
 
     void EnsureHelper();
-    void SetQuoted(TSqlLiteral& literal, const QString& text) const;
+    void SetQuoted(TSqlLiteral& literal, QStringView text) const;
     QString DateExpression(const TColumn& column, const QString& param,
                            const QString& dbType) const;
-    void NumberLiteral(int index, const QString& value, TSqlLiteral& literal);
-    void BooleanLiteral(int index, const QString& value, TSqlLiteral& literal);
+    void NumberLiteral(int index, QStringView value, TSqlLiteral& literal);
+    void BooleanLiteral(int index, QStringView value, TSqlLiteral& literal);
     [[noreturn]] void RaiseValueError(int index, const QString& message) const;
 
     TTableStruct* FTable = nullptr;
@@ -183,4 +191,7 @@ private:
     QStringList FParamExprs;
     bool FHasBinaryLob = false;
     std::vector<TColumn> FColumns;
+    // Scratch texts of MakeLiteral: a cleaned value, a prepared date.
+    QString FCleanBuffer;
+    QString FDateBuffer;
 };

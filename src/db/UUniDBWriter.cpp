@@ -95,6 +95,10 @@ void TUniDBWriter::SetValue(int index, const QString& value) {
     CheckedExecutor()->SetValue(FRowCounter, index, value);
 }
 
+void TUniDBWriter::SetValueView(int index, QStringView value) {
+    CheckedExecutor()->SetValue(FRowCounter, index, value);
+}
+
 void TUniDBWriter::Write() {
     TDBWriteExecutor* executor = CheckedExecutor();
     const qint64 row = FRowCounter++;

@@ -24,6 +24,8 @@ public:
     void AfterWork() override;
     void NewRecord() override;
     void SetValue(int index, const QString& value) override;
+    bool TakesValueViews() override { return true; }
+    void SetValueView(int index, QStringView value) override;
     // The row counter counts every row handed here, also one whose write fails, so that
     // groups stay on multiples of 100 and reported numbers name the rows they mean.
     void Write() override;

@@ -17,7 +17,9 @@ public:
 
     virtual qint64 GetRecNo() { return RecNo; }
     // Used in error messages: " Row " + RecNo (the text reader answers " Line " + line).
-    virtual QString GetPositionDesc() { return QStringLiteral(" Row ") + QString::number(GetRecNo()); }
+    virtual QString GetPositionDesc() {
+        return QStringLiteral(" Row ") + QString::number(GetRecNo());
+    }
     virtual bool GetHasHeader() { return HasHeader; }
     virtual QString GetDescription() {
         return QStringLiteral("DataReader class ") + ClassName() + QStringLiteral("\r\n Desc: ") +
@@ -35,6 +37,13 @@ public:
     virtual QString GetValue(int index) = 0;
     // The value that is to be written (filter and mapping readers override it).
     virtual QString GetFilteredValue(int index) { return GetValue(index); }
+    // GetFilteredValue as a view, for the row loop: readers that keep the current record in
+    // buffers of their own answer a view into them, valid until Next; others put the value
+    // into holder and answer a view of it (valid while holder is not changed).
+    virtual QStringView FilteredValueView(int index, QString& holder) {
+        holder = GetFilteredValue(index);
+        return holder;
+    }
     virtual qint64 GetRecordCount() = 0;
     virtual int GetFieldCount() = 0;
     virtual bool IsRecordCountUnknown() { return false; }

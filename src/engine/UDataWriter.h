@@ -22,6 +22,11 @@ public:
     virtual void AfterWork() {}
     virtual void NewRecord() {}
     virtual void SetValue(int index, const QString& value) {}
+    // Writers that read a value only during the call (and copy what they keep) take it as a
+    // view: the row loop then hands them the reader's own buffers, with no string shared or
+    // copied per value. The others get SetValue.
+    virtual bool TakesValueViews() { return false; }
+    virtual void SetValueView(int index, QStringView value) { SetValue(index, value.toString()); }
     virtual void Write() {}
     // Rows are queued and written in groups; a failure then concerns a whole group.
     virtual bool IsBatchMode() { return false; }

@@ -147,11 +147,16 @@ void TGridDataConverter::Next() {
 void TGridDataConverter::ConvertOneRecord() {
     // 1. A new row.
     FDataWriter->NewRecord();
-    // 2. Each field, as text.
+    // 2. Each field, as text: a view into the reader's buffers for writers that take one.
+    const bool views = FDataWriter->TakesValueViews();
     for (int i = 0; i < ColumnCount; ++i) {
         QString value;
+        QStringView view;
         try {
-            value = FDataReader->GetFilteredValue(i);
+            if (views)
+                view = FDataReader->FilteredValueView(i, FValueHolder);
+            else
+                value = FDataReader->GetFilteredValue(i);
         } catch (const std::exception& e) {
             GlobalLog()->Debug(
                 QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") +
@@ -160,12 +165,15 @@ void TGridDataConverter::ConvertOneRecord() {
             return;
         }
         try {
-            FDataWriter->SetValue(i, value);
+            if (views)
+                FDataWriter->SetValueView(i, view);
+            else
+                FDataWriter->SetValue(i, value);
         } catch (const std::exception& e) {
             GlobalLog()->Debug(
                 QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
                 QString::number(i) + u')');
-            SetValueError(e, i, value);
+            SetValueError(e, i, views ? view.toString() : value);
             return;
         }
     }

@@ -51,4 +51,6 @@ private:
     bool FBadFileStarted = false;
     // BeforeWork of the current writer ran and AfterWork did not yet.
     bool FWorkStarted = false;
+    // What a reader without buffers of its own puts a value into for the row loop.
+    QString FValueHolder;
 };

@@ -199,6 +199,11 @@ TDateFormatParser::TFormatInfo TDateFormatParser::InfoOf(const QString& formatNa
 }
 
 TDateFormatParser::TSettingEntry& TDateFormatParser::EntryOf(const QString& setting) {
+    // A column's setting is a copy of the text the entry was made from: the same data.
+    for (TSettingEntry& entry : FSettings)
+        if (entry.Setting.constData() == setting.constData() &&
+            entry.Setting.size() == setting.size())
+            return entry;
     for (TSettingEntry& entry : FSettings)
         if (entry.Setting == setting) return entry;
     if (FSettings.size() >= 64) FSettings.clear();  // settings come from a few columns
@@ -243,6 +248,24 @@ QString TDateFormatParser::PrepareValue(const QString& value, const QString& for
     // 4. The kind's own rewriting.
     NormalizeValue();
     return FValue;
+}
+
+QStringView TDateFormatParser::PrepareValueView(QStringView value, const QString& formatSetting,
+                                                QString& holder) {
+    if (value.isEmpty()) return value;
+    TSettingEntry& entry = EntryOf(formatSetting);
+    QStringView out;
+    if (!entry.DetectPerRecord && !entry.Info.ExcelKind &&
+        PrepareDirect(entry.Info, value, holder, out))
+        return out;
+    holder = PrepareValue(value.toString(), formatSetting);
+    return holder;
+}
+
+bool TDateFormatParser::PrepareDirect(const TFormatInfo&, QStringView value, QString&,
+                                      QStringView& out) {
+    out = value;
+    return true;
 }
 
 bool TDateFormatParser::ReadSerial(QStringView text, double& serial, bool& hasFraction) const {

@@ -59,6 +59,12 @@ public:
     // The value text to send to the database for the format the user set ("Auto Detect",
     // "Detect Per Record", a catalogue name or a format name).
     QString PrepareValue(const QString& value, const QString& formatSetting);
+    // The same text as PrepareValue, for the row loop: where the kind reads a value of the
+    // resolved format directly (PrepareDirect), the value itself or a text written into
+    // holder, without the value being copied or a date-time made; otherwise PrepareValue's
+    // text, in holder. Value(), FormatSetting() and ResolvedFormat() describe the last
+    // PrepareValue: the direct path leaves them alone.
+    QStringView PrepareValueView(QStringView value, const QString& formatSetting, QString& holder);
     // The date-time a value denotes in a format of the table (given by its format or
     // catalogue name; "Auto Detect" and "Detect Per Record" detect each value's format);
     // 1900-01-01 00:00:00 when the format's pattern does not match. The result is a wall-clock
@@ -101,6 +107,12 @@ protected:
         bool HasZone = false;    // a time-zone offset or GMT / UTC to drop
     };
     TFormatInfo InfoOf(const QString& formatName) const;
+    // The direct path of PrepareValueView, for a non-empty value of a format resolved by
+    // name (neither detected per record nor a spreadsheet number): true with out set to
+    // what PrepareValue would give (the value itself, or a text written into holder); false
+    // to leave the value to PrepareValue. Here NormalizeValue changes nothing.
+    virtual bool PrepareDirect(const TFormatInfo& info, QStringView value, QString& holder,
+                               QStringView& out);
     const TFormatInfo& Info() const { return *FInfo; }
     // Reads a spreadsheet serial number written with "." or the locale's separator.
     bool ReadSerial(QStringView text, double& serial, bool& hasFraction) const;

@@ -25,6 +25,9 @@ public:
     QString GetFieldName(int index) override { return Inner->GetFieldName(index); }
     QString GetValue(int index) override { return Inner->GetValue(index); }
     QString GetFilteredValue(int index) override { return Inner->GetFilteredValue(index); }
+    QStringView FilteredValueView(int index, QString& holder) override {
+        return Inner->FilteredValueView(index, holder);
+    }
     qint64 GetRecordCount() override { return Inner->GetRecordCount(); }
     int GetFieldCount() override { return Inner->GetFieldCount(); }
     QString GetSourceDesc() override { return Inner->GetSourceDesc(); }

@@ -38,3 +38,8 @@ QString TPartColumnDataReader::GetFilteredValue(int index) {
     const int j = InnerIndex(index);
     return j == -1 ? QString() : Inner->GetFilteredValue(j);
 }
+
+QStringView TPartColumnDataReader::FilteredValueView(int index, QString& holder) {
+    const int j = InnerIndex(index);
+    return j == -1 ? QStringView() : Inner->FilteredValueView(j, holder);
+}

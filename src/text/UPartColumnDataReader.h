@@ -18,6 +18,7 @@ public:
     QString GetFieldName(int index) override;
     QString GetValue(int index) override;
     QString GetFilteredValue(int index) override;
+    QStringView FilteredValueView(int index, QString& holder) override;
 
 private:
     // The wrapped reader's index of column index; raises an error for an entry that is not

@@ -48,6 +48,10 @@ void TSqlWriter::SetValue(int index, const QString& value) {
     FCreator->MakeLiteral(index, value, FLiterals.at(size_t(index)));
 }
 
+void TSqlWriter::SetValueView(int index, QStringView value) {
+    FCreator->MakeLiteral(index, value, FLiterals.at(size_t(index)));
+}
+
 void TSqlWriter::Write() {
     FLine.resize(0);
     FRow.AppendTo(FLine, FLiterals);

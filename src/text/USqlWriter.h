@@ -27,6 +27,8 @@ public:
     void BeforeWork() override;
     void NewRecord() override;
     void SetValue(int index, const QString& value) override;
+    bool TakesValueViews() override { return true; }
+    void SetValueView(int index, QStringView value) override;
     void Write() override;
 
     // The insert statement with placeholders, followed by ";" CR LF.

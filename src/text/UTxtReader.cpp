@@ -282,6 +282,13 @@ QString TTxtReader::GetValue(int index) {
     return TFileReader::GetValue(index);
 }
 
+QStringView TTxtReader::FilteredValueView(int index, QString& holder) {
+    // GetFilteredValue is GetValue here: the same values, without a shared copy of each.
+    if (index >= 0 && index < FValueCount && !(ShowFileNameColumn && index == ColumnNames.size()))
+        return FValues[size_t(index)];
+    return TFileReader::FilteredValueView(index, holder);
+}
+
 QString TTxtReader::ColumnValueNoFileName(int index) {
     if (index >= 0 && index < FValueCount) return FValues[size_t(index)];
     if (index >= ColumnCount || index < 0) {

@@ -41,6 +41,8 @@ public:
     qint64 GetRecordCount() override;
     bool LogsFilePreview() override { return false; }
     QString GetValue(int index) override;
+    // A view into the column buffer of the current record (valid until Next).
+    QStringView FilteredValueView(int index, QString& holder) override;
 
     // Values of the current record.
     int ValueCount() const { return FValueCount; }

@@ -115,6 +115,17 @@ void TDB2DateFormatParser::NormalizeValue() {
     if (FValue.endsWith(u'Z')) FValue.chop(1);
 }
 
+bool TDB2DateFormatParser::PrepareDirect(const TFormatInfo& info, QStringView value, QString&,
+                                         QStringView& out) {
+    // NormalizeValue's steps 1 to 4 concern only formats with these marks (the translation
+    // caches hold formats that have them); steps 5 and 6 only values with a "T" or a final
+    // "Z".
+    if (info.HasAmPm || info.HasMonth || info.IsIsoDate || info.HasZone) return false;
+    if (value.contains(u'T') || value.endsWith(u'Z')) return false;
+    out = value;
+    return true;
+}
+
 void TDB2DateFormatParser::RemoveZoneOffset() {
     // The offset is found where the format's own pattern puts it, so that digits of the
     // time, a fraction or a year that merely end the value are never taken for an offset.

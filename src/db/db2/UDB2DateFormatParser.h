@@ -15,6 +15,12 @@ public:
     QString ToSqlFormat(const QString& formatSetting,
                         TFieldType fieldType = ftDateTime) const override;
 
+protected:
+    // Values of formats without designators, month names, wrappers or offsets go as they
+    // stand unless they hold a "T" or end with "Z".
+    bool PrepareDirect(const TFormatInfo& info, QStringView value, QString& holder,
+                       QStringView& out) override;
+
 private:
     void RemoveZoneOffset();
 };

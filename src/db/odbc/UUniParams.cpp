@@ -41,7 +41,11 @@ void DecimalShape(const QString& text, SQLULEN& precision, SQLSMALLINT& scale) {
 
 void TUniParam::Clear() {
     FKind = TKind::Null;
-    FText.clear();
+    // A text buffer of the parameter's own stays for the next value (SetAsText).
+    if (FText.isDetached())
+        FText.truncate(0);
+    else
+        FText = QString();
     FBytes.clear();
 }
 

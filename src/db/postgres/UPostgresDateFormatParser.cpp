@@ -20,6 +20,18 @@ void TPostgresDateFormatParser::NormalizeValue() {
     }
 }
 
+bool TPostgresDateFormatParser::PrepareDirect(const TFormatInfo& info, QStringView value,
+                                              QString& holder, QStringView& out) {
+    if (!TDB2DateFormatParser::PrepareDirect(info, value, holder, out)) return false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'.' && value[i] != u':') continue;
+        qsizetype end = i + 1;
+        while (end < value.size() && IsDigit(value[end])) ++end;
+        if (end - i - 1 > 6) return false;
+    }
+    return true;
+}
+
 QString TPostgresDateFormatParser::ToSqlFormat(const QString& formatSetting,
                                                TFieldType fieldType) const {
     QString f = TDB2DateFormatParser::ToSqlFormat(formatSetting, fieldType);

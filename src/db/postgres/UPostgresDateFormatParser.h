@@ -16,4 +16,9 @@ public:
     void NormalizeValue() override;
     QString ToSqlFormat(const QString& formatSetting,
                         TFieldType fieldType = ftDateTime) const override;
+
+protected:
+    // DB2's direct path, for values without a fraction of more than six digits.
+    bool PrepareDirect(const TFormatInfo& info, QStringView value, QString& holder,
+                       QStringView& out) override;
 };

@@ -1,19 +1,12 @@
 #include "USqliteDateFormatParser.h"
 
+#include <cstring>
+
 #include "UDateFormatDetector.h"
 #include "UDateFormatTable.h"
 #include "UException.h"
 
 namespace {
-void AppendNumber(QString& out, int value, int width) {
-    char digits[8];
-    for (int i = width - 1; i >= 0; --i) {
-        digits[i] = char('0' + value % 10);
-        value /= 10;
-    }
-    out.append(QLatin1String(digits, width));
-}
-
 bool IsDefault(const QDateTime& value) {
     return value.date() == QDate(1900, 1, 1) && value.time() == QTime(0, 0);
 }
@@ -42,28 +35,73 @@ QString TSqliteDateFormatParser::IsoText(const QDateTime& value, const QString& 
 QString TSqliteDateFormatParser::IsoText(const QDateTime& value, const TShape& shape) {
     const QDate d = value.date();
     const QTime t = value.time();
+    TDateTimeParts parts;
+    parts.Year = d.year();
+    parts.Month = d.month();
+    parts.Day = d.day();
+    parts.Hour = t.hour();
+    parts.Minute = t.minute();
+    parts.Second = t.second();
+    parts.MSec = t.msec();
     QString out;
-    out.reserve(23);
+    WriteIsoText(parts, shape, out);
+    return out;
+}
+
+void TSqliteDateFormatParser::WriteIsoText(const TDateTimeParts& parts, const TShape& shape,
+                                           QString& out) {
+    char16_t text[24];
+    char16_t* at = text;
+    auto put = [&at](int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            at[i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+        at += width;
+    };
     if (shape.Date) {
-        AppendNumber(out, d.year(), 4);
-        out += u'-';
-        AppendNumber(out, d.month(), 2);
-        out += u'-';
-        AppendNumber(out, d.day(), 2);
+        put(parts.Year, 4);
+        *at++ = u'-';
+        put(parts.Month, 2);
+        *at++ = u'-';
+        put(parts.Day, 2);
     }
     if (shape.Time) {
-        if (!out.isEmpty()) out += u' ';
-        AppendNumber(out, t.hour(), 2);
-        out += u':';
-        AppendNumber(out, t.minute(), 2);
-        out += u':';
-        AppendNumber(out, t.second(), 2);
-        if (shape.Fraction || t.msec() != 0) {
-            out += u'.';
-            AppendNumber(out, t.msec(), 3);
+        if (at != text) *at++ = u' ';
+        put(parts.Hour, 2);
+        *at++ = u':';
+        put(parts.Minute, 2);
+        *at++ = u':';
+        put(parts.Second, 2);
+        if (shape.Fraction || parts.MSec != 0) {
+            *at++ = u'.';
+            put(parts.MSec, 3);
         }
     }
-    return out;
+    const qsizetype n = at - text;
+    if (!out.isDetached()) out = QString();
+    out.resize(n);
+    std::memcpy(static_cast<void*>(out.data()), text, size_t(n) * sizeof(char16_t));
+}
+
+bool TSqliteDateFormatParser::PrepareDirect(const TFormatInfo& info, QStringView value,
+                                            QString& holder, QStringView& out) {
+    // A format outside the table, or "Auto Detect": NormalizeValue.
+    const int row = info.Row;
+    if (row < 0) return false;
+    if (FDirectRows.size() <= size_t(row)) FDirectRows.resize(size_t(FTable.Count()));
+    TDirectRow& direct = FDirectRows[size_t(row)];
+    if (!direct.Made) {
+        direct.Made = true;
+        auto reader = std::make_unique<TDateDigitReader>(FTable.Row(row));
+        if (reader->IsUsable()) direct.Reader = std::move(reader);
+        direct.Shape = ShapeOf(FTable.Row(row).Name);
+    }
+    TDateTimeParts parts;
+    if (!direct.Reader || !direct.Reader->Read(value, parts)) return false;
+    WriteIsoText(parts, direct.Shape, holder);
+    out = holder;
+    return true;
 }
 
 void TSqliteDateFormatParser::NormalizeValue() {

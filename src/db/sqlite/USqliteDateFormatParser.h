@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "UDB2DateFormatParser.h"
+#include "UDateDigitReader.h"
 
 // The date format parser of SQLite destinations. SQLite has no conversion function that
 // reads a format, so each value is read here, in the format the column names, and sent as
@@ -23,6 +25,12 @@ public:
     // The ISO text of a date-time in the shape of a format of the table.
     static QString IsoText(const QDateTime& value, const QString& formatName);
 
+protected:
+    // Values of the formats whose digits are read directly (TDateDigitReader) are written
+    // as ISO texts into holder; the rest go through NormalizeValue.
+    bool PrepareDirect(const TFormatInfo& info, QStringView value, QString& holder,
+                       QStringView& out) override;
+
 private:
     // What a format writes: a date, a time, fractions of a second.
     struct TShape {
@@ -32,9 +40,19 @@ private:
     };
     static TShape ShapeOf(const QString& formatName);
     static QString IsoText(const QDateTime& value, const TShape& shape);
+    // The ISO text of the parts, written into out (its buffer reused when it is out's own).
+    static void WriteIsoText(const TDateTimeParts& parts, const TShape& shape, QString& out);
 
     // The shape of each format written so far, worked out once per format, not per value
     // (a table's date columns take turns, so one remembered format would not do).
     std::vector<std::pair<QString, TShape>> FShapes;
     const TShape& ShapeFor(const QString& formatName);
+
+    // The direct reader of each table row used so far, made at its first value.
+    struct TDirectRow {
+        bool Made = false;
+        std::unique_ptr<TDateDigitReader> Reader;  // null when the row is not read directly
+        TShape Shape;
+    };
+    std::vector<TDirectRow> FDirectRows;
 };
