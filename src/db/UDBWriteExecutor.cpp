@@ -206,11 +206,11 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, 
     QStringView v = given;
     if (v.contains(u'(')) v = InsideBrackets(v);
     // A plain number in a column of the plain notation (its first value fixed that) is what
-    // the notation's rewriting would give back: it is read as it stands.
+    // the notation's reading would give back: it is read as it stands.
     QString converted;
     QStringView w;
     if (FCreator->NumberFormatAt(index) == nfNormal && FCreator->NumberDecimalSeparator() == u'.' &&
-        IsPlainNumberText(v)) {
+        IsPlainNumberText(v) && TNumberFormatParser::IsSqlNumber(v)) {
         w = v;
     } else {
         converted = FCreator->ParseNumber(index, v.toString(), false);

@@ -11,13 +11,13 @@
 // column whose notation is not detected yet; detection never answers it.
 enum TNumberFormat {
     nfUndefined,
-    nfNethedland,  // decimal comma, trailing minus
+    nfNethedland,  // decimal comma, points between thousands
     nfBoolean,     // yes/no words
     nfHex,         // hexadecimal digits
     nfDollar,      // "$" or "US$" before the number
     nfNumberInt,   // NumberInt(...) of document-database exports
     nfNumberLong,  // NumberLong(...)
-    nfNormal
+    nfNormal       // decimal point, commas between thousands
 };
 
 // "nfNethedland" for nfNethedland, and so on.
@@ -36,9 +36,11 @@ public:
     QChar DecimalSeparator() const { return FDecimalSeparator; }
 
     TNumberFormat DetectNumberFormat(const QString& value) const;
-    // Mode "DB" gives parameter text, any other mode (in practice "SQL") a literal for SQL
-    // text. A literal that is no number raises "'<value>' is not a valid number", so that
-    // no field text ever becomes SQL; a hexadecimal value beyond 64 bits raises
+    // Mode "DB" gives parameter text (the system's decimal separator), any other mode (in
+    // practice "SQL") a literal for SQL text (a decimal point). Only a value well formed in
+    // the notation is converted: any other raises "'<value>' is not a valid number: ..."
+    // naming the notation, so that no value is ever read as a different number and no
+    // field text ever becomes SQL; a hexadecimal value beyond 64 bits raises
     // "'<value>' is not a valid integer value".
     QString ConvertNumber(const QString& value, TNumberFormat format, const QString& mode) const;
     QString ConvertNumber(const QString& value, TNumberFormat format, bool sqlMode) const;
@@ -47,9 +49,9 @@ public:
     static bool IsSqlNumber(QStringView text);
 
 private:
-    QString CommaDecimal(const QString& value) const;
-    QString PlainNumber(const QString& value, bool sqlMode) const;
-    QString HexToDecimal(const QString& value) const;
+    // digits (the unquoted value) read as hexadecimal into result; false when a character
+    // is no hexadecimal digit.
+    bool HexToDecimal(const QString& value, QStringView digits, QString& result) const;
 
     QChar FDecimalSeparator;
 };

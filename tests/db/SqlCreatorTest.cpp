@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UException.h"
 #include "USqlCreator.h"
 #include "UTableStruct.h"
@@ -147,6 +149,42 @@ TEST_F(SqlCreatorTest, NumberColumnsTakeOnlyNumbersAndBadFirstValuesFixNoNotatio
     const int price = Index("PRICE");
     EXPECT_EQ(Creator.ReplaceValue(":p_PRICE_0", price, "1.5"), "1.5");
     EXPECT_EQ(Creator.ReplaceValue(":p_PRICE_0", price, "2.25"), "2.25");
+}
+
+// The first value of a column fixes its notation; a later value written in another one is
+// refused with the column and the value (the row is rejected), never read as a different
+// number. A refused first value fixes nothing.
+TEST_F(SqlCreatorTest, ValuesOfAnotherNotationThanTheFirstAreRefusedNotMisread) {
+    struct TStep {
+        const char* Value;
+        const char* Literal;  // nullptr: refused
+    };
+    const std::vector<std::vector<TStep>> columns = {
+        {{"15", "15"}, {"89,90", nullptr}, {"1.234,50", nullptr}, {"2.5", "2.5"}},
+        {{"12.50-", "-12.50"}, {"3.75", "3.75"}, {"1,234.5", "1234.5"}},
+        {{"1E5", "485"}, {"12.5", nullptr}, {"-3", nullptr}, {"FF", "255"}},
+        {{"1.234,50", "1234.50"}, {"3.75", nullptr}, {"7,25-", "-7.25"}, {"1.500", "1500"}},
+        {{"1.2.3", nullptr}, {"3,75", "3.75"}, {"4.5", nullptr}},
+    };
+    const int price = Index("PRICE");
+    for (const auto& column : columns) {
+        Creator.Prepare();
+        for (const TStep& step : column) {
+            if (!step.Literal) {
+                try {
+                    Creator.ReplaceValue(":p_PRICE_0", price, step.Value);
+                    ADD_FAILURE() << step.Value << " was accepted";
+                } catch (const Exception& e) {
+                    EXPECT_TRUE(e.Message().contains("PRICE")) << e.Message().toStdString();
+                    EXPECT_TRUE(e.Message().contains(QLatin1Char('\'') + step.Value + "' is"))
+                        << e.Message().toStdString();
+                }
+                continue;
+            }
+            EXPECT_EQ(Creator.ReplaceValue(":p_PRICE_0", price, step.Value), step.Literal)
+                << step.Value;
+        }
+    }
 }
 
 TEST(SqlCreator, NullDates) {

@@ -24,9 +24,11 @@ struct TNumberCase {
 
 const TNumberCase Cases[] = {
     {u"1,5", nfNethedland, u"1.5", u"1.5", nfNethedland, u"1.5", u"1,5"},
-    {u"1.234,56", nfNethedland, u"1234.56", u"1234.56", nfNethedland, u"1234.56", u"1.234,56"},
+    {u"1.234,56", nfNethedland, u"1234.56", u"1234.56", nfNethedland, u"1234.56", u"1234,56"},
     {u"12,50-", nfNethedland, u"-12.50", u"-12.50", nfNethedland, u"-12.50", u"-12,50"},
-    {u"42-", nfNethedland, u"-42", u"-42", nfNethedland, u"-42", u"-42"},
+    // A trailing minus does not make the point a thousands separator.
+    {u"12.50-", nfNormal, u"-12.50", u"-12.50", nfNormal, u"-12.50", u"-12,50"},
+    {u"42-", nfNormal, u"-42", u"-42", nfNormal, u"-42", u"-42"},
     {u"1,234", nfNormal, u"1234", u"1234", nfNethedland, u"1.234", u"1,234"},
     {u"0,123", nfNethedland, u"0.123", u"0.123", nfNethedland, u"0.123", u"0,123"},
     {u"1,234,567", nfNormal, u"1234567", u"1234567", nfNormal, u"1234567", u"1234567"},
@@ -52,11 +54,76 @@ const TNumberCase Cases[] = {
     {u"NumberLong(123)", nfNumberLong, u"123", u"123", nfNumberLong, u"123", u"123"},
     {u"NumberLong(\"123\")", nfNumberLong, u"123", u"123", nfNumberLong, u"123", u"123"},
     {u"NumberInt(7)", nfNumberInt, u"7", u"7", nfNumberInt, u"7", u"7"},
-    // Text that is no number never becomes part of SQL text; as a parameter it goes to
-    // the database's own number reader.
-    {u"abc", nfNormal, nullptr, u"abc", nfNormal, nullptr, u"abc"},
-    {u"1); drop table t", nfNormal, nullptr, u"1); drop table t", nfNormal, nullptr,
-     u"1); drop table t"},
+    // Text that is no number is refused in both modes: it never becomes part of SQL text,
+    // and never reaches the database as something else.
+    {u"abc", nfNormal, nullptr, nullptr, nfNormal, nullptr, nullptr},
+    {u"1); drop table t", nfNormal, nullptr, nullptr, nfNormal, nullptr, nullptr},
+};
+
+// A value of a column whose notation an earlier value fixed: converted only when it is
+// well formed in that notation (nullptr: refused), never read as a different number.
+struct TColumnCase {
+    TNumberFormat Format;
+    const char16_t* Value;
+    const char16_t* Sql;  // the DB text is the same with the system's decimal separator
+};
+
+const TColumnCase ColumnCases[] = {
+    // Hexadecimal columns take hexadecimal digits only.
+    {nfHex, u"0A", u"10"},
+    {nfHex, u"12", u"18"},
+    {nfHex, u"12.5", nullptr},
+    {nfHex, u"-3", nullptr},
+    {nfHex, u"1f", nullptr},
+    {nfHex, u"", nullptr},
+    // Decimal point, commas between thousands.
+    {nfNormal, u"89,90", nullptr},
+    {nfNormal, u"1.234,50", nullptr},
+    {nfNormal, u"1,234.50", u"1234.50"},
+    {nfNormal, u"12,345,678", u"12345678"},
+    {nfNormal, u"1,2345", nullptr},
+    {nfNormal, u"12,34,567", nullptr},
+    {nfNormal, u"0,123", nullptr},
+    {nfNormal, u",123", nullptr},
+    {nfNormal, u"1,234,", nullptr},
+    {nfNormal, u"1.2.3", nullptr},
+    {nfNormal, u"12.50-", u"-12.50"},
+    {nfNormal, u"-12.50-", nullptr},
+    {nfNormal, u"+5", u"5"},
+    {nfNormal, u".5", u"0.5"},
+    {nfNormal, u"-.5", u"-0.5"},
+    {nfNormal, u"5.", u"5"},
+    {nfNormal, u"1.5e-3", u"1.5E-3"},
+    {nfNormal, u"1,234e5", nullptr},
+    {nfNormal, u"1 234", nullptr},
+    {nfNormal, u"-", nullptr},
+    // Decimal comma, points between thousands.
+    {nfNethedland, u"3.75", nullptr},
+    {nfNethedland, u"12.50-", nullptr},
+    {nfNethedland, u"1.500", u"1500"},
+    {nfNethedland, u"1.234,50-", u"-1234.50"},
+    {nfNethedland, u"-1.234,50", u"-1234.50"},
+    {nfNethedland, u"1,234.50", nullptr},
+    {nfNethedland, u"1,2,3", nullptr},
+    {nfNethedland, u"1e5", nullptr},
+    {nfNethedland, u"15", u"15"},
+    // Yes/no words, and plain integers as themselves.
+    {nfBoolean, u"no", u"0"},
+    {nfBoolean, u"1", u"1"},
+    {nfBoolean, u"maybe", nullptr},
+    {nfBoolean, u"1.5", nullptr},
+    // Dollar amounts: a minus before or after the sign, plain decimals as themselves.
+    {nfDollar, u"-$5.00", u"-5.00"},
+    {nfDollar, u"$-5.00", u"-5.00"},
+    {nfDollar, u"-$-5", nullptr},
+    {nfDollar, u"$1,23", nullptr},
+    {nfDollar, u"EUR$5", nullptr},
+    {nfDollar, u"7.5", u"7.5"},
+    // Wrapped integers.
+    {nfNumberInt, u"NumberInt(-7)", u"-7"},
+    {nfNumberInt, u"8", u"8"},
+    {nfNumberLong, u"NumberLong(12x)", nullptr},
+    {nfNumberLong, u"NumberLong(1.5)", nullptr},
 };
 
 void Check(const TNumberFormatParser& parser, const TNumberCase& c, bool comma) {
@@ -78,25 +145,46 @@ void Check(const TNumberFormatParser& parser, const TNumberCase& c, bool comma) 
     }
 }
 
-TEST(NumberFormatParserTest, DecimalPointSystem) {
-    TNumberFormatParser parser{QLocale(QStringLiteral("en_US"))};
-    ASSERT_EQ(parser.DecimalSeparator(), QChar(u'.'));
-    for (const TNumberCase& c : Cases) Check(parser, c, false);
+void CheckColumn(const TNumberFormatParser& parser, const TColumnCase& c) {
+    const QString value = S(c.Value);
+    for (const char* mode : {"SQL", "DB"}) {
+        if (!c.Sql) {
+            try {
+                parser.ConvertNumber(value, c.Format, QString::fromLatin1(mode));
+                ADD_FAILURE() << mode << ' ' << NumberFormatName(c.Format).toStdString() << ' '
+                              << qPrintable(value) << " was converted";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().startsWith(u'\'' + value + "' is not a valid number"))
+                    << qPrintable(e.Message());
+            }
+            continue;
+        }
+        QString expected = S(c.Sql);
+        if (mode[0] == 'D') expected.replace(u'.', parser.DecimalSeparator());
+        EXPECT_EQ(parser.ConvertNumber(value, c.Format, QString::fromLatin1(mode)), expected)
+            << mode << ' ' << NumberFormatName(c.Format).toStdString() << ' ' << qPrintable(value);
+    }
 }
 
-TEST(NumberFormatParserTest, DecimalCommaSystem) {
-    TNumberFormatParser parser{QLocale(QStringLiteral("de_DE"))};
-    ASSERT_EQ(parser.DecimalSeparator(), QChar(u','));
-    for (const TNumberCase& c : Cases) Check(parser, c, true);
+// Every case on a system that writes the decimal point and on one that writes the comma.
+TEST(NumberFormatParserTest, DetectsAndConvertsOnBothDecimalSeparators) {
+    for (const char* locale : {"en_US", "de_DE"}) {
+        const TNumberFormatParser parser{QLocale(QLatin1String(locale))};
+        const bool comma = parser.DecimalSeparator() == u',';
+        ASSERT_EQ(comma, locale[0] == 'd');
+        for (const TNumberCase& c : Cases) Check(parser, c, comma);
+        for (const TColumnCase& c : ColumnCases) CheckColumn(parser, c);
+    }
 }
 
 TEST(NumberFormatParserTest, MessagesAndNames) {
     TNumberFormatParser parser{QChar(u'.')};
     try {
-        parser.ConvertNumber(QStringLiteral("x1"), nfNormal, QStringLiteral("SQL"));
+        parser.ConvertNumber(QStringLiteral("12.5"), nfHex, QStringLiteral("SQL"));
         ADD_FAILURE();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("'x1' is not a valid number"));
+        EXPECT_EQ(e.Message(), QStringLiteral("'12.5' is not a valid number: the column's numbers "
+                                              "are written in hexadecimal digits (0-9, A-F)"));
     }
     try {
         parser.ConvertNumber(QStringLiteral("1FFFFFFFFFFFFFFFF"), nfHex, QStringLiteral("DB"));
