@@ -67,15 +67,17 @@ void TBlockTextReader::Open(const QString& fileName) {
         FSize = FMemory.size();
     }
     FFile = std::move(file);
+    FOddByteLogged = false;
     SetEncodingName(QStringLiteral("Auto Detect"));
     FStartPosition = 0;
     Reset();
 }
 
 void TBlockTextReader::SetEncodingName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String("Auto Detect"))
-        // Without a byte-order mark the text is taken as UTF-8; blocks that are not valid
-        // UTF-8 fall back to the ANSI code page, so ANSI files read as they always did.
+    const bool automatic = name.isEmpty() || name == QLatin1String("Auto Detect");
+    if (automatic)
+        // Without a byte-order mark the text is taken as UTF-8; lines that are not valid
+        // UTF-8 are read in the ANSI code page, so ANSI files read as they always did.
         FEncodingName = FBom.isEmpty() ? QStringLiteral("UTF-8") : EncodingNameFromBom(FBom);
     else
         FEncodingName = name;
@@ -85,9 +87,10 @@ void TBlockTextReader::SetEncodingName(const QString& name) {
     else if (FEncodingName == QLatin1String("Unicode"))
         FDecoder = TDecoder::Utf16LE;
     else if (FEncodingName == QLatin1String("UTF-8"))
-        FDecoder = TDecoder::Utf8;
+        FDecoder = automatic && FBom.isEmpty() ? TDecoder::Utf8OrAnsi : TDecoder::Utf8;
     else
         FDecoder = TDecoder::Ansi;
+    Reset();
 }
 
 void TBlockTextReader::SetStartPosition(qint64 position) {
@@ -99,8 +102,14 @@ void TBlockTextReader::Reset() {
     FStreamPos = FStartPosition;
     FTextLen = 0;
     FPos = 0;
+    FInvalid.clear();
+    FInvalidIndex = 0;
     FLine = QStringView();
     FLineNumber = 0;
+    FLineInvalidOffset = -1;
+    FLineStartOffset = 0;
+    FAnsiLineCount = 0;
+    FFirstAnsiLine = 0;
     FFirstBlock = true;
 }
 
@@ -113,80 +122,198 @@ const char* TBlockTextReader::BytesAt(qint64 position, qint64 count) {
     return FBuffer.constData();
 }
 
-qsizetype TBlockTextReader::Decode(const char* bytes, qsizetype count, char16_t* out,
-                                   bool& asAnsi) {
-    asAnsi = false;
-    switch (FDecoder) {
-        case TDecoder::Utf16LE:
-        case TDecoder::Utf16BE: {
-            TextScan::DecodeUtf16(bytes, count & ~qsizetype(1), FDecoder == TDecoder::Utf16BE, out);
-            qsizetype units = count / 2;
-            if (count & 1) out[units++] = u'\uFFFD';  // a stray last byte of a cut file
-            return units;
-        }
-        case TDecoder::Utf8: {
-            const qsizetype units = TextScan::DecodeUtf8(bytes, count, out);
-            if (units >= 0) return units;
-            break;  // not valid UTF-8: this block is read as ANSI
-        }
-        case TDecoder::Ansi:
-            break;
+namespace {
+// The line break units of a run of bytes, in one of the two widths.
+struct TBreaks {
+    bool Wide;
+    bool BigEndian;
+
+    unsigned UnitAt(const char* p) const {
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        if (!Wide) return u[0];
+        return BigEndian ? (unsigned(u[0]) << 8 | u[1]) : (unsigned(u[1]) << 8 | u[0]);
     }
+    static bool IsBreak(unsigned unit) { return unit == 0x0A || unit == 0x0D; }
+    // Byte index of the last break unit in [p, p + n), or -1.
+    qint64 Last(const char* p, qint64 n) const {
+        const qint64 step = Wide ? 2 : 1;
+        for (qint64 i = (n / step - 1) * step; i >= 0; i -= step)
+            if (IsBreak(UnitAt(p + i))) return i;
+        return -1;
+    }
+    // Byte index of the first break unit in [p, p + n), or n.
+    qint64 First(const char* p, qint64 n) const {
+        if (!Wide) return TextScan::FindLineBreak8(p, p + n) - p;
+        for (qint64 i = 0; i + 1 < n; i += 2)
+            if (IsBreak(UnitAt(p + i))) return i;
+        return n;
+    }
+};
+}  // namespace
+
+qint64 TBlockTextReader::AfterBreak(qint64 at) {
+    const TBreaks breaks{IsWide(), FDecoder == TDecoder::Utf16BE};
+    const qint64 step = IsWide() ? 2 : 1;
+    const bool cr = breaks.UnitAt(BytesAt(at, step)) == 0x0D;
+    if (cr && at + 2 * step <= FSize && breaks.UnitAt(BytesAt(at + step, step)) == 0x0A)
+        return at + 2 * step;
+    return at + step;
+}
+
+qint64 TBlockTextReader::NextBreak(qint64 from, qint64 to) {
+    const TBreaks breaks{IsWide(), FDecoder == TDecoder::Utf16BE};
+    const qint64 chunk = qMax<qint64>(4, BlockSize & ~qint64(1));
+    for (qint64 pos = from; pos < to; pos += chunk) {
+        const qint64 n = qMin(chunk, to - pos);
+        const qint64 at = breaks.First(BytesAt(pos, n), n);
+        if (at < n) return pos + at;
+    }
+    return to;
+}
+
+// The end of the block that starts at start: after the last line break within BlockSize
+// bytes, else (a line longer than that) after the next line break, else the end of the
+// file. A CR LF pair stays in one block.
+qint64 TBlockTextReader::BlockEnd(qint64 start) {
+    const qint64 blockSize = qMax<qint64>(4, BlockSize & ~qint64(1));
+    if (FSize - start <= blockSize) return FSize;
+    const TBreaks breaks{IsWide(), FDecoder == TDecoder::Utf16BE};
+    const qint64 last = breaks.Last(BytesAt(start, blockSize), blockSize);
+    if (last >= 0) return AfterBreak(start + last);
+    const qint64 next = NextBreak(start + blockSize, FSize);
+    return next < FSize && FSize - next >= (IsWide() ? 2 : 1) ? AfterBreak(next) : FSize;
+}
+
+// A line that is not valid UTF-8, decoded into out: with "Auto Detect" in the ANSI code
+// page; with UTF-8 chosen as UTF-8 where its sequences are valid, each stray byte as its
+// ANSI character (what the bad file shows of it). Answers the code units written.
+qsizetype TBlockTextReader::DecodeInvalidLine(qint64 start, qint64 end, char16_t* out) {
     const TAnsiTable& table = AnsiTable();
-    TextScan::DecodeSingleByte(bytes, count, table.Table, table.AsciiIdentity, out);
-    asAnsi = true;
-    return count;
+    const qint64 count = end - start;
+    const char* bytes = BytesAt(start, count);
+    if (FDecoder == TDecoder::Utf8OrAnsi) {
+        TextScan::DecodeSingleByte(bytes, count, table.Table, table.AsciiIdentity, out);
+        return count;
+    }
+    qsizetype units = 0;
+    for (qint64 i = 0; i < count;) {
+        qsizetype valid = 0;
+        units += TextScan::DecodeUtf8Prefix(bytes + i, count - i, out + units, valid);
+        i += valid;
+        if (i < count) out[units++] = table.Table[static_cast<unsigned char>(bytes[i++])];
+    }
+    return units;
+}
+
+// UTF-8 decoding of the bytes start..end (whole lines) into FText, chunk by chunk:
+// 1. A chunk is decoded up to its first byte that begins no valid sequence (a chunk end
+//    inside a sequence is moved back before it).
+// 2. The start of the line that holds that byte is found (the last line break before it,
+//    in this chunk or an earlier one), and the end of that line (the next line break).
+// 3. That line is decoded again from its start as an invalid line and noted; decoding
+//    goes on after it.
+qsizetype TBlockTextReader::DecodeUtf8Block(qint64 start, qint64 end) {
+    const qint64 chunk = qMax<qint64>(4, BlockSize & ~qint64(1));
+    const TBreaks breaks{false, false};
+    qsizetype units = 0;
+    qint64 lineStart = start;  // the line being decoded: where it starts in the file
+    qsizetype lineUnit = 0;    // and in the text
+    for (qint64 pos = start; pos < end;) {
+        // 1.
+        qint64 n = qMin(chunk, end - pos);
+        const char* bytes = BytesAt(pos, n);
+        if (pos + n < end) n -= TextScan::Utf8IncompleteTail(bytes, n);
+        qsizetype valid = 0;
+        const qsizetype written = TextScan::DecodeUtf8Prefix(bytes, n, FText.data() + units, valid);
+        const qint64 last = breaks.Last(bytes, valid);
+        if (last >= 0) {
+            lineStart = pos + last + 1;
+            lineUnit = units + written - TextScan::Utf16LengthOfUtf8(bytes + last + 1, valid - last - 1);
+        }
+        units += written;
+        if (valid == n) {
+            pos += n;
+            continue;
+        }
+        // 2.
+        const qint64 stray = pos + valid;
+        const auto strayByte = static_cast<unsigned char>(bytes[valid]);
+        const qint64 lineEnd = NextBreak(stray, end);
+        // 3.
+        units = lineUnit + DecodeInvalidLine(lineStart, lineEnd, FText.data() + lineUnit);
+        FInvalid.push_back({lineUnit, lineStart, stray, strayByte});
+        pos = lineStart = lineEnd;
+        lineUnit = units;
+    }
+    return units;
 }
 
 // Block loading:
-// 1. The unread rest of the current block (the start of a line the boundary cut) moves to
-//    the front of the text buffer.
-// 2. The block runs from the stream position for BlockSize bytes, or to the end of the file;
-//    a block end inside the file is moved back to a character boundary (UTF-8: before a
-//    sequence the block does not complete; UTF-16: an even length, not after a high
-//    surrogate).
-// 3. The bytes are decoded after the carried text; a block that is not valid UTF-8 is
-//    decoded as ANSI.
-// 4. In the first block after Open or Reset a byte-order mark is skipped: a leading
+// 1. The block runs from the stream position to just after a line break (see BlockEnd),
+//    so that every line lies in one block.
+// 2. Its bytes are decoded: ANSI and UTF-16 in one pass (a last odd byte of a UTF-16 file,
+//    half a character, is left out with a warning), UTF-8 line by line where a line is not
+//    valid (see DecodeUtf8Block).
+// 3. In the first block after Open or Reset a byte-order mark is skipped: a leading
 //    U+FEFF, or with ANSI decoding the three characters of a UTF-8 mark in the first line.
 void TBlockTextReader::LoadNextBlock() {
     // 1.
-    const qsizetype carry = FTextLen - FPos;
-    if (carry > 0 && FPos > 0) std::memmove(FText.data(), FText.data() + FPos, size_t(carry) * 2);
-    FTextLen = carry;
+    const qint64 start = FStreamPos;
+    const qint64 end = BlockEnd(start);
+    FStreamPos = end;
+    FBlockStart = start;
     FPos = 0;
+    FInvalid.clear();
+    FInvalidIndex = 0;
 
     // 2.
-    const qint64 blockSize = qMax<qint64>(4, BlockSize & ~qint64(1));
-    const qint64 start = FStreamPos;
-    qint64 count = qMin(blockSize, FSize - start);
-    const char* bytes = BytesAt(start, count);
-    if (start + count < FSize) {
-        if (FDecoder == TDecoder::Utf8) {
-            count -= TextScan::Utf8IncompleteTail(bytes, count);
-        } else if (FDecoder == TDecoder::Utf16LE || FDecoder == TDecoder::Utf16BE) {
-            count &= ~qint64(1);
-            const auto* u = reinterpret_cast<const unsigned char*>(bytes + count - 2);
-            const unsigned last =
-                FDecoder == TDecoder::Utf16BE ? (u[0] << 8 | u[1]) : (u[1] << 8 | u[0]);
-            if (last >= 0xD800 && last <= 0xDBFF && count > 2) count -= 2;
+    const qint64 count = end - start;
+    const size_t needed = size_t(IsWide() ? count / 2 : count) + 16;
+    if (FText.size() < needed) {
+        std::vector<char16_t>().swap(FText);  // the old text is not needed: no copy of it
+        FText.resize(needed);
+    }
+    bool ansi = FDecoder == TDecoder::Ansi;
+    switch (FDecoder) {
+        case TDecoder::Utf16LE:
+        case TDecoder::Utf16BE: {
+            const qint64 even = count & ~qint64(1);
+            FTextLen = 0;
+            for (qint64 pos = 0; pos < even;) {
+                const qint64 n = qMin(qMax<qint64>(4, BlockSize & ~qint64(1)), even - pos);
+                TextScan::DecodeUtf16(BytesAt(start + pos, n), n, FDecoder == TDecoder::Utf16BE,
+                                      FText.data() + FTextLen);
+                FTextLen += n / 2;
+                pos += n;
+            }
+            if (count & 1 && !FOddByteLogged) {
+                FOddByteLogged = true;
+                GlobalLog()->Warn(QStringLiteral("The file \"") + FFileName +
+                                  QStringLiteral("\" ends with half a UTF-16 character: its last "
+                                                 "byte is left out."));
+            }
+            break;
+        }
+        case TDecoder::Utf8:
+        case TDecoder::Utf8OrAnsi:
+            FTextLen = DecodeUtf8Block(start, end);
+            ansi = FDecoder == TDecoder::Utf8OrAnsi && !FInvalid.empty() && FInvalid[0].Start == start;
+            break;
+        case TDecoder::Ansi: {
+            const TAnsiTable& table = AnsiTable();
+            TextScan::DecodeSingleByte(BytesAt(start, count), count, table.Table,
+                                       table.AsciiIdentity, FText.data());
+            FTextLen = count;
+            break;
         }
     }
-    FStreamPos = start + count;
 
     // 3.
-    const size_t needed = size_t(carry + count + 1);
-    if (FText.size() < needed) FText.resize(needed);
-    bool asAnsi = false;
-    const qsizetype units = Decode(bytes, count, FText.data() + carry, asAnsi);
-    FTextLen = carry + units;
-
-    // 4.
     if (FFirstBlock) {
         FFirstBlock = false;
         if (FTextLen > 0 && FText[0] == u'\uFEFF') {
             FPos = 1;
-        } else if (asAnsi) {
+        } else if (ansi) {
             const char16_t* text = FText.data();
             const char16_t* lineEnd = TextScan::FindLineBreak(text, text + FTextLen);
             const QStringView firstLine(text, lineEnd - text);
@@ -197,27 +324,33 @@ void TBlockTextReader::LoadNextBlock() {
 }
 
 void TBlockTextReader::ReadLine() {
+    FLineInvalidOffset = -1;
     for (;;) {
+        if (FPos == FTextLen && FStreamPos < FSize) {
+            LoadNextBlock();
+            continue;
+        }
         const char16_t* text = FText.data();
         const char16_t* begin = text + FPos;
         const char16_t* end = text + FTextLen;
         const char16_t* brk = TextScan::FindLineBreak(begin, end);
-        const bool more = FStreamPos < FSize;
-        // A line is complete at a line break, except at a CR that ends the text while the
-        // file goes on (an LF may follow in the next block).
-        if (brk < end && !(more && *brk == u'\r' && brk + 1 == end)) {
-            FLine = QStringView(begin, brk - begin);
-            FPos = brk - text + 1;
+        FLine = QStringView(begin, brk - begin);
+        FPos = brk - text;
+        if (brk < end) {
+            ++FPos;
             if (*brk == u'\r' && brk + 1 < end && brk[1] == u'\n') ++FPos;
-            break;
         }
-        if (more) {
-            LoadNextBlock();
-            continue;
+        // A line that was not valid UTF-8 (lines come in order; one entry per line).
+        if (FInvalidIndex < FInvalid.size() && FInvalid[FInvalidIndex].Unit <= brk - text) {
+            const TInvalidLine& invalid = FInvalid[FInvalidIndex++];
+            if (FDecoder == TDecoder::Utf8OrAnsi) {
+                if (FAnsiLineCount++ == 0) FFirstAnsiLine = FLineNumber + 1;
+            } else {
+                FLineInvalidOffset = invalid.Offset;
+                FLineStartOffset = invalid.Start;
+                FLineInvalidByte = invalid.Byte;
+            }
         }
-        // The last line of the file has no line break, or nothing is left.
-        FLine = QStringView(begin, end - begin);
-        FPos = FTextLen;
         break;
     }
     ++FLineNumber;

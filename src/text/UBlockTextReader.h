@@ -9,12 +9,20 @@
 
 #include "UObject.h"
 
-// Reads a text file line by line in blocks of a few megabytes: each block is decoded
-// once with the file's encoding, lines are handed out as views into the decoded block,
-// and only a line that a block boundary cuts is copied (to the front of the next block).
-// Files below the memory limit are read into memory at Open; larger ones are read from
-// disk block by block. CR, LF and CR LF each end a line; a line break at the very end of
+// Reads a text file line by line in blocks of a few megabytes. A block ends after a line
+// break (a line longer than a block makes its block longer), so that no line crosses two
+// blocks; each block is decoded once with the file's encoding and lines are handed out as
+// views into it. Files below the memory limit are read into memory at Open; larger ones
+// are read from disk. CR, LF and CR LF each end a line; a line break at the very end of
 // the file adds no empty line.
+//
+// UTF-8 is decided line by line: with "Auto Detect" and no byte-order mark a line that is
+// not valid UTF-8 is read as ANSI (an ANSI file reads as ANSI, a UTF-8 file with a stray
+// byte loses only that line's accents), and the reader counts such lines. With "UTF-8"
+// (chosen, or from the byte-order mark) such a line is decoded where it is valid, each
+// stray byte read as its ANSI character, and reported as invalid (see
+// CurrentLineInvalidOffset) so that its record can be rejected. Block boundaries never
+// change how a line is read.
 class TBlockTextReader : public TObject {
 public:
     static constexpr qint64 StandardBlockSize = 4194304;      // 4 MiB
@@ -39,8 +47,8 @@ public:
     const QString& FileName() const { return FFileName; }
 
     // "" or "Auto Detect" take the encoding from the byte-order mark, and without one
-    // "UTF-8", where a block that is not valid UTF-8 is read as "Ansi". "UTF-8",
-    // "Unicode", "Unicode Big Endian" select those decoders; any other name is "Ansi".
+    // "UTF-8", where a line that is not valid UTF-8 is read as "Ansi". "UTF-8", "Unicode",
+    // "Unicode Big Endian" select those decoders; any other name is "Ansi".
     void SetEncodingName(const QString& name);
     const QString& EncodingName() const { return FEncodingName; }
     const QByteArray& Bom() const { return FBom; }
@@ -57,6 +65,16 @@ public:
     QStringView CurrentLineView() const { return FLine; }
     QString CurrentLine() const { return FLine.toString(); }
     qint64 LineNumber() const { return FLineNumber; }
+    // With "UTF-8" chosen or from the byte-order mark: the file position of the first byte
+    // of the current line that is no part of a valid UTF-8 sequence, -1 for a valid line;
+    // and, for such a line, the file position at which it begins and that byte.
+    qint64 CurrentLineInvalidOffset() const { return FLineInvalidOffset; }
+    qint64 CurrentLineStartOffset() const { return FLineStartOffset; }
+    unsigned char CurrentLineInvalidByte() const { return FLineInvalidByte; }
+    // With "Auto Detect" and no byte-order mark: the lines read since Open or Reset that
+    // were not valid UTF-8 and were read as ANSI, and the LineNumber of the first of them.
+    qint64 AnsiLineCount() const { return FAnsiLineCount; }
+    qint64 FirstAnsiLine() const { return FFirstAnsiLine; }
 
     qint64 Size() const { return FSize; }
     bool IsInMemory() const { return FInMemory; }
@@ -67,12 +85,28 @@ public:
     qint64 LineStartPosition(qint64 lineNo);
 
 private:
-    enum class TDecoder { Ansi, Utf8, Utf16LE, Utf16BE };
+    // Utf8: strict, lines that are not valid are reported; Utf8OrAnsi: such lines are ANSI.
+    enum class TDecoder { Ansi, Utf8, Utf8OrAnsi, Utf16LE, Utf16BE };
+    // A line of the decoded block that was not valid UTF-8: where it begins in the text and
+    // in the file, and where its first stray byte is.
+    struct TInvalidLine {
+        qsizetype Unit;
+        qint64 Start;
+        qint64 Offset;
+        unsigned char Byte;
+    };
 
     void LoadNextBlock();
+    qint64 BlockEnd(qint64 start);
+    // After the line break unit at byte position at (a CR followed by an LF: after both).
+    qint64 AfterBreak(qint64 at);
+    // The byte position of the first line break unit in [from, to), or to.
+    qint64 NextBreak(qint64 from, qint64 to);
+    qsizetype DecodeUtf8Block(qint64 start, qint64 end);
+    qsizetype DecodeInvalidLine(qint64 start, qint64 end, char16_t* out);
     // Reads count bytes at position into a buffer (or points into memory).
     const char* BytesAt(qint64 position, qint64 count);
-    qsizetype Decode(const char* bytes, qsizetype count, char16_t* out, bool& asAnsi);
+    bool IsWide() const { return FDecoder == TDecoder::Utf16LE || FDecoder == TDecoder::Utf16BE; }
 
     QString FFileName;
     QString FEncodingName;
@@ -81,15 +115,24 @@ private:
     std::unique_ptr<QFile> FFile;
     QByteArray FMemory;  // the whole file when it is below the memory limit
     bool FInMemory = false;
-    QByteArray FBuffer;  // raw bytes of one block read from disk
+    QByteArray FBuffer;  // raw bytes read from disk
     qint64 FSize = 0;
     qint64 FStartPosition = 0;
     qint64 FStreamPos = 0;  // next byte to decode
     bool FFirstBlock = true;
+    bool FOddByteLogged = false;
 
-    std::vector<char16_t> FText;  // the decoded block, after the carried part of a cut line
+    std::vector<char16_t> FText;  // the decoded block: whole lines
     qsizetype FTextLen = 0;
-    qsizetype FPos = 0;  // next unread code unit in FText
+    qsizetype FPos = 0;                  // next unread code unit in FText
+    qint64 FBlockStart = 0;              // file position of the block
+    std::vector<TInvalidLine> FInvalid;  // lines of the block that were not valid UTF-8
+    size_t FInvalidIndex = 0;            // the first of them not handed out yet
     QStringView FLine;
     qint64 FLineNumber = 0;
+    qint64 FLineInvalidOffset = -1;
+    qint64 FLineStartOffset = 0;
+    unsigned char FLineInvalidByte = 0;
+    qint64 FAnsiLineCount = 0;
+    qint64 FFirstAnsiLine = 0;
 };

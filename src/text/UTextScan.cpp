@@ -236,10 +236,16 @@ qint64 CountLineBreaks16(const char* data, qsizetype size, bool bigEndian, bool&
     return count;
 }
 
-qsizetype DecodeUtf8(const char* data, qsizetype size, char16_t* out) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
+qsizetype DecodeUtf8Prefix(const char* data, qsizetype size, char16_t* out, qsizetype& valid) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(data);
+    const auto* p = begin;
     const unsigned char* const end = p + size;
     char16_t* const start = out;
+    // At a byte that begins no valid sequence.
+    auto invalid = [&] {
+        valid = p - begin;
+        return out - start;
+    };
     while (p < end) {
 #ifdef TAVRINE_X86
         // ASCII runs 16 bytes at a time: all 16 are widened, and the output moves on by the
@@ -269,35 +275,53 @@ qsizetype DecodeUtf8(const char* data, qsizetype size, char16_t* out) {
             continue;
         }
         // Multi-byte forms as the Unicode standard's table of well-formed sequences has them.
-        if (b0 < 0xC2) return -1;
+        if (b0 < 0xC2) return invalid();
         if (b0 < 0xE0) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return -1;
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return invalid();
             *out++ = char16_t(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
             continue;
         }
         if (b0 < 0xF0) {
-            if (end - p < 3) return -1;
+            if (end - p < 3) return invalid();
             const unsigned b1 = p[1], b2 = p[2];
             const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
             const unsigned hi = b0 == 0xED ? 0x9F : 0xBF;
-            if (b1 < lo || b1 > hi || (b2 & 0xC0) != 0x80) return -1;
+            if (b1 < lo || b1 > hi || (b2 & 0xC0) != 0x80) return invalid();
             *out++ = char16_t(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
             p += 3;
             continue;
         }
-        if (b0 > 0xF4 || end - p < 4) return -1;
+        if (b0 > 0xF4 || end - p < 4) return invalid();
         const unsigned b1 = p[1], b2 = p[2], b3 = p[3];
         const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
         const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF;
-        if (b1 < lo || b1 > hi || (b2 & 0xC0) != 0x80 || (b3 & 0xC0) != 0x80) return -1;
+        if (b1 < lo || b1 > hi || (b2 & 0xC0) != 0x80 || (b3 & 0xC0) != 0x80) return invalid();
         const unsigned cp =
             ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
         *out++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
         *out++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
         p += 4;
     }
+    valid = size;
     return out - start;
+}
+
+qsizetype DecodeUtf8(const char* data, qsizetype size, char16_t* out) {
+    qsizetype valid = 0;
+    const qsizetype units = DecodeUtf8Prefix(data, size, out, valid);
+    return valid == size ? units : -1;
+}
+
+qsizetype Utf16LengthOfUtf8(const char* data, qsizetype size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        // Every byte but a continuation byte starts a character; four-byte ones take two.
+        units += (p[i] & 0xC0) != 0x80;
+        units += p[i] >= 0xF0;
+    }
+    return units;
 }
 
 void DecodeSingleByte(const char* data, qsizetype size, const char16_t* table, bool asciiIdentity,

@@ -71,6 +71,12 @@ qint64 CountLineBreaks16(const char* p, qsizetype size, bool bigEndian, bool& pr
 // -1 when the bytes are not valid UTF-8 (overlong forms, surrogates, values beyond
 // U+10FFFF and cut sequences are invalid).
 qsizetype DecodeUtf8(const char* p, qsizetype size, char16_t* out);
+// The same up to the first byte that does not begin a valid sequence: valid is set to the
+// number of bytes before it (size when all are valid); answers the code units written for
+// them.
+qsizetype DecodeUtf8Prefix(const char* p, qsizetype size, char16_t* out, qsizetype& valid);
+// The code units that valid UTF-8 bytes decode to.
+qsizetype Utf16LengthOfUtf8(const char* p, qsizetype size);
 
 // Single-byte code page through a 256-entry table; asciiIdentity says that the table maps
 // bytes below 0x80 to themselves, which allows the wide path.

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "UBlockTextReader.h"
+#include "ULogger.h"
 #include "UFileLineCountCache.h"
 #include "UTxtFileLineCounter.h"
 
@@ -92,12 +93,97 @@ TEST(BlockTextReader, AnsiFilesReadAsBeforeAndExplicitAnsiStaysAnsi) {
     EXPECT_EQ(asAnsi[1], QStringLiteral("1,h\u00c3\u00a9llo w\u00c3\u00b6rld \u00e2\u201a\u00ac"));
 }
 
-TEST(BlockTextReader, InvalidUtf8FallsBackToAnsiInItsOwnBlockOnly) {
-    const QStringList lines =
-        ReadLines(Data("invalid_utf8_in_one_block.txt"), "Auto Detect", 16, false);
-    EXPECT_EQ(lines, QStringList({QStringLiteral("caf\u00e90123456789"),
-                                  QStringLiteral("caf\u00e901234567890"),
-                                  QStringLiteral("caf\u00e90123456789")}));
+// UTF-8 is decided line by line, and the same way whatever the block size: under "Auto
+// Detect" without a byte-order mark a line that is not valid UTF-8 is read as ANSI (and
+// counted); with UTF-8 chosen or from the mark it is decoded where valid, each stray byte
+// as its ANSI character, and marked invalid at the file offset of its first stray byte.
+TEST(BlockTextReader, Utf8IsDecidedPerLineWhateverTheBlockSize) {
+    struct TLine {
+        const char16_t* Text;
+        qint64 InvalidAt;  // file offset of the first stray byte, -1 for a valid line
+    };
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Encoding;
+        std::vector<TLine> Lines;
+        qint64 AnsiLines;  // read as ANSI under automatic detection
+        qint64 FirstAnsiLine;
+    };
+    const QByteArray mixed("caf\xC3\xA9\n"          // valid
+                           "caf\xE9 x\r\n"          // one stray byte (an ANSI é)
+                           "ok \xE2\x82\xAC\r"      // valid, CR
+                           "\xFF\xE2\x82\xAC\xFE\n"  // stray, a valid €, stray
+                           "end");
+    const Case cases[] = {
+        {"auto, no mark", mixed, "Auto Detect",
+         {{u"café", -1}, {u"café x", -1}, {u"ok €", -1}, {u"ÿâ‚¬þ", -1}, {u"end", -1}}, 2, 2},
+        {"chosen UTF-8", mixed, "UTF-8",
+         {{u"café", -1}, {u"café x", 9}, {u"ok €", -1}, {u"ÿ€þ", 21}, {u"end", -1}}, 0, 0},
+        {"UTF-8 from the mark", "\xEF\xBB\xBF" + mixed, "Auto Detect",
+         {{u"café", -1}, {u"café x", 12}, {u"ok €", -1}, {u"ÿ€þ", 24}, {u"end", -1}}, 0, 0},
+        {"cut sequence at the end", QByteArray("a\nb\xE2\x82"), "UTF-8",
+         {{u"a", -1}, {u"bâ‚", 3}}, 0, 0},
+        {"cut sequence at the end, auto", QByteArray("a\nb\xE2\x82"), "Auto Detect",
+         {{u"a", -1}, {u"bâ‚", -1}}, 1, 2},
+        {"stray continuation bytes", QByteArray("\x80\x80x\r\n\xC3(\n"), "UTF-8",
+         {{u"\u20AC\u20ACx", 0}, {u"Ã(", 5}}, 0, 0},
+        {"an ANSI file", ReadFileBytes(Data("mixed_breaks_ansi1252.txt")), "Auto Detect",
+         {{u"id,name", -1},
+          {u"1,h\u00e9llo w\u00f6rld \u20ac", -1},
+          {u"2,\"a", -1},
+          {u"b\"", -1},
+          {u"3,\u00e0x\u00e0", -1},
+          {u"last", -1}},
+         2, 2},
+    };
+    TTestDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.Write("utf8.txt", c.Bytes);
+        for (bool fromDisk : {false, true}) {
+            for (qint64 block : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 31, 64, 4194304}) {
+                TBlockTextReader reader;
+                reader.BlockSize = block;
+                reader.MemoryLimit = fromDisk ? 0 : TBlockTextReader::StandardMemoryLimit;
+                reader.Open(path);
+                reader.SetEncodingName(c.Encoding);
+                reader.SetStartPosition(0);
+                std::vector<std::pair<QString, qint64>> lines;
+                while (reader.HasMore()) {
+                    reader.ReadLine();
+                    lines.emplace_back(reader.CurrentLine(), reader.CurrentLineInvalidOffset());
+                }
+                std::vector<std::pair<QString, qint64>> expected;
+                for (const TLine& line : c.Lines)
+                    expected.emplace_back(QString::fromUtf16(line.Text), line.InvalidAt);
+                EXPECT_EQ(lines, expected) << c.Name << " block " << block << (fromDisk ? " disk" : "");
+                EXPECT_EQ(reader.AnsiLineCount(), c.AnsiLines) << c.Name << " block " << block;
+                EXPECT_EQ(reader.FirstAnsiLine(), c.FirstAnsiLine) << c.Name << " block " << block;
+            }
+        }
+    }
+}
+
+// A UTF-16 file whose last byte is half a character: the byte is left out with a warning,
+// no line holds a replacement character.
+TEST(BlockTextReader, OddLastByteOfUtf16IsLeftOutWithAWarning) {
+    TMemoryLogAppender log;
+    log.Threshold = llWarn;
+    GlobalLog()->AddAppender(&log);
+    TTestDir dir;
+    const QString le = dir.Write("le.txt", QByteArray("\xFF\xFE" "a\0\n\0b\0X", 9));
+    const QString be = dir.Write("be.txt", QByteArray("\xFE\xFF\0a\0\n\0bX", 9));
+    for (const QString& path : {le, be}) {
+        for (qint64 block : {4, 5, 6, 4194304}) {
+            log.Clear();
+            EXPECT_EQ(ReadLines(path, "Auto Detect", block, false), QStringList({"a", "b"}))
+                << path.toStdString() << " block " << block;
+            ASSERT_EQ(log.Lines.size(), 1);
+            EXPECT_TRUE(log.Lines[0].contains("ends with half a UTF-16 character"))
+                << log.Lines[0].toStdString();
+        }
+    }
+    GlobalLog()->RemoveAppender(&log);
 }
 
 TEST(BlockTextReader, ReadsFromMemoryBelowTheLimitAndFromDiskAtIt) {
