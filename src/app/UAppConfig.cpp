@@ -22,6 +22,10 @@ void TAppConfig::LoadFromFile(const QString& path) {
     PasswordCipherConstant = ini.ReadString(QStringLiteral("General"), QStringLiteral("PasswordCipherConstant"),
                                             PasswordCipherConstant);
     DefaultFieldType = ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), DefaultFieldType);
+    RecordWarnLines = ini.ReadInteger(QStringLiteral("DBImport"), QStringLiteral("RecordWarnLines"),
+                                      int(RecordWarnLines));
+    RecordWarnSize = ini.ReadInteger(QStringLiteral("DBImport"), QStringLiteral("RecordWarnSize"),
+                                     int(RecordWarnSize));
     NotCreateEmptyExportFile = ini.ReadBool(QStringLiteral("DBExport"), QStringLiteral("NotCreateEmptyExportFile"),
                                             NotCreateEmptyExportFile);
     const QString db2 = QStringLiteral("DB2");

@@ -7,6 +7,10 @@
 struct TAppConfig {
     // "DBImport"
     QString DefaultFieldType;                 // "DefaultFieldType"
+    // A multi-line record of a text file that spans more lines, or more characters, than
+    // these is logged as a warning (0: never).
+    qint64 RecordWarnLines = 10000;           // "RecordWarnLines"
+    qint64 RecordWarnSize = 16777216;         // "RecordWarnSize"
     // "DBExport"
     bool NotCreateEmptyExportFile = false;    // "NotCreateEmptyExportFile"
     // "General"

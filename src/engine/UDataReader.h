@@ -44,6 +44,10 @@ public:
         holder = GetFilteredValue(index);
         return holder;
     }
+    // Not empty when the current record cannot be read as it stands in the source (for
+    // example a line that is not valid in the source's encoding): the row loop rejects it
+    // into the bad file with this message.
+    virtual QString GetRecordError() { return QString(); }
     virtual qint64 GetRecordCount() = 0;
     virtual int GetFieldCount() = 0;
     virtual bool IsRecordCountUnknown() { return false; }

@@ -145,7 +145,16 @@ void TGridDataConverter::Next() {
 }
 
 void TGridDataConverter::ConvertOneRecord() {
-    // 1. A new row.
+    // 1. A record the reader could not read as it stands is rejected as read; otherwise a
+    //    new row.
+    const QString readError = FDataReader->GetRecordError();
+    if (!readError.isEmpty()) {
+        ++Status()->ErrorCount;
+        FBadFileCreator->WriteCurrentRow();
+        RecordError(QStringLiteral("Read Data Error, at: ") + FDataReader->GetPositionDesc(),
+                    Exception(readError));
+        return;
+    }
     FDataWriter->NewRecord();
     // 2. Each field, as text: a view into the reader's buffers for writers that take one.
     const bool views = FDataWriter->TakesValueViews();

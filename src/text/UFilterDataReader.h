@@ -28,6 +28,7 @@ public:
     QStringView FilteredValueView(int index, QString& holder) override {
         return Inner->FilteredValueView(index, holder);
     }
+    QString GetRecordError() override { return Inner->GetRecordError(); }
     qint64 GetRecordCount() override { return Inner->GetRecordCount(); }
     int GetFieldCount() override { return Inner->GetFieldCount(); }
     QString GetSourceDesc() override { return Inner->GetSourceDesc(); }

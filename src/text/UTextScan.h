@@ -41,20 +41,19 @@ inline const char16_t* FindPlainStop(const char16_t* p, const char16_t* end, cha
     return end;
 }
 
-// First unit in [p, end) that is the quote or NUL, or end.
-inline const char16_t* FindQuoteOrNul(const char16_t* p, const char16_t* end, char16_t quote) {
+// First unit in [p, end) that is the quote, or end.
+inline const char16_t* FindQuote(const char16_t* p, const char16_t* end, char16_t quote) {
 #if defined(__SSE2__)
-    const __m128i q = _mm_set1_epi16(short(quote)), zero = _mm_setzero_si128();
+    const __m128i q = _mm_set1_epi16(short(quote));
     while (end - p >= 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, q), _mm_cmpeq_epi16(v, zero)));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, q));
         if (mask) return p + (__builtin_ctz(unsigned(mask)) >> 1);
         p += 8;
     }
 #endif
     for (; p < end; ++p)
-        if (*p == quote || *p == 0) return p;
+        if (*p == quote) return p;
     return end;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "UAppConfig.h"
 #include "UBlockTextReader.h"
 #include "UDateFormatDetector.h"
 #include "UException.h"
@@ -98,6 +99,9 @@ qint64 TTxtReader::GetRecordCount() {
 void TTxtReader::Open() {
     // 1.
     LogFileInfo();
+    RecordWarnLines = AppConfig().RecordWarnLines;
+    RecordWarnSize = AppConfig().RecordWarnSize;
+    FAnsiLinesLogged = false;
     // 2.
     BlockReader = std::make_unique<TBlockTextReader>();
     BlockReader->Open(FileName);
@@ -118,6 +122,7 @@ void TTxtReader::Open() {
 }
 
 void TTxtReader::Close() {
+    LogAnsiLines();
     BlockReader.reset();
     ColumnCount = 0;
 }
@@ -157,24 +162,101 @@ void TTxtReader::PadValues(int count) {
 
 // A web-server log puts its time stamp in brackets ("[10/Oct/2000:13:55:36 -0700]"): when
 // the first bracketed text of the first record is such a time stamp, "[" and "]" are taken
-// as quote characters, so the time stamp with its blank becomes one field.
-void TTxtReader::DetectReplaceChars(QStringView record) {
-    ReplaceChars.clear();
-    const qsizetype open = record.indexOf(u'[');
-    if (open < 0) return;
-    const qsizetype close = record.indexOf(u']', open + 1);
-    if (close < 0 || close == open + 1) return;
+// as quote characters, so the time stamp with its blank becomes one field. The record may
+// come in over several lines: the search goes on where it stopped, and the first "[" with
+// a "]" after it decides.
+void TTxtReader::DetectReplaceChars(QStringView record, bool fresh) {
+    if (fresh) {
+        ReplaceChars.clear();
+        FBracketFrom = 0;
+        FBracketOpen = -1;
+        FBracketDecided = false;
+    }
+    if (FBracketDecided) return;
+    if (FBracketOpen < 0) {
+        FBracketOpen = record.indexOf(u'[', FBracketFrom);
+        if (FBracketOpen < 0) {
+            FBracketFrom = record.size();
+            return;
+        }
+        FBracketFrom = FBracketOpen + 1;
+    }
+    const qsizetype close = record.indexOf(u']', FBracketFrom);
+    if (close < 0) {
+        FBracketFrom = record.size();
+        return;
+    }
+    FBracketDecided = true;
+    if (close == FBracketOpen + 1) return;
     if (!DateDetector) DateDetector = std::make_unique<TDateFormatDetector>();
-    const QString inner = record.mid(open + 1, close - open - 1).toString();
+    const QString inner = record.mid(FBracketOpen + 1, close - FBracketOpen - 1).toString();
     if (DateDetector->DetectValueFormat(inner) == QLatin1String("dd/mon/yyyy:hh24:mi:ss TZR"))
         ReplaceChars = QStringLiteral("[]");
 }
 
-void TTxtReader::ReplaceFirst(QString& record) const {
-    for (QChar c : ReplaceChars) {
-        const qsizetype at = record.indexOf(c);
-        if (at >= 0) record[at] = QChar(QuoteChar);
+// Each replaced character's first occurrence in the record text: occurrences before the
+// last one replaced are gone, so the search goes on from there.
+int TTxtReader::ReplaceFirst(QString& record, bool fresh, qsizetype& first) {
+    int replaced = 0;
+    first = record.size();
+    for (qsizetype k = 0; k < ReplaceChars.size() && k < 2; ++k) {
+        if (fresh) FReplaceFrom[k] = 0;
+        const qsizetype at = record.indexOf(ReplaceChars[k], FReplaceFrom[k]);
+        FReplaceFrom[k] = at < 0 ? record.size() : at + 1;
+        if (at < 0) continue;
+        record[at] = QChar(QuoteChar);
+        first = qMin(first, at);
+        ++replaced;
     }
+    return replaced;
+}
+
+qint64 TTxtReader::FileLine() const {
+    return qMax<qint64>(StartRow, 1) - 1 + BlockReader->LineNumber();
+}
+
+// A line that is not valid UTF-8 under a UTF-8 encoding makes its record a rejected one;
+// the first such line of the record is named.
+void TTxtReader::NoteInvalidLine() {
+    const qint64 offset = BlockReader->CurrentLineInvalidOffset();
+    if (offset < 0 || !FRecordError.isEmpty()) return;
+    FRecordError = QStringLiteral("Line ") + QString::number(FileLine()) +
+                   QStringLiteral(" is not valid UTF-8: byte 0x") +
+                   QString::number(BlockReader->CurrentLineInvalidByte(), 16).toUpper() +
+                   QStringLiteral(" at offset ") + QString::number(offset) +
+                   QStringLiteral(" of the file (offset ") +
+                   QString::number(offset - BlockReader->CurrentLineStartOffset()) +
+                   QStringLiteral(" in the line)");
+}
+
+// A record that goes on for very long (most often a quote that is never closed) is logged
+// once, with the line where it began; it is still read to its end.
+void TTxtReader::CheckRecordLength() {
+    if (FRecordWarned) return;
+    const qint64 lines = FileLine() - FRecordStartLine + 1;
+    if ((RecordWarnLines <= 0 || lines <= RecordWarnLines) &&
+        (RecordWarnSize <= 0 || FRecordText.size() <= RecordWarnSize))
+        return;
+    FRecordWarned = true;
+    GlobalLog()->Warn(QStringLiteral("The record that begins at line ") +
+                      QString::number(FRecordStartLine) + QStringLiteral(" of ") + FileName +
+                      QStringLiteral(" spans more than ") +
+                      (RecordWarnLines > 0 && lines > RecordWarnLines
+                           ? QString::number(RecordWarnLines) + QStringLiteral(" lines")
+                           : QString::number(RecordWarnSize) + QStringLiteral(" characters")) +
+                      QStringLiteral(" (is a quote not closed?)."));
+}
+
+void TTxtReader::LogAnsiLines() {
+    if (FAnsiLinesLogged || !BlockReader || BlockReader->AnsiLineCount() == 0) return;
+    FAnsiLinesLogged = true;
+    GlobalLog()->Warn(QString::number(BlockReader->AnsiLineCount()) +
+                      QStringLiteral(" lines of ") + FileName +
+                      QStringLiteral(" are not valid UTF-8 and were read as Ansi; the first is "
+                                     "line ") +
+                      QString::number(qMax<qint64>(StartRow, 1) - 1 +
+                                      BlockReader->FirstAnsiLine()) +
+                      u'.');
 }
 
 // Next, record assembly:
@@ -188,21 +270,27 @@ void TTxtReader::ReplaceFirst(QString& record) const {
 //    3. While the first record is read, a bracketed web-log time stamp decides whether "["
 //       and "]" are taken as quote characters for the whole file.
 //    4. Those characters (first occurrence each) become the quote character.
-//    5. The record text is split into the values.
+//    5. A fresh record is split into the values; a continued one is only counted (fields
+//       and quote characters) where the count stopped on the previous line, so that a long
+//       record is read once, not once per line.
 //    6. Multi-line: an odd number of quote characters leaves a quoted value open, and too
 //       few values (while lines are left) leave the record short: it continues on the next
 //       line. A record short of the column count is filled up with empty values.
-//    7. A complete record counts; the first one is the header when the file has one.
-// 4. The file ended inside a record: what was split so far is the record.
+//    7. A complete record counts (a continued one is split now); the first one is the
+//       header when the file has one.
+// 4. The file ended inside a record: what was read so far is the record.
 void TTxtReader::Next() {
     // 1.
+    FRecordError.clear();
     if (!BlockReader || !BlockReader->HasMore()) {
         Eof = true;
         ++RecordNo;
+        LogAnsiLines();
         return;
     }
     // 2.
     bool fresh = true;
+    bool split = false;  // the values are those of the record text so far
     qint64 quoteCount = 0;
     FValueCount = 0;
     // 3.
@@ -215,55 +303,82 @@ void TTxtReader::Next() {
             if (!fresh) break;  // the record that was still open is delivered below
             Eof = true;
             ++RecordNo;
+            LogAnsiLines();
             return;
         }
+        NoteInvalidLine();
         // 3.2
         QStringView record = line;
-        if (!fresh) {
+        if (fresh) {
+            FRecordStartLine = FileLine();
+            FRecordWarned = false;
+        } else {
             FRecordText.append(CRLF);
             FRecordText.append(line);
             record = FRecordText;
+            CheckRecordLength();
         }
         // 3.3
-        if (RecordNo == 0) DetectReplaceChars(record);
+        if (RecordNo == 0) DetectReplaceChars(record, fresh);
         // 3.4
+        int replaced = 0;
         if (QuoteChar != 0 && !ReplaceChars.isEmpty()) {
             if (fresh) AssignView(FRecordText, line);
-            ReplaceFirst(FRecordText);
+            qsizetype first = 0;
+            replaced = ReplaceFirst(FRecordText, fresh, first);
+            // A replacement in text already counted is counted again from the start.
+            if (!fresh && first < FRecordText.size() - line.size()) FCounter.Reset();
             record = FRecordText;
         }
         // 3.5
-        quoteCount = SplitRecord(record);
-        // 3.6
-        if (MultiLine) {
-            if (quoteCount % 2 == 1) {
-                fresh = false;
-            } else if (FValueCount < ColumnCount) {
-                if (BlockReader->HasMore())
-                    fresh = false;
-                else
-                    PadValues(ColumnCount);
-            } else {
-                fresh = true;
-            }
+        qsizetype fieldCount = 0;
+        if (fresh) {
+            quoteCount = SplitRecord(record);
+            fieldCount = FValueCount;
+            split = true;
         } else {
-            fresh = true;
-            PadValues(ColumnCount);
+            if (QuoteChar != 0)
+                quoteCount += std::count(line.begin(), line.end(), QChar(QuoteChar)) + replaced;
+            FCounter.Scan(FRecordText, Delimiter, QuoteChar);
+            fieldCount = FCounter.Count(FRecordText, Delimiter);
+            split = false;
         }
-        if (!fresh) {
-            // The text so far must outlive the block the line came from.
-            if (record.data() != FRecordText.constData()) AssignView(FRecordText, record);
+        // 3.6
+        bool complete = true;
+        if (MultiLine) {
+            if (quoteCount % 2 == 1)
+                complete = false;
+            else if (fieldCount < ColumnCount && BlockReader->HasMore())
+                complete = false;
+        }
+        if (!complete) {
+            if (fresh) {
+                // The text so far must outlive the block the line came from.
+                if (record.data() != FRecordText.constData()) AssignView(FRecordText, record);
+                FCounter.Reset();
+                FCounter.Scan(FRecordText, Delimiter, QuoteChar);
+                fresh = false;
+            }
             continue;
         }
         // 3.7
+        if (!split) SplitRecord(FRecordText);
+        PadValues(ColumnCount);
+        fresh = true;
         ++RecordNo;
         if (HasHeader && RecordNo == 1) {
             ColumnNames = CopyOf(FValues, FValueCount);
             ColumnCount = int(ColumnNames.size());
             FValueCount = 0;
             quoteCount = 0;
+            if (!FRecordError.isEmpty()) {
+                GlobalLog()->Warn(QStringLiteral("The header of ") + FileName +
+                                  QStringLiteral(": ") + FRecordError);
+                FRecordError.clear();
+            }
             if (!BlockReader->HasMore()) {
                 Eof = true;
+                LogAnsiLines();
                 return;
             }
             continue;
@@ -271,6 +386,7 @@ void TTxtReader::Next() {
         return;
     }
     // 4.
+    if (!split) quoteCount = SplitRecord(FRecordText);
     if (quoteCount % 2 == 0) PadValues(ColumnCount);
     ++RecordNo;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UFileReader.h"
+#include "ULineTextParser.h"
 
 class TBlockTextReader;
 class TDateFormatDetector;
@@ -13,7 +14,8 @@ class TDateFormatDetector;
 // records (multi-line records join their lines with CR LF), each record is split into
 // fields, and the first record gives the column names (as header, or as the first data
 // record too). Values are kept in one reused buffer per column, so the row loop does not
-// allocate per field.
+// allocate per field. A record that goes on over more lines is read in time linear in its
+// length; one that spans very many lines or characters (an unclosed quote) is logged.
 class TTxtReader : public TFileReader {
 public:
     TTxtReader();
@@ -41,6 +43,9 @@ public:
     qint64 GetRecordCount() override;
     bool LogsFilePreview() override { return false; }
     QString GetValue(int index) override;
+    // A record with a line that is not valid UTF-8 while the encoding is UTF-8 (chosen, or
+    // from the byte-order mark): the message naming the line and the byte; empty otherwise.
+    QString GetRecordError() override { return FRecordError; }
     // A view into the column buffer of the current record (valid until Next).
     QStringView FilteredValueView(int index, QString& holder) override;
 
@@ -58,6 +63,11 @@ public:
     qint64 RecordNo = 0;       // records completed, the header included
     qint64 StartPosition = 0;  // byte position of line StartRow
     QString ReplaceChars;      // turned into the quote character ("" or "[]")
+    // A record spanning more lines or characters than these is logged as a warning
+    // ("config.ini", section "DBImport", "RecordWarnLines" and "RecordWarnSize"; read at
+    // Open).
+    qint64 RecordWarnLines = 10000;
+    qint64 RecordWarnSize = 16777216;
 
 protected:
     QString ColumnValueNoFileName(int index) override;
@@ -66,12 +76,30 @@ private:
     // Splits into the column buffers; answers the number of quote characters of the record.
     qsizetype SplitRecord(QStringView record);
     void PadValues(int count);
-    void DetectReplaceChars(QStringView record);
-    void ReplaceFirst(QString& record) const;
+    void DetectReplaceChars(QStringView record, bool fresh);
+    // Replaces the first occurrence of each replaced character; answers the replacements
+    // and the first position replaced (or the text's size).
+    int ReplaceFirst(QString& record, bool fresh, qsizetype& first);
+    // The file line of the block reader's current line.
+    qint64 FileLine() const;
+    void NoteInvalidLine();
+    void CheckRecordLength();
+    // Logs once per Open how many lines were read as ANSI under automatic detection.
+    void LogAnsiLines();
 
     std::unique_ptr<TBlockTextReader> BlockReader;
     std::unique_ptr<TDateFormatDetector> DateDetector;  // made at the first bracketed text
     std::vector<QString> FValues;                       // DataList: FValueCount values in use
     int FValueCount = 0;
     QString FRecordText;  // a record that spans lines, or whose brackets were replaced
+    LineSplit::TFieldCounter FCounter;  // fields of FRecordText while it goes on
+    QString FRecordError;
+    qint64 FRecordStartLine = 0;
+    bool FRecordWarned = false;
+    bool FAnsiLinesLogged = false;
+    // The first bracketed text of the first record, found as its lines come in.
+    qsizetype FBracketFrom = 0;
+    qsizetype FBracketOpen = -1;
+    bool FBracketDecided = false;
+    qsizetype FReplaceFrom[2] = {0, 0};  // where to look for the next "[" and "]"
 };

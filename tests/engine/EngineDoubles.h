@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include "UDataReader.h"
@@ -29,6 +30,7 @@ public:
     QList<QStringList> Rows;
     qint64 Announced = -2;  // -2: the number of rows
     QString BadFileName;
+    QMap<qint64, QString> RecordErrors;  // row -> what GetRecordError says of it
     int OpenCount = 0;
     int CloseCount = 0;
 
@@ -47,6 +49,7 @@ public:
             throw Exception("Read Data, Out of index: " + QString::number(index));
         return Rows.at(FPos - 1).value(index);
     }
+    QString GetRecordError() override { return RecordErrors.value(FPos); }
     qint64 GetRecordCount() override { return Announced == -2 ? Rows.size() : Announced; }
     int GetFieldCount() override { return int(Names.size()); }
     QString GetSourceDesc() override { return "From Memory"; }

@@ -104,6 +104,21 @@ TEST(GridDataConverter, SetValueFailureRejectsTheRowIntoTheBadFile) {
     EXPECT_EQ(loop.Status()->TotalRows, 10);
 }
 
+// A record the reader could not read as it stands (a line not valid in the file's
+// encoding) is rejected as read: into the bad file, with the reader's message, unwritten.
+TEST(GridDataConverter, RecordTheReaderCouldNotReadIsRejectedIntoTheBadFile) {
+    TLoop loop(4);
+    loop.Reader()->RecordErrors[3] = "Line 4 is not valid UTF-8";
+    loop.Converter.Execute();
+    const TRecordingWriter& writer = loop.Dest.Writer;
+    ASSERT_EQ(writer.Written.size(), 3);
+    EXPECT_EQ(writer.Written[2][0], "r4c0");
+    EXPECT_EQ(loop.Status()->ErrorCount, 1);
+    EXPECT_EQ(loop.Errors.value(0), "Read Data Error, at:  Row 3\r\nLine 4 is not valid UTF-8");
+    EXPECT_EQ(loop.BadLines(), QStringList({"\"r3c0\",\"r3c1\",\"r3c2\""}));
+    EXPECT_EQ(loop.Status()->ConvertedRows, 3);
+}
+
 TEST(GridDataConverter, FieldsAfterAFailedOneAreNotSet) {
     TLoop loop(1);
     loop.Reader()->Rows[0][1] = "BAD";

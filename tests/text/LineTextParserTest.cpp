@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include "TestSupport.h"
 #include "UIniFile.h"
 #include "ULineTextParser.h"
@@ -31,7 +33,12 @@ TEST(LineTextParser, SplitsByDelimiterAndQuote) {
         {0, u'"', "a,b c", {"a,b c"}},
         {u' ', u'"', "a   b", {"a", "b"}},
         {u'\t', 0, "a\t\tb", {"a", "", "b"}},
-        {u',', u'"', QString::fromLatin1("a,b\0,c", 6), {"a", "b"}},  // NUL ends the text
+        // A NUL is a character like any other: never a field or text end.
+        {u',', u'"', QString::fromLatin1("a,b\0,c", 6), {"a", QString::fromLatin1("b\0", 2), "c"}},
+        {u',', u'"', QString::fromLatin1("\"x\0y\",\0z", 8),
+         {QString::fromLatin1("x\0y", 3), QString::fromLatin1("\0z", 2)}},
+        {0, u'"', QString::fromLatin1("a\0b", 3), {QString::fromLatin1("a\0b", 3)}},
+        {u',', 0, QString::fromLatin1("a,\0", 3), {"a", QString::fromLatin1("\0", 1)}},
         {u',',
          u'"',
          QString::fromLatin1("a,\x01x", 4),
@@ -44,6 +51,40 @@ TEST(LineTextParser, SplitsByDelimiterAndQuote) {
         parser.QuoteChar = c.Quote;
         parser.Parse();
         EXPECT_EQ(parser.Fields, c.Fields) << c.Text.toStdString();
+    }
+}
+
+// The field count of a text that grows (a multi-line record), resumed at every point where
+// the text so far may end, is the count of the whole split each time.
+TEST(LineTextParser, FieldCounterResumedAnywhereCountsAsTheSplit) {
+    QRandomGenerator random(1405);
+    const char16_t alphabet[] = {u'a', u'b', u',', u'"', u' ', u'\r', u'\n', u'\t', 0, 1};
+    const struct {
+        char16_t Delimiter;
+        char16_t Quote;
+    } settings[] = {{u',', u'"'}, {u'\t', u'"'}, {u' ', u'"'}, {u',', 0}, {0, u'"'}};
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int length = 1 + int(random.bounded(24));
+        for (int i = 0; i < length; ++i)
+            text += QChar(alphabet[random.bounded(int(std::size(alphabet)))]);
+        for (const auto& s : settings) {
+            auto countOf = [&](QStringView t) {
+                qsizetype fields = 0;
+                LineSplit::SplitFields(t, s.Delimiter, s.Quote, [&](QStringView, bool) { ++fields; });
+                return fields;
+            };
+            for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+                LineSplit::TFieldCounter counter;
+                const QStringView head = QStringView(text).left(cut);
+                counter.Scan(head, s.Delimiter, s.Quote);
+                ASSERT_EQ(counter.Count(head, s.Delimiter), countOf(head))
+                    << round << " head " << cut << " of " << text.toStdString();
+                counter.Scan(text, s.Delimiter, s.Quote);
+                ASSERT_EQ(counter.Count(text, s.Delimiter), countOf(text))
+                    << round << " resumed at " << cut << " in " << text.toStdString();
+            }
+        }
     }
 }
 

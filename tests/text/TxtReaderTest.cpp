@@ -3,10 +3,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include "TestSupport.h"
+#include "UAppConfig.h"
 #include "UBlockTextReader.h"
 #include "UException.h"
+#include "ULineTextParser.h"
+#include "ULogger.h"
 #include "UTxtReader.h"
 
 namespace {
@@ -319,4 +323,200 @@ TEST(TxtReader, StartRowBeyondTwoGibibytes) {
     EXPECT_EQ(reader.StartPosition, hole + 2);
     EXPECT_EQ(reader.GetRecordCount(), 1);
     EXPECT_EQ(Records(reader), Rows({{"c", "d"}}));
+}
+
+// A NUL is a character of its value: it ends no field and no record, with or without
+// multi-line records (a multi-line record short of its fields would swallow the file).
+TEST(TxtReader, NulIsAnOrdinaryCharacter) {
+    TTestDir dir;
+    const QString path = dir.Write(
+        "nul.csv", QByteArray("id,name,note\r\n1,a\0b,x\r\n2,\"c\0\",d\r\n3,e,\0\r\n", 41));
+    const Rows expected = {{"1", QString::fromLatin1("a\0b", 3), "x"},
+                           {"2", QString::fromLatin1("c\0", 2), "d"},
+                           {"3", "e", QString::fromLatin1("\0", 1)}};
+    for (bool multiLine : {false, true}) {
+        TSettings s;
+        s.Header = true;
+        s.MultiLine = multiLine;
+        EXPECT_EQ(ReadFile(path, s), expected) << multiLine;
+    }
+}
+
+namespace {
+// Record assembly as written out step by step, splitting the whole record text again after
+// every line: the reference for the reader, which counts a continued record only once. The
+// column count is given, or taken from a header.
+Rows ReferenceRecords(const QStringList& lines, const TSettings& s) {
+    auto blank = [](const QString& line) {
+        for (QChar c : line)
+            if (c.unicode() > 0x20) return false;
+        return true;
+    };
+    Rows rows;
+    QString text;
+    bool fresh = true;
+    QStringList values;
+    int columns = s.ColumnCount;
+    bool header = s.Header;
+    auto deliver = [&](bool padded) {
+        if (padded)
+            while (values.size() < columns) values << QString();
+        if (header) {
+            header = false;
+            columns = int(values.size());
+        } else {
+            rows << values;
+        }
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const bool more = i + 1 < lines.size();
+        if (blank(line)) {
+            if (!more && !fresh) break;
+            continue;
+        }
+        text = fresh ? line : text + "\r\n" + line;
+        values = TLineTextParser::Split(text, s.Delimiter, s.Quote);
+        const bool open = text.count(QChar(s.Quote)) % 2 == 1;
+        fresh = !(s.MultiLine && (open || (values.size() < columns && more)));
+        if (fresh) deliver(true);
+    }
+    if (!fresh) deliver(text.count(QChar(s.Quote)) % 2 == 0);
+    return rows;
+}
+}  // namespace
+
+// Random files of quotes, delimiters, blanks and NULs over short lines: the records of a
+// multi-line read are those of splitting each growing record again after every line.
+TEST(TxtReader, MultiLineRecordsMatchTheStepByStepAssembly) {
+    QRandomGenerator random(14);
+    TTestDir dir;
+    const QString pieces[] = {"a", "bb", ",", ",", "\"", "\"\"", " ", "\t", QString(QChar(0))};
+    for (int round = 0; round < 300; ++round) {
+        QStringList lines;
+        const int count = 1 + int(random.bounded(12));
+        for (int l = 0; l < count; ++l) {
+            QString line;
+            const int parts = int(random.bounded(6));
+            for (int p = 0; p < parts; ++p) line += pieces[random.bounded(int(std::size(pieces)))];
+            lines << line;
+        }
+        for (bool header : {true, false}) {
+            TSettings s;
+            s.MultiLine = true;
+            s.Header = header;
+            s.ColumnCount = header ? 0 : 3;
+            QStringList file = lines;
+            if (header) file.prepend("h1,h2,h3");
+            // Without a header the first line names the columns: not a blank one.
+            else if (ReferenceRecords(file.mid(0, 1), TSettings()).isEmpty())
+                continue;
+            const QString path = dir.Write("r.csv", file.join("\r\n").toUtf8());
+            TTxtReader reader;
+            Configure(reader, path, s);
+            reader.Open();
+            Rows got;
+            for (reader.GotoIndex(1); reader.HasNext(); reader.Next()) {
+                QStringList row;
+                for (int i = 0; i < reader.ValueCount(); ++i)
+                    row << reader.ValueView(i).toString();
+                got << row;
+            }
+            EXPECT_EQ(got, ReferenceRecords(file, s))
+                << round << " header " << header << ": " << file.join(" | ").toStdString();
+        }
+    }
+}
+
+// A record that never ends (a quote not closed) is still read to the end of the file, in
+// one piece; the log names the line where it began once it spans more lines or characters
+// than config.ini allows without a warning.
+TEST(TxtReader, OverlongRecordIsLoggedWithTheLineWhereItBegan) {
+    TMemoryLogAppender log;
+    log.Threshold = llWarn;
+    GlobalLog()->AddAppender(&log);
+    const qint64 lines = AppConfig().RecordWarnLines, size = AppConfig().RecordWarnSize;
+    TTestDir dir;
+    QByteArray text = "id,note\r\n1,ok\r\n2,\"open\r\n";
+    for (int i = 0; i < 20; ++i) text += "more " + QByteArray::number(i) + "\r\n";
+    const QString path = dir.Write("open.csv", text);
+    TSettings s;
+    s.Header = true;
+    s.MultiLine = true;
+    const struct {
+        qint64 Lines, Size;
+        const char* Warning;  // nullptr: none
+    } cases[] = {{5, 0, "The record that begins at line 3 of " },
+                 {0, 100, "The record that begins at line 3 of "},
+                 {30, 1000, nullptr}};
+    for (const auto& c : cases) {
+        AppConfig().RecordWarnLines = c.Lines;
+        AppConfig().RecordWarnSize = c.Size;
+        log.Clear();
+        const Rows rows = ReadFile(path, s);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_TRUE(rows[1][1].startsWith("open\r\nmore 0\r\n"));
+        EXPECT_TRUE(rows[1][1].endsWith("more 19"));
+        const QStringList warnings = log.Lines.filter("The record that begins");
+        if (!c.Warning) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1) << log.GetText().toStdString();
+        EXPECT_TRUE(warnings[0].contains(c.Warning + path + " spans more than "))
+            << warnings[0].toStdString();
+    }
+    AppConfig().RecordWarnLines = lines;
+    AppConfig().RecordWarnSize = size;
+    GlobalLog()->RemoveAppender(&log);
+}
+
+// With UTF-8 chosen, a record with a line that is not valid UTF-8 carries a message naming
+// the line and the byte; under automatic detection that line is read as ANSI and the log
+// says so once, with the first such line and the count.
+TEST(TxtReader, LineThatIsNotUtf8RejectsItsRecordOrIsReadAsAnsi) {
+    TMemoryLogAppender log;
+    log.Threshold = llWarn;
+    GlobalLog()->AddAppender(&log);
+    TTestDir dir;
+    const QString path =
+        dir.Write("stray.csv", "id,name\r\n1,caf\xC3\xA9\r\n2,caf\xE9\r\n3,\"x\r\n\xFFy\"\r\n4,z\r\n");
+    TSettings s;
+    s.Header = true;
+    s.MultiLine = true;
+    for (const char* encoding : {"UTF-8", "Auto Detect"}) {
+        s.Encoding = encoding;
+        log.Clear();
+        TTxtReader reader;
+        Configure(reader, path, s);
+        reader.Open();
+        Rows rows;
+        QStringList errors;
+        for (reader.GotoIndex(1); reader.HasNext(); reader.Next()) {
+            rows << QStringList{reader.GetValue(0), reader.GetValue(1)};
+            errors << reader.GetRecordError();
+        }
+        reader.Close();
+        if (s.Encoding == "UTF-8") {
+            EXPECT_EQ(rows, Rows({{"1", "café"}, {"2", "café"}, {"3", "x\r\nÿy"}, {"4", "z"}}));
+            EXPECT_EQ(errors,
+                      QStringList({"",
+                                   "Line 3 is not valid UTF-8: byte 0xE9 at offset 23 of the "
+                                   "file (offset 5 in the line)",
+                                   "Line 5 is not valid UTF-8: byte 0xFF at offset 32 of the "
+                                   "file (offset 0 in the line)",
+                                   ""}));
+            EXPECT_TRUE(log.Lines.filter("Ansi").isEmpty());
+        } else {
+            EXPECT_EQ(rows, Rows({{"1", "café"}, {"2", "café"}, {"3", "x\r\nÿy"}, {"4", "z"}}));
+            EXPECT_EQ(errors, QStringList({"", "", "", ""}));
+            const QStringList warnings = log.Lines.filter("read as Ansi");
+            ASSERT_EQ(warnings.size(), 1) << log.GetText().toStdString();
+            EXPECT_TRUE(warnings[0].contains(
+                "2 lines of " + path + " are not valid UTF-8 and were read as Ansi; the first is "
+                "line 3."))
+                << warnings[0].toStdString();
+        }
+    }
+    GlobalLog()->RemoveAppender(&log);
 }
