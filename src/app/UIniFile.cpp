@@ -7,6 +7,7 @@
 #include "UAnsiEncoding.h"
 #include "UException.h"
 #include "UStrUtils.h"
+#include "UTextFileUtils.h"
 
 namespace {
 enum class TIniEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
@@ -90,7 +91,8 @@ TIniFile::TDoc TIniFile::Load() const {
         auto decode = QStringDecoder(QStringConverter::Utf16BE);
         text = decode(bytes.mid(2));
     } else {
-        text = TAnsiEncoding::System().Decode(bytes);
+        // Written here in ANSI; a file written elsewhere may be UTF-8 without a mark.
+        text = DecodeUtf8OrAnsi(bytes);
     }
     // CR LF, LF and lone CR all end a line.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

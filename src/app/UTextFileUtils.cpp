@@ -6,6 +6,13 @@
 #include "UAnsiEncoding.h"
 #include "UException.h"
 
+QString DecodeUtf8OrAnsi(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError()) return text;
+    return TAnsiEncoding::System().Decode(bytes.data(), bytes.size());
+}
+
 QString DecodeTextWithBom(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith("\xFF\xFE")) {
@@ -16,7 +23,7 @@ QString DecodeTextWithBom(const QByteArray& bytes) {
         auto decode = QStringDecoder(QStringConverter::Utf16BE);
         return decode(QByteArrayView(bytes).sliced(2));
     }
-    return TAnsiEncoding::System().Decode(bytes);
+    return DecodeUtf8OrAnsi(bytes);
 }
 
 QString ReadTextFileWithBom(const QString& path) {

@@ -78,3 +78,22 @@ TEST(IniFile, AnsiByDefaultAndNothingLostOutsideTheCodePage) {
     EXPECT_EQ(ini.ReadString("S", "j", ""), QString::fromUtf8("\u65e5\u672c"));
     EXPECT_EQ(ini.ReadString("S", "k", ""), QString::fromUtf8("caf\u00e9"));
 }
+
+// Files without a byte-order mark written elsewhere: UTF-8 when valid throughout (a session
+// naming "données.csv"), ANSI otherwise; writing stays as it is.
+TEST(IniFile, Utf8WithoutMarkReadsAsUtf8AndAnsiAsAnsi) {
+    TTestDir dir;
+    const struct {
+        QByteArray Bytes;
+        const char16_t* Value;
+    } cases[] = {
+        {"[Load]\r\nSourceFile=donn\xC3\xA9""es.csv\r\n", u"données.csv"},
+        {"[Load]\r\nSourceFile=donn\xE9""es.csv\r\n", u"données.csv"},
+        {"[Load]\r\nSourceFile=donn\xC3\xA9""es \xE9.csv\r\n", u"donnÃ©es é.csv"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.Write("s.ldr", c.Bytes);
+        EXPECT_EQ(TIniFile(path).ReadString("Load", "SourceFile", ""), QString::fromUtf16(c.Value))
+            << c.Bytes.toStdString();
+    }
+}
