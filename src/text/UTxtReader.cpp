@@ -250,12 +250,12 @@ void TTxtReader::CheckRecordLength() {
 void TTxtReader::LogAnsiLines() {
     if (FAnsiLinesLogged || !BlockReader || BlockReader->AnsiLineCount() == 0) return;
     FAnsiLinesLogged = true;
-    GlobalLog()->Warn(QString::number(BlockReader->AnsiLineCount()) +
-                      QStringLiteral(" lines of ") + FileName +
-                      QStringLiteral(" are not valid UTF-8 and were read as Ansi; the first is "
-                                     "line ") +
-                      QString::number(qMax<qint64>(StartRow, 1) - 1 +
-                                      BlockReader->FirstAnsiLine()) +
+    const qint64 count = BlockReader->AnsiLineCount();
+    GlobalLog()->Warn(FileName + QStringLiteral(": ") + QString::number(count) +
+                      (count == 1 ? QStringLiteral(" line is not valid UTF-8 and was")
+                                  : QStringLiteral(" lines are not valid UTF-8 and were")) +
+                      QStringLiteral(" read as Ansi; the first is line ") +
+                      QString::number(qMax<qint64>(StartRow, 1) - 1 + BlockReader->FirstAnsiLine()) +
                       u'.');
 }
 

@@ -513,8 +513,7 @@ TEST(TxtReader, LineThatIsNotUtf8RejectsItsRecordOrIsReadAsAnsi) {
             const QStringList warnings = log.Lines.filter("read as Ansi");
             ASSERT_EQ(warnings.size(), 1) << log.GetText().toStdString();
             EXPECT_TRUE(warnings[0].contains(
-                "2 lines of " + path + " are not valid UTF-8 and were read as Ansi; the first is "
-                "line 3."))
+                path + ": 2 lines are not valid UTF-8 and were read as Ansi; the first is line 3."))
                 << warnings[0].toStdString();
         }
     }
