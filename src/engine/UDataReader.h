@@ -48,6 +48,9 @@ public:
     // example a line that is not valid in the source's encoding): the row loop rejects it
     // into the bad file with this message.
     virtual QString GetRecordError() { return QString(); }
+    // A note for the run's log on how the source was read (a warning), each once; empty when
+    // none is waiting.
+    virtual QString TakeNote() { return QString(); }
     virtual qint64 GetRecordCount() = 0;
     virtual int GetFieldCount() = 0;
     virtual bool IsRecordCountUnknown() { return false; }

@@ -65,6 +65,7 @@ void TGridDataConverter::StartConvert() {
         log->Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
         if (!FDataReader->IsRecordCountUnknown() && FDataReader->GetRecordCount() > 0)
             FDataReader->GotoIndex(1);
+        ReportReaderNotes();
         log->Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception& e) {
         ReportError(e);
@@ -102,6 +103,7 @@ void TGridDataConverter::EndConvert() {
         throw Exception(ExceptionMessage(e));
     }
     // 3. Rejected rows are waiting in the bad file.
+    ReportReaderNotes();
     if (FBadFileCreator->HasRows)
         ReportError(Exception(QStringLiteral("Please see the Bad File: ") +
                               FBadFileCreator->FileName + QStringLiteral(".")));
@@ -141,6 +143,14 @@ void TGridDataConverter::Next() {
         FDataReader->Next();
     } catch (const std::exception& e) {
         ReadError(e);
+    }
+    ReportReaderNotes();
+}
+
+void TGridDataConverter::ReportReaderNotes() {
+    for (QString note = FDataReader->TakeNote(); !note.isEmpty(); note = FDataReader->TakeNote()) {
+        Status()->Message = note;
+        Status()->FireMessage();
     }
 }
 

@@ -44,6 +44,8 @@ public:
 private:
     TDestOptions* Dest() const;
     void RunAfterWork();
+    // The reader's notes on how it read the source, as status messages.
+    void ReportReaderNotes();
 
     TDataReader* FDataReader = nullptr;
     TDataWriter* FDataWriter = nullptr;

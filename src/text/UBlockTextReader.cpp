@@ -288,9 +288,8 @@ void TBlockTextReader::LoadNextBlock() {
             }
             if (count & 1 && !FOddByteLogged) {
                 FOddByteLogged = true;
-                GlobalLog()->Warn(QStringLiteral("The file \"") + FFileName +
-                                  QStringLiteral("\" ends with half a UTF-16 character: its last "
-                                                 "byte is left out."));
+                GlobalLog()->Debug(QStringLiteral("BlockTextReader ") + FFileName +
+                                   QStringLiteral(" ends with half a UTF-16 character"));
             }
             break;
         }

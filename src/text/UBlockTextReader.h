@@ -74,6 +74,8 @@ public:
     // With "Auto Detect" and no byte-order mark: the lines read since Open or Reset that
     // were not valid UTF-8 and were read as ANSI, and the LineNumber of the first of them.
     qint64 AnsiLineCount() const { return FAnsiLineCount; }
+    // A UTF-16 file whose last byte is half a character: that byte was left out.
+    bool HalfCharacterLeftOut() const { return FOddByteLogged; }
     qint64 FirstAnsiLine() const { return FFirstAnsiLine; }
 
     qint64 Size() const { return FSize; }

@@ -29,6 +29,7 @@ public:
         return Inner->FilteredValueView(index, holder);
     }
     QString GetRecordError() override { return Inner->GetRecordError(); }
+    QString TakeNote() override { return Inner->TakeNote(); }
     qint64 GetRecordCount() override { return Inner->GetRecordCount(); }
     int GetFieldCount() override { return Inner->GetFieldCount(); }
     QString GetSourceDesc() override { return Inner->GetSourceDesc(); }

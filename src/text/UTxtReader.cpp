@@ -101,7 +101,8 @@ void TTxtReader::Open() {
     LogFileInfo();
     RecordWarnLines = AppConfig().RecordWarnLines;
     RecordWarnSize = AppConfig().RecordWarnSize;
-    FAnsiLinesLogged = false;
+    FEndNoted = false;
+    FNotes.clear();
     // 2.
     BlockReader = std::make_unique<TBlockTextReader>();
     BlockReader->Open(FileName);
@@ -122,7 +123,7 @@ void TTxtReader::Open() {
 }
 
 void TTxtReader::Close() {
-    LogAnsiLines();
+    NoteEndOfReading();
     BlockReader.reset();
     ColumnCount = 0;
 }
@@ -238,7 +239,7 @@ void TTxtReader::CheckRecordLength() {
         (RecordWarnSize <= 0 || FRecordText.size() <= RecordWarnSize))
         return;
     FRecordWarned = true;
-    GlobalLog()->Warn(QStringLiteral("The record that begins at line ") +
+    Note(QStringLiteral("The record that begins at line ") +
                       QString::number(FRecordStartLine) + QStringLiteral(" of ") + FileName +
                       QStringLiteral(" spans more than ") +
                       (RecordWarnLines > 0 && lines > RecordWarnLines
@@ -247,16 +248,23 @@ void TTxtReader::CheckRecordLength() {
                       QStringLiteral(" (is a quote not closed?)."));
 }
 
-void TTxtReader::LogAnsiLines() {
-    if (FAnsiLinesLogged || !BlockReader || BlockReader->AnsiLineCount() == 0) return;
-    FAnsiLinesLogged = true;
-    const qint64 count = BlockReader->AnsiLineCount();
-    GlobalLog()->Warn(FileName + QStringLiteral(": ") + QString::number(count) +
-                      (count == 1 ? QStringLiteral(" line is not valid UTF-8 and was")
-                                  : QStringLiteral(" lines are not valid UTF-8 and were")) +
-                      QStringLiteral(" read as Ansi; the first is line ") +
-                      QString::number(qMax<qint64>(StartRow, 1) - 1 + BlockReader->FirstAnsiLine()) +
-                      u'.');
+void TTxtReader::Note(const QString& text) {
+    GlobalLog()->Warn(text);
+    FNotes << text;
+}
+
+void TTxtReader::NoteEndOfReading() {
+    if (FEndNoted || !BlockReader) return;
+    FEndNoted = true;
+    if (const qint64 count = BlockReader->AnsiLineCount())
+        Note(FileName + QStringLiteral(": ") + QString::number(count) +
+             (count == 1 ? QStringLiteral(" line is not valid UTF-8 and was")
+                         : QStringLiteral(" lines are not valid UTF-8 and were")) +
+             QStringLiteral(" read as Ansi; the first is line ") +
+             QString::number(qMax<qint64>(StartRow, 1) - 1 + BlockReader->FirstAnsiLine()) + u'.');
+    if (BlockReader->HalfCharacterLeftOut())
+        Note(FileName + QStringLiteral(" ends with half a UTF-16 character: its last byte is "
+                                       "left out."));
 }
 
 // Next, record assembly:
@@ -285,7 +293,7 @@ void TTxtReader::Next() {
     if (!BlockReader || !BlockReader->HasMore()) {
         Eof = true;
         ++RecordNo;
-        LogAnsiLines();
+        NoteEndOfReading();
         return;
     }
     // 2.
@@ -303,7 +311,7 @@ void TTxtReader::Next() {
             if (!fresh) break;  // the record that was still open is delivered below
             Eof = true;
             ++RecordNo;
-            LogAnsiLines();
+            NoteEndOfReading();
             return;
         }
         NoteInvalidLine();
@@ -372,13 +380,13 @@ void TTxtReader::Next() {
             FValueCount = 0;
             quoteCount = 0;
             if (!FRecordError.isEmpty()) {
-                GlobalLog()->Warn(QStringLiteral("The header of ") + FileName +
-                                  QStringLiteral(": ") + FRecordError);
+                Note(QStringLiteral("The header of ") + FileName + QStringLiteral(": ") +
+                     FRecordError);
                 FRecordError.clear();
             }
             if (!BlockReader->HasMore()) {
                 Eof = true;
-                LogAnsiLines();
+                NoteEndOfReading();
                 return;
             }
             continue;

@@ -46,6 +46,9 @@ public:
     // A record with a line that is not valid UTF-8 while the encoding is UTF-8 (chosen, or
     // from the byte-order mark): the message naming the line and the byte; empty otherwise.
     QString GetRecordError() override { return FRecordError; }
+    // Warnings on the reading (a record spanning very many lines, lines read as ANSI, a
+    // half character at the end of a UTF-16 file), each logged and kept for the run's log.
+    QString TakeNote() override { return FNotes.isEmpty() ? QString() : FNotes.takeFirst(); }
     // A view into the column buffer of the current record (valid until Next).
     QStringView FilteredValueView(int index, QString& holder) override;
 
@@ -84,8 +87,10 @@ private:
     qint64 FileLine() const;
     void NoteInvalidLine();
     void CheckRecordLength();
-    // Logs once per Open how many lines were read as ANSI under automatic detection.
-    void LogAnsiLines();
+    void Note(const QString& text);
+    // Notes once per Open how many lines were read as ANSI under automatic detection, and a
+    // half character left out at the end of a UTF-16 file.
+    void NoteEndOfReading();
 
     std::unique_ptr<TBlockTextReader> BlockReader;
     std::unique_ptr<TDateFormatDetector> DateDetector;  // made at the first bracketed text
@@ -96,7 +101,8 @@ private:
     QString FRecordError;
     qint64 FRecordStartLine = 0;
     bool FRecordWarned = false;
-    bool FAnsiLinesLogged = false;
+    bool FEndNoted = false;
+    QStringList FNotes;
     // The first bracketed text of the first record, found as its lines come in.
     qsizetype FBracketFrom = 0;
     qsizetype FBracketOpen = -1;

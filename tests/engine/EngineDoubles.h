@@ -31,6 +31,7 @@ public:
     qint64 Announced = -2;  // -2: the number of rows
     QString BadFileName;
     QMap<qint64, QString> RecordErrors;  // row -> what GetRecordError says of it
+    QMap<qint64, QString> Notes;         // row -> a note that moving past it gives
     int OpenCount = 0;
     int CloseCount = 0;
 
@@ -50,6 +51,7 @@ public:
         return Rows.at(FPos - 1).value(index);
     }
     QString GetRecordError() override { return RecordErrors.value(FPos); }
+    QString TakeNote() override { return Notes.take(FPos - 1); }
     qint64 GetRecordCount() override { return Announced == -2 ? Rows.size() : Announced; }
     int GetFieldCount() override { return int(Names.size()); }
     QString GetSourceDesc() override { return "From Memory"; }

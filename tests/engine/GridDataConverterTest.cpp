@@ -119,6 +119,15 @@ TEST(GridDataConverter, RecordTheReaderCouldNotReadIsRejectedIntoTheBadFile) {
     EXPECT_EQ(loop.Status()->ConvertedRows, 3);
 }
 
+// What the reader notes on how it read the source reaches the run's messages.
+TEST(GridDataConverter, ReaderNotesBecomeMessages) {
+    TLoop loop(3);
+    loop.Reader()->Notes[2] = "line 2 was read as Ansi";
+    loop.Converter.Execute();
+    EXPECT_EQ(loop.Messages, QStringList({"line 2 was read as Ansi"}));
+    EXPECT_EQ(loop.Status()->ErrorCount, 0);
+}
+
 TEST(GridDataConverter, FieldsAfterAFailedOneAreNotSet) {
     TLoop loop(1);
     loop.Reader()->Rows[0][1] = "BAD";

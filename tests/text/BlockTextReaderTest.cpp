@@ -5,7 +5,6 @@
 
 #include "TestSupport.h"
 #include "UBlockTextReader.h"
-#include "ULogger.h"
 #include "UFileLineCountCache.h"
 #include "UTxtFileLineCounter.h"
 
@@ -164,26 +163,24 @@ TEST(BlockTextReader, Utf8IsDecidedPerLineWhateverTheBlockSize) {
     }
 }
 
-// A UTF-16 file whose last byte is half a character: the byte is left out with a warning,
-// no line holds a replacement character.
-TEST(BlockTextReader, OddLastByteOfUtf16IsLeftOutWithAWarning) {
-    TMemoryLogAppender log;
-    log.Threshold = llWarn;
-    GlobalLog()->AddAppender(&log);
+// A UTF-16 file whose last byte is half a character: the byte is left out (the reader says
+// so), no line holds a replacement character.
+TEST(BlockTextReader, OddLastByteOfUtf16IsLeftOut) {
     TTestDir dir;
     const QString le = dir.Write("le.txt", QByteArray("\xFF\xFE" "a\0\n\0b\0X", 9));
     const QString be = dir.Write("be.txt", QByteArray("\xFE\xFF\0a\0\n\0bX", 9));
     for (const QString& path : {le, be}) {
         for (qint64 block : {4, 5, 6, 4194304}) {
-            log.Clear();
-            EXPECT_EQ(ReadLines(path, "Auto Detect", block, false), QStringList({"a", "b"}))
+            TBlockTextReader reader;
+            reader.BlockSize = block;
+            reader.Open(path);
+            reader.SetEncodingName("Auto Detect");
+            reader.SetStartPosition(0);
+            EXPECT_EQ(ReadAll(reader), QStringList({"a", "b"}))
                 << path.toStdString() << " block " << block;
-            ASSERT_EQ(log.Lines.size(), 1);
-            EXPECT_TRUE(log.Lines[0].contains("ends with half a UTF-16 character"))
-                << log.Lines[0].toStdString();
+            EXPECT_TRUE(reader.HalfCharacterLeftOut());
         }
     }
-    GlobalLog()->RemoveAppender(&log);
 }
 
 TEST(BlockTextReader, ReadsFromMemoryBelowTheLimitAndFromDiskAtIt) {
