@@ -162,7 +162,11 @@ void TSourceOptions::ReadSourceInfo() {
         }
         QStringList values;
         values.reserve(fieldCount);
-        for (int i = 0; i < fieldCount; ++i) values << reader->GetValue(i);
+        for (int i = 0; i < fieldCount; ++i) {
+            QString value = reader->GetValue(i);
+            if (value.size() > SampleValueLength) value = QStringView(value).left(SampleValueLength).toString();
+            values << value;
+        }
         SampleRows << values;
     }
     // 5. Close the reader.

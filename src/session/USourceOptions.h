@@ -33,6 +33,9 @@ public:
     QString SourceTableName;
 
     static constexpr int SampleRowCount = 10;
+    // A sample value keeps at most this many characters: samples show formats (dates,
+    // numbers), and a field of many megabytes is kept once, in the reader, not again here.
+    static constexpr qsizetype SampleValueLength = 65536;
 
     // Keys "Columns" (1-based, "|"-joined), "SelectedColumnNames", "MapColumns".
     void SaveToIni(const QString& fileName, const QString& section) override;

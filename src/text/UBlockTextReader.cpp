@@ -63,8 +63,10 @@ void TBlockTextReader::Open(const QString& fileName) {
     FSize = file->size();
     FInMemory = FSize < MemoryLimit;
     if (FInMemory) {
-        FMemory = file->readAll();
-        FSize = FMemory.size();
+        FMemory.resize(FSize);
+        if (file->read(FMemory.data(), FSize) != FSize)
+            throw Exception(QStringLiteral("Cannot read file \"") + fileName +
+                            QStringLiteral("\". ") + file->errorString());
     }
     FFile = std::move(file);
     FOddByteLogged = false;
@@ -260,6 +262,13 @@ void TBlockTextReader::LoadNextBlock() {
     // 1.
     const qint64 start = FStreamPos;
     const qint64 end = BlockEnd(start);
+    const qint64 chunk = qMax<qint64>(4, BlockSize & ~qint64(1));
+    if (FInMemory && end - start > 4 * chunk) {
+        // A line of many blocks (16 MiB with the standard size): its decoded text is twice
+        // its size, so the copy of the file goes, and the file is read from disk from now on.
+        FMemory = QByteArray();
+        FInMemory = false;
+    }
     FStreamPos = end;
     FBlockStart = start;
     FPos = 0;
@@ -280,7 +289,7 @@ void TBlockTextReader::LoadNextBlock() {
             const qint64 even = count & ~qint64(1);
             FTextLen = 0;
             for (qint64 pos = 0; pos < even;) {
-                const qint64 n = qMin(qMax<qint64>(4, BlockSize & ~qint64(1)), even - pos);
+                const qint64 n = qMin(chunk, even - pos);
                 TextScan::DecodeUtf16(BytesAt(start + pos, n), n, FDecoder == TDecoder::Utf16BE,
                                       FText.data() + FTextLen);
                 FTextLen += n / 2;
@@ -300,8 +309,11 @@ void TBlockTextReader::LoadNextBlock() {
             break;
         case TDecoder::Ansi: {
             const TAnsiTable& table = AnsiTable();
-            TextScan::DecodeSingleByte(BytesAt(start, count), count, table.Table,
-                                       table.AsciiIdentity, FText.data());
+            for (qint64 pos = 0; pos < count; pos += chunk) {
+                const qint64 n = qMin(chunk, count - pos);
+                TextScan::DecodeSingleByte(BytesAt(start + pos, n), n, table.Table,
+                                           table.AsciiIdentity, FText.data() + pos);
+            }
             FTextLen = count;
             break;
         }

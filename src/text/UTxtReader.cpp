@@ -71,14 +71,6 @@ inline void AssignUnescaped(QString& s, QStringView raw, char16_t quote) {
     LineSplit::AppendUnescaped(s, raw, quote);
 }
 
-// A deep copy, so that the column buffers stay unshared.
-QStringList CopyOf(const std::vector<QString>& values, int count) {
-    QStringList list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list << QString(values[size_t(i)].constData(), values[size_t(i)].size());
-    return list;
-}
 }  // namespace
 
 TTxtReader::TTxtReader() = default;
@@ -116,7 +108,7 @@ void TTxtReader::Open() {
     ReplaceChars.clear();
     Next();
     // 4.
-    if (ColumnNames.isEmpty()) ColumnNames = CopyOf(FValues, FValueCount);
+    if (ColumnNames.isEmpty()) ColumnNames = CopyOfValues();
     while (!ColumnNames.isEmpty() && TrimText(ColumnNames.last()).isEmpty())
         ColumnNames.removeLast();
     if (ColumnCount == 0 || ColumnCount == 1) ColumnCount = int(ColumnNames.size());
@@ -145,18 +137,39 @@ qsizetype TTxtReader::SplitRecord(QStringView record) {
     return LineSplit::SplitFields(
         record, Delimiter, quote,
         [ this, quote ](QStringView raw, bool escaped) __attribute__((always_inline)) {
-            if (size_t(FValueCount) == FValues.size()) FValues.emplace_back();
-            QString& value = FValues[size_t(FValueCount++)];
-            if (escaped)
+            if (size_t(FValueCount) == FValues.size()) NewValueSlot();
+            const size_t i = size_t(FValueCount++);
+            QString& value = FValues[i];
+            FLarge[i] = QStringView();
+            if (escaped) {
                 AssignUnescaped(value, raw, quote);
-            else
+            } else if (raw.size() > LargeValue) {
+                // Not copied: the record text outlives the value (until Next).
+                value = QString();
+                FLarge[i] = raw;
+            } else {
                 AssignView(value, raw);
+            }
         });
+}
+
+void TTxtReader::NewValueSlot() {
+    FValues.emplace_back();
+    FLarge.emplace_back();
+}
+
+// A deep copy of the values, so that the column buffers stay unshared.
+QStringList TTxtReader::CopyOfValues() const {
+    QStringList list;
+    list.reserve(FValueCount);
+    for (int i = 0; i < FValueCount; ++i) list << ValueView(i).toString();
+    return list;
 }
 
 void TTxtReader::PadValues(int count) {
     while (FValueCount < count) {
-        if (size_t(FValueCount) == FValues.size()) FValues.emplace_back();
+        if (size_t(FValueCount) == FValues.size()) NewValueSlot();
+        FLarge[size_t(FValueCount)] = QStringView();
         AssignView(FValues[size_t(FValueCount++)], QStringView());
     }
 }
@@ -375,7 +388,7 @@ void TTxtReader::Next() {
         fresh = true;
         ++RecordNo;
         if (HasHeader && RecordNo == 1) {
-            ColumnNames = CopyOf(FValues, FValueCount);
+            ColumnNames = CopyOfValues();
             ColumnCount = int(ColumnNames.size());
             FValueCount = 0;
             quoteCount = 0;
@@ -402,19 +415,24 @@ void TTxtReader::Next() {
 QString TTxtReader::GetValue(int index) {
     // The row loop's path: a value of the record, not the file-name column.
     if (index >= 0 && index < FValueCount && !(ShowFileNameColumn && index == ColumnNames.size()))
-        return FValues[size_t(index)];
+        return ValueAt(index);
     return TFileReader::GetValue(index);
 }
 
 QStringView TTxtReader::FilteredValueView(int index, QString& holder) {
     // GetFilteredValue is GetValue here: the same values, without a shared copy of each.
     if (index >= 0 && index < FValueCount && !(ShowFileNameColumn && index == ColumnNames.size()))
-        return FValues[size_t(index)];
+        return ValueView(index);
     return TFileReader::FilteredValueView(index, holder);
 }
 
+QString TTxtReader::ValueAt(int index) const {
+    const QStringView large = FLarge[size_t(index)];
+    return large.data() ? large.toString() : FValues[size_t(index)];
+}
+
 QString TTxtReader::ColumnValueNoFileName(int index) {
-    if (index >= 0 && index < FValueCount) return FValues[size_t(index)];
+    if (index >= 0 && index < FValueCount) return ValueAt(index);
     if (index >= ColumnCount || index < 0) {
         GlobalLog()->Error(
             QStringLiteral("Out of index, TTxtReader.ColumnValueNoFileName, ColumnCount: ") +

@@ -54,7 +54,13 @@ public:
 
     // Values of the current record.
     int ValueCount() const { return FValueCount; }
-    QStringView ValueView(int index) const { return FValues[size_t(index)]; }
+    QStringView ValueView(int index) const {
+        const QStringView large = FLarge[size_t(index)];
+        return large.data() ? large : QStringView(FValues[size_t(index)]);
+    }
+    // Values longer than this are not copied out of the record text: they are handed out
+    // as views into it (and copied only where a QString is asked for).
+    static constexpr qsizetype LargeValue = 1 << 20;
 
     QString EncodingName = QStringLiteral("Auto Detect");
     qint64 StartRow = 1;
@@ -79,6 +85,9 @@ private:
     // Splits into the column buffers; answers the number of quote characters of the record.
     qsizetype SplitRecord(QStringView record);
     void PadValues(int count);
+    void NewValueSlot();
+    QString ValueAt(int index) const;
+    QStringList CopyOfValues() const;
     void DetectReplaceChars(QStringView record, bool fresh);
     // Replaces the first occurrence of each replaced character; answers the replacements
     // and the first position replaced (or the text's size).
@@ -95,6 +104,7 @@ private:
     std::unique_ptr<TBlockTextReader> BlockReader;
     std::unique_ptr<TDateFormatDetector> DateDetector;  // made at the first bracketed text
     std::vector<QString> FValues;                       // DataList: FValueCount values in use
+    std::vector<QStringView> FLarge;  // per value: a large one as a view, else null
     int FValueCount = 0;
     QString FRecordText;  // a record that spans lines, or whose brackets were replaced
     LineSplit::TFieldCounter FCounter;  // fields of FRecordText while it goes on

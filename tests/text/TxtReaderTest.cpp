@@ -519,3 +519,42 @@ TEST(TxtReader, LineThatIsNotUtf8RejectsItsRecordOrIsReadAsAnsi) {
     }
     GlobalLog()->RemoveAppender(&log);
 }
+
+// A field of several megabytes is handed out without a copy of its own (a view into the
+// record text) and reads the same through every accessor, on one line or quoted over
+// several; the file's copy in memory goes once a line that long is read.
+TEST(TxtReader, LargeFieldsReadWholeThroughEveryAccessor) {
+    TTestDir dir;
+    const QByteArray big(3 * 1048576 + 7, 'x');
+    const QString path =
+        dir.Write("big.csv", "id,note,tail\r\n1," + big + ",a\r\n2,\"" + big + "\r\n" + big +
+                                 "\",b\r\n3,small,c\r\n");
+    const QString one = QString::fromLatin1(big);
+    const QString two = one + "\r\n" + one;
+    TSettings s;
+    s.Header = true;
+    s.MultiLine = true;
+    TTxtReader reader;
+    Configure(reader, path, s);
+    reader.Open();
+    QString holder;
+    const QString expected[] = {one, two, "small"};
+    int row = 0;
+    for (reader.GotoIndex(1); reader.HasNext(); reader.Next(), ++row) {
+        ASSERT_LT(row, 3);
+        EXPECT_TRUE(reader.GetValue(1) == expected[row]) << row;
+        EXPECT_TRUE(reader.ValueView(1) == expected[row]) << row;
+        EXPECT_TRUE(reader.FilteredValueView(1, holder) == expected[row]) << row;
+        EXPECT_EQ(reader.GetValue(2), QString(QChar(u'a' + row))) << row;
+    }
+    EXPECT_EQ(row, 3);
+    reader.Close();
+
+    TBlockTextReader block;
+    block.BlockSize = 65536;  // the line is longer than four blocks
+    block.Open(path);
+    block.SetStartPosition(0);
+    EXPECT_TRUE(block.IsInMemory());
+    while (block.HasMore()) block.ReadLine();
+    EXPECT_FALSE(block.IsInMemory());
+}

@@ -26,8 +26,15 @@ int Check(int rc, sqlite3* db, const char* what, bool raise) {
 size_t AppendUtf8(std::string& out, QStringView text) {
     const size_t start = out.size();
     const qsizetype n = text.size();
-    // At most three bytes per UTF-16 unit (a surrogate pair gives four for two units).
-    out.resize(start + size_t(n) * 3);
+    // At most three bytes per UTF-16 unit (a surrogate pair gives four for two units). A
+    // long text is measured first, so that its buffer is not three times its size.
+    size_t room = size_t(n) * 3;
+    if (n > 65536) {
+        room = 0;
+        for (const char16_t* u = text.utf16(), *e = u + n; u < e; ++u)
+            room += *u < 0x80 ? 1 : *u < 0x800 ? 2 : 3;
+    }
+    out.resize(start + room);
     char* p = out.data() + start;
     const char16_t* s = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
