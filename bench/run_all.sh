@@ -13,7 +13,8 @@
 #   ROWS             rows of the main file [2000000]
 #   BIG_ROWS         rows of the file for the memory check [4000000]
 #   OBO_ROWS         rows of the file for the one-by-one strategy [200000]
-#   CASES            cases to run, comma-separated [sqlfile,db2,obo,pgkind,sqlite,memory]
+#   CASES            cases to run, comma-separated
+#                    [sqlfile,db2,obo,pgkind,sqlite,memory,openquote,bigfield]
 #   PORT             loopback port of the PostgreSQL server [a free one]
 #   KEEP             1 keeps the work folder (sessions, logs, SQL file)
 #
@@ -32,7 +33,11 @@
 #   sqlite   the SQLite destination kind (a file), against the sqlite3 shell's .import of
 #            the same file into the same table;
 #   memory   peak resident memory of tavrine2 for ROWS and BIG_ROWS rows: "Save To SQL
-#            File", and the DB2 kind's values-array into the table with dates as texts.
+#            File", and the DB2 kind's values-array into the table with dates as texts;
+#   openquote  a damaged file: a quote opened on its second line and never closed, so that
+#            the rest of the file is one multi-line record, at 5,000, 40,000 and 320,000
+#            lines into a SQLite file (the time must grow linearly with the lines);
+#   bigfield a single field of 100 and 200 MB into a SQLite file: peak resident memory.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -42,7 +47,7 @@ build="${BUILD_DIR:-$root/build}"
 rows="${ROWS:-2000000}"
 big_rows="${BIG_ROWS:-4000000}"
 obo_rows="${OBO_ROWS:-200000}"
-cases=",${CASES:-sqlfile,db2,obo,pgkind,sqlite,memory},"
+cases=",${CASES:-sqlfile,db2,obo,pgkind,sqlite,memory,openquote,bigfield},"
 want() { [[ "$cases" == *",$1,"* ]]; }
 # A case whose other tool is missing is left out with a note.
 needs() {
@@ -56,6 +61,8 @@ needs() {
 }
 needs sqlfile node npm
 needs sqlite sqlite3
+needs openquote sqlite3
+needs bigfield sqlite3
 fail() { echo "run_all: $*" >&2; exit 1; }
 
 # 1. The program, built with optimisation.
@@ -78,8 +85,12 @@ data_file() {  # rows folder encodings -> path of the UTF-8 file
   fi
   echo "$dir/rows_utf8.csv"
 }
-main_csv=$(data_file "$rows" "$here/data" utf8,utf16le,ansi)
-obo_csv=$(data_file "$obo_rows" "$here/data/rows_$obo_rows" utf8)
+# (The damaged-file cases make their own files.)
+main_csv="" obo_csv=""
+for c in sqlfile db2 pgkind sqlite memory; do
+  if want "$c"; then main_csv=$(data_file "$rows" "$here/data" utf8,utf16le,ansi); break; fi
+done
+if want obo; then obo_csv=$(data_file "$obo_rows" "$here/data/rows_$obo_rows" utf8); fi
 big_csv=""
 if want memory; then big_csv=$(data_file "$big_rows" "$here/data/rows_$big_rows" utf8); fi
 
@@ -291,8 +302,11 @@ compare() {  # label ours theirs goal
   results+=("$1|$2|$3|$4")
 }
 
-size_mb=$(awk -v b="$(stat -c %s "$main_csv")" 'BEGIN { printf "%.0f", b / 1e6 }')
-echo "file: $main_csv ($rows rows, $size_mb MB); $runs runs per case, medians" >&2
+size_mb=0
+if [ -n "$main_csv" ]; then
+  size_mb=$(awk -v b="$(stat -c %s "$main_csv")" 'BEGIN { printf "%.0f", b / 1e6 }')
+  echo "file: $main_csv ($rows rows, $size_mb MB); $runs runs per case, medians" >&2
+fi
 # The loopback round trip to the server sets the pace of the one-by-one strategy: noted
 # with the figures (pgbench, "select 1", prepared, one client, 3 seconds).
 pgbench_bin=$(ls -d /usr/lib/postgresql/*/bin/pgbench 2>/dev/null | sort -V | tail -n 1)
@@ -303,7 +317,7 @@ if [ -n "$pgbench_bin" ]; then
     -U tavrine tavrine_test 2>/dev/null | sed -n 's/^latency average = \([0-9.]*\) ms/\1/p')
   echo "loopback round trip to the server (pgbench select 1): ${round_trip:-?} ms" >&2
 fi
-warm "$main_csv" "$obo_csv"
+for f in "$main_csv" "$obo_csv"; do [ -n "$f" ] && warm "$f"; done
 
 # 6. "Save To SQL File" against DuckDB's typed read.
 if want sqlfile; then
@@ -418,25 +432,114 @@ if want memory; then
   runs=$saved_runs
 fi
 
-# 10. The table.
+# 10. Damaged files into a SQLite database file, one run per size (the whole process is
+#     timed, start-up included): an open quote that turns the rest of the file into one
+#     record, and one field of many megabytes.
+damaged_session() {  # path csv
+  cat >"$1" <<EOF
+[Load]
+ConvertType=TxtToTable
+SourceType=Txt
+DestType=Table
+SourceStoreType=File
+SourceFile=$2
+SourceEncodingName=Auto Detect
+TxtStartRow=1
+SourceDelimiter=,
+SourceQuotedBy="
+SourceHeader=1
+SourceMultiLine=-1
+SourceColumnCount=2
+DestSchema=
+DestTable=damaged
+LoadType=0
+DestFields=id#INTEGER##|note#VARCHAR##
+LoadRowsType=all
+LoadRows=0
+SkipRows=0
+ErrorsToAllow=0
+EOF
+}
+damaged_run() {  # case csv -> T_WALL, T_RSS, DAMAGED_LENGTH; the long record must be there
+  local name=$1 csv=$2 db="$work/damaged.db"
+  rm -f "$db"
+  sqlite3 "$db" "create table damaged (id integer, note text)"
+  damaged_session "$work/$name.ldr" "$csv"
+  timed "$bin" dbtype=Sqlite sqlite_database="$db" session="$work/$name.ldr" logfile="$work/$name.log" ||
+    fail "$name: tavrine2 ended with an error: $(tail -n 5 "$work/$name.log")"
+  [ "$(sqlite3 "$db" "select count(*) from damaged where id = 1")" = 1 ] || fail "$name: the record is missing"
+  DAMAGED_LENGTH=$(sqlite3 "$db" "select length(note) from damaged where id = 1")
+}
+damaged_lines=()
+if want openquote; then
+  echo "openquote:" >&2
+  for n in 5000 40000 320000; do
+    csv="$work/open_$n.csv"
+    python3 - "$csv" "$n" <<'PY'
+import sys
+path, n = sys.argv[1], int(sys.argv[2])
+with open(path, "w") as f:
+    f.write('id,note\n1,"opened on line 2 and never closed\n')
+    for i in range(3, n + 1):
+        f.write(f"line {i}, still inside the open quote\n")
+PY
+    damaged_run "openquote_$n" "$csv"
+    if [ "$n" -gt 10000 ]; then
+      grep -q "The record that begins at line 2 " "$work/openquote_$n.log" ||
+        fail "openquote_$n: no warning on the long record"
+    fi
+    printf '  %-34s %8.2f s  %6.2f us per line  peak %7.1f MB\n' "open quote, $n lines" "$T_WALL" \
+      "$(awk -v t="$T_WALL" -v n="$n" 'BEGIN { print t * 1e6 / n }')" \
+      "$(awk -v k="$T_RSS" 'BEGIN { print k / 1024 }')" >&2
+    damaged_lines+=("open quote, $n lines|$T_WALL|$T_RSS|$n")
+    rm -f "$csv"
+  done
+fi
+if want bigfield; then
+  echo "bigfield:" >&2
+  for size in 100 200; do
+    csv="$work/field_$size.csv"
+    python3 - "$csv" "$size" <<'PY'
+import sys
+path, size = sys.argv[1], int(sys.argv[2])
+chunk = b"abcdefghij" * 100000
+with open(path, "wb") as f:
+    f.write(b"id,note\n1,")
+    for _ in range(size):
+        f.write(chunk)
+    f.write(b"\n2,small\n")
+PY
+    damaged_run "bigfield_$size" "$csv"
+    [ "$DAMAGED_LENGTH" = "$((size * 1000000))" ] ||
+      fail "bigfield_$size: the field has $DAMAGED_LENGTH characters"
+    printf '  %-34s %8.2f s  peak %7.1f MB\n' "one field of $size MB" "$T_WALL" \
+      "$(awk -v k="$T_RSS" 'BEGIN { print k / 1024 }')" >&2
+    damaged_lines+=("one field of $size MB|$T_WALL|$T_RSS|0")
+    rm -f "$csv"
+  done
+fi
+
+# 11. The table.
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f", n / s }'; }
-echo
-echo "$rows rows ($size_mb MB), one-by-one $obo_rows rows; medians of $runs runs; loopback round trip ${round_trip:-?} ms"
-printf '%-48s %10s %10s %12s %12s %8s %6s  %s\n' "comparison (same file, medians)" "ours s" "theirs s" \
-  "ours rows/s" "their rows/s" "ratio" "goal" "met"
-for line in "${results[@]}"; do
-  IFS='|' read -r label ours theirs goal <<<"$line"
-  r=$(ratio "${WALL[$theirs]}" "${WALL[$ours]}")
-  met=$(awk -v r="$r" -v g="$goal" 'BEGIN { print (r >= g) ? "yes" : "NO" }')
-  printf '%-48s %10.2f %10.2f %12s %12s %8s %6s  %s\n' "$label" "${WALL[$ours]}" "${WALL[$theirs]}" \
-    "$(rate "${NROWS[$ours]}" "${WALL[$ours]}")" "$(rate "${NROWS[$theirs]}" "${WALL[$theirs]}")" "$r" "$goal" "$met"
-done
-echo
-printf '%-48s %10s %10s\n' "peak resident memory of each case" "MB" "cpu s"
-for name in "${!WALL[@]}"; do
-  printf '%-48s %10s %10s\n' "$name" "$(mb "${RSS[$name]}")" "${CPU[$name]}"
-done | sort
+if [ "${#WALL[@]}" -gt 0 ]; then
+  echo
+  echo "$rows rows ($size_mb MB), one-by-one $obo_rows rows; medians of $runs runs; loopback round trip ${round_trip:-?} ms"
+  printf '%-48s %10s %10s %12s %12s %8s %6s  %s\n' "comparison (same file, medians)" "ours s" "theirs s" \
+    "ours rows/s" "their rows/s" "ratio" "goal" "met"
+  for line in "${results[@]}"; do
+    IFS='|' read -r label ours theirs goal <<<"$line"
+    r=$(ratio "${WALL[$theirs]}" "${WALL[$ours]}")
+    met=$(awk -v r="$r" -v g="$goal" 'BEGIN { print (r >= g) ? "yes" : "NO" }')
+    printf '%-48s %10.2f %10.2f %12s %12s %8s %6s  %s\n' "$label" "${WALL[$ours]}" "${WALL[$theirs]}" \
+      "$(rate "${NROWS[$ours]}" "${WALL[$ours]}")" "$(rate "${NROWS[$theirs]}" "${WALL[$theirs]}")" "$r" "$goal" "$met"
+  done
+  echo
+  printf '%-48s %10s %10s\n' "peak resident memory of each case" "MB" "cpu s"
+  for name in "${!WALL[@]}"; do
+    printf '%-48s %10s %10s\n' "$name" "$(mb "${RSS[$name]}")" "${CPU[$name]}"
+  done | sort
+fi
 if want memory; then
   echo
   for pair in "SQL file:memory_rows:memory_big_rows" "DB2 values-array:memory_db_rows:memory_db_big_rows"; do
@@ -446,5 +549,15 @@ if want memory; then
     ok=$(awk -v a="$small" -v b="$big" 'BEGIN { print (b - a <= 1024 && b < 65536) ? "yes" : "NO" }')
     echo "peak memory, $label: $rows rows $(mb "$small") MB, $big_rows rows $(mb "$big") MB," \
       "growth $diff_mb MB (goal: growth <= 1 MB, under 64 MB): $ok"
+  done
+fi
+if [ "${#damaged_lines[@]}" -gt 0 ]; then
+  echo
+  printf '%-48s %10s %10s %12s\n' "damaged files (SQLite kind, one run each)" "s" "peak MB" "us per line"
+  for line in "${damaged_lines[@]}"; do
+    IFS='|' read -r label wall rss n <<<"$line"
+    per=""
+    [ "$n" -gt 0 ] && per=$(awk -v t="$wall" -v n="$n" 'BEGIN { printf "%.2f", t * 1e6 / n }')
+    printf '%-48s %10.2f %10s %12s\n' "$label" "$wall" "$(mb "$rss")" "$per"
   done
 fi
