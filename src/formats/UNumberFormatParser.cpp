@@ -139,9 +139,8 @@ bool ReadWrapped(QStringView text, QStringView name, QString& out) {
         !text.endsWith(u')'))
         return false;
     QString buffer;
-    const QStringView inner = Trimmed(
-        DateText::Dequoted(Trimmed(text.mid(name.size() + 1, text.size() - name.size() - 2)),
-                           u'"', buffer));
+    const QStringView inner = Trimmed(DateText::Dequoted(
+        Trimmed(text.mid(name.size() + 1, text.size() - name.size() - 2)), u'"', buffer));
     return ReadInteger(inner, out);
 }
 
@@ -275,8 +274,10 @@ QString TNumberFormatParser::ConvertNumber(const QString& value, TNumberFormat f
                 const QStringView amount = v.mid(dollar + 1);
                 ok = ReadDecimal(amount, PointNotation, result);
                 if (ok && minus) {
-                    if (result.startsWith(u'-') || amount.startsWith(u'+')) ok = false;
-                    else result.prepend(u'-');
+                    if (result.startsWith(u'-') || amount.startsWith(u'+'))
+                        ok = false;
+                    else
+                        result.prepend(u'-');
                 }
             } else {
                 ok = ReadDecimal(v, PointNotation, result);
@@ -285,9 +286,10 @@ QString TNumberFormatParser::ConvertNumber(const QString& value, TNumberFormat f
         }
         case nfNumberInt:
         case nfNumberLong:
-            ok = ReadWrapped(v, format == nfNumberInt ? QStringView(u"NumberInt")
-                                                      : QStringView(u"NumberLong"),
-                             result) ||
+            ok = ReadWrapped(
+                     v,
+                     format == nfNumberInt ? QStringView(u"NumberInt") : QStringView(u"NumberLong"),
+                     result) ||
                  ReadInteger(v, result);
             break;
         default:
@@ -295,9 +297,10 @@ QString TNumberFormatParser::ConvertNumber(const QString& value, TNumberFormat f
             break;
     }
     if (!ok)
-        throw Exception(QStringLiteral("'") + value +
-                        QStringLiteral("' is not a valid number: the column's numbers are written ") +
-                        NotationDescription(format == nfUndefined ? nfNormal : format));
+        throw Exception(
+            QStringLiteral("'") + value +
+            QStringLiteral("' is not a valid number: the column's numbers are written ") +
+            NotationDescription(format == nfUndefined ? nfNormal : format));
     // 3.
     if (!sqlMode && FDecimalSeparator != u' ' && FDecimalSeparator != u'.') {
         const qsizetype point = result.indexOf(u'.');

@@ -164,7 +164,8 @@ void TSourceOptions::ReadSourceInfo() {
         values.reserve(fieldCount);
         for (int i = 0; i < fieldCount; ++i) {
             QString value = reader->GetValue(i);
-            if (value.size() > SampleValueLength) value = QStringView(value).left(SampleValueLength).toString();
+            if (value.size() > SampleValueLength)
+                value = QStringView(value).left(SampleValueLength).toString();
             values << value;
         }
         SampleRows << values;

@@ -69,6 +69,8 @@ void TBlockTextReader::Open(const QString& fileName) {
                             QStringLiteral("\". ") + file->errorString());
     }
     FFile = std::move(file);
+    FBufferPos = -1;
+    FBufferCount = 0;
     FOddByteLogged = false;
     SetEncodingName(QStringLiteral("Auto Detect"));
     FStartPosition = 0;
@@ -117,10 +119,15 @@ void TBlockTextReader::Reset() {
 
 const char* TBlockTextReader::BytesAt(qint64 position, qint64 count) {
     if (FInMemory) return FMemory.constData() + position;
+    // The block end is found in the bytes that are then decoded first: read once.
+    if (position == FBufferPos && count <= FBufferCount) return FBuffer.constData();
     if (FBuffer.size() < count) FBuffer.resize(count);
+    FBufferCount = 0;
     if (!FFile->seek(position) || FFile->read(FBuffer.data(), count) != count)
         throw Exception(QStringLiteral("Cannot read file \"") + FFileName + QStringLiteral("\". ") +
                         FFile->errorString());
+    FBufferPos = position;
+    FBufferCount = count;
     return FBuffer.constData();
 }
 
@@ -180,8 +187,15 @@ qint64 TBlockTextReader::BlockEnd(qint64 start) {
     const qint64 blockSize = qMax<qint64>(4, BlockSize & ~qint64(1));
     if (FSize - start <= blockSize) return FSize;
     const TBreaks breaks{IsWide(), FDecoder == TDecoder::Utf16BE};
-    const qint64 last = breaks.Last(BytesAt(start, blockSize), blockSize);
-    if (last >= 0) return AfterBreak(start + last);
+    const qint64 step = IsWide() ? 2 : 1;
+    const char* bytes = BytesAt(start, blockSize);
+    const qint64 last = breaks.Last(bytes, blockSize);
+    if (last >= 0) {
+        // Only a CR that ends the bytes may have its LF after them.
+        if (last + step == blockSize && breaks.UnitAt(bytes + last) == 0x0D)
+            return AfterBreak(start + last);
+        return start + last + step;
+    }
     const qint64 next = NextBreak(start + blockSize, FSize);
     return next < FSize && FSize - next >= (IsWide() ? 2 : 1) ? AfterBreak(next) : FSize;
 }
@@ -230,7 +244,8 @@ qsizetype TBlockTextReader::DecodeUtf8Block(qint64 start, qint64 end) {
         const qint64 last = breaks.Last(bytes, valid);
         if (last >= 0) {
             lineStart = pos + last + 1;
-            lineUnit = units + written - TextScan::Utf16LengthOfUtf8(bytes + last + 1, valid - last - 1);
+            lineUnit =
+                units + written - TextScan::Utf16LengthOfUtf8(bytes + last + 1, valid - last - 1);
         }
         units += written;
         if (valid == n) {
@@ -305,7 +320,8 @@ void TBlockTextReader::LoadNextBlock() {
         case TDecoder::Utf8:
         case TDecoder::Utf8OrAnsi:
             FTextLen = DecodeUtf8Block(start, end);
-            ansi = FDecoder == TDecoder::Utf8OrAnsi && !FInvalid.empty() && FInvalid[0].Start == start;
+            ansi =
+                FDecoder == TDecoder::Utf8OrAnsi && !FInvalid.empty() && FInvalid[0].Start == start;
             break;
         case TDecoder::Ansi: {
             const TAnsiTable& table = AnsiTable();

@@ -117,7 +117,9 @@ private:
     std::unique_ptr<QFile> FFile;
     QByteArray FMemory;  // the whole file when it is below the memory limit
     bool FInMemory = false;
-    QByteArray FBuffer;  // raw bytes read from disk
+    QByteArray FBuffer;      // raw bytes read from disk
+    qint64 FBufferPos = -1;  // the file position and number of the bytes in it
+    qint64 FBufferCount = 0;
     qint64 FSize = 0;
     qint64 FStartPosition = 0;
     qint64 FStreamPos = 0;  // next byte to decode

@@ -252,13 +252,12 @@ void TTxtReader::CheckRecordLength() {
         (RecordWarnSize <= 0 || FRecordText.size() <= RecordWarnSize))
         return;
     FRecordWarned = true;
-    Note(QStringLiteral("The record that begins at line ") +
-                      QString::number(FRecordStartLine) + QStringLiteral(" of ") + FileName +
-                      QStringLiteral(" spans more than ") +
-                      (RecordWarnLines > 0 && lines > RecordWarnLines
-                           ? QString::number(RecordWarnLines) + QStringLiteral(" lines")
-                           : QString::number(RecordWarnSize) + QStringLiteral(" characters")) +
-                      QStringLiteral(" (is a quote not closed?)."));
+    Note(QStringLiteral("The record that begins at line ") + QString::number(FRecordStartLine) +
+         QStringLiteral(" of ") + FileName + QStringLiteral(" spans more than ") +
+         (RecordWarnLines > 0 && lines > RecordWarnLines
+              ? QString::number(RecordWarnLines) + QStringLiteral(" lines")
+              : QString::number(RecordWarnSize) + QStringLiteral(" characters")) +
+         QStringLiteral(" (is a quote not closed?)."));
 }
 
 void TTxtReader::Note(const QString& text) {

@@ -47,11 +47,13 @@ TEST(Encoding, ScriptWithoutMarkIsUtf8WhenValidElseAnsi) {
     const QString database = dir.File("names.db");
     const QString log = dir.File("run.log");
     const QByteArray create = "create table names (name varchar(20));\n";
-    for (const QByteArray& insert : {QByteArray("insert into names values ('D\xC3\xAD" "az');\n"),
-                                     QByteArray("insert into names values ('D\xED" "az');\n")}) {
-        const TRunResult run = RunTavrine(
-            SqliteArgs(database) + QStringList{"sql=" + dir.Write("s.sql", create + insert),
-                                               "logfile=" + log});
+    for (const QByteArray& insert : {QByteArray("insert into names values ('D\xC3\xAD"
+                                                "az');\n"),
+                                     QByteArray("insert into names values ('D\xED"
+                                                "az');\n")}) {
+        const TRunResult run =
+            RunTavrine(SqliteArgs(database) +
+                       QStringList{"sql=" + dir.Write("s.sql", create + insert), "logfile=" + log});
         ASSERT_EQ(run.ExitCode, 0) << ReadLogFile(log).toStdString();
         EXPECT_EQ(SqliteValue(database, "select name from names"), QString::fromUtf16(u"Díaz"))
             << insert.toStdString();
@@ -77,8 +79,8 @@ TEST(Encoding, StrayByteInALargeUtf8FileTouchesOnlyItsOwnRow) {
                     QByteArray::number(i) + "\r\n";
         dir.Write("rows.csv", text);
     }
-    const QString countExact = "select count(*) from t where name = '" +
-                               QString::fromUtf8(name) + "' || id";
+    const QString countExact =
+        "select count(*) from t where name = '" + QString::fromUtf8(name) + "' || id";
     const QString strayLine = QString::number(strayRow + 1);  // after the header
 
     const struct {
@@ -93,12 +95,13 @@ TEST(Encoding, StrayByteInALargeUtf8FileTouchesOnlyItsOwnRow) {
         QFile::remove(dir.File("rows_bad.txt"));
         const QString log = dir.File("run.log");
         QFile::remove(log);
-        TRunResult run = RunTavrine(
-            SqliteArgs(database) +
-                QStringList{"sql=" + dir.Write("t.sql", "create table t (id integer primary key, "
-                                                        "name varchar(60));\n"),
-                            "logfile=" + log},
-            dir.Path());
+        TRunResult run =
+            RunTavrine(SqliteArgs(database) +
+                           QStringList{"sql=" + dir.Write("t.sql",
+                                                          "create table t (id integer primary key, "
+                                                          "name varchar(60));\n"),
+                                       "logfile=" + log},
+                       dir.Path());
         ASSERT_EQ(run.ExitCode, 0) << ReadLogFile(log).toStdString();
         dir.Write("rows.ldr", Session(c.Encoding));
         run = RunTavrine(SqliteArgs(database) + QStringList{"session=rows.ldr", "logfile=" + log},
@@ -125,17 +128,19 @@ TEST(Encoding, StrayByteInALargeUtf8FileTouchesOnlyItsOwnRow) {
             EXPECT_EQ(bad.value(0), "\"" + QString::number(strayRow) + "\",\"" +
                                         QString::fromUtf16(u"Zoë Ünal cafÿ №") +
                                         QString::number(strayRow) + "\"");
-            EXPECT_TRUE(text.contains("Line " + strayLine + " is not valid UTF-8: byte 0xFF at "
+            EXPECT_TRUE(text.contains("Line " + strayLine +
+                                      " is not valid UTF-8: byte 0xFF at "
                                       "offset "))
                 << text.toStdString();
             EXPECT_TRUE(text.contains("1 rows can not convert.")) << text.toStdString();
         } else {
-            EXPECT_EQ(SqliteValue(database, "select name from t where id = " +
-                                                QString::number(strayRow)),
-                      TAnsiEncoding::System().Decode(strayName) + QString::number(strayRow));
-            EXPECT_TRUE(text.contains(": 1 line is not valid UTF-8 and was read as Ansi; the "
-                                      "first is line " +
-                                      strayLine + "."))
+            EXPECT_EQ(
+                SqliteValue(database, "select name from t where id = " + QString::number(strayRow)),
+                TAnsiEncoding::System().Decode(strayName) + QString::number(strayRow));
+            EXPECT_TRUE(
+                text.contains(": 1 line is not valid UTF-8 and was read as Ansi; the "
+                              "first is line " +
+                              strayLine + "."))
                 << text.toStdString();
             EXPECT_TRUE(text.contains("Total Convert Records: " + QString::number(rows)));
         }

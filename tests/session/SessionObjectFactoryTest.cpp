@@ -89,8 +89,12 @@ TEST(WorkspaceFile, OneSessionPathPerLineAsTheyStand) {
     EXPECT_EQ(ReadWorkspaceFile(dir.Write("e.tsw", "")), QStringList());
     EXPECT_THROW(ReadWorkspaceFile(dir.File("missing.tsw")), Exception);
     // Without a byte-order mark: UTF-8 when valid throughout, else ANSI.
-    EXPECT_EQ(ReadWorkspaceFile(dir.Write("u.tsw", "/donn\xC3\xA9""es.ldr\r\n")),
+    EXPECT_EQ(ReadWorkspaceFile(dir.Write("u.tsw",
+                                          "/donn\xC3\xA9"
+                                          "es.ldr\r\n")),
               QStringList({QString::fromUtf16(u"/données.ldr")}));
-    EXPECT_EQ(ReadWorkspaceFile(dir.Write("a.tsw", "/donn\xE9""es.ldr\r\n")),
+    EXPECT_EQ(ReadWorkspaceFile(dir.Write("a.tsw",
+                                          "/donn\xE9"
+                                          "es.ldr\r\n")),
               QStringList({QString::fromUtf16(u"/données.ldr")}));
 }

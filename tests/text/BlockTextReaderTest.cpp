@@ -109,32 +109,60 @@ TEST(BlockTextReader, Utf8IsDecidedPerLineWhateverTheBlockSize) {
         qint64 AnsiLines;  // read as ANSI under automatic detection
         qint64 FirstAnsiLine;
     };
-    const QByteArray mixed("caf\xC3\xA9\n"          // valid
-                           "caf\xE9 x\r\n"          // one stray byte (an ANSI é)
-                           "ok \xE2\x82\xAC\r"      // valid, CR
-                           "\xFF\xE2\x82\xAC\xFE\n"  // stray, a valid €, stray
-                           "end");
+    const QByteArray mixed(
+        "caf\xC3\xA9\n"           // valid
+        "caf\xE9 x\r\n"           // one stray byte (an ANSI é)
+        "ok \xE2\x82\xAC\r"       // valid, CR
+        "\xFF\xE2\x82\xAC\xFE\n"  // stray, a valid €, stray
+        "end");
     const Case cases[] = {
-        {"auto, no mark", mixed, "Auto Detect",
-         {{u"café", -1}, {u"café x", -1}, {u"ok €", -1}, {u"ÿâ‚¬þ", -1}, {u"end", -1}}, 2, 2},
-        {"chosen UTF-8", mixed, "UTF-8",
-         {{u"café", -1}, {u"café x", 9}, {u"ok €", -1}, {u"ÿ€þ", 21}, {u"end", -1}}, 0, 0},
-        {"UTF-8 from the mark", "\xEF\xBB\xBF" + mixed, "Auto Detect",
-         {{u"café", -1}, {u"café x", 12}, {u"ok €", -1}, {u"ÿ€þ", 24}, {u"end", -1}}, 0, 0},
-        {"cut sequence at the end", QByteArray("a\nb\xE2\x82"), "UTF-8",
-         {{u"a", -1}, {u"bâ‚", 3}}, 0, 0},
-        {"cut sequence at the end, auto", QByteArray("a\nb\xE2\x82"), "Auto Detect",
-         {{u"a", -1}, {u"bâ‚", -1}}, 1, 2},
-        {"stray continuation bytes", QByteArray("\x80\x80x\r\n\xC3(\n"), "UTF-8",
-         {{u"\u20AC\u20ACx", 0}, {u"Ã(", 5}}, 0, 0},
-        {"an ANSI file", ReadFileBytes(Data("mixed_breaks_ansi1252.txt")), "Auto Detect",
+        {"auto, no mark",
+         mixed,
+         "Auto Detect",
+         {{u"café", -1}, {u"café x", -1}, {u"ok €", -1}, {u"ÿâ‚¬þ", -1}, {u"end", -1}},
+         2,
+         2},
+        {"chosen UTF-8",
+         mixed,
+         "UTF-8",
+         {{u"café", -1}, {u"café x", 9}, {u"ok €", -1}, {u"ÿ€þ", 21}, {u"end", -1}},
+         0,
+         0},
+        {"UTF-8 from the mark",
+         "\xEF\xBB\xBF" + mixed,
+         "Auto Detect",
+         {{u"café", -1}, {u"café x", 12}, {u"ok €", -1}, {u"ÿ€þ", 24}, {u"end", -1}},
+         0,
+         0},
+        {"cut sequence at the end",
+         QByteArray("a\nb\xE2\x82"),
+         "UTF-8",
+         {{u"a", -1}, {u"bâ‚", 3}},
+         0,
+         0},
+        {"cut sequence at the end, auto",
+         QByteArray("a\nb\xE2\x82"),
+         "Auto Detect",
+         {{u"a", -1}, {u"bâ‚", -1}},
+         1,
+         2},
+        {"stray continuation bytes",
+         QByteArray("\x80\x80x\r\n\xC3(\n"),
+         "UTF-8",
+         {{u"\u20AC\u20ACx", 0}, {u"Ã(", 5}},
+         0,
+         0},
+        {"an ANSI file",
+         ReadFileBytes(Data("mixed_breaks_ansi1252.txt")),
+         "Auto Detect",
          {{u"id,name", -1},
           {u"1,h\u00e9llo w\u00f6rld \u20ac", -1},
           {u"2,\"a", -1},
           {u"b\"", -1},
           {u"3,\u00e0x\u00e0", -1},
           {u"last", -1}},
-         2, 2},
+         2,
+         2},
     };
     TTestDir dir;
     for (const Case& c : cases) {
@@ -155,7 +183,8 @@ TEST(BlockTextReader, Utf8IsDecidedPerLineWhateverTheBlockSize) {
                 std::vector<std::pair<QString, qint64>> expected;
                 for (const TLine& line : c.Lines)
                     expected.emplace_back(QString::fromUtf16(line.Text), line.InvalidAt);
-                EXPECT_EQ(lines, expected) << c.Name << " block " << block << (fromDisk ? " disk" : "");
+                EXPECT_EQ(lines, expected)
+                    << c.Name << " block " << block << (fromDisk ? " disk" : "");
                 EXPECT_EQ(reader.AnsiLineCount(), c.AnsiLines) << c.Name << " block " << block;
                 EXPECT_EQ(reader.FirstAnsiLine(), c.FirstAnsiLine) << c.Name << " block " << block;
             }
@@ -167,7 +196,9 @@ TEST(BlockTextReader, Utf8IsDecidedPerLineWhateverTheBlockSize) {
 // so), no line holds a replacement character.
 TEST(BlockTextReader, OddLastByteOfUtf16IsLeftOut) {
     TTestDir dir;
-    const QString le = dir.Write("le.txt", QByteArray("\xFF\xFE" "a\0\n\0b\0X", 9));
+    const QString le = dir.Write("le.txt", QByteArray("\xFF\xFE"
+                                                      "a\0\n\0b\0X",
+                                                      9));
     const QString be = dir.Write("be.txt", QByteArray("\xFE\xFF\0a\0\n\0bX", 9));
     for (const QString& path : {le, be}) {
         for (qint64 block : {4, 5, 6, 4194304}) {

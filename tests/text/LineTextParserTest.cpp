@@ -35,7 +35,9 @@ TEST(LineTextParser, SplitsByDelimiterAndQuote) {
         {u'\t', 0, "a\t\tb", {"a", "", "b"}},
         // A NUL is a character like any other: never a field or text end.
         {u',', u'"', QString::fromLatin1("a,b\0,c", 6), {"a", QString::fromLatin1("b\0", 2), "c"}},
-        {u',', u'"', QString::fromLatin1("\"x\0y\",\0z", 8),
+        {u',',
+         u'"',
+         QString::fromLatin1("\"x\0y\",\0z", 8),
          {QString::fromLatin1("x\0y", 3), QString::fromLatin1("\0z", 2)}},
         {0, u'"', QString::fromLatin1("a\0b", 3), {QString::fromLatin1("a\0b", 3)}},
         {u',', 0, QString::fromLatin1("a,\0", 3), {"a", QString::fromLatin1("\0", 1)}},
@@ -71,7 +73,8 @@ TEST(LineTextParser, FieldCounterResumedAnywhereCountsAsTheSplit) {
         for (const auto& s : settings) {
             auto countOf = [&](QStringView t) {
                 qsizetype fields = 0;
-                LineSplit::SplitFields(t, s.Delimiter, s.Quote, [&](QStringView, bool) { ++fields; });
+                LineSplit::SplitFields(t, s.Delimiter, s.Quote,
+                                       [&](QStringView, bool) { ++fields; });
                 return fields;
             };
             for (qsizetype cut = 0; cut <= text.size(); ++cut) {

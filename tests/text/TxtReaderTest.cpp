@@ -418,8 +418,7 @@ TEST(TxtReader, MultiLineRecordsMatchTheStepByStepAssembly) {
             Rows got;
             for (reader.GotoIndex(1); reader.HasNext(); reader.Next()) {
                 QStringList row;
-                for (int i = 0; i < reader.ValueCount(); ++i)
-                    row << reader.ValueView(i).toString();
+                for (int i = 0; i < reader.ValueCount(); ++i) row << reader.ValueView(i).toString();
                 got << row;
             }
             EXPECT_EQ(got, ReferenceRecords(file, s))
@@ -446,7 +445,7 @@ TEST(TxtReader, OverlongRecordIsLoggedWithTheLineWhereItBegan) {
     const struct {
         qint64 Lines, Size;
         const char* Warning;  // nullptr: none
-    } cases[] = {{5, 0, "The record that begins at line 3 of " },
+    } cases[] = {{5, 0, "The record that begins at line 3 of "},
                  {0, 100, "The record that begins at line 3 of "},
                  {30, 1000, nullptr}};
     for (const auto& c : cases) {
@@ -479,8 +478,8 @@ TEST(TxtReader, LineThatIsNotUtf8RejectsItsRecordOrIsReadAsAnsi) {
     log.Threshold = llWarn;
     GlobalLog()->AddAppender(&log);
     TTestDir dir;
-    const QString path =
-        dir.Write("stray.csv", "id,name\r\n1,caf\xC3\xA9\r\n2,caf\xE9\r\n3,\"x\r\n\xFFy\"\r\n4,z\r\n");
+    const QString path = dir.Write(
+        "stray.csv", "id,name\r\n1,caf\xC3\xA9\r\n2,caf\xE9\r\n3,\"x\r\n\xFFy\"\r\n4,z\r\n");
     TSettings s;
     s.Header = true;
     s.MultiLine = true;
@@ -526,9 +525,8 @@ TEST(TxtReader, LineThatIsNotUtf8RejectsItsRecordOrIsReadAsAnsi) {
 TEST(TxtReader, LargeFieldsReadWholeThroughEveryAccessor) {
     TTestDir dir;
     const QByteArray big(3 * 1048576 + 7, 'x');
-    const QString path =
-        dir.Write("big.csv", "id,note,tail\r\n1," + big + ",a\r\n2,\"" + big + "\r\n" + big +
-                                 "\",b\r\n3,small,c\r\n");
+    const QString path = dir.Write("big.csv", "id,note,tail\r\n1," + big + ",a\r\n2,\"" + big +
+                                                  "\r\n" + big + "\",b\r\n3,small,c\r\n");
     const QString one = QString::fromLatin1(big);
     const QString two = one + "\r\n" + one;
     TSettings s;

@@ -31,7 +31,7 @@ size_t AppendUtf8(std::string& out, QStringView text) {
     size_t room = size_t(n) * 3;
     if (n > 65536) {
         room = 0;
-        for (const char16_t* u = text.utf16(), *e = u + n; u < e; ++u)
+        for (const char16_t *u = text.utf16(), *e = u + n; u < e; ++u)
             room += *u < 0x80 ? 1 : *u < 0x800 ? 2 : 3;
     }
     out.resize(start + room);
