@@ -214,7 +214,7 @@ TEST_P(KindWriterIT, UpsertInsertsNewKeysAndUpdatesKnownOnes) {
     dest->AddFieldAsStored({"valid_from", "YYYY-MM-DD", ""});
     TUniDBWriter* writer = PreparedWriter(dest.get());
     const TWriteLog log = WriteRows(writer, {{"A-100", "Desk lamp, brass", "24.50", "2024-03-01"},
-                                             {"B-200", "Stapler", "7,25", "2024-03-01"},
+                                             {"B-200", "Stapler", "7.25", "2024-03-01"},
                                              {"B-200", "Stapler (blue)", "7.5", "2024-03-02"}});
     EXPECT_EQ(writer->Strategy(), QStringLiteral("one_by_one"));
     EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
