@@ -40,6 +40,9 @@ public:
     bool SSHSavePassword = false;
     QString SSHPassword;
     bool SSHPasswordEncrypted = false;
+    // A private key file: public-key authentication, SSHPassword being its passphrase;
+    // empty: password authentication.
+    QString SSHKeyFile;
 };
 
 // What opens a connection of one kind: what the user types or a batch file passes.
