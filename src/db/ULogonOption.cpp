@@ -15,6 +15,7 @@
 namespace {
 
 const QString SlashCode = QStringLiteral("_$slash$_");
+const QString ForwardSlashCode = QStringLiteral("_$fslash$_");
 
 // The entry's group, opened for reading or writing (QSettings creates it on write).
 struct TEntryKey {
@@ -81,6 +82,8 @@ bool TextToBool(const QString& text, bool defaultValue) {
 QString EncodeLogonEntryName(const QString& entry) {
     QString name = entry;
     name.replace(u'\\', SlashCode);
+    // A file path (a SQLite logon) holds "/", which would split the entry into groups.
+    name.replace(u'/', ForwardSlashCode);
     return name;
 }
 
@@ -88,6 +91,7 @@ QString DecodeLogonEntryName(const QString& name) {
     QString entry = name;
     entry.replace(QStringLiteral("//"), QStringLiteral("\\"));
     entry.replace(SlashCode, QStringLiteral("\\"));
+    entry.replace(ForwardSlashCode, QStringLiteral("/"));
     return entry;
 }
 

@@ -379,6 +379,7 @@ void TServerLogonDlg::SetProtocol(const QString& protocol) {
 }
 
 void TServerLogonDlg::ProtocolChanged() {
+    if (!FHostname) return;  // not yet built
     const bool tcp = Protocol().contains(QStringLiteral("TCP"));
     for (QWidget* w : {static_cast<QWidget*>(FHostname), static_cast<QWidget*>(FPort),
                        static_cast<QWidget*>(FHostLabel), static_cast<QWidget*>(FPortLabel)})
