@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "UDB2UniProvider.h"
@@ -24,11 +25,11 @@ TConfigCliDlg::TConfigCliDlg(QWidget* parent) : QDialog(parent) {
     FFolder->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
     label->setBuddy(FFolder);
     row->addWidget(FFolder, 1);
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    auto* browse = new QToolButton(this);
+    browse->setText(QStringLiteral("..."));
     browse->setObjectName(QStringLiteral("btnBrowse"));
     browse->setAccessibleName(QStringLiteral("Choose the DB2 CLI driver folder"));
-    browse->setAutoDefault(false);
-    connect(browse, &QPushButton::clicked, this, [this] {
+    connect(browse, &QToolButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(
             this, QStringLiteral("DB2 CLI Driver Folder"), FFolder->text());
         if (!folder.isEmpty()) FFolder->setText(folder);
@@ -36,7 +37,7 @@ TConfigCliDlg::TConfigCliDlg(QWidget* parent) : QDialog(parent) {
     row->addWidget(browse);
     main->addLayout(row);
     auto* hint = new QLabel(
-        QStringLiteral("The DB2 kind loads the driver library lib/libdb2o.so from this folder."),
+        QStringLiteral("Tavrine2 loads the DB2 driver library lib/libdb2o.so from this folder."),
         this);
     hint->setWordWrap(true);
     main->addWidget(hint);

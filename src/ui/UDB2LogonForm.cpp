@@ -13,7 +13,7 @@
 TDB2LogonForm::TDB2LogonForm(QWidget* parent)
     : TServerLogonDlg({QStringLiteral("50000"), QStringLiteral("sample"), true, true}, parent) {
     setObjectName(QStringLiteral("DB2LogonForm"));
-    FUseUnicode = new QCheckBox(QStringLiteral("Use &Unicode"), this);
+    FUseUnicode = new QCheckBox(QStringLiteral("Use Uni&code"), this);
     FUseUnicode->setObjectName(QStringLiteral("chkUseUnicode"));
     FUseUnicode->setChecked(true);
     Fields()->addWidget(FUseUnicode, Fields()->rowCount(), 1);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -17,13 +18,15 @@ TDBInfoDlg::TDBInfoDlg(QWidget* parent) : QDialog(parent) {
     auto* main = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("tbInfo"));
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction* close = tools->addAction(QStringLiteral("Close"), this, &QDialog::accept);
     close->setObjectName(QStringLiteral("actClose"));
+    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     QAction* copy = tools->addAction(QStringLiteral("Copy"), this, [this] {
         QGuiApplication::clipboard()->setText(FInfo->toPlainText());
     });
     copy->setObjectName(QStringLiteral("actCopy"));
+    copy->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     main->addWidget(tools);
     auto* pages = new QTabWidget(this);
     FInfo = new QPlainTextEdit(pages);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -81,7 +82,7 @@ TDBLogonDlg::TDBLogonDlg(QWidget* parent) : QDialog(parent) {
     FStatus->setObjectName(QStringLiteral("lblConnect"));
     FStatus->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Cannot Connect.  ")));
     bottom->addWidget(FStatus, 1);
-    FHelp = new QPushButton(QStringLiteral("&Help"), this);
+    FHelp = new QPushButton(QStringLiteral("He&lp"), this);
     FHelp->setObjectName(QStringLiteral("btnHelp"));
     FHelp->setAutoDefault(false);
     connect(FHelp, &QPushButton::clicked, this, [] { OpenHelp(); });
@@ -299,10 +300,11 @@ TServerLogonDlg::TServerLogonDlg(const TShape& shape, QWidget* parent)
     Fields()->addWidget(FSavePassword, Fields()->rowCount(), 1);
 
     // The SSH tunnel: its fields show only while it is used.
-    FSSH = new QGroupBox(QStringLiteral("Use SSH Tunne&l"), this);
+    FUseSSH = new QCheckBox(QStringLiteral("Use SSH Tu&nnel"), this);
+    FUseSSH->setObjectName(QStringLiteral("chkUseSSH"));
+    Extras()->addWidget(FUseSSH);
+    FSSH = new QGroupBox(this);
     FSSH->setObjectName(QStringLiteral("grpSSH"));
-    FSSH->setCheckable(true);
-    FSSH->setChecked(false);
     auto* sshBox = new QVBoxLayout(FSSH);
     FSSHFields = new QWidget(FSSH);
     sshBox->addWidget(FSSHFields);
@@ -325,11 +327,11 @@ TServerLogonDlg::TServerLogonDlg(const TShape& shape, QWidget* parent)
     };
     FSSHHost = NewEdit(QStringLiteral("edtSSHHost"));
     FSSHHost->setParent(FSSHFields);
-    addSSHRow(QStringLiteral("SSH H&ost"), FSSHHost);
+    addSSHRow(QStringLiteral("SSH Host"), FSSHHost);
     FSSHPort = NewEdit(QStringLiteral("edtSSHPort"), QStringLiteral("22"));
     FSSHPort->setParent(FSSHFields);
     FSSHPort->setValidator(new QIntValidator(1, 65535, FSSHPort));
-    addSSHRow(QStringLiteral("SSH Po&rt"), FSSHPort);
+    addSSHRow(QStringLiteral("SSH Port"), FSSHPort);
     FSSHUser = NewEdit(QStringLiteral("edtSSHUserName"));
     FSSHUser->setParent(FSSHFields);
     addSSHRow(QStringLiteral("SSH Us&ername"), FSSHUser);
@@ -341,22 +343,21 @@ TServerLogonDlg::TServerLogonDlg(const TShape& shape, QWidget* parent)
     FSSHKeyFile = NewEdit(QStringLiteral("edtSSHKeyFile"));
     FSSHKeyFile->setParent(FSSHFields);
     FSSHKeyFile->setPlaceholderText(QStringLiteral("none: log on with the password"));
-    auto* browse = new QPushButton(QStringLiteral("..."), FSSHFields);
+    auto* browse = new QToolButton(FSSHFields);
+    browse->setText(QStringLiteral("..."));
     browse->setObjectName(QStringLiteral("btnSSHKeyFile"));
     browse->setAccessibleName(QStringLiteral("Choose the SSH key file"));
-    browse->setAutoDefault(false);
-    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    connect(browse, &QPushButton::clicked, this, [this] {
+    connect(browse, &QToolButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("SSH Key File"),
                                                           FSSHKeyFile->text());
         if (!file.isEmpty()) FSSHKeyFile->setText(file);
     });
     addSSHRow(QStringLiteral("&Key File"), FSSHKeyFile, browse);
-    FSSHSavePassword = new QCheckBox(QStringLiteral("Save SSH Password"), FSSHFields);
+    FSSHSavePassword = new QCheckBox(QStringLiteral("Sa&ve SSH Password"), FSSHFields);
     FSSHSavePassword->setObjectName(QStringLiteral("chkSSHSavePassword"));
     ssh->addWidget(FSSHSavePassword, ssh->rowCount(), 1);
-    FSSHFields->setVisible(false);
-    connect(FSSH, &QGroupBox::toggled, FSSHFields, &QWidget::setVisible);
+    FSSH->setVisible(false);
+    connect(FUseSSH, &QCheckBox::toggled, FSSH, &QWidget::setVisible);
     Extras()->addWidget(FSSH);
 }
 
@@ -429,7 +430,7 @@ std::pair<QString, QWidget*> TServerLogonDlg::ValidateInput() {
 
 void TServerLogonDlg::ShowSSHOption() {
     const TSSHConnectionOption* ssh = FDBLogonOption->SSHOption();
-    FSSH->setChecked(FDBLogonOption->UseSSH);
+    FUseSSH->setChecked(FDBLogonOption->UseSSH);
     FSSHHost->setText(ssh->SSHHost);
     FSSHPort->setText(QString::number(ssh->SSHPort));
     FSSHUser->setText(ssh->SSHUserName);
@@ -440,7 +441,7 @@ void TServerLogonDlg::ShowSSHOption() {
 
 void TServerLogonDlg::ReadSSHOption() {
     TSSHConnectionOption* ssh = FDBLogonOption->SSHOption();
-    FDBLogonOption->UseSSH = FSSH->isChecked();
+    FDBLogonOption->UseSSH = FUseSSH->isChecked();
     ssh->SSHHost = FSSHHost->text().trimmed();
     ssh->SSHPort = FSSHPort->text().trimmed().toInt();
     ssh->SSHUserName = FSSHUser->text().trimmed();
@@ -450,7 +451,7 @@ void TServerLogonDlg::ReadSSHOption() {
 }
 
 std::pair<QString, QWidget*> TServerLogonDlg::ValidateSSHInput() {
-    if (!FSSH->isChecked()) return {};
+    if (!FUseSSH->isChecked()) return {};
     if (FSSHHost->text().trimmed().isEmpty())
         return {QStringLiteral("Please input SSH Host."), FSSHHost};
     if (FSSHPort->text().trimmed().isEmpty())

@@ -90,7 +90,7 @@ private:
 };
 
 // The logon dialog of a database server reached by host and port: host, port, database,
-// user, password with "Save Password", and the SSH tunnel group.
+// user, password with "Save Password", and the SSH tunnel ("chkUseSSH" shows its fields).
 class TServerLogonDlg : public TDBLogonDlg {
     Q_OBJECT
 public:
@@ -128,6 +128,7 @@ protected:
     QLabel* FHostLabel = nullptr;
     QLabel* FPortLabel = nullptr;
 
+    QCheckBox* FUseSSH = nullptr;
     QGroupBox* FSSH = nullptr;
     QWidget* FSSHFields = nullptr;
     QLineEdit* FSSHHost = nullptr;

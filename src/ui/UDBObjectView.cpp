@@ -113,7 +113,7 @@ void TDBObjectView::Fill(TDBObjectFactory* factory) {
     auto* root = new QTreeWidgetItem(FTree, {factory->GetConnection()->Database});
     root->setData(0, KindRole, nkRoot);
     root->setIcon(0, GlyphIcon(TGlyph::Database));
-    if (!Schema().isEmpty()) root->setText(0, Schema());
+    root->setToolTip(0, factory->GetDictionary()->GetConnectionDescription());
     for (TNodeKind kind : {nkTables, nkViews}) {
         auto* category = new QTreeWidgetItem(root, {CategoryCaption(kind, 0)});
         category->setData(0, KindRole, kind);

@@ -20,6 +20,8 @@ TMDIPager::TMDIPager(QMdiArea* area, QWidget* owner) : QObject(owner), FArea(are
     rename->setObjectName(QStringLiteral("actTabRename"));
     if (QTabBar* bar = TabBar()) {
         bar->setObjectName(QStringLiteral("tabChildren"));
+        // Tabs as wide as their captions, so that one tab does not look like a title bar.
+        bar->setExpanding(false);
         bar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(bar, &QWidget::customContextMenuRequested, this, &TMDIPager::ShowTabMenu);
     }

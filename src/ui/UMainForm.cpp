@@ -497,7 +497,7 @@ TSqlForm* TMainForm::OpenQueryWindow(const QString& caption, const QString& sql,
         form = new TSqlForm();
         form->SetDBObjectFactory(FFacade.Factory());
         form->SetSqlText(sql);
-        FPager->AddChild(form, caption);
+        FPager->AddChild(form, caption)->setWindowIcon(GlyphIcon(TGlyph::SqlQuery));
     } catch (const std::exception& e) {
         delete form;
         Messages().ShowError(QStringLiteral("Form create error: ") + QString::fromUtf8(e.what()) +

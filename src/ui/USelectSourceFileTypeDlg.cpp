@@ -10,7 +10,6 @@ TSelectSourceFileTypeDlg::TSelectSourceFileTypeDlg(QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("SelectSourceFileTypeDlg"));
     setWindowTitle(QStringLiteral("Select Convert Type"));
     auto* main = new QVBoxLayout(this);
-    main->setSizeConstraint(QLayout::SetFixedSize);
     auto* from = new QGroupBox(QStringLiteral("From"), this);
     from->setObjectName(QStringLiteral("rgFrom"));
     auto* fromLayout = new QVBoxLayout(from);
@@ -34,7 +33,8 @@ TSelectSourceFileTypeDlg::TSelectSourceFileTypeDlg(QWidget* parent) : QDialog(pa
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(ok);
     main->addLayout(buttons);
-    setMinimumWidth(fontMetrics().averageCharWidth() * 36);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    resize(minimumSizeHint());
 }
 
 bool TSelectSourceFileTypeDlg::Execute(QString& storeType) {

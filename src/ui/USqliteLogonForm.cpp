@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "USqliteDBLogonOption.h"
 
@@ -14,12 +15,11 @@ TSqliteLogonForm::TSqliteLogonForm(QWidget* parent) : TDBLogonDlg(parent) {
     FDatabase = NewEdit(QStringLiteral("edtDatabase"));
     FDatabase->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     FDatabase->setPlaceholderText(QStringLiteral("created when it does not exist"));
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    auto* browse = new QToolButton(this);
+    browse->setText(QStringLiteral("..."));
     browse->setObjectName(QStringLiteral("btnBrowseDatabase"));
     browse->setAccessibleName(QStringLiteral("Choose the database file"));
-    browse->setAutoDefault(false);
-    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    connect(browse, &QPushButton::clicked, this, [this] {
+    connect(browse, &QToolButton::clicked, this, [this] {
         // A new name is fine: the file is created on connecting.
         const QString file = QFileDialog::getSaveFileName(
             this, QStringLiteral("SQLite Database File"), FDatabase->text(),

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -220,6 +221,24 @@ TDesktopRecorder::~TDesktopRecorder() {
 }
 
 // --- pictures ---
+
+void ExpectNothingCut(QWidget* window) {
+    QList<QWidget*> widgets;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (!label->wordWrap() && !label->text().isEmpty()) widgets << label;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) widgets << button;
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(window)) continue;
+        const QSize need = widget->minimumSizeHint();
+        EXPECT_TRUE(widget->width() >= need.width() && widget->height() >= need.height())
+            << window->objectName().toStdString() << ": " << widget->objectName().toStdString()
+            << " \"" << (qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                                                      : qobject_cast<QAbstractButton*>(widget)->text())
+                           .toStdString()
+            << "\" is " << widget->width() << "x" << widget->height() << ", needs " << need.width()
+            << "x" << need.height();
+    }
+}
 
 QString SaveWindowPicture(QWidget* window, const QString& name) {
     const QString runtime = qEnvironmentVariable("TAVRINE_TEST_RUNTIME");

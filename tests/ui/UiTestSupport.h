@@ -162,6 +162,10 @@ private:
     TDesktopOpener FPrevious;
 };
 
+// Fails for every visible label or button of the window narrower or lower than its text
+// needs (a cut caption), naming it.
+void ExpectNothingCut(QWidget* window);
+
 // Saves the window's picture as <build>/ui-pictures/<name>.png and answers the path.
 QString SaveWindowPicture(QWidget* window, const QString& name);
 
