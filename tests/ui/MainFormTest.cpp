@@ -28,6 +28,7 @@
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBObjectView.h"
+#include "UDB2UniProvider.h"
 #include "UDebugHelper.h"
 #include "UIniFile.h"
 #include "UMDIPager.h"
@@ -237,6 +238,17 @@ TEST_F(MainFormTest, TreeCommandsFollowTheSelection) {
     Action(form, "actDropTable")->trigger();
     EXPECT_EQ(Children(tree->topLevelItem(0)), (QStringList{"Tables (1)", "Views (1)"}));
     EXPECT_EQ(dictionary->GetTables(QString()), QStringList{"customers"});
+
+    // A drop the database refuses is reported, and the tree stays as it was.
+    App()->DestDBObjectFactory()->GetConnection()->ExecSQL(QStringLiteral("drop table customers"));
+    tree->setCurrentItem(Node(tree, {"Tables (1)", "customers"}));
+    Messages->Clear();
+    Messages->Answers = {true};
+    Action(form, "actDropTable")->trigger();
+    ASSERT_EQ(Messages->Entries.size(), 2);
+    EXPECT_EQ(Messages->Entries[1].Kind, "error");
+    EXPECT_TRUE(Messages->Entries[1].Text.contains("customers")) << Messages->Entries[1].Text.toStdString();
+    EXPECT_EQ(Children(Node(tree, {"Tables (1)"})), QStringList{"customers"});
 }
 
 TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
@@ -265,6 +277,28 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     EXPECT_EQ(current(), " A");
     EXPECT_EQ(form.ChildArea()->activeSubWindow()->windowTitle(), " A");
 
+    // The Window menu lists the children; the tiles lay two of them out side by side
+    // (vertically) or one above the other (horizontally).
+    QMenu* windowMenu = Find<QMenu>(&form, QStringLiteral("mnuWindow"));
+    Q_EMIT windowMenu->aboutToShow();
+    EXPECT_EQ(MenuCaptions(windowMenu).mid(4), (QStringList{"-", "1 A", "2 C"}));
+    form.show();
+    {
+        TModalAnswers logon;
+        logon.ThenReject(QStringLiteral("DB2LogonForm"));  // the logon of the first show
+        ASSERT_TRUE(logon.WaitUntilAnswered());
+    }
+    Action(form, "actTileVertical")->trigger();
+    QRect a = pager->SubWindowAt(0)->geometry(), c = pager->SubWindowAt(1)->geometry();
+    EXPECT_FALSE(a.intersects(c));
+    EXPECT_EQ(a.top(), c.top());
+    Action(form, "actTileHorizontal")->trigger();
+    a = pager->SubWindowAt(0)->geometry();
+    c = pager->SubWindowAt(1)->geometry();
+    EXPECT_FALSE(a.intersects(c));
+    EXPECT_EQ(a.left(), c.left());
+    pager->SubWindowAt(0)->showMaximized();
+
     // Rename: blanks change nothing, " X " is kept as typed on tab and window.
     pager->SetTabName(0, QStringLiteral("   "));
     EXPECT_EQ(pager->Captions().first(), " A");
@@ -283,12 +317,8 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     EXPECT_EQ(pager->SubWindowAt(0)->widget()->windowTitle(), " X ");
 
     // While a run is on, no tab closes, and neither does the window.
-    form.show();
     {
         TRunningGuard run;
-        TModalAnswers answers;
-        answers.ThenReject(QStringLiteral("DB2LogonForm"));  // the logon of the first show
-        ASSERT_TRUE(answers.WaitUntilAnswered());
         closeTab(0);
         EXPECT_EQ(pager->Count(), 2);
         EXPECT_EQ(Messages->Last(), TRunningGuard::BusyMessage());
@@ -536,6 +566,30 @@ TEST_F(MainFormTest, InformationLogAboutAndTheDesktop) {
     Desktop->Result = false;
     Action(form, "actHelpContent")->trigger();
     EXPECT_TRUE(Messages->Last().startsWith("Cannot open ")) << Messages->Last().toStdString();
+}
+
+// "Configure DB2 CLI Driver" from the DB2 logon dialog: an empty folder is refused with
+// the dialog kept open; a folder is recorded for the DB2 kind.
+TEST_F(MainFormTest, ConfigureCliDriverRecordsTheFolder) {
+    TMainForm form;
+    TModalAnswers answers;
+    answers.Then(QStringLiteral("DB2LogonForm"), [](QDialog* dialog) {
+        Q_EMIT Find<QLabel>(dialog, QStringLiteral("lblConfigCli"))->linkActivated(QStringLiteral("cli"));
+        dialog->reject();
+    });
+    answers.Then(QStringLiteral("ConfigCliDlg"), [this](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Configure DB2 CLI Driver");
+        TypeInto(dialog, QStringLiteral("edtCliDriverFolder"), QStringLiteral("  "));
+        Click(dialog, QStringLiteral("btnOK"));
+        EXPECT_EQ(Messages->Last(), "Please enter DB2 CLI driver folder.");
+        EXPECT_TRUE(dialog->isVisible());
+        TypeInto(dialog, QStringLiteral("edtCliDriverFolder"), Files.Path());
+        Click(dialog, QStringLiteral("btnOK"));
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    form.show();
+    ASSERT_TRUE(answers.WaitUntilAnswered());
+    EXPECT_EQ(TDB2UniProvider::CliDriverFolder(), Files.Path());
 }
 
 }  // namespace
