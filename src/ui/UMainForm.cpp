@@ -25,6 +25,7 @@
 #include "UAppConfig.h"
 #include "UAppFolders.h"
 #include "UApp.h"
+#include "UConvertApp.h"
 #include "UDBDictionary.h"
 #include "UDBInfoDlg.h"
 #include "UDBObjectFactory.h"
@@ -42,8 +43,6 @@
 #include "USelectSourceFileTypeDlg.h"
 #include "USqlForm.h"
 #include "UStartTaskDlg.h"
-#include "UTavrine2.h"
-#include "UUniConnection.h"
 
 namespace {
 enum TEditCommand { ecCut, ecCopy, ecPaste, ecSelectAll, ecUndo, ecDelete };

@@ -316,6 +316,18 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     EXPECT_EQ(pager->Captions().first(), " X ");
     EXPECT_EQ(pager->SubWindowAt(0)->widget()->windowTitle(), " X ");
 
+    // The tab menu works on the tab right-clicked, which is selected first.
+    form.OpenQueryWindow(QStringLiteral(" D"), QString(), false);
+    QTabBar* bar = pager->TabBar();
+    Q_EMIT bar->customContextMenuRequested(bar->tabRect(1).center());
+    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(form.ChildArea()->activeSubWindow()->windowTitle(), " C");
+    pager->TabMenu()->hide();
+    Find<QAction>(pager->TabMenu(), QStringLiteral("actTabClose"))->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(pager->Captions(), (QStringList{" X ", " D"}));
+    EXPECT_EQ(current(), " X ");
+
     // While a run is on, no tab closes, and neither does the window.
     {
         TRunningGuard run;
