@@ -28,7 +28,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     auto* version = new QLabel(VersionText(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     grid->addWidget(version, 1, 1);
-    auto* rights = new QLabel(QStringLiteral("Copyright \u00A9 Quorvane. All rights reserved."), this);
+    auto* rights =
+        new QLabel(QStringLiteral("Copyright \u00A9 Quorvane. All rights reserved."), this);
     rights->setObjectName(QStringLiteral("lblCopyright"));
     grid->addWidget(rights, 2, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

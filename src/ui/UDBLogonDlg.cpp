@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -165,8 +165,11 @@ void TDBLogonDlg::SetConnection(TUniConnection* connection) {
     FRecent->addItems(recent.Entries);
     if (recent.Entries.isEmpty()) return;
     FRecent->setCurrentIndex(int(recent.Entries.indexOf(recent.Selected)));
-    FDBLogonOption->LoadFromRegistry(recent.Selected);
-    ShowOption();
+    // An entry that cannot be read is reported; the dialog still shows.
+    Guarded([&] {
+        FDBLogonOption->LoadFromRegistry(recent.Selected);
+        ShowOption();
+    });
 }
 
 bool TDBLogonDlg::ShowModal() {
@@ -348,8 +351,8 @@ TServerLogonDlg::TServerLogonDlg(const TShape& shape, QWidget* parent)
     browse->setObjectName(QStringLiteral("btnSSHKeyFile"));
     browse->setAccessibleName(QStringLiteral("Choose the SSH key file"));
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("SSH Key File"),
-                                                          FSSHKeyFile->text());
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("SSH Key File"), FSSHKeyFile->text());
         if (!file.isEmpty()) FSSHKeyFile->setText(file);
     });
     addSSHRow(QStringLiteral("&Key File"), FSSHKeyFile, browse);

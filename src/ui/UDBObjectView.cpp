@@ -43,9 +43,8 @@ TDBObjectView::TDBObjectView(QTreeWidget* tree, QLabel* schemaLabel, QComboBox* 
                             "actCreateTable", &TDBObjectView::CreateTable);
     FDropTable = NewEntry(QStringLiteral("Drop Table"), QStringLiteral("Drop Table"),
                           "actDropTable", &TDBObjectView::DropTable);
-    FViewStruct = NewEntry(QStringLiteral("View Table Struct"),
-                           QStringLiteral("View Table Struct"), "actViewTableStruct",
-                           &TDBObjectView::ViewTableStruct);
+    FViewStruct = NewEntry(QStringLiteral("View Table Struct"), QStringLiteral("View Table Struct"),
+                           "actViewTableStruct", &TDBObjectView::ViewTableStruct);
     FViewData = NewEntry(QStringLiteral("View Table Data"), QStringLiteral("View Table Data"),
                          "actViewTableData", &TDBObjectView::ViewTableData);
 
@@ -79,7 +78,7 @@ void TDBObjectView::SetImportActions(const QList<QAction*>& actions) {
 
 QString TDBObjectView::Schema() const {
     return FSchemaBox->isVisibleTo(FSchemaBox->parentWidget()) ? FSchemaBox->currentText()
-                                                                : QString();
+                                                               : QString();
 }
 
 void TDBObjectView::Fill(TDBObjectFactory* factory) {

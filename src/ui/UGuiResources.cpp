@@ -49,18 +49,30 @@ QIcon AppIcon() {
 QIcon GlyphIcon(TGlyph glyph) {
     QStyle* style = QApplication::style();
     switch (glyph) {
-        case TGlyph::Logon: return style->standardIcon(QStyle::SP_DialogApplyButton);
-        case TGlyph::Logoff: return style->standardIcon(QStyle::SP_DialogCloseButton);
-        case TGlyph::Session: return style->standardIcon(QStyle::SP_DialogOpenButton);
-        case TGlyph::Import: return style->standardIcon(QStyle::SP_ArrowDown);
-        case TGlyph::SqlQuery: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-        case TGlyph::SelectTask: return style->standardIcon(QStyle::SP_FileDialogListView);
-        case TGlyph::Database: return style->standardIcon(QStyle::SP_DriveHDIcon);
-        case TGlyph::Folder: return style->standardIcon(QStyle::SP_DirIcon);
-        case TGlyph::Table: return style->standardIcon(QStyle::SP_FileIcon);
-        case TGlyph::View: return style->standardIcon(QStyle::SP_FileLinkIcon);
-        case TGlyph::File: return style->standardIcon(QStyle::SP_FileIcon);
-        case TGlyph::Url: return style->standardIcon(QStyle::SP_DriveNetIcon);
+        case TGlyph::Logon:
+            return style->standardIcon(QStyle::SP_DialogApplyButton);
+        case TGlyph::Logoff:
+            return style->standardIcon(QStyle::SP_DialogCloseButton);
+        case TGlyph::Session:
+            return style->standardIcon(QStyle::SP_DialogOpenButton);
+        case TGlyph::Import:
+            return style->standardIcon(QStyle::SP_ArrowDown);
+        case TGlyph::SqlQuery:
+            return style->standardIcon(QStyle::SP_FileDialogContentsView);
+        case TGlyph::SelectTask:
+            return style->standardIcon(QStyle::SP_FileDialogListView);
+        case TGlyph::Database:
+            return style->standardIcon(QStyle::SP_DriveHDIcon);
+        case TGlyph::Folder:
+            return style->standardIcon(QStyle::SP_DirIcon);
+        case TGlyph::Table:
+            return style->standardIcon(QStyle::SP_FileIcon);
+        case TGlyph::View:
+            return style->standardIcon(QStyle::SP_FileLinkIcon);
+        case TGlyph::File:
+            return style->standardIcon(QStyle::SP_FileIcon);
+        case TGlyph::Url:
+            return style->standardIcon(QStyle::SP_DriveNetIcon);
     }
     return QIcon();
 }

@@ -7,8 +7,20 @@
 QIcon AppIcon();
 
 // The glyphs of the commands and of the object tree, from the style in use.
-enum class TGlyph { Logon, Logoff, Session, Import, SqlQuery, SelectTask, Database, Folder,
-                    Table, View, File, Url };
+enum class TGlyph {
+    Logon,
+    Logoff,
+    Session,
+    Import,
+    SqlQuery,
+    SelectTask,
+    Database,
+    Folder,
+    Table,
+    View,
+    File,
+    Url
+};
 QIcon GlyphIcon(TGlyph glyph);
 
 // The product's version: "Version 2.0 (Release 0 Build 0)".

@@ -36,6 +36,10 @@ void TGuiSettings::SetLastDBType(const QString& kind) {
     Store().setValue(Group + QStringLiteral("LastDBType"), kind);
 }
 
-QStringList TGuiSettings::FileSessions() { return RecentOf("FileSessionList"); }
+QStringList TGuiSettings::FileSessions() {
+    return RecentOf("FileSessionList");
+}
 
-QStringList TGuiSettings::FolderSessions() { return RecentOf("FolderSessionList"); }
+QStringList TGuiSettings::FolderSessions() {
+    return RecentOf("FolderSessionList");
+}

@@ -12,11 +12,11 @@
 TMDIPager::TMDIPager(QMdiArea* area, QWidget* owner) : QObject(owner), FArea(area), FOwner(owner) {
     FTabMenu = new QMenu(owner);
     FTabMenu->setObjectName(QStringLiteral("mnuTab"));
-    QAction* close = FTabMenu->addAction(QStringLiteral("Close"), this,
-                                         [this] { CloseTab(FMenuIndex); });
+    QAction* close =
+        FTabMenu->addAction(QStringLiteral("Close"), this, [this] { CloseTab(FMenuIndex); });
     close->setObjectName(QStringLiteral("actTabClose"));
-    QAction* rename = FTabMenu->addAction(QStringLiteral("Rename"), this,
-                                          [this] { RenameTab(FMenuIndex); });
+    QAction* rename =
+        FTabMenu->addAction(QStringLiteral("Rename"), this, [this] { RenameTab(FMenuIndex); });
     rename->setObjectName(QStringLiteral("actTabRename"));
     if (QTabBar* bar = TabBar()) {
         bar->setObjectName(QStringLiteral("tabChildren"));
@@ -61,7 +61,8 @@ QMdiSubWindow* TMDIPager::AddChild(QWidget* child, const QString& caption) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(caption);
     sub->installEventFilter(this);
-    connect(sub, &QObject::destroyed, this, [this, sub] { ChildGone(sub); }, Qt::QueuedConnection);
+    connect(
+        sub, &QObject::destroyed, this, [this, sub] { ChildGone(sub); }, Qt::QueuedConnection);
     UpdateTabRow();
     sub->showMaximized();
     FArea->setActiveSubWindow(sub);

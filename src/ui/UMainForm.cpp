@@ -22,9 +22,9 @@
 #include <QVBoxLayout>
 
 #include "UAboutBox.h"
+#include "UApp.h"
 #include "UAppConfig.h"
 #include "UAppFolders.h"
-#include "UApp.h"
 #include "UConvertApp.h"
 #include "UDBDictionary.h"
 #include "UDBInfoDlg.h"
@@ -77,7 +77,8 @@ QAction* TMainForm::NewAction(const char* name, const QString& caption, const QS
 
 void TMainForm::CreateActions() {
     auto guarded = [this](QAction* action, void (TMainForm::*command)()) {
-        connect(action, &QAction::triggered, this, [this, command] { Guarded([&] { (this->*command)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, command] { Guarded([&] { (this->*command)(); }); });
     };
     FLogon = NewAction("actLogon", QStringLiteral("Logon"), QStringLiteral("Logon"));
     FLogon->setIcon(GlyphIcon(TGlyph::Logon));
@@ -100,13 +101,16 @@ void TMainForm::CreateActions() {
     guarded(FSqlQuery, &TMainForm::SqlQuery);
     FOpenSqlFile = NewAction("actOpenSqlFile", QStringLiteral("Open Sql File"));
     guarded(FOpenSqlFile, &TMainForm::OpenSqlFile);
-    FLoadFileSession = NewAction("actLoadFileSession", QStringLiteral("Load Session - Import From File"),
-                                 QStringLiteral("Load File Session"));
-    connect(FLoadFileSession, &QAction::triggered, this, [this] { Guarded([&] { LoadSession(false); }); });
-    FLoadFolderSession = NewAction("actLoadFolderSession",
-                                   QStringLiteral("Load Session - Import From Folder"),
-                                   QStringLiteral("Load Folder Session"));
-    connect(FLoadFolderSession, &QAction::triggered, this, [this] { Guarded([&] { LoadSession(true); }); });
+    FLoadFileSession =
+        NewAction("actLoadFileSession", QStringLiteral("Load Session - Import From File"),
+                  QStringLiteral("Load File Session"));
+    connect(FLoadFileSession, &QAction::triggered, this,
+            [this] { Guarded([&] { LoadSession(false); }); });
+    FLoadFolderSession =
+        NewAction("actLoadFolderSession", QStringLiteral("Load Session - Import From Folder"),
+                  QStringLiteral("Load Folder Session"));
+    connect(FLoadFolderSession, &QAction::triggered, this,
+            [this] { Guarded([&] { LoadSession(true); }); });
     FExit = NewAction("actExit", QStringLiteral("Exit"));
     connect(FExit, &QAction::triggered, this, &QWidget::close);
     FCreateBatchFile = NewAction("actCreateBatchFile", QStringLiteral("Create Batch File"));
@@ -142,7 +146,8 @@ void TMainForm::CreateActions() {
     FAbout = NewAction("actAbout", QStringLiteral("About"));
     FAbout->setText(QStringLiteral("About Tavrine2"));
     guarded(FAbout, &TMainForm::About);
-    FSelectTask = NewAction("actSelectTask", QStringLiteral("Select Task"), QStringLiteral("Select Task"));
+    FSelectTask =
+        NewAction("actSelectTask", QStringLiteral("Select Task"), QStringLiteral("Select Task"));
     FSelectTask->setIcon(GlyphIcon(TGlyph::SelectTask));
     guarded(FSelectTask, &TMainForm::ShowStartDialog);
 
@@ -328,9 +333,9 @@ void TMainForm::CreateToolBar() {
         task->setAccessibleName(QStringLiteral("Select Task"));
     }
 
-    FLogonCommands = {FLogoff,          FImportFromFile,    FImportFromFolder, FSqlQuery,
-                      FOpenSqlFile,     FLoadFileSession,   FLoadFolderSession,
-                      FCreateBatchFile, FSelectTask,        FImportButton,     FSessionButton};
+    FLogonCommands = {FLogoff,      FImportFromFile,  FImportFromFolder,  FSqlQuery,
+                      FOpenSqlFile, FLoadFileSession, FLoadFolderSession, FCreateBatchFile,
+                      FSelectTask,  FImportButton,    FSessionButton};
 }
 
 void TMainForm::SetLoggedOn(bool loggedOn) {
@@ -370,7 +375,8 @@ void TMainForm::FillWindowList() {
         caption.replace(u'&', QStringLiteral("&&"));
         ++number;
         auto* action = FWindowMenu->addAction(
-            (number < 10 ? u'&' + QString::number(number) : QString::number(number)) + u' ' + caption);
+            (number < 10 ? u'&' + QString::number(number) : QString::number(number)) + u' ' +
+            caption);
         action->setCheckable(true);
         action->setChecked(child == FArea->activeSubWindow());
         connect(action, &QAction::triggered, this, [this, child] {
@@ -392,10 +398,12 @@ void TMainForm::Tile(Qt::Orientation orientation) {
         // side, each as high as the area.
         if (orientation == Qt::Horizontal) {
             const int height = area.height() / n;
-            child->setGeometry(0, i * height, area.width(), i == n - 1 ? area.height() - i * height : height);
+            child->setGeometry(0, i * height, area.width(),
+                               i == n - 1 ? area.height() - i * height : height);
         } else {
             const int width = area.width() / n;
-            child->setGeometry(i * width, 0, i == n - 1 ? area.width() - i * width : width, area.height());
+            child->setGeometry(i * width, 0, i == n - 1 ? area.width() - i * width : width,
+                               area.height());
         }
     }
 }
@@ -406,23 +414,47 @@ void TMainForm::RunEditCommand(int command) {
         focus = combo->lineEdit();
     if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
         switch (command) {
-            case ecCut: edit->cut(); break;
-            case ecCopy: edit->copy(); break;
-            case ecPaste: edit->paste(); break;
-            case ecSelectAll: edit->selectAll(); break;
-            case ecUndo: edit->undo(); break;
-            case ecDelete: edit->del(); break;
+            case ecCut:
+                edit->cut();
+                break;
+            case ecCopy:
+                edit->copy();
+                break;
+            case ecPaste:
+                edit->paste();
+                break;
+            case ecSelectAll:
+                edit->selectAll();
+                break;
+            case ecUndo:
+                edit->undo();
+                break;
+            case ecDelete:
+                edit->del();
+                break;
         }
         return;
     }
     auto apply = [command](auto* text) {
         switch (command) {
-            case ecCut: text->cut(); break;
-            case ecCopy: text->copy(); break;
-            case ecPaste: text->paste(); break;
-            case ecSelectAll: text->selectAll(); break;
-            case ecUndo: text->undo(); break;
-            case ecDelete: text->textCursor().removeSelectedText(); break;
+            case ecCut:
+                text->cut();
+                break;
+            case ecCopy:
+                text->copy();
+                break;
+            case ecPaste:
+                text->paste();
+                break;
+            case ecSelectAll:
+                text->selectAll();
+                break;
+            case ecUndo:
+                text->undo();
+                break;
+            case ecDelete:
+                text->textCursor().removeSelectedText();
+                break;
         }
     };
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
@@ -478,13 +510,26 @@ void TMainForm::ShowStartDialog() {
     TStartTaskDlg dialog(this);
     const TStartTaskDlg::TChoice choice = dialog.Execute();
     switch (choice) {
-        case TStartTaskDlg::TChoice::None: break;
-        case TStartTaskDlg::TChoice::ImportFromFile: FImportFromFile->trigger(); break;
-        case TStartTaskDlg::TChoice::ImportFromFolder: FImportFromFolder->trigger(); break;
-        case TStartTaskDlg::TChoice::LoadFileSession: FLoadFileSession->trigger(); break;
-        case TStartTaskDlg::TChoice::LoadFolderSession: FLoadFolderSession->trigger(); break;
-        case TStartTaskDlg::TChoice::OpenFileSession: OpenSessionFile(dialog.Path(), false); break;
-        case TStartTaskDlg::TChoice::OpenFolderSession: OpenSessionFile(dialog.Path(), true); break;
+        case TStartTaskDlg::TChoice::None:
+            break;
+        case TStartTaskDlg::TChoice::ImportFromFile:
+            FImportFromFile->trigger();
+            break;
+        case TStartTaskDlg::TChoice::ImportFromFolder:
+            FImportFromFolder->trigger();
+            break;
+        case TStartTaskDlg::TChoice::LoadFileSession:
+            FLoadFileSession->trigger();
+            break;
+        case TStartTaskDlg::TChoice::LoadFolderSession:
+            FLoadFolderSession->trigger();
+            break;
+        case TStartTaskDlg::TChoice::OpenFileSession:
+            OpenSessionFile(dialog.Path(), false);
+            break;
+        case TStartTaskDlg::TChoice::OpenFolderSession:
+            OpenSessionFile(dialog.Path(), true);
+            break;
     }
 }
 
@@ -581,15 +626,17 @@ void TMainForm::About() {
 }
 
 void TMainForm::OpenExceptionFile() {
-    const QString appName = TApp::HasInstance() ? TApp::Instance()->AppName() : QStringLiteral("tavrine2");
+    const QString appName =
+        TApp::HasInstance() ? TApp::Instance()->AppName() : QStringLiteral("tavrine2");
     OpenFileWithDesktop(GetAppDataFolder(appName) + QStringLiteral("exception.log"));
 }
 
 void TMainForm::OpenHomepage() {
     const QString page = AppConfig().Homepage.trimmed();
     if (page.isEmpty()) {
-        Messages().Show(QStringLiteral("No homepage is set. Set \"Homepage\" in section \"General\" of ") +
-                        GetConfigFilePath() + u'.');
+        Messages().Show(
+            QStringLiteral("No homepage is set. Set \"Homepage\" in section \"General\" of ") +
+            GetConfigFilePath() + u'.');
         return;
     }
     OpenWithDesktop(QUrl::fromUserInput(page));

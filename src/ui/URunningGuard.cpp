@@ -9,14 +9,21 @@ int& RunCount() {
 }
 }  // namespace
 
-TRunningGuard::TRunningGuard() { ++RunCount(); }
+TRunningGuard::TRunningGuard() {
+    ++RunCount();
+}
 
-TRunningGuard::~TRunningGuard() { --RunCount(); }
+TRunningGuard::~TRunningGuard() {
+    --RunCount();
+}
 
-bool TRunningGuard::IsRunning() { return RunCount() > 0; }
+bool TRunningGuard::IsRunning() {
+    return RunCount() > 0;
+}
 
 QString TRunningGuard::BusyMessage() {
-    return QStringLiteral("A task is still running. Stop it or wait until it ends, then try again.");
+    return QStringLiteral(
+        "A task is still running. Stop it or wait until it ends, then try again.");
 }
 
 bool TRunningGuard::CheckIdle() {

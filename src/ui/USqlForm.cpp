@@ -35,14 +35,16 @@ int TQueryResultModel::columnCount(const QModelIndex& parent) const {
 QVariant TQueryResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || size_t(index.row()) >= FRows.size()) return {};
     const bool null = FNulls[index.row()][index.column()];
-    if (role == Qt::DisplayRole) return null ? QStringLiteral("(null)") : FRows[index.row()][index.column()];
+    if (role == Qt::DisplayRole)
+        return null ? QStringLiteral("(null)") : FRows[index.row()][index.column()];
     if (role == Qt::ForegroundRole && null) return QPalette().color(QPalette::PlaceholderText);
     return {};
 }
 
 QVariant TQueryResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return section < FColumns.size() ? FColumns[section] : QVariant();
+    if (orientation == Qt::Horizontal)
+        return section < FColumns.size() ? FColumns[section] : QVariant();
     return section + 1;
 }
 

@@ -34,8 +34,8 @@ TSqliteLogonForm::TSqliteLogonForm(QWidget* parent) : TDBLogonDlg(parent) {
     row->addWidget(browse);
     AddRow(QStringLiteral("Database &File"), line);
     // The label names the edit, not the row's holder.
-    if (auto* label = qobject_cast<QLabel*>(
-            Fields()->itemAtPosition(Fields()->rowCount() - 1, 0)->widget()))
+    if (auto* label =
+            qobject_cast<QLabel*>(Fields()->itemAtPosition(Fields()->rowCount() - 1, 0)->widget()))
         label->setBuddy(FDatabase);
     FinishLayout();
 }

@@ -27,9 +27,9 @@ void AddLink(QDialog* dialog, QGridLayout* grid, int row, const QString& name, c
     picture->setAccessibleName(caption);
     picture->setFocusPolicy(Qt::NoFocus);
     QObject::connect(picture, &QToolButton::clicked, dialog, chosen);
-    auto* link = new QLabel(QStringLiteral("<a href=\"go\">") + caption.toHtmlEscaped() +
-                                QStringLiteral("</a>"),
-                            dialog);
+    auto* link = new QLabel(
+        QStringLiteral("<a href=\"go\">") + caption.toHtmlEscaped() + QStringLiteral("</a>"),
+        dialog);
     link->setObjectName(QStringLiteral("lbl") + name);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     QObject::connect(link, &QLabel::linkActivated, dialog, chosen);
@@ -69,8 +69,8 @@ TStartTaskDlg::TStartTaskDlg(QWidget* parent) : QDialog(parent) {
     AddLink(this, sessionGrid, 1, QStringLiteral("SessionFolder"), GlyphIcon(TGlyph::Session),
             QStringLiteral("Session - Import From Folder"),
             [this] { Choose(TChoice::LoadFolderSession); });
-    FFolderSessions = SessionButton(QStringLiteral("btnFolderSessions"),
-                                    TChoice::LoadFolderSession, TChoice::OpenFolderSession, true);
+    FFolderSessions = SessionButton(QStringLiteral("btnFolderSessions"), TChoice::LoadFolderSession,
+                                    TChoice::OpenFolderSession, true);
     sessionGrid->addWidget(FFolderSessions, 1, 2);
     main->addWidget(sessions);
 

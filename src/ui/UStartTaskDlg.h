@@ -15,9 +15,9 @@ public:
         None,
         ImportFromFile,
         ImportFromFolder,
-        LoadFileSession,    // the "Load Session" commands
+        LoadFileSession,  // the "Load Session" commands
         LoadFolderSession,
-        OpenFileSession,    // a recent session file: Path
+        OpenFileSession,  // a recent session file: Path
         OpenFolderSession,
     };
 

@@ -48,7 +48,8 @@ TEST_F(DialogsLayoutTest, EveryDialogShowsItsCaptionsWhole) {
         auto* dialog = dynamic_cast<QDialog*>(form.get());
         ASSERT_TRUE(dialog);
         form->SetFormUseMode(fumSingleLogon);
-        if (auto* ssh = dialog->findChild<QCheckBox*>(QStringLiteral("chkUseSSH"))) ssh->setChecked(true);
+        if (auto* ssh = dialog->findChild<QCheckBox*>(QStringLiteral("chkUseSSH")))
+            ssh->setChecked(true);
         dialog->show();
         QTest::qWait(20);
         SCOPED_TRACE(kind);

@@ -24,8 +24,8 @@
 #include "ULogonOption.h"
 #include "UMDIPager.h"
 #include "UMainForm.h"
-#include "USqlForm.h"
 #include "USSHConnection.h"
+#include "USqlForm.h"
 #include "UTavrine2.h"
 #include "UiTestSupport.h"
 
@@ -55,20 +55,21 @@ protected:
         // ctest runs the cases at the same time: each process has its own two schemas.
         Full = UniqueName(QStringLiteral("ui_full"));
         Empty = UniqueName(QStringLiteral("ui_empty"));
-        TPgTestServer::Psql(QStringLiteral(
-                                "drop schema if exists %1 cascade; drop schema if exists %2 cascade;"
-                                "create schema %1; create schema %2;"
-                                "create table %1.orders (id integer primary key, item text);"
-                                "create table %1.customers (id integer, name text);"
-                                "insert into %1.orders values (1, 'tea'), (2, 'rice'), (3, 'salt');"
-                                "create view %1.big_orders as select * from %1.orders where id > 1")
-                                .arg(Full, Empty));
+        TPgTestServer::Psql(
+            QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade;"
+                           "create schema %1; create schema %2;"
+                           "create table %1.orders (id integer primary key, item text);"
+                           "create table %1.customers (id integer, name text);"
+                           "insert into %1.orders values (1, 'tea'), (2, 'rice'), (3, 'salt');"
+                           "create view %1.big_orders as select * from %1.orders where id > 1")
+                .arg(Full, Empty));
         App();
     }
     void TearDown() override {
         TUiTest::TearDown();
-        TPgTestServer::Psql(QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade")
-                                .arg(Full, Empty));
+        TPgTestServer::Psql(
+            QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade")
+                .arg(Full, Empty));
     }
 
     QList<QPair<QString, QString>> Db2Fields(const QString& password = TPgTestServer::Password()) {
@@ -99,8 +100,9 @@ protected:
 
     QStringList Catalogue(const QString& schema, const char* type) {
         return Lines(TPgTestServer::Psql(
-            QStringLiteral("select table_name from information_schema.tables where table_schema = '%1' "
-                           "and table_type = '%2' order by table_name")
+            QStringLiteral(
+                "select table_name from information_schema.tables where table_schema = '%1' "
+                "and table_type = '%2' order by table_name")
                 .arg(schema, QLatin1String(type))));
     }
 
@@ -143,7 +145,8 @@ TEST_F(LogonIT, Db2DialogValidatesConnectsAndRemembersTheLogon) {
         Click(dialog, QStringLiteral("rbTCPIP"));
         EXPECT_TRUE(Find<QWidget>(dialog, QStringLiteral("edtHostname"))->isVisibleTo(dialog));
 
-        for (const auto& [name, text] : Db2Fields(QStringLiteral("wrong"))) TypeInto(dialog, name, text);
+        for (const auto& [name, text] : Db2Fields(QStringLiteral("wrong")))
+            TypeInto(dialog, name, text);
         Messages->Clear();
         Click(dialog, QStringLiteral("btnConnect"));
         auto* status = Find<QLabel>(dialog, QStringLiteral("lblConnect"));
@@ -170,12 +173,14 @@ TEST_F(LogonIT, Db2DialogValidatesConnectsAndRemembersTheLogon) {
     EXPECT_EQ(LogonEntries(QStringLiteral("Software\\Quorvane\\DB2List")), QStringList{entry});
     auto store = OpenLogonListSettings(QStringLiteral("Software\\Quorvane\\DB2List"));
     EXPECT_EQ(store->value(QStringLiteral("LastServer")).toString(), entry);
-    const QString stored = store->value(EncodeLogonEntryName(entry) + QStringLiteral("/Password")).toString();
+    const QString stored =
+        store->value(EncodeLogonEntryName(entry) + QStringLiteral("/Password")).toString();
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_NE(stored, TPgTestServer::Password());
     const QFile::Permissions mode = QFile::permissions(store->fileName());
     EXPECT_TRUE(mode.testFlags(QFile::ReadOwner | QFile::WriteOwner));
-    EXPECT_FALSE(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    EXPECT_FALSE(mode &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 
     // Logged on: the caption, the commands, the schemas of the server.
     EXPECT_EQ(form.windowTitle(), "Tavrine2");
@@ -200,9 +205,11 @@ TEST_F(LogonIT, Db2DialogValidatesConnectsAndRemembersTheLogon) {
     EXPECT_EQ(Children(Child(root, QStringLiteral("Views (1)"))), Catalogue(Full, "VIEW"));
     Child(root, QStringLiteral("Tables (2)"))->setExpanded(true);
     Child(root, QStringLiteral("Views (1)"))->setExpanded(true);
-    tree->setCurrentItem(Child(Child(root, QStringLiteral("Tables (2)")), QStringLiteral("orders")));
-    form.OpenQueryWindow(QStringLiteral(" select * from \"") + Full + QStringLiteral("\".\"orders\""),
-                         QStringLiteral("select * from \"") + Full + QStringLiteral("\".\"orders\""), true);
+    tree->setCurrentItem(
+        Child(Child(root, QStringLiteral("Tables (2)")), QStringLiteral("orders")));
+    form.OpenQueryWindow(
+        QStringLiteral(" select * from \"") + Full + QStringLiteral("\".\"orders\""),
+        QStringLiteral("select * from \"") + Full + QStringLiteral("\".\"orders\""), true);
     QTest::qWait(50);
     SaveWindowPicture(&form, QStringLiteral("main-window-after-logon"));
 
@@ -221,19 +228,23 @@ TEST_F(LogonIT, ViewDataAndDropTableOnTheServer) {
     QTreeWidget* tree = Find<QTreeWidget>(&form, QStringLiteral("tvDatabase"));
     QTreeWidgetItem* root = tree->topLevelItem(0);
 
-    QTreeWidgetItem* view = Child(Child(root, QStringLiteral("Views (1)")), QStringLiteral("big_orders"));
+    QTreeWidgetItem* view =
+        Child(Child(root, QStringLiteral("Views (1)")), QStringLiteral("big_orders"));
     ASSERT_TRUE(view);
     tree->setCurrentItem(view);
     Q_EMIT tree->itemDoubleClicked(view, 0);
     ASSERT_EQ(form.Pager()->Count(), 1);
-    const QString select = QStringLiteral("select * from \"") + Full + QStringLiteral("\".\"big_orders\"");
+    const QString select =
+        QStringLiteral("select * from \"") + Full + QStringLiteral("\".\"big_orders\"");
     EXPECT_EQ(form.Pager()->Captions(), QStringList{u' ' + select});
     auto* data = qobject_cast<TSqlForm*>(form.ChildArea()->activeSubWindow()->widget());
     ASSERT_TRUE(data && data->Result());
     EXPECT_EQ(data->Result()->rowCount(), 2);
-    EXPECT_EQ(data->Result()->data(data->Result()->index(0, 1), Qt::DisplayRole).toString(), "rice");
+    EXPECT_EQ(data->Result()->data(data->Result()->index(0, 1), Qt::DisplayRole).toString(),
+              "rice");
 
-    tree->setCurrentItem(Child(Child(root, QStringLiteral("Tables (2)")), QStringLiteral("customers")));
+    tree->setCurrentItem(
+        Child(Child(root, QStringLiteral("Tables (2)")), QStringLiteral("customers")));
     Messages->Answers = {true};
     Find<QAction>(&form, QStringLiteral("actDropTable"))->trigger();
     EXPECT_EQ(Messages->Last(), "Drop table customers?");
@@ -267,7 +278,8 @@ TEST_F(LogonIT, PostgresThroughTheKindChoice) {
     TModalAnswers answers;
     answers.Then(QStringLiteral("PostgresLogonForm"), [](QDialog* dialog) {
         EXPECT_EQ(Find<QComboBox>(dialog, QStringLiteral("cbbRecentDatabases"))->count(), 1);
-        EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("edtUsername"))->text(), TPgTestServer::User());
+        EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("edtUsername"))->text(),
+                  TPgTestServer::User());
         SaveWindowPicture(dialog, QStringLiteral("logon-dialog-postgres"));
         dialog->reject();
     });
@@ -293,8 +305,9 @@ TEST_F(LogonIT, SshTunnelAsksAboutAnUnknownServerKeyOnce) {
         Messages->Answers = {true};
         TModalAnswers answers;
         if (tunnel.Asked)  // the first logon of the test starts with the DB2 dialog
-            answers.Then(QStringLiteral("DB2LogonForm"),
-                         [](QDialog* dialog) { ChooseLogonKind(dialog, QStringLiteral("Postgres")); });
+            answers.Then(QStringLiteral("DB2LogonForm"), [](QDialog* dialog) {
+                ChooseLogonKind(dialog, QStringLiteral("Postgres"));
+            });
         answers.Then(QStringLiteral("PostgresLogonForm"), [&](QDialog* dialog) {
             for (const auto& [name, text] : QList<QPair<QString, QString>>{
                      {QStringLiteral("edtHostname"), TPgTestServer::Host()},
@@ -309,7 +322,8 @@ TEST_F(LogonIT, SshTunnelAsksAboutAnUnknownServerKeyOnce) {
                      {QStringLiteral("edtSSHKeyFile"), tunnel.KeyFile}})
                 TypeInto(dialog, name, text);
             Find<QCheckBox>(dialog, QStringLiteral("chkUseSSH"))->setChecked(true);
-            if (tunnel.Asked) SaveWindowPicture(dialog, QStringLiteral("logon-dialog-postgres-ssh"));
+            if (tunnel.Asked)
+                SaveWindowPicture(dialog, QStringLiteral("logon-dialog-postgres-ssh"));
             Click(dialog, QStringLiteral("btnConnect"));
         });
         answers.ThenReject(QStringLiteral("StartTaskDlg"));
@@ -324,7 +338,8 @@ TEST_F(LogonIT, SshTunnelAsksAboutAnUnknownServerKeyOnce) {
             EXPECT_EQ(Messages->Entries.first().Kind, "okcancel");
             EXPECT_TRUE(Messages->Entries.first().Text.startsWith(
                 "The authenticity of server can not be verified."));
-            EXPECT_TRUE(Messages->Entries.first().Text.contains(TSshdTestServer::HostKeyFingerprint()));
+            EXPECT_TRUE(
+                Messages->Entries.first().Text.contains(TSshdTestServer::HostKeyFingerprint()));
         } else {
             EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Last().toStdString();
         }

@@ -24,11 +24,11 @@
 #include "TestSupport.h"
 #include "UAppConfig.h"
 #include "UAppFolders.h"
+#include "UDB2UniProvider.h"
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBObjectView.h"
-#include "UDB2UniProvider.h"
 #include "UDebugHelper.h"
 #include "UIniFile.h"
 #include "UMDIPager.h"
@@ -80,10 +80,13 @@ protected:
             TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
         connection->Database = Database;
         connection->Connect();
-        connection->ExecSQL(QStringLiteral("create table orders (id integer primary key, item text)"));
+        connection->ExecSQL(
+            QStringLiteral("create table orders (id integer primary key, item text)"));
         connection->ExecSQL(QStringLiteral("create table customers (id integer, name text)"));
-        connection->ExecSQL(QStringLiteral("insert into orders values (1, 'tea'), (2, 'rice'), (3, null)"));
-        connection->ExecSQL(QStringLiteral("create view big_orders as select * from orders where id > 1"));
+        connection->ExecSQL(
+            QStringLiteral("insert into orders values (1, 'tea'), (2, 'rice'), (3, null)"));
+        connection->ExecSQL(
+            QStringLiteral("create view big_orders as select * from orders where id > 1"));
         App();
     }
 
@@ -98,7 +101,9 @@ protected:
         QTest::qWait(50);
     }
 
-    QTreeWidget* Tree(TMainForm& form) { return Find<QTreeWidget>(&form, QStringLiteral("tvDatabase")); }
+    QTreeWidget* Tree(TMainForm& form) {
+        return Find<QTreeWidget>(&form, QStringLiteral("tvDatabase"));
+    }
     QAction* Action(TMainForm& form, const char* name) {
         return Find<QAction>(&form, QLatin1String(name));
     }
@@ -112,23 +117,30 @@ TEST_F(MainFormTest, MenusToolBarAndStatesBeforeLogon) {
     EXPECT_EQ(form.windowTitle(), "Tavrine2");
     QStringList titles;
     for (QAction* action : form.menuBar()->actions()) titles << Plain(action->text());
-    EXPECT_EQ(titles, (QStringList{"File", "Wizard", "Database", "Tools", "Options", "Window", "Help"}));
+    EXPECT_EQ(titles,
+              (QStringList{"File", "Wizard", "Database", "Tools", "Options", "Window", "Help"}));
 
     const struct {
         const char* Menu;
         QStringList Captions;
     } menus[] = {
-        {"mnuFile", {"Import From File", "Import From Folder", "Sql Query", "Open Sql File", "Load Session", "-", "Exit"}},
-        {"mnuLoadSession", {"Load Session - Import From File", "Load Session - Import From Folder"}},
+        {"mnuFile",
+         {"Import From File", "Import From Folder", "Sql Query", "Open Sql File", "Load Session",
+          "-", "Exit"}},
+        {"mnuLoadSession",
+         {"Load Session - Import From File", "Load Session - Import From Folder"}},
         {"mnuWizard", {"Import From File", "Import From Folder"}},
         {"mnuDatabase", {"Logon", "Logoff", "Database Information"}},
         {"mnuTools", {"Create Batch File", "Scheduled Tasks"}},
         {"mnuOptions", {"Settings"}},
         {"mnuWindow", {"Cascade", "Close", "Tile Horizontally", "Tile Vertically"}},
-        {"mnuHelp", {"Content", "-", "Show Log", "Open Exception File", "-", "Homepage", "Support Email", "-", "Check Update", "About Tavrine2"}},
+        {"mnuHelp",
+         {"Content", "-", "Show Log", "Open Exception File", "-", "Homepage", "Support Email", "-",
+          "Check Update", "About Tavrine2"}},
     };
     for (const auto& menu : menus)
-        EXPECT_EQ(MenuCaptions(Find<QMenu>(&form, QLatin1String(menu.Menu))), menu.Captions) << menu.Menu;
+        EXPECT_EQ(MenuCaptions(Find<QMenu>(&form, QLatin1String(menu.Menu))), menu.Captions)
+            << menu.Menu;
     EXPECT_EQ(Action(form, "actImportFromFile")->toolTip(), "Wizard - Import From File");
     EXPECT_EQ(Action(form, "actLoadFolderSession")->toolTip(), "Load Folder Session");
 
@@ -136,13 +148,26 @@ TEST_F(MainFormTest, MenusToolBarAndStatesBeforeLogon) {
     const struct {
         const char* Name;
         bool Enabled;
-    } states[] = {{"actLogon", true},          {"actLogoff", false},        {"actDatabaseInformation", true},
-                  {"actImportFromFile", false}, {"actImportFromFolder", false}, {"actSqlQuery", false},
-                  {"actOpenSqlFile", false},    {"actLoadFileSession", false}, {"actLoadFolderSession", false},
-                  {"actExit", true},            {"actCreateBatchFile", false}, {"actScheduledTasks", true},
-                  {"actSettings", true},        {"actCascade", false},       {"actWindowClose", false},
-                  {"actHelpContent", true},     {"actAbout", true},          {"actSelectTask", false}};
-    for (const auto& state : states) EXPECT_EQ(Action(form, state.Name)->isEnabled(), state.Enabled) << state.Name;
+    } states[] = {{"actLogon", true},
+                  {"actLogoff", false},
+                  {"actDatabaseInformation", true},
+                  {"actImportFromFile", false},
+                  {"actImportFromFolder", false},
+                  {"actSqlQuery", false},
+                  {"actOpenSqlFile", false},
+                  {"actLoadFileSession", false},
+                  {"actLoadFolderSession", false},
+                  {"actExit", true},
+                  {"actCreateBatchFile", false},
+                  {"actScheduledTasks", true},
+                  {"actSettings", true},
+                  {"actCascade", false},
+                  {"actWindowClose", false},
+                  {"actHelpContent", true},
+                  {"actAbout", true},
+                  {"actSelectTask", false}};
+    for (const auto& state : states)
+        EXPECT_EQ(Action(form, state.Name)->isEnabled(), state.Enabled) << state.Name;
     EXPECT_FALSE(Find<QToolButton>(&form, QStringLiteral("btnImportData"))->isEnabled());
     EXPECT_FALSE(Find<QToolButton>(&form, QStringLiteral("btnOpenSession"))->isEnabled());
     EXPECT_FALSE(Find<QComboBox>(&form, QStringLiteral("cbbSchema"))->isEnabled());
@@ -174,8 +199,8 @@ TEST_F(MainFormTest, SqliteLogonFillsTheTreeAndLogoffClosesEveryTab) {
     EXPECT_EQ(Children(Node(tree, {"Tables (2)"})), (QStringList{"customers", "orders"}));
     EXPECT_EQ(Children(Node(tree, {"Views (1)"})), QStringList{"big_orders"});
     EXPECT_EQ(MenuCaptions(Find<QMenu>(&form, QStringLiteral("mnuTree"))),
-              (QStringList{"Refresh", "Create Table", "Drop Table", "View Table Struct", "View Table Data", "-",
-                           "Import From File", "Import From Folder"}));
+              (QStringList{"Refresh", "Create Table", "Drop Table", "View Table Struct",
+                           "View Table Data", "-", "Import From File", "Import From Folder"}));
     SaveWindowPicture(&form, QStringLiteral("main-window-sqlite"));
 
     // A view's data: a tab captioned with its statement, run at once.
@@ -247,7 +272,8 @@ TEST_F(MainFormTest, TreeCommandsFollowTheSelection) {
     Action(form, "actDropTable")->trigger();
     ASSERT_EQ(Messages->Entries.size(), 2);
     EXPECT_EQ(Messages->Entries[1].Kind, "error");
-    EXPECT_TRUE(Messages->Entries[1].Text.contains("customers")) << Messages->Entries[1].Text.toStdString();
+    EXPECT_TRUE(Messages->Entries[1].Text.contains("customers"))
+        << Messages->Entries[1].Text.toStdString();
     EXPECT_EQ(Children(Node(tree, {"Tables (1)"})), QStringList{"customers"});
 }
 
@@ -256,7 +282,8 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     TMDIPager* pager = form.Pager();
     EXPECT_FALSE(pager->TabBar()->isVisible());
     auto openThree = [&] {
-        for (const char* caption : {" A", " B", " C"}) form.OpenQueryWindow(QLatin1String(caption), QString(), false);
+        for (const char* caption : {" A", " B", " C"})
+            form.OpenQueryWindow(QLatin1String(caption), QString(), false);
     };
     auto closeTab = [&](int index) {
         pager->CloseTab(index);
@@ -384,7 +411,8 @@ TEST_F(MainFormTest, StartDialogOncePerRunUnlessNotShowLaunch) {
         // The same kind's dialog again, the file remembered; no start dialog this time.
         TModalAnswers answers;
         answers.Then(QStringLiteral("SqliteLogonForm"), [this](QDialog* dialog) {
-            EXPECT_EQ(Find<QComboBox>(dialog, QStringLiteral("cbbRecentDatabases"))->currentText(), Database);
+            EXPECT_EQ(Find<QComboBox>(dialog, QStringLiteral("cbbRecentDatabases"))->currentText(),
+                      Database);
             Click(dialog, QStringLiteral("btnConnect"));
         });
         Find<QAction>(&form, QStringLiteral("actLogon"))->trigger();
@@ -397,7 +425,8 @@ TEST_F(MainFormTest, StartDialogOncePerRunUnlessNotShowLaunch) {
         TModalAnswers answers;
         answers.Then(QStringLiteral("StartTaskDlg"), [](QDialog* dialog) {
             Find<QCheckBox>(dialog, QStringLiteral("chkNotShowLaunch"))->click();
-            const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"));
+            const QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                                  QStringLiteral("Quorvane"));
             EXPECT_EQ(store.value(QStringLiteral("Tavrine2/NotShowLaunch")).toString(), "-1");
             dialog->reject();
         });
@@ -407,9 +436,8 @@ TEST_F(MainFormTest, StartDialogOncePerRunUnlessNotShowLaunch) {
     TMainForm second;
     {
         TModalAnswers answers;
-        answers.Then(QStringLiteral("SqliteLogonForm"), [](QDialog* dialog) {
-            Click(dialog, QStringLiteral("btnConnect"));
-        });
+        answers.Then(QStringLiteral("SqliteLogonForm"),
+                     [](QDialog* dialog) { Click(dialog, QStringLiteral("btnConnect")); });
         Find<QAction>(&form, QStringLiteral("actLogoff"))->trigger();
         second.show();
         ASSERT_TRUE(answers.WaitUntilAnswered());
@@ -427,13 +455,14 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
     const struct {
         const char* Action;
         const char* Message;
-    } stubs[] = {{"actImportFromFolder", "The folder import wizard is not available in this version yet."},
-                 {"actSqlQuery", "The SQL query window is not available in this version yet."},
-                 {"actOpenSqlFile", "The SQL query window is not available in this version yet."},
-                 {"actLoadFileSession", "The import wizard is not available in this version yet."},
-                 {"actCreateBatchFile", "The batch file dialog is not available in this version yet."},
-                 {"actScheduledTasks", "The task scheduler is not available in this version yet."},
-                 {"actCheckUpdate", "The update check is not available in this version yet."}};
+    } stubs[] = {
+        {"actImportFromFolder", "The folder import wizard is not available in this version yet."},
+        {"actSqlQuery", "The SQL query window is not available in this version yet."},
+        {"actOpenSqlFile", "The SQL query window is not available in this version yet."},
+        {"actLoadFileSession", "The import wizard is not available in this version yet."},
+        {"actCreateBatchFile", "The batch file dialog is not available in this version yet."},
+        {"actScheduledTasks", "The task scheduler is not available in this version yet."},
+        {"actCheckUpdate", "The update check is not available in this version yet."}};
     for (const auto& stub : stubs) {
         Messages->Clear();
         Action(form, stub.Action)->trigger();
@@ -455,18 +484,21 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
         EXPECT_TRUE(Messages->Entries.isEmpty());
         Action(form, "actImportFromFile")->trigger();
     }
-    EXPECT_EQ(Messages->Texts(), QStringList{"The import wizard is not available in this version yet."});
+    EXPECT_EQ(Messages->Texts(),
+              QStringList{"The import wizard is not available in this version yet."});
 
     // The start dialog's link: the dialog closes, then the command runs.
     Messages->Clear();
     {
         TModalAnswers answers;
         answers.Then(QStringLiteral("StartTaskDlg"), [](QDialog* dialog) {
-            Q_EMIT Find<QLabel>(dialog, QStringLiteral("lblWizardFolder"))->linkActivated(QStringLiteral("go"));
+            Q_EMIT Find<QLabel>(dialog, QStringLiteral("lblWizardFolder"))
+                ->linkActivated(QStringLiteral("go"));
         });
         Action(form, "actSelectTask")->trigger();
     }
-    EXPECT_EQ(Messages->Texts(), QStringList{"The folder import wizard is not available in this version yet."});
+    EXPECT_EQ(Messages->Texts(),
+              QStringList{"The folder import wizard is not available in this version yet."});
 }
 
 // Options: the destination kind's column types, the saved default preselected; OK writes
@@ -475,7 +507,9 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
     const QString config = GetConfigFilePath();
     GetTavrineDataFolder();
     WriteFileBytes(config,
-                   "; kept\r\n[General]\r\nAnsiCodePage=1252\r\n[DBImport]\r\nOther=1\r\n[DB2]\r\nOdbcDriver=X\r\n");
+                   "; "
+                   "kept\r\n[General]\r\nAnsiCodePage=1252\r\n[DBImport]\r\nOther=1\r\n[DB2]"
+                   "\r\nOdbcDriver=X\r\n");
     TMainForm form;
     {
         TModalAnswers answers;
@@ -491,7 +525,9 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
     }
     EXPECT_EQ(AppConfig().DefaultFieldType, "integer");
     TIniFile ini(config);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), QString()), "integer");
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), QString()),
+        "integer");
     EXPECT_EQ(ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("Other"), QString()), "1");
     EXPECT_EQ(ini.ReadString(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"), QString()), "X");
     EXPECT_TRUE(ReadFileBytes(config).startsWith("; kept\r\n"));
@@ -501,7 +537,8 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
     {
         TModalAnswers answers;
         answers.Then(QStringLiteral("LoadOptionDlg"), [](QDialog* dialog) {
-            EXPECT_EQ(Find<QComboBox>(dialog, QStringLiteral("cbbDefaultFieldType"))->currentText(), "integer");
+            EXPECT_EQ(Find<QComboBox>(dialog, QStringLiteral("cbbDefaultFieldType"))->currentText(),
+                      "integer");
             Click(dialog, QStringLiteral("btnCancel"));
         });
         Action(form, "actSettings")->trigger();
@@ -525,8 +562,11 @@ TEST_F(MainFormTest, InformationLogAboutAndTheDesktop) {
         TModalAnswers answers;
         answers.Then(QStringLiteral("DBInfoDlg"), [](QDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), "Database Information");
-            const QString text = Find<QPlainTextEdit>(dialog, QStringLiteral("memInfo"))->toPlainText();
-            EXPECT_TRUE(text.startsWith(QStringLiteral("[Target DB]\nDB Type: Sqlite\nVersion: 3."))) << text.toStdString();
+            const QString text =
+                Find<QPlainTextEdit>(dialog, QStringLiteral("memInfo"))->toPlainText();
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("[Target DB]\nDB Type: Sqlite\nVersion: 3.")))
+                << text.toStdString();
             Find<QAction>(dialog, QStringLiteral("actCopy"))->trigger();
             EXPECT_EQ(QApplication::clipboard()->text(), text);
             Find<QAction>(dialog, QStringLiteral("actClose"))->trigger();
@@ -539,14 +579,17 @@ TEST_F(MainFormTest, InformationLogAboutAndTheDesktop) {
         TModalAnswers answers;
         answers.Then(QStringLiteral("LogViewerForm"), [](QDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), "Log");
-            EXPECT_TRUE(Find<QPlainTextEdit>(dialog, QStringLiteral("memLog"))->toPlainText().contains("a line to find"));
+            EXPECT_TRUE(Find<QPlainTextEdit>(dialog, QStringLiteral("memLog"))
+                            ->toPlainText()
+                            .contains("a line to find"));
             dialog->reject();
         });
         answers.Then(QStringLiteral("AboutBox"), [](QDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), "About");
             EXPECT_EQ(Find<QLabel>(dialog, QStringLiteral("lblProductName"))->text(),
                       "Tavrine2 (" + QSysInfo::buildCpuArchitecture() + ")");
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^Version \\d+\\.\\d+ \\(Release \\d+ Build \\d+\\)$"))
+            EXPECT_TRUE(QRegularExpression(
+                            QStringLiteral("^Version \\d+\\.\\d+ \\(Release \\d+ Build \\d+\\)$"))
                             .match(Find<QLabel>(dialog, QStringLiteral("lblVersion"))->text())
                             .hasMatch());
             SaveWindowPicture(dialog, QStringLiteral("about-box"));
@@ -570,8 +613,9 @@ TEST_F(MainFormTest, InformationLogAboutAndTheDesktop) {
     Action(form, "actSupportEmail")->trigger();
     AppConfig().Homepage.clear();
     AppConfig().SupportEmail.clear();
-    EXPECT_EQ(Desktop->Opened.mid(1), (QList<QUrl>{QUrl(QStringLiteral("https://example.org/tavrine2")),
-                                                   QUrl(QStringLiteral("mailto:support@example.org"))}));
+    EXPECT_EQ(Desktop->Opened.mid(1),
+              (QList<QUrl>{QUrl(QStringLiteral("https://example.org/tavrine2")),
+                           QUrl(QStringLiteral("mailto:support@example.org"))}));
     Action(form, "actOpenExceptionFile")->trigger();
     EXPECT_TRUE(Messages->Last().startsWith("The file ")) << Messages->Last().toStdString();
     EXPECT_TRUE(Messages->Last().endsWith("exception.log does not exist."));
@@ -586,7 +630,8 @@ TEST_F(MainFormTest, ConfigureCliDriverRecordsTheFolder) {
     TMainForm form;
     TModalAnswers answers;
     answers.Then(QStringLiteral("DB2LogonForm"), [](QDialog* dialog) {
-        Q_EMIT Find<QLabel>(dialog, QStringLiteral("lblConfigCli"))->linkActivated(QStringLiteral("cli"));
+        Q_EMIT Find<QLabel>(dialog, QStringLiteral("lblConfigCli"))
+            ->linkActivated(QStringLiteral("cli"));
         dialog->reject();
     });
     answers.Then(QStringLiteral("ConfigCliDlg"), [this](QDialog* dialog) {

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QLabel>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
@@ -144,7 +144,8 @@ void TModalAnswers::Poll() {
         return;
     }
     if (QDateTime::currentMSecsSinceEpoch() - FWaitingSince < FPatience) return;
-    const QString path = SaveWindowPicture(modal, QStringLiteral("unanswered-") + modal->objectName());
+    const QString path =
+        SaveWindowPicture(modal, QStringLiteral("unanswered-") + modal->objectName());
     ADD_FAILURE() << "the dialog " << modal->objectName().toStdString()
                   << " was left open; its picture: " << path.toStdString();
     FWaiting = nullptr;
@@ -232,9 +233,10 @@ void ExpectNothingCut(QWidget* window) {
         const QSize need = widget->minimumSizeHint();
         EXPECT_TRUE(widget->width() >= need.width() && widget->height() >= need.height())
             << window->objectName().toStdString() << ": " << widget->objectName().toStdString()
-            << " \"" << (qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
-                                                      : qobject_cast<QAbstractButton*>(widget)->text())
-                           .toStdString()
+            << " \""
+            << (qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                                              : qobject_cast<QAbstractButton*>(widget)->text())
+                   .toStdString()
             << "\" is " << widget->width() << "x" << widget->height() << ", needs " << need.width()
             << "x" << need.height();
     }
