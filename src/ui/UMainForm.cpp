@@ -63,7 +63,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     resize(1100, 720);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The child area goes after this window has become a plain widget: what it signals
+    // then (no active child any more) must not reach this window's slots.
+    disconnect(FArea, nullptr, this, nullptr);
+    disconnect(FPager, nullptr, this, nullptr);
+}
 
 QAction* TMainForm::NewAction(const char* name, const QString& caption, const QString& hint) {
     auto* action = new QAction(caption, this);
