@@ -21,6 +21,9 @@ void TAppConfig::LoadFromFile(const QString& path) {
                            QStringLiteral(" is not a single-byte code page; using 1252."));
     PasswordCipherConstant = ini.ReadString(QStringLiteral("General"), QStringLiteral("PasswordCipherConstant"),
                                             PasswordCipherConstant);
+    HelpUrl = ini.ReadString(QStringLiteral("General"), QStringLiteral("HelpUrl"), HelpUrl);
+    Homepage = ini.ReadString(QStringLiteral("General"), QStringLiteral("Homepage"), Homepage);
+    SupportEmail = ini.ReadString(QStringLiteral("General"), QStringLiteral("SupportEmail"), SupportEmail);
     DefaultFieldType = ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), DefaultFieldType);
     RecordWarnLines = ini.ReadInteger(QStringLiteral("DBImport"), QStringLiteral("RecordWarnLines"),
                                       int(RecordWarnLines));
@@ -36,4 +39,9 @@ void TAppConfig::LoadFromFile(const QString& path) {
     const QString pg = QStringLiteral("PostgreSQL");
     PgOdbcDriver = ini.ReadString(pg, QStringLiteral("OdbcDriver"), PgOdbcDriver);
     PgConnectionTemplate = ini.ReadString(pg, QStringLiteral("ConnectionTemplate"), PgConnectionTemplate);
+}
+
+void TAppConfig::SaveDefaultFieldType(const QString& path, const QString& type) {
+    DefaultFieldType = type;
+    TIniFile(path).WriteString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), type);
 }

@@ -18,6 +18,11 @@ struct TAppConfig {
     // The constant from which the key of stored passwords is derived; stored passwords are
     // readable only with the value they were written with.
     QString PasswordCipherConstant = QStringLiteral("Qv7Tk");  // "PasswordCipherConstant"
+    // Addresses the interactive tool opens with the desktop; empty: the README beside the
+    // program for help, nothing for the others.
+    QString HelpUrl;       // "HelpUrl"
+    QString Homepage;      // "Homepage"
+    QString SupportEmail;  // "SupportEmail"
     // "DB2"
     QString Db2OdbcDriver = QStringLiteral("IBM DB2 ODBC DRIVER");   // "OdbcDriver"
     QString Db2ConnectionTemplate = QStringLiteral(
@@ -33,6 +38,9 @@ struct TAppConfig {
 
     // Reads the file when it exists; the system ANSI code page follows "AnsiCodePage".
     void LoadFromFile(const QString& path);
+    // Sets DefaultFieldType and writes it to the file (created when missing; its other keys
+    // are kept).
+    void SaveDefaultFieldType(const QString& path, const QString& type);
 };
 
 // The settings of this process.

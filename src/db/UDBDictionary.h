@@ -56,6 +56,13 @@ public:
 
     void BindConnection(TUniConnection* connection);
     TUniConnection* Connection() const { return FConnection; }
+
+    // What the user picked in the object tree, for the windows that open from it: the
+    // schema of the schema box (empty where the kind has none) and the selected table
+    // (empty when none).
+    QString SelectedSchema;
+    QString CurrentTable;
+
     TDBHelper* Helper() const { return FHelper.get(); }
     bool SupportsSchemas() const;
     QString GetSelectSql(const QString& schema, const QString& table) const;

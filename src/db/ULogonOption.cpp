@@ -1,6 +1,7 @@
 #include "ULogonOption.h"
 
 #include <QFileInfo>
+#include <QFile>
 #include <QSettings>
 
 #include "UDBHelper.h"
@@ -14,12 +15,20 @@
 namespace {
 
 const QString SlashCode = QStringLiteral("_$slash$_");
+const QString ForwardSlashCode = QStringLiteral("_$fslash$_");
 
 // The entry's group, opened for reading or writing (QSettings creates it on write).
 struct TEntryKey {
     TEntryKey(const QString& listKey, const QString& entry)
         : Settings(OpenLogonListSettings(listKey)) {
         Settings->beginGroup(EncodeLogonEntryName(entry));
+    }
+    // Entries hold enciphered passwords: the store is readable by its owner only (later
+    // saves replace the file and keep its permissions).
+    ~TEntryKey() {
+        Settings->sync();
+        if (QFile::exists(Settings->fileName()))
+            QFile::setPermissions(Settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
     }
     std::unique_ptr<QSettings> Settings;
     QSettings* operator->() const { return Settings.get(); }
@@ -73,6 +82,8 @@ bool TextToBool(const QString& text, bool defaultValue) {
 QString EncodeLogonEntryName(const QString& entry) {
     QString name = entry;
     name.replace(u'\\', SlashCode);
+    // A file path (a SQLite logon) holds "/", which would split the entry into groups.
+    name.replace(u'/', ForwardSlashCode);
     return name;
 }
 
@@ -80,6 +91,7 @@ QString DecodeLogonEntryName(const QString& name) {
     QString entry = name;
     entry.replace(QStringLiteral("//"), QStringLiteral("\\"));
     entry.replace(SlashCode, QStringLiteral("\\"));
+    entry.replace(ForwardSlashCode, QStringLiteral("/"));
     return entry;
 }
 
@@ -189,6 +201,7 @@ void TDBLogonOption::LoadFromRegistry(const QString& entry) {
         ssh.SSHPassword = key.Text(QStringLiteral("SSHPassword"));
         if (ssh.SSHPasswordEncrypted && !ssh.SSHPassword.isEmpty())
             ssh.SSHPassword = DecryptPassword(ssh.SSHPassword);
+        ssh.SSHKeyFile = key.Text(QStringLiteral("SSHKeyFile"));
     }
     Username = key.Text(QStringLiteral("Username"));
 }
@@ -208,6 +221,7 @@ void TDBLogonOption::SaveToRegistry(const QString& entry) {
                       ssh.SSHSavePassword && !ssh.SSHPassword.isEmpty()
                           ? EncryptPassword(ssh.SSHPassword)
                           : QString());
+        key->setValue(QStringLiteral("SSHKeyFile"), ssh.SSHKeyFile);
     }
     key->setValue(QStringLiteral("Username"), Username);
 }
@@ -227,6 +241,7 @@ void TDBLogonOption::LoadFromIni(const QString& file, const QString& section) {
         ssh.SSHPassword = ini.ReadString(section, QStringLiteral("SSHPassword"), QString());
         if (ssh.SSHPasswordEncrypted && !ssh.SSHPassword.isEmpty())
             ssh.SSHPassword = DecryptPassword(ssh.SSHPassword);
+        ssh.SSHKeyFile = ini.ReadString(section, QStringLiteral("SSHKeyFile"), QString());
     }
     Username = ini.ReadString(section, QStringLiteral("Username"), QString());
 }
@@ -247,6 +262,7 @@ void TDBLogonOption::SaveToIni(const QString& file, const QString& section) {
                         ssh.SSHSavePassword && !ssh.SSHPassword.isEmpty()
                             ? EncryptPassword(ssh.SSHPassword)
                             : QString());
+        ini.WriteString(section, QStringLiteral("SSHKeyFile"), ssh.SSHKeyFile);
     }
     ini.WriteString(section, QStringLiteral("Username"), Username);
 }
@@ -264,6 +280,7 @@ void TDBLogonOption::AssignFrom(TUniConnection* connection, TSSHConnection* ssh)
         FSSHOption->SSHPort = ssh->Port;
         FSSHOption->SSHUserName = ssh->UserName;
         FSSHOption->SSHPassword = ssh->Password;
+        FSSHOption->SSHKeyFile = ssh->KeyName;
     }
     AssignFromConnection(connection);
 }
@@ -274,6 +291,10 @@ void TDBLogonOption::AssignTo(TUniConnection* connection, TSSHConnection* ssh) {
         ssh->Port = FSSHOption->SSHPort;
         ssh->UserName = FSSHOption->SSHUserName;
         ssh->Password = FSSHOption->SSHPassword;
+        // A key file authenticates by public key (the password is then its passphrase).
+        ssh->KeyName = FSSHOption->SSHKeyFile;
+        ssh->AuthenticationKind = FSSHOption->SSHKeyFile.isEmpty() ? QStringLiteral("Password")
+                                                                   : QStringLiteral("PublicKey");
     }
     AssignToConnection(connection);
 }

@@ -24,7 +24,8 @@ QString ShellQuotedValue(const QString& value);
 
 // The remembered logons of a kind live in the settings store of organisation "Quorvane",
 // one store per list key ("DB2List"), one group per entry. Entry names may hold "\", which
-// is written "_$slash$_" because "/" separates groups there; "//" is read as "\" as well.
+// is written "_$slash$_", and "/" (a database file's path), written "_$fslash$_", because
+// both separate groups there; "//" is read as "\" as well.
 QString EncodeLogonEntryName(const QString& entry);
 QString DecodeLogonEntryName(const QString& name);
 // The store of a list key such as "Software\Quorvane\DB2List" (its last part names it).
@@ -40,6 +41,9 @@ public:
     bool SSHSavePassword = false;
     QString SSHPassword;
     bool SSHPasswordEncrypted = false;
+    // A private key file: public-key authentication, SSHPassword being its passphrase;
+    // empty: password authentication.
+    QString SSHKeyFile;
 };
 
 // What opens a connection of one kind: what the user types or a batch file passes.

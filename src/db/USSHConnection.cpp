@@ -112,6 +112,11 @@ QString TSSHConnection::KnownHostsFile() const {
            QStringLiteral("ssh_known_hosts");
 }
 
+TSSHConnection::TUnknownKeyQuestion& TSSHConnection::DefaultUnknownServerKey() {
+    static TUnknownKeyQuestion question;
+    return question;
+}
+
 QString TSSHConnection::UnknownKeyQuestion(const QString& fingerprint, int bits) {
     return QStringLiteral(
                "The authenticity of server can not be verified.\r\nFingerprint for the key "
@@ -192,9 +197,10 @@ void TSSHConnection::CheckServerKey() {
                             fingerprint + QStringLiteral("); the connection is refused."));
         case SSH_KNOWN_HOSTS_NOT_FOUND:
         case SSH_KNOWN_HOSTS_UNKNOWN: {
+            const TUnknownKeyQuestion& ask =
+                OnUnknownServerKey ? OnUnknownServerKey : DefaultUnknownServerKey();
             const bool accepted =
-                OnUnknownServerKey &&
-                OnUnknownServerKey(Host, fingerprint, bits, UnknownKeyQuestion(fingerprint, bits));
+                ask && ask(Host, fingerprint, bits, UnknownKeyQuestion(fingerprint, bits));
             if (!accepted)
                 throw Exception(QStringLiteral("The authenticity of SSH server ") + Host +
                                 QStringLiteral(" can not be verified (key fingerprint ") +

@@ -35,9 +35,11 @@ public:
     QString KeyStoreFolder;
 
     // Answers true to accept and store an unknown server key; `question` is the text to show.
-    std::function<bool(const QString& host, const QString& fingerprint, int bits,
-                       const QString& question)>
-        OnUnknownServerKey;
+    using TUnknownKeyQuestion = std::function<bool(const QString& host, const QString& fingerprint,
+                                                   int bits, const QString& question)>;
+    TUnknownKeyQuestion OnUnknownServerKey;
+    // Asked when OnUnknownServerKey is not set (the GUI installs it once for every tunnel).
+    static TUnknownKeyQuestion& DefaultUnknownServerKey();
 
     // Finds a free local port (from LocalPort on, 20 at most), connects and authenticates,
     // and starts forwarding. Raises on any failure, leaving nothing open.

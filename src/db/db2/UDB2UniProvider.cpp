@@ -17,6 +17,11 @@ QString TDB2UniProvider::CliDriverFolder() {
     return settings->value(QStringLiteral("CLIDriverFolder")).toString().trimmed();
 }
 
+void TDB2UniProvider::SetCliDriverFolder(const QString& folder) {
+    OpenLogonListSettings(QStringLiteral("Software\\Quorvane\\DB2List"))
+        ->setValue(QStringLiteral("CLIDriverFolder"), folder);
+}
+
 QString TDB2UniProvider::GetDriver() const {
     const QString configured = AppConfig().Db2OdbcDriver;
     if (configured == TAppConfig().Db2OdbcDriver) {

@@ -19,4 +19,5 @@ public:
 
     // The DB2 CLI driver folder recorded in the settings store (empty when none).
     static QString CliDriverFolder();
+    static void SetCliDriverFolder(const QString& folder);
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// Opening a file, a web page or a new mail with the user's desktop. Every window goes
+// through OpenWithDesktop; the function behind it (QDesktopServices::openUrl) can be
+// replaced, as tests do.
+using TDesktopOpener = std::function<bool(const QUrl& url)>;
+TDesktopOpener& DesktopOpener();
+
+// Opens the address; when the desktop cannot, the user is told ("Cannot open <address>.").
+bool OpenWithDesktop(const QUrl& url);
+// A local file; a missing file is told as "The file <path> does not exist.".
+bool OpenFileWithDesktop(const QString& path);
+
+// The help: "HelpUrl" of "config.ini" when set, else the README beside the program (or
+// above its build folder); the user is told when there is neither.
+bool OpenHelp();

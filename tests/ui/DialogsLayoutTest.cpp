@@ -1,0 +1,61 @@
+// Every dialog of the main window as a user first sees it: nothing cut, and a picture of
+// each under the build folder to look at.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "UAboutBox.h"
+#include "UConfigCliDlg.h"
+#include "UDBInfoDlg.h"
+#include "UDBLogonForm.h"
+#include "UDBObjectFactory.h"
+#include "ULoadOptionDlg.h"
+#include "ULogViewerForm.h"
+#include "USelectSourceFileTypeDlg.h"
+#include "UStartTaskDlg.h"
+#include "UTabRenameDlg.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+class DialogsLayoutTest : public TUiTest {};
+
+TEST_F(DialogsLayoutTest, EveryDialogShowsItsCaptionsWhole) {
+    const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
+        {"start-dialog", [] { return new TStartTaskDlg(); }},
+        {"select-convert-type", [] { return new TSelectSourceFileTypeDlg(); }},
+        {"options", [] { return new TLoadOptionDlg(); }},
+        {"database-information", [] { return new TDBInfoDlg(); }},
+        {"log", [] { return new TLogViewerForm(); }},
+        {"about", [] { return new TAboutBox(); }},
+        {"rename-tab", [] { return new TTabRenameDlg(); }},
+        {"configure-cli", [] { return new TConfigCliDlg(); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QTest::qWait(20);
+        SCOPED_TRACE(name);
+        ExpectNothingCut(dialog.get());
+        SaveWindowPicture(dialog.get(), QStringLiteral("dialog-") + QLatin1String(name));
+    }
+    // The logon dialogs of the three kinds, the SSH fields shown where there are some.
+    for (const char* kind : {"DB2", "Postgres", "Sqlite"}) {
+        std::unique_ptr<TDBLogonForm> form(TDBObjectFactory::CreateLogonForm(QLatin1String(kind)));
+        auto* dialog = dynamic_cast<QDialog*>(form.get());
+        ASSERT_TRUE(dialog);
+        form->SetFormUseMode(fumSingleLogon);
+        if (auto* ssh = dialog->findChild<QCheckBox*>(QStringLiteral("chkUseSSH")))
+            ssh->setChecked(true);
+        dialog->show();
+        QTest::qWait(20);
+        SCOPED_TRACE(kind);
+        ExpectNothingCut(dialog);
+        SaveWindowPicture(dialog, QStringLiteral("dialog-logon-") + QLatin1String(kind));
+    }
+}
+
+}  // namespace
