@@ -146,10 +146,11 @@ int main(int argc, char** argv) {
     InitTavrineModule();
     const int port = QString::fromLocal8Bit(argv[1]).toInt();
     const int rows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() / 1000 * 1000 : 20000;
-    AppConfig().Db2OdbcDriver = QStringLiteral("PostgreSQL Unicode");
-    AppConfig().Db2ConnectionTemplate = QStringLiteral(
+    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"),
+                         QStringLiteral("PostgreSQL Unicode"));
+    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("ConnectionTemplate"), QStringLiteral(
         "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;PWD=%"
-        "PASSWORD%");
+        "PASSWORD%"));
     std::unique_ptr<TUniConnection> connection(
         TDBObjectFactory::CreateConnection(QStringLiteral("DB2")));
     connection->Server = QStringLiteral("127.0.0.1");

@@ -165,10 +165,11 @@ int main(int argc, char** argv) {
     InitTavrineModule();
     const int port = QString::fromLocal8Bit(argv[1]).toInt();
     const int count = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
-    AppConfig().Db2OdbcDriver = QStringLiteral("PostgreSQL Unicode");
-    AppConfig().Db2ConnectionTemplate = QStringLiteral(
+    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"),
+                         QStringLiteral("PostgreSQL Unicode"));
+    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("ConnectionTemplate"), QStringLiteral(
         "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;PWD=%"
-        "PASSWORD%");
+        "PASSWORD%"));
     TDBObjectFactory factory(QStringLiteral("DB2"));
     TUniConnection* connection = factory.GetConnection();
     connection->Server = QStringLiteral("127.0.0.1");

@@ -60,11 +60,6 @@ void TApp::RegisterInstance() {
     InstanceSlot() = this;
 }
 
-std::function<void(const QString&)>& TApp::ExceptionReportHook() {
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
-
 std::function<void()>& TApp::GuiRunnerHook() {
     static std::function<void()> hook;
     return hook;
@@ -83,7 +78,7 @@ QString TApp::GetSystemInfo() {
 
 void TApp::HandleException(const QString& message) {
     GlobalLog()->Error(message);
-    if (FGuiMode && ExceptionReportHook()) ExceptionReportHook()(message);
+    if (FGuiMode && TExceptionStat::ReportHook()) TExceptionStat::ReportHook()(message);
     if (TExceptionStat::ErrorLog()) TExceptionStat::ErrorLog()->Clear();
 }
 

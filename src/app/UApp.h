@@ -39,9 +39,8 @@ public:
     // The application-wide handler of errors that reach the message loop.
     void HandleException(const QString& message);
 
-    // Hooks of the GUI library: shows the exception report with a message; creates the
-    // main window and runs the message loop until it closes.
-    static std::function<void(const QString&)>& ExceptionReportHook();
+    // Hook of the GUI library: creates the main window and runs the message loop until
+    // it closes.
     static std::function<void()>& GuiRunnerHook();
 
 protected:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "UConvertSessionObjectFactory.h"
+#include "UExceptionStat.h"
 #include "UGlobals.h"
 #include "ULogger.h"
 #include "ULogonBatchFileCreator.h"
@@ -48,11 +49,11 @@ void TConvertApp::Construct() {
 
 void TConvertApp::ReportConstructionError(const QString& message) {
     GlobalLog()->Error(message);
-    if (IsCommandLineMode() || !ExceptionReportHook()) {
+    if (IsCommandLineMode() || !TExceptionStat::ReportHook()) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return;
     }
-    ExceptionReportHook()(message);
+    TExceptionStat::ReportHook()(message);
 }
 
 void TConvertApp::Destroy() {

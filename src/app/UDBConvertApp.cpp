@@ -1,5 +1,6 @@
 #include "UDBConvertApp.h"
 
+#include "UDBKinds.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UDBConvertCmdLineProcessor.h"
 #include "UDBLogon.h"
@@ -25,14 +26,9 @@ TDBConvertApp* TDBConvertApp::DBConvertApp() {
 }
 
 QString TDBConvertApp::DBKindOf(const QString& abbreviation) {
-    static const std::pair<const char*, const char*> kinds[] = {{"My", "Mysql"},
-                                                                {"Ora", "Oracle"},
-                                                                {"PG", "Postgres"},
-                                                                {"Sql", "MsSql"},
-                                                                {"Mdb", "Access"}};
-    for (const auto& [abbr, kind] : kinds)
-        if (abbreviation == QLatin1String(abbr)) return QLatin1String(kind);
-    return abbreviation;
+    // A registered kind's name or alias ("PG"); any other part stays as it is ("Txt").
+    const TDBKind* kind = TDBKinds::Find(abbreviation);
+    return kind ? kind->Name : abbreviation;
 }
 
 void TDBConvertApp::GetSourceDBType() {

@@ -11,7 +11,6 @@
 #include "UPostgresRegistration.h"
 #include "USessionRegistration.h"
 #include "USqliteRegistration.h"
-#include "UTextClasses.h"
 
 void InitTavrineModule() {
     static bool done = false;
@@ -22,7 +21,6 @@ void InitTavrineModule() {
     AppConfig().LoadFromFile(GetConfigFilePath());
     // Class registrations of the subsystems follow here.
     RegisterFormatsClasses();
-    RegisterTextClasses();
     RegisterDB2Classes();
     RegisterSqliteClasses();
     RegisterPostgresClasses();

@@ -1,6 +1,7 @@
 #include "UDBDictionary.h"
 
 #include "UDBHelper.h"
+#include "UDBKinds.h"
 #include "UDBObjectFactory.h"
 #include "ULogger.h"
 #include "UUniConnection.h"
@@ -42,9 +43,8 @@ void TDBDictionary::BindConnection(TUniConnection* connection) {
 }
 
 bool TDBDictionary::SupportsSchemas() const {
-    const QString provider = FConnection ? FConnection->ProviderName.toLower() : QString();
-    return provider != QStringLiteral("access") && provider != QStringLiteral("sqlite") &&
-           provider != QStringLiteral("dbf");
+    const TDBKind* kind = FConnection ? TDBKinds::Find(FConnection->ProviderName) : nullptr;
+    return !kind || kind->HasSchemas;
 }
 
 QString TDBDictionary::GetConnectionDescription() const {

@@ -1,5 +1,6 @@
 #include "UDBHelper.h"
 
+#include "UDBKinds.h"
 #include "UException.h"
 #include "UUniConnection.h"
 
@@ -45,25 +46,13 @@ QString TDBHelper::MergeFromValuesSql(const QString& schema, const QString& tabl
 }
 
 QString KindOfProviderName(const QString& providerName) {
-    if (providerName.contains(QStringLiteral("postgres"), Qt::CaseInsensitive))
-        return QStringLiteral("Postgres");
-    if (providerName.contains(QStringLiteral("sql server"), Qt::CaseInsensitive))
-        return QStringLiteral("MsSql");
-    if (providerName.contains(QStringLiteral("mysql"), Qt::CaseInsensitive))
-        return QStringLiteral("Mysql");
-    if (providerName.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive))
-        return QStringLiteral("Sqlite");
-    if (providerName.contains(QStringLiteral("dbf"), Qt::CaseInsensitive))
-        return QStringLiteral("DBF");
-    return providerName;
+    const TDBKind* kind = TDBKinds::Find(providerName);
+    return kind ? kind->Name : providerName;
 }
 
 QString ProviderNameOfKind(const QString& kind) {
-    if (kind == QStringLiteral("MsSql")) return QStringLiteral("SQL Server");
-    if (kind == QStringLiteral("Mysql")) return QStringLiteral("MySQL");
-    if (kind == QStringLiteral("Postgres")) return QStringLiteral("PostgreSQL");
-    if (kind == QStringLiteral("Sqlite")) return QStringLiteral("SQLite");
-    return kind;
+    const TDBKind* known = TDBKinds::Find(kind);
+    return known && !known->ProviderName.isEmpty() ? known->ProviderName : kind;
 }
 
 QString ConnectionDescription(const TUniConnection* connection) {

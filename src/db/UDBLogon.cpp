@@ -25,7 +25,7 @@ namespace {
 
 TDBLogon::TDBLogon(const QString& kind) : FKind(kind) {
     // 1. The provider of the kind, checked against the provider base class (found by the
-    //    provider name of the kind: "Postgres" is reached as "PostgreSQL").
+    //    provider name of the kind, TDBKind::ProviderName).
     FProvider = TUniProvider::Find(ProviderNameOfKind(kind));
     // 2. The connection and the tunnel.
     FConnection.reset(TDBObjectFactory::CreateConnection(kind));

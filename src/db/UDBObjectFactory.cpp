@@ -2,6 +2,7 @@
 
 #include "UDBDictionary.h"
 #include "UDBHelper.h"
+#include "UDBKinds.h"
 #include "UDBLogon.h"
 #include "UDBLogonForm.h"
 #include "UDataWriter.h"
@@ -42,18 +43,14 @@ QString TDBObjectFactory::QualifiedClassName(const QString& kind, const QString&
 QString TDBObjectFactory::ResolveKind(const QString& text, const QString& defaultKind) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return defaultKind;
-    static const QStringList kinds = {QStringLiteral("DB2"), QStringLiteral("Postgres"),
-                                      QStringLiteral("Sqlite")};
-    QString kind = KindOfProviderName(t);  // "...postgres..." and "...sqlite..." by name
-    if (t.compare(QLatin1String("pg"), Qt::CaseInsensitive) == 0) kind = QStringLiteral("Postgres");
-    for (const QString& known : kinds)
-        if (kind.compare(known, Qt::CaseInsensitive) == 0) kind = known;
+    const TDBKind* known = TDBKinds::Find(t);
+    const QString kind = known ? known->Name : t;
     if (TRttiUtil::IsRegistered(QualifiedClassName(kind, QStringLiteral("DBLogonOption"))))
         return kind;
     QStringList registered;
-    for (const QString& known : kinds)
-        if (TRttiUtil::IsRegistered(QualifiedClassName(known, QStringLiteral("DBLogonOption"))))
-            registered << known;
+    for (const QString& name : TDBKinds::Names())
+        if (TRttiUtil::IsRegistered(QualifiedClassName(name, QStringLiteral("DBLogonOption"))))
+            registered << name;
     throw Exception(QStringLiteral("Unknown DB type: ") + t + QStringLiteral(" (known: ") +
                     registered.join(QStringLiteral(", ")) + u')');
 }

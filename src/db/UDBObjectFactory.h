@@ -31,13 +31,12 @@ public:
     TUniConnection* GetConnection() const;
 
     static QString QualifiedClassName(const QString& kind, const QString& suffix);
-    // The kind a user names ("DBType" of a logon section, the "dbtype" argument): "DB2",
-    // "Postgres" (also "PostgreSQL", "pg") or "Sqlite" (also "SQLite3"), letter case ignored;
-    // any other kind only when its classes are registered. An empty text gives
-    // `defaultKind`; an unknown kind raises "Unknown DB type: <text> (known: DB2, Postgres,
-    // Sqlite)", so that a logon never falls back to another kind.
-    static QString ResolveKind(const QString& text,
-                               const QString& defaultKind = QStringLiteral("DB2"));
+    // The kind a user names ("DBType" of a logon section, the "dbtype" argument): a
+    // registered kind's name or alias, or a provider name that holds one (TDBKinds::Find),
+    // letter case ignored, when the kind's classes are registered. An empty text gives
+    // `defaultKind`; an unknown kind raises "Unknown DB type: <text> (known: <the registered
+    // kinds>)", so that a logon never falls back to another kind.
+    static QString ResolveKind(const QString& text, const QString& defaultKind = QString());
     static TUniConnection* CreateConnection(const QString& kind);
     static TDBHelper* CreateDBHelper(const QString& kind);
     static TObject* CreateTableCreator(const QString& kind);

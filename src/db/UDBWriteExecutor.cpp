@@ -9,7 +9,7 @@
 #include "UException.h"
 #include "ULogger.h"
 #include "UNumberFormatParser.h"
-#include "UTxtWriter.h"
+#include "UStrUtils.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 
@@ -350,7 +350,7 @@ void TOneByOneExecutor::Finish() {
 // TValuesArrayExecutor
 
 namespace {
-// Beyond this many parameters in one statement some drivers refuse it (DB2 CLI); wider
+// Beyond this many parameters in one statement some CLI drivers refuse it; wider
 // tables send their groups as literal text.
 constexpr qint64 MaxGroupParams = 32767;
 

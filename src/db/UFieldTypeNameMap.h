@@ -6,13 +6,12 @@
 #include "UObject.h"
 
 // Turns a detected field type ("ftString") into the column type text of a DB kind. The map
-// is keyed by the generic type name: the identifier lower-cased with every "ft" removed.
+// is keyed by the generic type name: the identifier lower-cased with every "ft" removed;
+// each kind registers its list (TDBKind::ColumnTypes).
 class TFieldTypeNameMap : public TObject {
 public:
-    TFieldTypeNameMap();
-
-    // The kind text is normalised as provider names are; "db2", "postgres" and "sqlite"
-    // select their lists, any other kind selects none.
+    // The kind text is normalised as provider names are; a kind that is not registered
+    // selects no list.
     void SelectKind(const QString& kind);
     const QString& SelectedKind() const { return FKind; }
     // Empty without a selected list. A text field takes the default field type when one is
@@ -23,9 +22,7 @@ public:
     static QString GenericName(const QString& fieldTypeName);
 
 private:
-    TNameValueList FDB2;
-    TNameValueList FPostgres;
-    TNameValueList FSqlite;
     QString FKind;
-    const TNameValueList* FSelected = nullptr;
+    TNameValueList FSelected;
+    bool FHasList = false;
 };

@@ -17,25 +17,6 @@ namespace {
 const QString SlashCode = QStringLiteral("_$slash$_");
 const QString ForwardSlashCode = QStringLiteral("_$fslash$_");
 
-// The entry's group, opened for reading or writing (QSettings creates it on write).
-struct TEntryKey {
-    TEntryKey(const QString& listKey, const QString& entry)
-        : Settings(OpenLogonListSettings(listKey)) {
-        Settings->beginGroup(EncodeLogonEntryName(entry));
-    }
-    // Entries hold enciphered passwords: the store is readable by its owner only (later
-    // saves replace the file and keep its permissions).
-    ~TEntryKey() {
-        Settings->sync();
-        if (QFile::exists(Settings->fileName()))
-            QFile::setPermissions(Settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
-    }
-    std::unique_ptr<QSettings> Settings;
-    QSettings* operator->() const { return Settings.get(); }
-    bool Bool(const QString& name) const { return Settings->value(name, false).toBool(); }
-    QString Text(const QString& name) const { return Settings->value(name).toString(); }
-};
-
 QString BoolText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
@@ -50,6 +31,18 @@ QString ParamValue(const QStringList& params, const QString& name, const QString
 }
 
 }  // namespace
+
+TLogonEntryKey::TLogonEntryKey(const QString& listKey, const QString& entry)
+    : Settings(OpenLogonListSettings(listKey)) {
+    Settings->beginGroup(EncodeLogonEntryName(entry));
+}
+
+TLogonEntryKey::~TLogonEntryKey() {
+    Settings->sync();
+    if (QFile::exists(Settings->fileName()))
+        QFile::setPermissions(Settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
 
 QString LogonParamValue(const QStringList& params, const QString& name, const QString& fallbackName,
                         const QString& defaultValue) {
@@ -82,7 +75,7 @@ bool TextToBool(const QString& text, bool defaultValue) {
 QString EncodeLogonEntryName(const QString& entry) {
     QString name = entry;
     name.replace(u'\\', SlashCode);
-    // A file path (a SQLite logon) holds "/", which would split the entry into groups.
+    // A file path (the logon of a database file) holds "/", which would split the entry into groups.
     name.replace(u'/', ForwardSlashCode);
     return name;
 }
@@ -115,9 +108,8 @@ QStringList LogonEntries(const QString& listKey) {
 // --- TLogonOption ---
 
 QString TLogonOption::GetRegistryListKey() const {
-    QString kind = GetKind();
-    if (kind == QStringLiteral("PostgreSQL")) kind = QStringLiteral("Postgres");
-    if (kind == QStringLiteral("SQL Server")) kind = QStringLiteral("SqlServer");
+    // A provider name stands for its kind.
+    const QString kind = KindOfProviderName(GetKind());
     return QStringLiteral("Software\\Quorvane\\") + kind + QStringLiteral("List");
 }
 
@@ -126,7 +118,7 @@ QString TLogonOption::FullPath(const QString& file) {
 }
 
 void TLogonOption::LoadFromRegistry(const QString& entry) {
-    TEntryKey key(GetRegistryListKey(), entry);
+    TLogonEntryKey key(GetRegistryListKey(), entry);
     SavePassword = key.Bool(QStringLiteral("Save Password"));
     PasswordEncrypted = key.Bool(QStringLiteral("PasswordEncrypted"));
     Password = key.Text(QStringLiteral("Password"));
@@ -137,7 +129,7 @@ void TLogonOption::LoadFromRegistry(const QString& entry) {
 }
 
 void TLogonOption::SaveToRegistry(const QString& entry) {
-    TEntryKey key(GetRegistryListKey(), entry);
+    TLogonEntryKey key(GetRegistryListKey(), entry);
     key->setValue(QStringLiteral("Save Password"), SavePassword);
     key->setValue(QStringLiteral("PasswordEncrypted"), true);
     key->setValue(QStringLiteral("Password"),
@@ -189,7 +181,7 @@ TDBLogonOption::~TDBLogonOption() = default;
 
 void TDBLogonOption::LoadFromRegistry(const QString& entry) {
     TLogonOption::LoadFromRegistry(entry);
-    TEntryKey key(GetRegistryListKey(), entry);
+    TLogonEntryKey key(GetRegistryListKey(), entry);
     UseSSH = key.Bool(QStringLiteral("UseSSH"));
     if (UseSSH) {
         TSSHConnectionOption& ssh = *FSSHOption;
@@ -208,7 +200,7 @@ void TDBLogonOption::LoadFromRegistry(const QString& entry) {
 
 void TDBLogonOption::SaveToRegistry(const QString& entry) {
     TLogonOption::SaveToRegistry(entry);
-    TEntryKey key(GetRegistryListKey(), entry);
+    TLogonEntryKey key(GetRegistryListKey(), entry);
     key->setValue(QStringLiteral("UseSSH"), UseSSH);
     if (UseSSH) {
         const TSSHConnectionOption& ssh = *FSSHOption;
@@ -303,7 +295,7 @@ void TDBLogonOption::AssignTo(TUniConnection* connection, TSSHConnection* ssh) {
 
 void TServerDBLogonOption::LoadFromRegistry(const QString& entry) {
     TDBLogonOption::LoadFromRegistry(entry);
-    TEntryKey key(GetRegistryListKey(), entry);
+    TLogonEntryKey key(GetRegistryListKey(), entry);
     Hostname = key.Text(QStringLiteral("Hostname"));
     Port = key.Text(QStringLiteral("Port"));
     Username = key.Text(QStringLiteral("Username"));
@@ -312,7 +304,7 @@ void TServerDBLogonOption::LoadFromRegistry(const QString& entry) {
 
 void TServerDBLogonOption::SaveToRegistry(const QString& entry) {
     TDBLogonOption::SaveToRegistry(entry);
-    TEntryKey key(GetRegistryListKey(), entry);
+    TLogonEntryKey key(GetRegistryListKey(), entry);
     key->setValue(QStringLiteral("Hostname"), Hostname);
     key->setValue(QStringLiteral("Port"), Port);
     key->setValue(QStringLiteral("Username"), Username);
@@ -354,90 +346,4 @@ void TServerDBLogonOption::AssignToConnection(TUniConnection* connection) {
 QString TServerDBLogonOption::GetEntryName(TUniConnection* connection) const {
     (void)connection;
     return Username + u'@' + Hostname + u':' + Port + u':' + Database;
-}
-
-// --- TDB2DBLogonOption ---
-
-bool TDB2DBLogonOption::Validate() {
-    ErrorMessage.clear();
-    if (Username.isEmpty())
-        ErrorMessage = QStringLiteral("Please enter Username.");
-    else if (Password.isEmpty())
-        ErrorMessage = QStringLiteral("Please enter Password.");
-    else if (Database.isEmpty())
-        ErrorMessage = QStringLiteral("Please choose/enter Server.");
-    return ErrorMessage.isEmpty();
-}
-
-void TDB2DBLogonOption::LoadFromRegistry(const QString& entry) {
-    TServerDBLogonOption::LoadFromRegistry(entry);
-    TEntryKey key(GetRegistryListKey(), entry);
-    if (Database.isEmpty()) Database = key.Text(QStringLiteral("Server"));
-    Protocol = key.Text(QStringLiteral("Protocol"));
-}
-
-void TDB2DBLogonOption::SaveToRegistry(const QString& entry) {
-    TServerDBLogonOption::SaveToRegistry(entry);
-    TEntryKey key(GetRegistryListKey(), entry);
-    key->setValue(QStringLiteral("Protocol"), Protocol);
-}
-
-void TDB2DBLogonOption::LoadFromIni(const QString& file, const QString& section) {
-    TServerDBLogonOption::LoadFromIni(file, section);
-    TIniFile ini(FullPath(file));
-    Protocol = ini.ReadString(section, QStringLiteral("Protocol"), QString());
-}
-
-void TDB2DBLogonOption::SaveToIni(const QString& file, const QString& section) {
-    TServerDBLogonOption::SaveToIni(file, section);
-    TIniFile ini(file);
-    ini.WriteString(section, QStringLiteral("Protocol"), Protocol);
-}
-
-void TDB2DBLogonOption::LoadFromCmdParams(const QStringList& params) {
-    Username = ParamValue(params, QStringLiteral("db2_username"), QStringLiteral("username"));
-    Password = ParamValue(params, QStringLiteral("db2_password"), QStringLiteral("password"));
-    Database = ParamValue(params, QStringLiteral("db2_server"), QStringLiteral("server"));
-    Protocol = ParamValue(params, QStringLiteral("db2_protocol"), QStringLiteral("protocol"),
-                          QStringLiteral("Standard"));
-    Hostname = ParamValue(params, QStringLiteral("db2_hostname"), QStringLiteral("hostname"));
-    Port = ParamValue(params, QStringLiteral("db2_port"), QStringLiteral("port"));
-    const QString unicode = ValueOfName(params, QStringLiteral("db2_unicode")).trimmed();
-    UseUnicode = unicode.isEmpty() ? QStringLiteral("False") : unicode.toLower();
-}
-
-QString TDB2DBLogonOption::GetCmdParams() const {
-    const std::pair<const char*, const QString*> items[] = {
-        {"db2_username", &Username}, {"db2_password", &Password}, {"db2_server", &Database},
-        {"db2_protocol", &Protocol}, {"db2_hostname", &Hostname}, {"db2_port", &Port},
-        {"db2_unicode", &UseUnicode}};
-    QString result;
-    for (const auto& [key, value] : items)
-        result += u' ' + QLatin1String(key) + u'=' + ShellQuotedValue(*value);
-    return result;
-}
-
-void TDB2DBLogonOption::AssignFromConnection(TUniConnection* connection) {
-    TLogonOption::AssignFromConnection(connection);
-    Username = connection->Username;
-    // The server text may carry "Database=...;Protocol=...;Hostname=...;Port=..." pairs.
-    const QStringList pairs = connection->Server.split(u';');
-    auto take = [&](const char* name, QString& target) {
-        const int i = IndexOfName(pairs, QLatin1String(name));
-        if (i >= 0) target = ValueOfEntry(pairs.at(i));
-    };
-    take("Database", Database);
-    take("Protocol", Protocol);
-    take("Hostname", Hostname);
-    take("Port", Port);
-}
-
-void TDB2DBLogonOption::AssignToConnection(TUniConnection* connection) {
-    TServerDBLogonOption::AssignToConnection(connection);
-    connection->SpecificOptions.SetValue(QStringLiteral("Protocol"), Protocol);
-}
-
-QString TDB2DBLogonOption::GetEntryName(TUniConnection* connection) const {
-    if (Protocol == QStringLiteral("Standard")) return Username + u'@' + Database;
-    return TServerDBLogonOption::GetEntryName(connection);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 #include "UObject.h"
 
-class QSettings;
 class TSSHConnection;
 class TUniConnection;
 
@@ -23,15 +23,27 @@ QString LogonParamValue(const QStringList& params, const QString& name, const QS
 QString ShellQuotedValue(const QString& value);
 
 // The remembered logons of a kind live in the settings store of organisation "Quorvane",
-// one store per list key ("DB2List"), one group per entry. Entry names may hold "\", which
+// one store per list key (each kind has its list), one group per entry. Entry names may hold "\", which
 // is written "_$slash$_", and "/" (a database file's path), written "_$fslash$_", because
 // both separate groups there; "//" is read as "\" as well.
 QString EncodeLogonEntryName(const QString& entry);
 QString DecodeLogonEntryName(const QString& name);
-// The store of a list key such as "Software\Quorvane\DB2List" (its last part names it).
+// The store of a list key such as "Software\Quorvane\<kind>List" (its last part names it).
 std::unique_ptr<QSettings> OpenLogonListSettings(const QString& listKey);
 // The entries of a list, decoded, "LastTime" left out.
 QStringList LogonEntries(const QString& listKey);
+
+// The group of a stored logon entry, opened for reading or writing (QSettings creates it
+// on write). Entries hold enciphered passwords: the store is readable by its owner only
+// (later saves replace the file and keep its permissions).
+struct TLogonEntryKey {
+    TLogonEntryKey(const QString& listKey, const QString& entry);
+    ~TLogonEntryKey();
+    std::unique_ptr<QSettings> Settings;
+    QSettings* operator->() const { return Settings.get(); }
+    bool Bool(const QString& name) const { return Settings->value(name, false).toBool(); }
+    QString Text(const QString& name) const { return Settings->value(name).toString(); }
+};
 
 class TSSHConnectionOption : public TObject {
 public:
@@ -128,27 +140,4 @@ public:
 
 protected:
     virtual QString IniDefaultPort() const = 0;
-};
-
-class TDB2DBLogonOption : public TServerDBLogonOption {
-public:
-    // `Database` is the catalogued database or database name ("Server" in messages).
-    QString Protocol;  // "TCPIP" or "Standard"
-
-    bool Validate() override;
-    void LoadFromRegistry(const QString& entry) override;
-    void SaveToRegistry(const QString& entry) override;
-    void LoadFromIni(const QString& file, const QString& section) override;
-    void SaveToIni(const QString& file, const QString& section) override;
-    void LoadFromCmdParams(const QStringList& params) override;
-    QString GetCmdParams() const override;
-    void AssignFromConnection(TUniConnection* connection) override;
-    // Also passes `Protocol` as the specific option "Protocol", which chooses the
-    // connection template.
-    void AssignToConnection(TUniConnection* connection) override;
-    QString GetDBType() const override { return QStringLiteral("DB2"); }
-    QString GetEntryName(TUniConnection* connection) const override;
-
-protected:
-    QString IniDefaultPort() const override { return QStringLiteral("3306"); }
 };

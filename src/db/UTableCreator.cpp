@@ -1,6 +1,7 @@
 #include "UTableCreator.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include "UAppConfig.h"
 #include "UDBDictionary.h"
@@ -225,4 +226,29 @@ QString TTableCreator::GetSql() const {
     QString sql = CreateSql + CrLf;
     for (const QString& index : IndexSqls) sql += index + CrLf;
     return sql;
+}
+
+QString DefaultClauseOf(const QString& type, const QString& value, const QString& trueText,
+                        const QString& falseText) {
+    const QString t = type.trimmed().toLower();
+    const QString v = value.trimmed();
+    if (t.startsWith(QLatin1String("bool"))) {
+        if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" DEFAULT ") + trueText + u' ';
+        if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" DEFAULT ") + falseText + u' ';
+    }
+    for (const char* keyword : {"current_timestamp", "current_date", "current_time"})
+        if (v.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" DEFAULT ") + v.toUpper() + u' ';
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QStringList numeric = {"int",  "dec",   "num",  "real",
+                                        "doub", "float", "bool", "serial"};
+    bool numericType = false;
+    for (const QString& part : numeric) numericType = numericType || t.contains(part);
+    if (numericType && number.match(v).hasMatch()) return QStringLiteral(" DEFAULT ") + v + u' ';
+    QString text = value;
+    text.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral(" DEFAULT '") + text + QStringLiteral("' ");
 }

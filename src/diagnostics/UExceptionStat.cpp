@@ -1,6 +1,5 @@
 #include "UExceptionStat.h"
 
-#include "UApp.h"
 #include "ULogger.h"
 
 namespace {
@@ -16,6 +15,11 @@ TMemoryLogAppender* TExceptionStat::ErrorLog() { return ErrorLogPointer(); }
 void TExceptionStat::ReportIfErrors(const QString& message) {
     TMemoryLogAppender* log = ErrorLogPointer();
     if (!log || log->Lines.isEmpty()) return;
-    if (TApp::ExceptionReportHook()) TApp::ExceptionReportHook()(message);
+    if (ReportHook()) ReportHook()(message);
     log->Clear();
+}
+
+std::function<void(const QString&)>& TExceptionStat::ReportHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
 }

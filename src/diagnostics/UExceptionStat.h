@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class TMemoryLogAppender;
 
@@ -13,4 +14,7 @@ public:
     // When the error memory log holds any text: shows the exception report with the
     // message, then clears the log; otherwise does nothing.
     static void ReportIfErrors(const QString& message);
+    // Shows the exception report with a message (installed by the front end; none in
+    // unattended runs).
+    static std::function<void(const QString&)>& ReportHook();
 };

@@ -28,7 +28,13 @@ QString JoinAroundEquals(const QString& text) {
 TDefinedValuesParser::TDefinedValuesParser(QStringList* script)
     : FScript(script),
       FDefinePattern(QStringLiteral("DEFINE.*")),
-      FUsePattern(QStringLiteral("&&([\\d|\\w]+)")) {}
+      FUsePattern(QStringLiteral("&&([\\d|\\w]+)")),
+      FAskValue(DefaultAskValue()) {}
+
+TDefinedValuesParser::TAskValueFunc& TDefinedValuesParser::DefaultAskValue() {
+    static TAskValueFunc ask;
+    return ask;
+}
 
 QStringList TDefinedValuesParser::SplitWords(const QString& text) {
     QStringList words;

@@ -32,6 +32,8 @@ public:
     // cancelled or when no way of asking is set.
     QString AskValue(const QString& name) const;
     void SetAskValueFunc(TAskValueFunc ask) { FAskValue = std::move(ask); }
+    // The way of asking that new parsers start with (the front end installs its input box).
+    static TAskValueFunc& DefaultAskValue();
 
     // The words of a text: separated by characters at or below the blank; a double-quoted
     // part of a word may hold blanks (the quotes are dropped); an empty pair of double

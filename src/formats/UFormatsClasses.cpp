@@ -1,11 +1,9 @@
 #include "UFormatsClasses.h"
 
-#include "UDB2DateFormatParser.h"
 #include "UDateFormatParser.h"
 #include "URttiUtil.h"
 
 void RegisterFormatsClasses() {
     // The DB object factory creates a destination kind's date format parser by name.
     TRttiUtil::RegisterClass<TDateFormatParser>();
-    TRttiUtil::RegisterClass<TDB2DateFormatParser>();
 }

@@ -3,12 +3,10 @@
 #include <QFileInfo>
 
 #include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
 #include "UDestOptions.h"
 #include "UDestSetOptions.h"
 #include "UException.h"
 #include "UItemMapOptions.h"
-#include "UOutputer.h"
 #include "URttiUtil.h"
 #include "USourceOptions.h"
 #include "USourceSetChoiceOptions.h"
@@ -130,17 +128,6 @@ std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::LoadSession(const QS
     std::unique_ptr<TConvertSession> session = CreateSession(options.release());
     session->Load(path);
     return session;
-}
-
-std::unique_ptr<TSessionExecutor> TConvertSessionObjectFactory::NewExecutor(const QString& path) {
-    return std::make_unique<TConvertSessionExecutor>();
-}
-
-std::unique_ptr<TConvertOutputer> TConvertSessionObjectFactory::NewLogOutputer(
-    const QString& path, const QString& logFile) {
-    auto outputer = std::make_unique<TLogConvertOutputer>();
-    outputer->FileName = logFile;
-    return outputer;
 }
 
 TObject* TConvertSessionObjectFactory::CreateByName(const QString& className) {

@@ -43,10 +43,6 @@ public:
     // Exact extension (with its point, letter case significant) is registered.
     bool IsSessionFile(const QString& path) const override;
     std::unique_ptr<TTaskSession> LoadSession(const QString& path) override;
-    std::unique_ptr<TSessionExecutor> NewExecutor(const QString& path) override;
-    std::unique_ptr<TConvertOutputer> NewLogOutputer(const QString& path,
-                                                     const QString& logFile) override;
-
     virtual void RegisterExtensions() = 0;
     virtual void RegisterSessionFileSettings() = 0;
     virtual void RegisterForms() = 0;

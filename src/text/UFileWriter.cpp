@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "UDestOptions.h"
 #include "UException.h"
 #include "UTableStruct.h"
 
@@ -44,7 +43,3 @@ void TFileWriter::InitBySourceTableStruct(TTableStruct* sourceTable) {
     FieldTypes = sourceTable->FieldTypes;
 }
 
-void TFileWriter::SetDestOptions(TDestOptions* options) {
-    DestOptions = options;
-    FieldNames = options ? options->FieldNames : QStringList();
-}

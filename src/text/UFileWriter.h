@@ -9,7 +9,6 @@
 #include "UFieldType.h"
 
 class TTableStruct;
-class TDestOptions;
 
 // Base of the writers that produce a file: the file name (with date macros), the
 // destination field names and the source field names and types.
@@ -23,7 +22,6 @@ public:
     QString FileName;
     QStringList FieldNames;
     QStringList SourceFieldNames;
-    TDestOptions* DestOptions = nullptr;  // not owned
 
     QStringList GetFieldNames() override { return FieldNames; }
     void SetFieldNames(const QStringList& names) { FieldNames = names; }
@@ -33,8 +31,6 @@ public:
     // Creates the folder of FileName and its missing parents.
     void ForceFileFolder();
     void InitBySourceTableStruct(TTableStruct* sourceTable) override;
-    // Keeps the destination options and takes their field names.
-    void SetDestOptions(TDestOptions* options);
     QString GetDestDesc() override { return QStringLiteral("To File: ") + FileName; }
 
     // "#yyyy#", "#mm#", "#dd#", "#hh#", "#mi#", "#ss#" (any letter case) replaced by the

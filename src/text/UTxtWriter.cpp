@@ -2,28 +2,6 @@
 
 #include "UStrUtils.h"
 
-void AppendQuotedField(QString& line, QStringView text, const QString& quote, bool removeLineBreaks) {
-    const bool doubleQuotes = quote == QLatin1String("\"");
-    line += quote;
-    if (!doubleQuotes && !removeLineBreaks) {
-        line += text;
-    } else {
-        line.reserve(line.size() + text.size() + 2);
-        for (QChar ch : text) {
-            if (doubleQuotes && ch == u'"') {
-                line += QStringLiteral("\"\"");
-            } else if (removeLineBreaks && ch == u'\r') {
-                line += u' ';
-            } else if (removeLineBreaks && ch == u'\n') {
-                // dropped: a CR LF pair becomes one space
-            } else {
-                line += ch;
-            }
-        }
-    }
-    line += quote;
-}
-
 void TTxtWriter::AppendQuoted(const QString& text) { AppendQuotedField(Line, text, Quote, RemoveLineBreaks); }
 
 void TTxtWriter::BeforeWork() {

@@ -2,10 +2,6 @@
 
 #include "UFlatFileWriter.h"
 
-// Appends quote + text + quote to line: a double quote inside is doubled when it is the
-// quote; with removeLineBreaks a CR becomes a space and a LF is dropped.
-void AppendQuotedField(QString& line, QStringView text, const QString& quote, bool removeLineBreaks);
-
 // A delimited text file writer: one line per row, values quoted and escaped.
 class TTxtWriter : public TFlatFileWriter {
 public:

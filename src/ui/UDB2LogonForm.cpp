@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "UConfigCliDlg.h"
+#include "UDB2DBLogonOption.h"
+#include "UDB2LogonInput.h"
 #include "ULogonOption.h"
 
 TDB2LogonForm::TDB2LogonForm(QWidget* parent)

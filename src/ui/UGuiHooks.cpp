@@ -2,17 +2,14 @@
 
 #include <QApplication>
 
-#include "UApp.h"
 #include "UDB2LogonForm.h"
 #include "UDBObjectFactory.h"
+#include "UFrontEnd.h"
 #include "UGuiResources.h"
-#include "UIterativeConverter.h"
 #include "UMainForm.h"
 #include "UMessageService.h"
 #include "UPostgresLogonForm.h"
 #include "URttiUtil.h"
-#include "USSHConnection.h"
-#include "USessionManager.h"
 #include "USqliteLogonForm.h"
 
 namespace {
@@ -34,25 +31,24 @@ void RegisterGuiClasses() {
 }
 
 void InstallGuiHooks() {
-    RegisterGuiClasses();
-    // The row loop runs on the window thread: let the window repaint and see "Stop"
-    // after every row.
-    TIterativeConverter::ProcessMessagesHook() = [] { QCoreApplication::processEvents(); };
-    TApp::GuiRunnerHook() = [] {
+    TFrontEnd frontEnd;
+    frontEnd.RegisterForms = RegisterGuiClasses;
+    frontEnd.RunMainWindow = [] {
         QApplication::setWindowIcon(AppIcon());
         TMainForm form;
         form.show();
         QApplication::exec();
     };
+    // The row loop runs on the window thread: let the window repaint and see "Stop"
+    // after every row.
+    frontEnd.ProcessMessages = [] { QCoreApplication::processEvents(); };
     // The application's handler has logged the error already.
-    TApp::ExceptionReportHook() = [](const QString& message) {
+    frontEnd.ReportException = [](const QString& message) {
         Messages().ShowError(message, QStringLiteral("Error"));
     };
-    TSessionManager::ConfirmHook() = [](const QString& question) {
-        return Messages().AskYesNo(question);
-    };
-    TSSHConnection::DefaultUnknownServerKey() = [](const QString&, const QString&, int,
-                                                   const QString& question) {
+    frontEnd.Confirm = [](const QString& question) { return Messages().AskYesNo(question); };
+    frontEnd.AcceptServerKey = [](const QString&, const QString&, int, const QString& question) {
         return Messages().AskOkCancel(question, QStringLiteral("SSH Server Key"));
     };
+    InstallFrontEnd(frontEnd);
 }

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "UBatchOptions.h"
+#include "UDB2DBLogonOption.h"
 #include "UIniFile.h"
 #include "ULogonBatchFileCreator.h"
 #include "ULogonOption.h"

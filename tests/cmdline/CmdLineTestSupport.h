@@ -19,11 +19,6 @@
 #include "ULogonBatchFileCreator.h"
 #include "ULogonOption.h"
 
-// Texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 struct TRunResult {
     int ExitCode = -1;
     QString Out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CmdLineTestSupport.h"
+#include "UDB2DBLogonOption.h"
 
 namespace {
 const char* const OrdersRows =

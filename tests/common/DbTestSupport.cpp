@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "UAppConfig.h"
 #include "UAppFolders.h"
+#include "UDB2DBLogonOption.h"
 #include "UDBObjectFactory.h"
 #include "UException.h"
 #include "ULogonOption.h"

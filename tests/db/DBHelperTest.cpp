@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "DbTestUtil.h"
 
 #include <memory>
 
@@ -89,10 +88,13 @@ TEST(DBHelperTest, NullAndBlankValueTexts) {
 
 TEST(DBHelperTest, KindTextsAndConnectionDescription) {
     EXPECT_EQ(KindOfProviderName(QStringLiteral("PostgreSQL")), QStringLiteral("Postgres"));
-    EXPECT_EQ(KindOfProviderName(QStringLiteral("SQL Server")), QStringLiteral("MsSql"));
+    EXPECT_EQ(KindOfProviderName(QStringLiteral("PostgreSQL Unicode")), QStringLiteral("Postgres"));
     EXPECT_EQ(KindOfProviderName(QStringLiteral("DB2")), QStringLiteral("DB2"));
-    EXPECT_EQ(ProviderNameOfKind(QStringLiteral("MsSql")), QStringLiteral("SQL Server"));
+    EXPECT_EQ(ProviderNameOfKind(QStringLiteral("Postgres")), QStringLiteral("PostgreSQL"));
     EXPECT_EQ(ProviderNameOfKind(QStringLiteral("DB2")), QStringLiteral("DB2"));
+    // A kind that is not registered is its own provider name, and the other way round.
+    EXPECT_EQ(KindOfProviderName(QStringLiteral("SQL Server")), QStringLiteral("SQL Server"));
+    EXPECT_EQ(ProviderNameOfKind(QStringLiteral("MsSql")), QStringLiteral("MsSql"));
 
     TUniConnection connection;
     connection.Database = QStringLiteral("SAMPLE");

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "DbTestSupport.h"
-#include "DbTestUtil.h"
 #include "TestSupport.h"
 #include "UDB2DBHelper.h"
 #include "UDBDictionary.h"

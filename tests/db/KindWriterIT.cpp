@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "DbTestSupport.h"
-#include "DbTestUtil.h"
 #include "TestSupport.h"
 #include "UDBDictionary.h"
 #include "UDBLogon.h"

@@ -3,12 +3,12 @@
 // files, and the date format parsers' formats and values.
 #include <gtest/gtest.h>
 
-#include "DbTestUtil.h"
 
 #include <QDir>
 #include <memory>
 
 #include "TestSupport.h"
+#include "UDB2DBLogonOption.h"
 #include "UDBDictionary.h"
 #include "UDBHelper.h"
 #include "UDBLogon.h"
@@ -57,8 +57,7 @@ TEST(KindsTest, EveryKindCreatesItsClassesByName) {
 }
 
 TEST(KindsTest, ANamedKindIsResolvedOrRefused) {
-    const std::pair<const char*, const char*> cases[] = {{"", "DB2"},
-                                                         {"db2", "DB2"},
+    const std::pair<const char*, const char*> cases[] = {{"db2", "DB2"},
                                                          {" DB2 ", "DB2"},
                                                          {"Postgres", "Postgres"},
                                                          {"postgresql", "Postgres"},

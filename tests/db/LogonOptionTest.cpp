@@ -7,8 +7,9 @@
 
 #include <QSettings>
 
-#include "DbTestUtil.h"
 #include "TestSupport.h"
+#include "UDB2DBLogonOption.h"
+#include "UDB2LogonInput.h"
 #include "UDBLogonForm.h"
 #include "UException.h"
 #include "UIniFile.h"

@@ -2,7 +2,6 @@
 // pointed at it by config.ini.
 #include <gtest/gtest.h>
 
-#include "DbTestUtil.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -287,8 +286,9 @@ TEST_F(OdbcLayerIT, MetadataKindsAnswerUnderTheDictionaryFieldNames) {
 
 TEST(OdbcDriverIT, AMissingDriverNamesTheDriverAndTheSetting) {
     PointDb2AtTestServer();
-    const QString saved = AppConfig().Db2OdbcDriver;
-    AppConfig().Db2OdbcDriver = QStringLiteral("No Such Driver 42");
+    const QString saved = AppConfig().Value(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"));
+    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"),
+                         QStringLiteral("No Such Driver 42"));
     std::unique_ptr<TUniConnection> connection(
         TDBObjectFactory::CreateConnection(QStringLiteral("DB2")));
     connection->Server = TPgTestServer::Host();
@@ -304,7 +304,7 @@ TEST(OdbcDriverIT, AMissingDriverNamesTheDriverAndTheSetting) {
             << e.Message().toStdString();
         EXPECT_FALSE(e.Message().contains(QStringLiteral("secret-pw")));
     }
-    AppConfig().Db2OdbcDriver = saved;
+    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"), saved);
     EXPECT_FALSE(connection->Connected());
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "DbTestUtil.h"
 #include "UAppConfig.h"
 #include "UException.h"
 #include "UPasswordCipher.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DbTestSupport.h"
-#include "DbTestUtil.h"
 #include "TestSupport.h"
+#include "UDB2DBLogonOption.h"
 #include "UDBLogon.h"
 #include "ULogonOption.h"
 #include "USSHConnection.h"

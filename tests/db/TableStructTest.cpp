@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "DbTestUtil.h"
 #include "UDateFormatParser.h"
 #include "UException.h"
 #include "UTableStruct.h"

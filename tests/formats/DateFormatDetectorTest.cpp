@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include "FormatsTestUtil.h"
 
 #include "UDateFormatDetector.h"
 #include "UDateFormatParser.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "FormatsTestUtil.h"
 #include "UDB2DateFormatParser.h"
 #include "UDateFormatMatcher.h"
 #include "UTableDateFormatMatcher.h"

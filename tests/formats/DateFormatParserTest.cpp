@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include <memory>
-#include "FormatsTestUtil.h"
 
 #include "UDB2DateFormatParser.h"
 #include "UDateFormatParser.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "FormatsTestUtil.h"
 #include "UDefinedValuesParser.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "FormatsTestUtil.h"
 #include "UException.h"
 #include "UNumberFormatParser.h"
 

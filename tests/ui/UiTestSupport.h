@@ -27,16 +27,6 @@
 
 class QAbstractButton;
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '{';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
-    *os << '}';
-}
 class TTavrine2;
 
 // Raised by Find when a widget is missing: a test body reports it as a failure, and a

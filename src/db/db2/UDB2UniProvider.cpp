@@ -9,6 +9,14 @@
 #include "UAppFolders.h"
 #include "UUniConnection.h"
 
+const QString TDB2UniProvider::Section = QStringLiteral("DB2");
+const QString TDB2UniProvider::DefaultDriver = QStringLiteral("IBM DB2 ODBC DRIVER");
+const QString TDB2UniProvider::DefaultConnectionTemplate = QStringLiteral(
+    "DRIVER=%DRIVER%;DATABASE=%DATABASE%;HOSTNAME=%HOSTNAME%;PORT=%PORT%;PROTOCOL=TCPIP;"
+    "UID=%USERNAME%;PWD=%PASSWORD%");
+const QString TDB2UniProvider::DefaultStandardConnectionTemplate =
+    QStringLiteral("DSN=%DATABASE%;UID=%USERNAME%;PWD=%PASSWORD%");
+
 QString TDB2UniProvider::CliDriverFolder() {
     auto settings = OpenLogonListSettings(QStringLiteral("Software\\Quorvane\\DB2List"));
     // The value is created empty when first read, as the folder dialog expects it.
@@ -23,8 +31,8 @@ void TDB2UniProvider::SetCliDriverFolder(const QString& folder) {
 }
 
 QString TDB2UniProvider::GetDriver() const {
-    const QString configured = AppConfig().Db2OdbcDriver;
-    if (configured == TAppConfig().Db2OdbcDriver) {
+    const QString configured = AppConfig().Value(Section, QStringLiteral("OdbcDriver"), DefaultDriver);
+    if (configured == DefaultDriver) {
         const QString folder = CliDriverFolder();
         if (!folder.isEmpty()) {
             const QString library = folder + QStringLiteral("/lib/libdb2o.so");
@@ -40,7 +48,10 @@ QString TDB2UniProvider::GetConnectionString(const TUniConnection& connection) c
         protocol.isEmpty() ? connection.Server.trimmed().isEmpty()
                            : protocol.compare(QStringLiteral("Standard"), Qt::CaseInsensitive) == 0;
     const QString connectionTemplate =
-        standard ? AppConfig().Db2StandardConnectionTemplate : AppConfig().Db2ConnectionTemplate;
+        standard ? AppConfig().Value(Section, QStringLiteral("StandardConnectionTemplate"),
+                                     DefaultStandardConnectionTemplate)
+                 : AppConfig().Value(Section, QStringLiteral("ConnectionTemplate"),
+                                     DefaultConnectionTemplate);
     return FillServerTemplate(connectionTemplate, connection);
 }
 

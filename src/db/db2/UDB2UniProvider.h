@@ -20,4 +20,10 @@ public:
     // The DB2 CLI driver folder recorded in the settings store (empty when none).
     static QString CliDriverFolder();
     static void SetCliDriverFolder(const QString& folder);
+
+    // The section of "config.ini" and what its keys are without the file.
+    static const QString Section;
+    static const QString DefaultDriver;
+    static const QString DefaultConnectionTemplate;
+    static const QString DefaultStandardConnectionTemplate;
 };

@@ -6,7 +6,7 @@
 
 // A failure reported by the database or its client library: the database's message, a
 // state code (the five-character SQLSTATE of ODBC; empty where the library has none) and
-// the native error code (the driver's native code, or SQLite's extended result code). The
+// the native error code (the driver's native code, or an embedded library's extended result code). The
 // message text is what handlers show and log.
 class EDatabaseError : public Exception {
 public:

@@ -11,6 +11,19 @@
 
 namespace Odbc {
 
+// Column type codes that some CLI drivers report beyond ODBC's own: double-byte texts,
+// large objects and XML; and the Boolean type of ODBC 4.
+namespace CliType {
+constexpr SQLSMALLINT Graphic = -95;
+constexpr SQLSMALLINT VarGraphic = -96;
+constexpr SQLSMALLINT LongVarGraphic = -97;
+constexpr SQLSMALLINT Blob = -98;
+constexpr SQLSMALLINT Clob = -99;
+constexpr SQLSMALLINT DbClob = -350;
+constexpr SQLSMALLINT Xml = -370;
+constexpr SQLSMALLINT Boolean = 16;
+}  // namespace CliType
+
 // One diagnostic record of a handle.
 struct TDiagRecord {
     QString SqlState;

@@ -52,7 +52,7 @@ public:
     // Runs one statement without result (no parameters).
     void ExecSQL(const QString& sql);
 
-    // The driver's name for itself ("psqlodbcw.so", "DB2CLI", "SQLite 3.40.1"...), read at
+    // The driver's name for itself ("psqlodbcw.so", ...), read at
     // connect.
     const QString& DriverName() const { return FDriverName; }
     // The version the server reports; empty when not connected.

@@ -12,7 +12,7 @@ QString TUniField::AsString() const {
 
 bool TUniField::IsBinary() const {
     return SqlType == SQL_BINARY || SqlType == SQL_VARBINARY || SqlType == SQL_LONGVARBINARY ||
-           SqlType == -98 /* DB2 BLOB */;
+           SqlType == Odbc::CliType::Blob;
 }
 
 qint64 TUniField::AsLargeInt() const {

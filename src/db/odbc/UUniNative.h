@@ -13,7 +13,7 @@ class TUniField;
 class TUniParam;
 
 // The access layer speaks ODBC to most databases. A provider may instead reach its
-// database through the database's own client library (SQLite's C API): then the
+// database through the database's own client library (an embedded database's C API): then the
 // connection and its queries hand their work to the two classes below, and the callers of
 // TUniConnection, TUniQuery, TUniScript and TUniMetaData see no difference. Every call of
 // such a library goes through that library's one checked gate and fails with an

@@ -6,9 +6,9 @@
 #include "UException.h"
 
 namespace {
-// Texts longer than this go as long texts (DB2 caps VARGRAPHIC parameters near here).
+// Texts longer than this go as long texts (some CLI drivers cap double-byte text parameters near here).
 constexpr SQLULEN MaxShortText = 16000;
-// The most digits of a decimal type (DB2's DECIMAL).
+// The most digits of a decimal type (the widest DECIMAL of the CLI drivers).
 constexpr SQLULEN MaxDecimalDigits = 31;
 
 SQLULEN GrowCapacity(SQLULEN current, SQLULEN needed) {

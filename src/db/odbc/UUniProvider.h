@@ -11,7 +11,7 @@ class TUniNativeConnection;
 
 // The kind-specific half of a connection: how the driver is found and how the connection
 // string is written from the connection's server, port, database, user and password.
-// Providers are created by name ("DB2UniProvider.TDB2UniProvider") and kept for the life
+// Providers are created by name ("<kind>UniProvider.T<kind>UniProvider") and kept for the life
 // of the process, one per provider name.
 class TUniProvider : public TObject {
 public:

@@ -1,6 +1,7 @@
 #include "UUniQuery.h"
 
 #include "UException.h"
+#include "UOdbcApi.h"
 #include "UUniConnection.h"
 #include "UUniNative.h"
 
@@ -84,19 +85,19 @@ TFieldType FieldTypeOfSqlType(int sqlType, qint64 size, int scale) {
             return ftFixedWideChar;
         case SQL_WVARCHAR:
             return ftWideString;
-        case -95:
-            return ftFixedWideChar;  // DB2 GRAPHIC
-        case -96:
-            return ftWideString;  // DB2 VARGRAPHIC
+        case Odbc::CliType::Graphic:
+            return ftFixedWideChar;
+        case Odbc::CliType::VarGraphic:
+            return ftWideString;
         case SQL_LONGVARCHAR:
             return ftMemo;
-        case -99:
-            return ftMemo;  // DB2 CLOB
+        case Odbc::CliType::Clob:
+            return ftMemo;
         case SQL_WLONGVARCHAR:
-        case -97:   // DB2 LONG VARGRAPHIC
-        case -350:  // DB2 DBCLOB
-        case -370:
-            return ftWideMemo;  // DB2 XML
+        case Odbc::CliType::LongVarGraphic:
+        case Odbc::CliType::DbClob:
+        case Odbc::CliType::Xml:
+            return ftWideMemo;
         case SQL_SMALLINT:
             return ftSmallint;
         case SQL_TINYINT:
@@ -115,7 +116,7 @@ TFieldType FieldTypeOfSqlType(int sqlType, qint64 size, int scale) {
         case SQL_DOUBLE:
             return ftFloat;
         case SQL_BIT:
-        case 16: /* SQL_BOOLEAN */
+        case Odbc::CliType::Boolean:
             return ftBoolean;
         case SQL_TYPE_DATE:
         case SQL_DATE:
@@ -131,8 +132,8 @@ TFieldType FieldTypeOfSqlType(int sqlType, qint64 size, int scale) {
         case SQL_VARBINARY:
             return ftVarBytes;
         case SQL_LONGVARBINARY:
-        case -98:
-            return ftBlob;  // DB2 BLOB
+        case Odbc::CliType::Blob:
+            return ftBlob;
         case SQL_GUID:
             return ftGuid;
         default:

@@ -3,12 +3,20 @@
 #include "UAppConfig.h"
 #include "UAppFolders.h"
 
+const QString TPostgreSQLUniProvider::Section = QStringLiteral("PostgreSQL");
+const QString TPostgreSQLUniProvider::DefaultDriver = QStringLiteral("PostgreSQL Unicode");
+const QString TPostgreSQLUniProvider::DefaultConnectionTemplate = QStringLiteral(
+    "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;"
+    "PWD=%PASSWORD%");
+
 QString TPostgreSQLUniProvider::GetDriver() const {
-    return AppConfig().PgOdbcDriver;
+    return AppConfig().Value(Section, QStringLiteral("OdbcDriver"), DefaultDriver);
 }
 
 QString TPostgreSQLUniProvider::GetConnectionString(const TUniConnection& connection) const {
-    return FillServerTemplate(AppConfig().PgConnectionTemplate, connection);
+    return FillServerTemplate(
+        AppConfig().Value(Section, QStringLiteral("ConnectionTemplate"), DefaultConnectionTemplate),
+        connection);
 }
 
 QString TPostgreSQLUniProvider::GetDriverSettingHint() const {

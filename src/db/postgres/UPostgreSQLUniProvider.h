@@ -13,4 +13,9 @@ public:
     QString GetDriver() const override;
     QString GetConnectionString(const TUniConnection& connection) const override;
     QString GetDriverSettingHint() const override;
+
+    // The section of "config.ini" and what its keys are without the file.
+    static const QString Section;
+    static const QString DefaultDriver;
+    static const QString DefaultConnectionTemplate;
 };

@@ -7,7 +7,7 @@ bool IsDigit(QChar c) {
 }  // namespace
 
 void TPostgresDateFormatParser::NormalizeValue() {
-    TDB2DateFormatParser::NormalizeValue();
+    TFormatStringDateParser::NormalizeValue();
     // A fraction of seven digits or more (after "." or ":") keeps its first six.
     for (qsizetype i = 0; i < FValue.size(); ++i) {
         if (FValue.at(i) != u'.' && FValue.at(i) != u':') continue;
@@ -22,7 +22,7 @@ void TPostgresDateFormatParser::NormalizeValue() {
 
 bool TPostgresDateFormatParser::PrepareDirect(const TFormatInfo& info, QStringView value,
                                               QString& holder, QStringView& out) {
-    if (!TDB2DateFormatParser::PrepareDirect(info, value, holder, out)) return false;
+    if (!TFormatStringDateParser::PrepareDirect(info, value, holder, out)) return false;
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] != u'.' && value[i] != u':') continue;
         qsizetype end = i + 1;
@@ -34,7 +34,7 @@ bool TPostgresDateFormatParser::PrepareDirect(const TFormatInfo& info, QStringVi
 
 QString TPostgresDateFormatParser::ToSqlFormat(const QString& formatSetting,
                                                TFieldType fieldType) const {
-    QString f = TDB2DateFormatParser::ToSqlFormat(formatSetting, fieldType);
+    QString f = TFormatStringDateParser::ToSqlFormat(formatSetting, fieldType);
     if (f.contains(QLatin1String("DETECT"))) return f;
     // 1. Fractions: FF1 to FF6 as they are, longer ones as six digits.
     for (int n = 12; n >= 7; --n)

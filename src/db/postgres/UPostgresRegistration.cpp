@@ -1,5 +1,6 @@
 #include "UPostgresRegistration.h"
 
+#include "UDBKinds.h"
 #include "UPostgreSQLUniProvider.h"
 #include "UPostgresDBDictionary.h"
 #include "UPostgresDBHelper.h"
@@ -10,6 +11,20 @@
 #include "URttiUtil.h"
 
 void RegisterPostgresClasses() {
+    // Date-time values keep their time (a "date" column would drop it), and long texts are
+    // "text", read and written like any other text.
+    TDBKind kind;
+    kind.Name = QStringLiteral("Postgres");
+    kind.ProviderName = QStringLiteral("PostgreSQL");
+    kind.Aliases = QStringList{"PG"};
+    kind.ColumnTypes = QStringList{
+        "integer=integer",      "largeint=bigint",       "bytes=bytea",      "boolean=boolean",
+        "string=varchar(255)",  "datetime=timestamp",    "date=date",        "time=time",
+        "float=double precision", "blob=bytea",          "widestring=varchar(255)",
+        "memo=text",            "unknown=varchar(255)",  "timestamp=timestamp"};
+    kind.TrueLiteral = QStringLiteral("true");
+    kind.FalseLiteral = QStringLiteral("false");
+    TDBKinds::Register(kind);
     // The provider's unit has no "U" in front: "PostgreSQLUniProvider.TPostgreSQLUniProvider".
     TRttiUtil::RegisterComponentCreator(
         TUniProvider::QualifiedNameOf(QStringLiteral("PostgreSQL")),

@@ -1,7 +1,6 @@
 #include "UPostgresTableCreator.h"
 
 #include "UPostgresDBHelper.h"
-#include "USqliteTableCreator.h"
 
 TPostgresTableCreator::TPostgresTableCreator() {
     DefaultType = QStringLiteral("varchar(255)");

@@ -4,18 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "UDB2DateFormatParser.h"
+#include "UFormatStringDateParser.h"
 #include "UDateDigitReader.h"
 
 // The date format parser of SQLite destinations. SQLite has no conversion function that
 // reads a format, so each value is read here, in the format the column names, and sent as
 // the ISO text that SQLite's date functions understand: "yyyy-mm-dd", "hh:mm:ss" or
 // "yyyy-mm-dd hh:mm:ss", with ".fff" where the format has fractions of a second. Format
-// names are those of the DB2 catalogue, so one session file serves every kind.
-class TSqliteDateFormatParser : public TDB2DateFormatParser {
+// names are those of the format-string catalogue, so one session file serves every kind.
+class TSqliteDateFormatParser : public TFormatStringDateParser {
 public:
     TSqliteDateFormatParser() = default;
-    explicit TSqliteDateFormatParser(const QLocale& locale) : TDB2DateFormatParser(locale) {}
+    explicit TSqliteDateFormatParser(const QLocale& locale) : TFormatStringDateParser(locale) {}
 
     // A value that does not match its format raises "'<value>' does not match the date
     // format <format>" (the row is rejected, as the database's own conversion would

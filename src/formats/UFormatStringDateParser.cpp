@@ -1,4 +1,4 @@
-#include "UDB2DateFormatParser.h"
+#include "UFormatStringDateParser.h"
 
 #include "UDateFormatTable.h"
 #include "UDateLocaleTranslator.h"
@@ -24,7 +24,7 @@ bool IsDigit(QChar c) {
 }
 }  // namespace
 
-QString TDB2DateFormatParser::ToCatalogueFormat(const QString& formatName) const {
+QString TFormatStringDateParser::ToCatalogueFormat(const QString& formatName) const {
     // Each run of lower-case "f" becomes "FF" and its length (runs longer than twelve are
     // cut into twelves first), then the whole text is upper-cased.
     QString result;
@@ -46,7 +46,7 @@ QString TDB2DateFormatParser::ToCatalogueFormat(const QString& formatName) const
     return result.toUpper();
 }
 
-QString TDB2DateFormatParser::ToSqlFormat(const QString& formatSetting, TFieldType) const {
+QString TFormatStringDateParser::ToSqlFormat(const QString& formatSetting, TFieldType) const {
     // 1. ISODate values are ISO texts with milliseconds and an offset.
     QString f = formatSetting;
     if (f.toUpper().contains(QLatin1String("ISODATE")))
@@ -69,7 +69,7 @@ QString TDB2DateFormatParser::ToSqlFormat(const QString& formatSetting, TFieldTy
     return f;
 }
 
-void TDB2DateFormatParser::NormalizeValue() {
+void TFormatStringDateParser::NormalizeValue() {
     const TFormatInfo& info = Info();
     const TDateLocaleTranslator& tr = Translator();
     // 1. The locale's a.m./p.m. designators become AM and PM.
@@ -115,7 +115,7 @@ void TDB2DateFormatParser::NormalizeValue() {
     if (FValue.endsWith(u'Z')) FValue.chop(1);
 }
 
-bool TDB2DateFormatParser::PrepareDirect(const TFormatInfo& info, QStringView value, QString&,
+bool TFormatStringDateParser::PrepareDirect(const TFormatInfo& info, QStringView value, QString&,
                                          QStringView& out) {
     // NormalizeValue's steps 1 to 4 concern only formats with these marks (the translation
     // caches hold formats that have them); steps 5 and 6 only values with a "T" or a final
@@ -126,7 +126,7 @@ bool TDB2DateFormatParser::PrepareDirect(const TFormatInfo& info, QStringView va
     return true;
 }
 
-void TDB2DateFormatParser::RemoveZoneOffset() {
+void TFormatStringDateParser::RemoveZoneOffset() {
     // The offset is found where the format's own pattern puts it, so that digits of the
     // time, a fraction or a year that merely end the value are never taken for an offset.
     const QStringView trimmed = DateText::Trimmed(FValue);

@@ -15,7 +15,7 @@ class TDestSchemaOptions;
 class TDestTableOptions;
 class TSqlWriter;
 
-// The destination options of a DB2 table destination (destination type "Table"): schema,
+// The destination options of a database table destination (destination type "Table"): schema,
 // table, load type and key, the SQL file choice, and the field map with its date formats
 // and null texts. Owns the destination table structure, which it prepares before a
 // conversion, the date format matcher over it (only the table's date and time columns take

@@ -13,4 +13,9 @@ public:
     void RegisterSessionFileSettings() override;
     void RegisterForms() override {}
     void RegisterClasses() override;
+
+    // The engine's executor of convert sessions, and its log outputer on logFile.
+    std::unique_ptr<TSessionExecutor> NewExecutor(const QString& path) override;
+    std::unique_ptr<TConvertOutputer> NewLogOutputer(const QString& path,
+                                                     const QString& logFile) override;
 };

@@ -31,17 +31,31 @@ void TAppConfig::LoadFromFile(const QString& path) {
                                      int(RecordWarnSize));
     NotCreateEmptyExportFile = ini.ReadBool(QStringLiteral("DBExport"), QStringLiteral("NotCreateEmptyExportFile"),
                                             NotCreateEmptyExportFile);
-    const QString db2 = QStringLiteral("DB2");
-    Db2OdbcDriver = ini.ReadString(db2, QStringLiteral("OdbcDriver"), Db2OdbcDriver);
-    Db2ConnectionTemplate = ini.ReadString(db2, QStringLiteral("ConnectionTemplate"), Db2ConnectionTemplate);
-    Db2StandardConnectionTemplate =
-        ini.ReadString(db2, QStringLiteral("StandardConnectionTemplate"), Db2StandardConnectionTemplate);
-    const QString pg = QStringLiteral("PostgreSQL");
-    PgOdbcDriver = ini.ReadString(pg, QStringLiteral("OdbcDriver"), PgOdbcDriver);
-    PgConnectionTemplate = ini.ReadString(pg, QStringLiteral("ConnectionTemplate"), PgConnectionTemplate);
+    for (const QString& section : ini.ReadSections())
+        for (const QString& key : ini.ReadSection(section))
+            SetValue(section, key, ini.ReadString(section, key, QString()));
 }
 
 void TAppConfig::SaveDefaultFieldType(const QString& path, const QString& type) {
     DefaultFieldType = type;
     TIniFile(path).WriteString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), type);
+}
+
+namespace {
+QString ValueKey(const QString& section, const QString& key) {
+    return section.toLower() + u'\n' + key.toLower();
+}
+}  // namespace
+
+QString TAppConfig::Value(const QString& section, const QString& key,
+                          const QString& defaultValue) const {
+    const QString value = FValues.value(ValueKey(section, key));
+    return value.isEmpty() ? defaultValue : value;
+}
+
+void TAppConfig::SetValue(const QString& section, const QString& key, const QString& value) {
+    if (value.isEmpty())
+        FValues.remove(ValueKey(section, key));
+    else
+        FValues.insert(ValueKey(section, key), value);
 }

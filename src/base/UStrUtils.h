@@ -27,3 +27,7 @@ QString ValueOfEntry(const QString& entry);
 
 // Windows-style CR LF line end.
 inline const QString CRLF = QStringLiteral("\r\n");
+
+// Appends quote + text + quote to line: a double quote inside is doubled when it is the
+// quote; with removeLineBreaks a CR becomes a space and a LF is dropped.
+void AppendQuotedField(QString& line, QStringView text, const QString& quote, bool removeLineBreaks);

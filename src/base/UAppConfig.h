@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // Process-wide settings read once from "config.ini" at module initialisation, before the
@@ -23,24 +24,23 @@ struct TAppConfig {
     QString HelpUrl;       // "HelpUrl"
     QString Homepage;      // "Homepage"
     QString SupportEmail;  // "SupportEmail"
-    // "DB2"
-    QString Db2OdbcDriver = QStringLiteral("IBM DB2 ODBC DRIVER");   // "OdbcDriver"
-    QString Db2ConnectionTemplate = QStringLiteral(
-        "DRIVER=%DRIVER%;DATABASE=%DATABASE%;HOSTNAME=%HOSTNAME%;PORT=%PORT%;PROTOCOL=TCPIP;"
-        "UID=%USERNAME%;PWD=%PASSWORD%");                              // "ConnectionTemplate"
-    QString Db2StandardConnectionTemplate =
-        QStringLiteral("DSN=%DATABASE%;UID=%USERNAME%;PWD=%PASSWORD%");  // "StandardConnectionTemplate"
-    // "PostgreSQL"
-    QString PgOdbcDriver = QStringLiteral("PostgreSQL Unicode");  // "OdbcDriver"
-    QString PgConnectionTemplate = QStringLiteral(
-        "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;"
-        "PWD=%PASSWORD%");                                            // "ConnectionTemplate"
+
+    // Any key of the file, for the classes that own a section (each kind of database its
+    // own): the value as the file has it or as set since, defaultValue when it is missing
+    // or empty. Sections and keys compare without letter case.
+    QString Value(const QString& section, const QString& key,
+                  const QString& defaultValue = QString()) const;
+    // Replaces the value for this process (the file is not written); empty removes it.
+    void SetValue(const QString& section, const QString& key, const QString& value);
 
     // Reads the file when it exists; the system ANSI code page follows "AnsiCodePage".
     void LoadFromFile(const QString& path);
     // Sets DefaultFieldType and writes it to the file (created when missing; its other keys
     // are kept).
     void SaveDefaultFieldType(const QString& path, const QString& type);
+
+private:
+    QHash<QString, QString> FValues;  // "section" LF "key", lower case
 };
 
 // The settings of this process.

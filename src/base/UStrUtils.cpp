@@ -72,3 +72,25 @@ void SetValueOfName(QStringList& list, const QString& name, const QString& value
     else
         list[i] = NameOfEntry(list.at(i)) + u'=' + value;
 }
+
+void AppendQuotedField(QString& line, QStringView text, const QString& quote, bool removeLineBreaks) {
+    const bool doubleQuotes = quote == QLatin1String("\"");
+    line += quote;
+    if (!doubleQuotes && !removeLineBreaks) {
+        line += text;
+    } else {
+        line.reserve(line.size() + text.size() + 2);
+        for (QChar ch : text) {
+            if (doubleQuotes && ch == u'"') {
+                line += QStringLiteral("\"\"");
+            } else if (removeLineBreaks && ch == u'\r') {
+                line += u' ';
+            } else if (removeLineBreaks && ch == u'\n') {
+                // dropped: a CR LF pair becomes one space
+            } else {
+                line += ch;
+            }
+        }
+    }
+    line += quote;
+}

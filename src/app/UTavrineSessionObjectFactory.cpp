@@ -1,5 +1,8 @@
 #include "UTavrineSessionObjectFactory.h"
 
+#include "UConvertSessionExecutor.h"
+#include "UOutputer.h"
+
 TTavrineSessionObjectFactory::TTavrineSessionObjectFactory() {
     Init();
 }
@@ -37,4 +40,15 @@ void TTavrineSessionObjectFactory::RegisterClasses() {
     AddDestClass(table, QStringLiteral("DestUIPackage"), QStringLiteral("TableDestUIPackage"));
     AddDestClass(table, QStringLiteral("DestOptions"), QStringLiteral("TableDestOptions"));
     AddDestClass(table, QStringLiteral("DestController"), QStringLiteral("TableDestController"));
+}
+
+std::unique_ptr<TSessionExecutor> TTavrineSessionObjectFactory::NewExecutor(const QString&) {
+    return std::make_unique<TConvertSessionExecutor>();
+}
+
+std::unique_ptr<TConvertOutputer> TTavrineSessionObjectFactory::NewLogOutputer(
+    const QString&, const QString& logFile) {
+    auto outputer = std::make_unique<TLogConvertOutputer>();
+    outputer->FileName = logFile;
+    return outputer;
 }
