@@ -9,6 +9,7 @@
 #include "UGlobals.h"
 #include "UMyIniFile.h"
 #include "USqlWriter.h"
+#include "URttiUtil.h"
 #include "UStrUtils.h"
 #include "UTableDateFormatMatcher.h"
 #include "UTableStruct.h"
@@ -126,13 +127,8 @@ QString TTableDestOptions::GetDescription() {
 
 void TTableDestOptions::CreateWriters() {
     if (FConvertFactory) {
-        TDataWriter* writer = FConvertFactory->CreateWriter();
-        auto* dbWriter = dynamic_cast<TDBWriter*>(writer);
-        if (!dbWriter) {
-            const QString real = writer ? writer->ClassName() : QStringLiteral("nil");
-            delete writer;
-            throw Exception(QStringLiteral("Cast Error: TObject to TDBWriter, Real type: ") + real);
-        }
+        auto* dbWriter = TRttiUtil::CastOrRaise<TDBWriter>(FConvertFactory->CreateWriter(),
+                                                           QStringLiteral("TObject"));
         FDBWriter.reset(dbWriter);
         if (auto* uniWriter = dynamic_cast<TUniDBWriter*>(dbWriter))
             uniWriter->SetConnection(FConvertFactory->Connection());

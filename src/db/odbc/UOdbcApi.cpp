@@ -1,5 +1,7 @@
 #include "UOdbcApi.h"
 
+#include <utility>
+
 #include <mutex>
 
 #include "ULogger.h"
@@ -92,6 +94,31 @@ SQLHENV Environment() {
               SQL_HANDLE_ENV, env, "SQLSetEnvAttr(ODBC_VERSION)");
     });
     return env;
+}
+
+}  // namespace Odbc
+
+namespace Odbc {
+
+TStatement::TStatement(SQLHDBC dbc) {
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc, "SQLAllocHandle(STMT)");
+}
+
+TStatement::TStatement(TStatement&& other) noexcept
+    : FStmt(std::exchange(other.FStmt, SQL_NULL_HSTMT)) {}
+
+TStatement& TStatement::operator=(TStatement&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        FStmt = std::exchange(other.FStmt, SQL_NULL_HSTMT);
+    }
+    return *this;
+}
+
+void TStatement::Reset() {
+    if (FStmt == SQL_NULL_HSTMT) return;
+    FreeHandle(SQL_HANDLE_STMT, FStmt);
+    FStmt = SQL_NULL_HSTMT;
 }
 
 }  // namespace Odbc

@@ -42,6 +42,29 @@ QList<TDiagRecord> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what,
                 bool raise = true);
 
+// A statement handle that frees itself: allocated on a connection, released when it goes
+// out of scope or is reset. It moves and never copies, so no statement is freed twice or
+// forgotten on an error path.
+class TStatement {
+public:
+    TStatement() = default;
+    // Allocates a statement on the connection (raises through Check).
+    explicit TStatement(SQLHDBC dbc);
+    ~TStatement() { Reset(); }
+    TStatement(TStatement&& other) noexcept;
+    TStatement& operator=(TStatement&& other) noexcept;
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+
+    SQLHSTMT Handle() const { return FStmt; }
+    bool IsNull() const { return FStmt == SQL_NULL_HSTMT; }
+    // Frees the statement now (nothing when there is none).
+    void Reset();
+
+private:
+    SQLHSTMT FStmt = SQL_NULL_HSTMT;
+};
+
 // Releases a handle through the gate above; a failure is only logged.
 inline void FreeHandle(SQLSMALLINT handleType, SQLHANDLE handle) {
     Check(SQLFreeHandle(handleType, handle), handleType, SQL_NULL_HANDLE, "SQLFreeHandle", false);

@@ -163,17 +163,9 @@ void TUniConnection::ExecSQL(const QString& sql) {
         FNative->ExecSQL(sql);
         return;
     }
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, CheckedHandle(), &stmt), SQL_HANDLE_DBC, FDbc,
-                "SQLAllocHandle(STMT)");
-    try {
-        Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt,
-                    "SQLExecDirect");
-    } catch (...) {
-        Odbc::FreeHandle(SQL_HANDLE_STMT, stmt);
-        throw;
-    }
-    Odbc::FreeHandle(SQL_HANDLE_STMT, stmt);
+    Odbc::TStatement stmt(CheckedHandle());
+    Odbc::Check(SQLExecDirectW(stmt.Handle(), Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT,
+                stmt.Handle(), "SQLExecDirect");
 }
 
 void TUniConnection::AttachDataSet(TUniDataSet* dataSet) {

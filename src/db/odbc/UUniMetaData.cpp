@@ -20,12 +20,8 @@ QString IdentifierOf(const QString& value) {
 // Runs a catalogue function on a fresh statement and reads every row as texts.
 class TCatalogCall {
 public:
-    explicit TCatalogCall(SQLHDBC dbc) : FDbc(dbc) {
-        Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc,
-                    "SQLAllocHandle(STMT)");
-    }
-    ~TCatalogCall() { Odbc::FreeHandle(SQL_HANDLE_STMT, FStmt); }
-    SQLHSTMT Stmt() const { return FStmt; }
+    explicit TCatalogCall(SQLHDBC dbc) : FDbc(dbc), FStatement(dbc) {}
+    SQLHSTMT Stmt() const { return FStatement.Handle(); }
 
     // The identifier escaped for a pattern argument.
     QString Pattern(const QString& identifier) const {
@@ -52,18 +48,18 @@ public:
     QList<QStringList> ReadAll() {
         QList<QStringList> rows;
         SQLSMALLINT columns = 0;
-        Odbc::Check(SQLNumResultCols(FStmt, &columns), SQL_HANDLE_STMT, FStmt, "SQLNumResultCols");
+        Odbc::Check(SQLNumResultCols(Stmt(), &columns), SQL_HANDLE_STMT, Stmt(), "SQLNumResultCols");
         std::vector<SQLWCHAR> buffer(2048);
         QString text;
         QByteArray bytes;
         for (;;) {
-            SQLRETURN rc = SQLFetch(FStmt);
+            SQLRETURN rc = SQLFetch(Stmt());
             if (rc == SQL_NO_DATA) break;
-            Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLFetch(catalog)");
+            Odbc::Check(rc, SQL_HANDLE_STMT, Stmt(), "SQLFetch(catalog)");
             QStringList row;
             for (SQLSMALLINT col = 1; col <= columns; ++col)
                 // A null stays a null QString; an empty value becomes an empty, non-null one.
-                row.append(Odbc::ReadColumn(FStmt, SQLUSMALLINT(col), false, buffer, text, bytes)
+                row.append(Odbc::ReadColumn(Stmt(), SQLUSMALLINT(col), false, buffer, text, bytes)
                                ? (text.isNull() ? QStringLiteral("") : text)
                                : QString());
             rows.append(row);
@@ -73,7 +69,7 @@ public:
 
 private:
     SQLHDBC FDbc;
-    SQLHSTMT FStmt = SQL_NULL_HSTMT;
+    Odbc::TStatement FStatement;
     mutable QString FEscape;
 };
 

@@ -181,23 +181,18 @@ void TUniQuery::SetSQL(const QString& sql) {
 
 SQLHSTMT TUniQuery::Statement() {
     if (!FConnection) throw Exception(QStringLiteral("TUniQuery: no connection"));
-    if (FStmt == SQL_NULL_HSTMT) {
-        SQLHDBC dbc = FConnection->CheckedHandle();
-        Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc,
-                    "SQLAllocHandle(STMT)");
+    if (FStatement.IsNull()) {
+        FStatement = Odbc::TStatement(FConnection->CheckedHandle());
         FBound.clear();
         FPrepared = false;
     }
-    return FStmt;
+    return FStatement.Handle();
 }
 
 void TUniQuery::FreeStatement() {
     FNative.reset();
     FNativeRowWaiting = false;
-    if (FStmt != SQL_NULL_HSTMT) {
-        Odbc::FreeHandle(SQL_HANDLE_STMT, FStmt);
-        FStmt = SQL_NULL_HSTMT;
-    }
+    FStatement.Reset();
     FBound.clear();
     FPrepared = false;
 }
@@ -210,7 +205,7 @@ void TUniQuery::ReleaseHandle() {
 }
 
 [[noreturn]] void TUniQuery::Raise(SQLRETURN rc, const char* what) {
-    Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, what);
+    Odbc::Check(rc, SQL_HANDLE_STMT, FStatement.Handle(), what);
     throw Exception(QLatin1String(what) + QStringLiteral(" failed"));
 }
 
@@ -238,8 +233,8 @@ void TUniQuery::SetArraySize(int size) {
     if (size == FArraySize) return;
     FArraySize = size;
     FBound.clear();  // the statement attributes are set again at the next execution
-    if (FStmt != SQL_NULL_HSTMT) {
-        Odbc::Check(SQLFreeStmt(FStmt, SQL_RESET_PARAMS), SQL_HANDLE_STMT, FStmt,
+    if (!FStatement.IsNull()) {
+        Odbc::Check(SQLFreeStmt(FStatement.Handle(), SQL_RESET_PARAMS), SQL_HANDLE_STMT, FStatement.Handle(),
                     "SQLFreeStmt(RESET_PARAMS)");
     }
 }
@@ -295,8 +290,8 @@ void TUniQuery::CloseCursor() {
         FCursorOpen = false;
         return;
     }
-    if (FCursorOpen && FStmt != SQL_NULL_HSTMT)
-        Odbc::Check(SQLFreeStmt(FStmt, SQL_CLOSE), SQL_HANDLE_STMT, FStmt, "SQLFreeStmt(CLOSE)",
+    if (FCursorOpen && !FStatement.IsNull())
+        Odbc::Check(SQLFreeStmt(FStatement.Handle(), SQL_CLOSE), SQL_HANDLE_STMT, FStatement.Handle(), "SQLFreeStmt(CLOSE)",
                     false);
     FCursorOpen = false;
 }
@@ -337,14 +332,14 @@ void TUniQuery::DescribeColumns() {
     }
     ClearFields();
     SQLSMALLINT columns = 0;
-    Odbc::Check(SQLNumResultCols(FStmt, &columns), SQL_HANDLE_STMT, FStmt, "SQLNumResultCols");
+    Odbc::Check(SQLNumResultCols(FStatement.Handle(), &columns), SQL_HANDLE_STMT, FStatement.Handle(), "SQLNumResultCols");
     for (SQLSMALLINT col = 1; col <= columns; ++col) {
         SQLWCHAR name[512];
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        Odbc::Check(SQLDescribeColW(FStmt, SQLUSMALLINT(col), name, SQLSMALLINT(std::size(name)),
+        Odbc::Check(SQLDescribeColW(FStatement.Handle(), SQLUSMALLINT(col), name, SQLSMALLINT(std::size(name)),
                                     &nameLength, &sqlType, &size, &digits, &nullable),
-                    SQL_HANDLE_STMT, FStmt, "SQLDescribeCol");
+                    SQL_HANDLE_STMT, FStatement.Handle(), "SQLDescribeCol");
         TUniField* field =
             AddField(Odbc::FromW(name, qMin<qsizetype>(nameLength, std::size(name) - 1)),
                      FieldTypeOfSqlType(sqlType, qint64(size), digits));
@@ -421,18 +416,18 @@ void TUniQuery::Execute() {
 bool TUniQuery::FetchRow() {
     if (!FCursorOpen) return false;
     if (FNative) return FetchNativeRow();
-    SQLRETURN rc = SQLFetch(FStmt);
+    SQLRETURN rc = SQLFetch(FStatement.Handle());
     if (rc == SQL_NO_DATA) {
         CloseCursor();
         return false;
     }
-    Odbc::Check(rc, SQL_HANDLE_STMT, FStmt, "SQLFetch");
+    Odbc::Check(rc, SQL_HANDLE_STMT, FStatement.Handle(), "SQLFetch");
     QString text;
     QByteArray bytes;
     for (int col = 0; col < int(FFields.size()); ++col) {
         TUniField* field = FFields[col].get();
         const bool binary = field->IsBinary();
-        if (!Odbc::ReadColumn(FStmt, SQLUSMALLINT(col + 1), binary, FReadBuffer, text, bytes))
+        if (!Odbc::ReadColumn(FStatement.Handle(), SQLUSMALLINT(col + 1), binary, FReadBuffer, text, bytes))
             field->SetNull();
         else if (binary)
             field->SetBytes(bytes);

@@ -98,7 +98,7 @@ private:
     std::vector<TUniParam::TBinding> FStaged;  // per parameter, reused by every execution
     std::vector<TUniParam::TBinding> FBound;
 
-    SQLHSTMT FStmt = SQL_NULL_HSTMT;
+    Odbc::TStatement FStatement;
     bool FPrepared = false;
     bool FCursorOpen = false;
     qint64 FRowsAffected = -1;
