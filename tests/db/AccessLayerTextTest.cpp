@@ -34,9 +34,10 @@ TEST(ConnectionStringTest, ValuesNeverAddKeywords) {
             QStringLiteral("DRIVER={My }}Driver};SERVER=db.example;PORT=5432;UID=u;") + c.Expected)
             << c.Password.toStdString();
         EXPECT_FALSE(MaskConnectionString(result).contains(QStringLiteral("UID=admin")));
-        if (!c.Password.isEmpty())
+        if (!c.Password.isEmpty()) {
             EXPECT_TRUE(MaskConnectionString(result).endsWith(QStringLiteral("PWD=***")))
                 << result.toStdString();
+        }
     }
 }
 

@@ -261,9 +261,10 @@ TEST_F(OdbcLayerIT, MetadataKindsAnswerUnderTheDictionaryFieldNames) {
             EXPECT_EQ(meta.FieldByName(QStringLiteral("DATA_SCALE"))->AsString(),
                       QStringLiteral("2"));
         }
-        if (columns.last() == QStringLiteral("id"))
+        if (columns.last() == QStringLiteral("id")) {
             EXPECT_EQ(meta.FieldByName(QStringLiteral("NULLABLE"))->AsString(),
                       QStringLiteral("0"));
+        }
     }
     EXPECT_EQ(columns.first(), QStringLiteral("id"));
     EXPECT_EQ(columns.size(), 10);

@@ -139,9 +139,10 @@ TEST(DateFormatTableTest, GroupsOfEveryPatternHaveKnownKindsOrAreDeliberatelyKin
     const TDateFormatTable& table = TDateFormatTable::Instance();
     for (int i = 0; i < table.Count(); ++i)
         for (const QString& group : table.Row(i).GroupTexts)
-            if (TDateFormatTable::KindOfGroup(group) == TDateGroupKind::None)
+            if (TDateFormatTable::KindOfGroup(group) == TDateGroupKind::None) {
                 EXPECT_TRUE(kindless.contains(group))
                     << qPrintable(table.Row(i).Name + u' ' + group);
+            }
 }
 
 // Every row: its sample is detected as that row (the order decides) and reads into the

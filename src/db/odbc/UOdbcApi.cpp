@@ -105,12 +105,12 @@ TStatement::TStatement(SQLHDBC dbc) {
 }
 
 TStatement::TStatement(TStatement&& other) noexcept
-    : FStmt(std::exchange(other.FStmt, SQL_NULL_HSTMT)) {}
+    : FStmt(std::exchange(other.FStmt, SQLHSTMT(SQL_NULL_HSTMT))) {}
 
 TStatement& TStatement::operator=(TStatement&& other) noexcept {
     if (this != &other) {
         Reset();
-        FStmt = std::exchange(other.FStmt, SQL_NULL_HSTMT);
+        FStmt = std::exchange(other.FStmt, SQLHSTMT(SQL_NULL_HSTMT));
     }
     return *this;
 }
