@@ -1,6 +1,5 @@
 #include "UDBConvertApp.h"
 
-#include "UDBKinds.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UDBConvertCmdLineProcessor.h"
 #include "UDBLogon.h"
@@ -26,9 +25,14 @@ TDBConvertApp* TDBConvertApp::DBConvertApp() {
 }
 
 QString TDBConvertApp::DBKindOf(const QString& abbreviation) {
-    // A registered kind's name or alias ("PG"); any other part stays as it is ("Txt").
-    const TDBKind* kind = TDBKinds::Find(abbreviation);
-    return kind ? kind->Name : abbreviation;
+    static const std::pair<const char*, const char*> kinds[] = {{"My", "Mysql"},
+                                                                {"Ora", "Oracle"},
+                                                                {"PG", "Postgres"},
+                                                                {"Sql", "MsSql"},
+                                                                {"Mdb", "Access"}};
+    for (const auto& [abbr, kind] : kinds)
+        if (abbreviation == QLatin1String(abbr)) return QLatin1String(kind);
+    return abbreviation;
 }
 
 void TDBConvertApp::GetSourceDBType() {

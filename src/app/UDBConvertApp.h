@@ -58,8 +58,8 @@ public:
         return FDestDBConvertObjectFactory.get();
     }
 
-    // The DB kind of an abbreviation: a registered kind's name or alias (TDBKinds::Find);
-    // any other text is itself.
+    // The DB kind of an abbreviation in a conversion name: "My" Mysql, "Ora" Oracle, "PG"
+    // Postgres, "Sql" MsSql, "Mdb" Access (exact, case-sensitive); any other text is itself.
     static QString DBKindOf(const QString& abbreviation);
     // The version the server of an open connection reports; empty when not connected.
     static QString ServerVersion(TUniConnection* connection);

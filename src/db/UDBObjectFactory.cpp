@@ -51,6 +51,7 @@ QString TDBObjectFactory::ResolveKind(const QString& text, const QString& defaul
     for (const QString& name : TDBKinds::Names())
         if (TRttiUtil::IsRegistered(QualifiedClassName(name, QStringLiteral("DBLogonOption"))))
             registered << name;
+    registered.sort(Qt::CaseInsensitive);
     throw Exception(QStringLiteral("Unknown DB type: ") + t + QStringLiteral(" (known: ") +
                     registered.join(QStringLiteral(", ")) + u')');
 }

@@ -30,13 +30,18 @@ void FillSample(TDB2DBLogonOption& option) {
     option.UseUnicode = QStringLiteral("True");
 }
 
-// Removes a list's entries around each test that uses the settings store.
+// Each test that uses the settings store gets a store of its own: other test programs
+// running at the same time remember logons in the shared one.
 class LogonListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenLogonListSettings(QStringLiteral("Software\\Quorvane\\DB2List"))->clear();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FStore.Path());
     }
-    void TearDown() override { SetUp(); }
+    void TearDown() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")));
+    }
+    TTestDir FStore;
 };
 
 TEST(LogonOptionTest, IniSectionKeepsEveryValueAndAlwaysEnciphersThePassword) {
