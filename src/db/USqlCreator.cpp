@@ -352,9 +352,10 @@ QString TSqlCreator::DateExpression(const TColumn& column, const QString& param,
     if (trimmed.isEmpty() ||
         trimmed.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0)
         return plain;
+    // The format text is a literal of the statement, quoted as every literal is.
     if (!f.contains(QLatin1String("ParamName")))
         return FHelper->GetStringToDateFunction(ft) + QStringLiteral("(:") + param +
-               QStringLiteral(",'") + f + QStringLiteral("')");
+               QStringLiteral(",'") + FHelper->EscapeText(f) + QStringLiteral("')");
     QString expr = f;
     const qsizetype at = expr.indexOf(QLatin1String("ParamName"));
     expr.replace(at, 9, u':' + param);
