@@ -129,7 +129,10 @@ TEST_F(SqlCreatorTest, ValuesBecomeLiteralsByColumnKind) {
         {"BORN", "N/A", "null"},
         {"SEEN", "2014-01-02 03:04:05", "'2014-01-02 03:04:05'"},
         {"OK", "Yes", "1"},
+        {"OK", " n ", "0"},
+        {"OK", "5", "1"},
         {"OK", "0", "0"},
+        {"OK", "N/A", "null"},
         {"OK", "", "null"},
     };
     for (const auto& c : cases) {
