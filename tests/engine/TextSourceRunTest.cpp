@@ -2,6 +2,7 @@
 
 #include "EngineDoubles.h"
 #include "TestSupport.h"
+#include "UConvertRowsSelectOptions.h"
 #include "UConvertSession.h"
 #include "UConvertSessionExecutor.h"
 #include "UDestSetOptions.h"
@@ -56,4 +57,53 @@ TEST(TextSourceRun, SavedSessionRunsWithItsBadFile) {
     EXPECT_TRUE(log.contains("2 records    Elapsed: "));
     EXPECT_TRUE(log.contains("1 rows can not convert."));
     EXPECT_TRUE(log.contains("Total Convert Records: 2"));
+}
+
+// The row window over a real text file: only rows after the skipped ones, at most as many
+// as asked for; none when none are asked for (the skipped rows are never written either).
+TEST(TextSourceRun, RowWindowDeliversOnlyTheRowsAfterTheSkippedOnes) {
+    RegisterTestDoubles();
+    TRttiUtil::RegisterClass<TTxtSourceOptions>();
+    TTestDir dir;
+    QByteArray text = "id,name\r\n";
+    for (int r = 1; r <= 8; ++r) text += QByteArray::number(r) + ",n" + QByteArray::number(r) + "\r\n";
+    const QString data = dir.Write("data.txt", text);
+    const struct {
+        qint64 Skip;
+        qint64 Load;
+        QStringList Ids;
+    } cases[] = {{5, 0, {}}, {2, 2, {"3", "4"}}, {6, 5, {"7", "8"}}, {0, 1, {"1"}}};
+    for (const auto& c : cases) {
+        TTavrineSessionObjectFactory factory;
+        auto session =
+            factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
+        auto* source =
+            dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
+        ASSERT_NE(source, nullptr);
+        source->FileChoice->FileName = data;
+        source->SetFileName(data);
+        source->ParseOptions->Delimiter = u',';
+        source->ParseOptions->HasHeader = true;
+        auto* dest =
+            static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
+        dest->DestTable = "T";
+        dest->AddField({"ID", "", ""});
+        dest->AddField({"NAME", "", ""});
+        session->GetRowsSelectOptions()->LoadRowsType = "part";
+        session->GetRowsSelectOptions()->SkipRows = c.Skip;
+        session->GetRowsSelectOptions()->LoadRows = c.Load;
+        TLogConvertOutputer outputer;
+        outputer.FileName = dir.File("run.log");
+        QFile::remove(outputer.FileName);
+        TConvertSessionExecutor executor;
+        executor.SetSession(session.get());
+        executor.SetOutputer(&outputer);
+        ASSERT_TRUE(executor.Execute());
+        QStringList ids;
+        for (const QStringList& row : dest->Writer.Written) ids << row.value(0);
+        EXPECT_EQ(ids, c.Ids) << c.Skip << "/" << c.Load;
+        const QString log = QString::fromUtf8(ReadFileBytes(outputer.FileName));
+        EXPECT_TRUE(log.contains("Total Convert Records: " + QString::number(c.Ids.size())))
+            << log.toStdString();
+    }
 }
