@@ -35,6 +35,17 @@ void TFolderChoiceOptions::SaveToIni(const QString& fileName, const QString& sec
 }
 
 void TFolderChoiceOptions::LoadFromIni(const QString& fileName, const QString& section) {
+    ReadKeys(fileName, section);
+    // Moving without a folder would put the imported files into the root folder.
+    if (MoveFiles && TrimText(MoveToFolder).isEmpty())
+        throw Exception(QStringLiteral("\"MoveFiles\" is set but \"MoveToFolder\" is empty in "
+                                       "section [") +
+                        section + QStringLiteral("] of ") + fileName +
+                        QStringLiteral(": choose the folder that imported files move to."));
+    AfterLoad();
+}
+
+void TFolderChoiceOptions::ReadKeys(const QString& fileName, const QString& section) {
     TMyIniFile ini(fileName);
     DataFolder = ini.ReadString(section, QStringLiteral("DataFolder"), QString());
     Recursive = ini.ReadBool(section, QStringLiteral("Recursive"), false);
@@ -46,13 +57,6 @@ void TFolderChoiceOptions::LoadFromIni(const QString& fileName, const QString& s
     }
     MoveFiles = ini.ReadBool(section, QStringLiteral("MoveFiles"), false);
     MoveToFolder = ini.ReadString(section, QStringLiteral("MoveToFolder"), QString());
-    // Moving without a folder would put the imported files into the root folder.
-    if (MoveFiles && TrimText(MoveToFolder).isEmpty())
-        throw Exception(QStringLiteral("\"MoveFiles\" is set but \"MoveToFolder\" is empty in "
-                                       "section [") +
-                        section + QStringLiteral("] of ") + fileName +
-                        QStringLiteral(": choose the folder that imported files move to."));
-    AfterLoad();
 }
 
 bool TFolderChoiceOptions::SameAs(const TDataConvertModel* other) const {
