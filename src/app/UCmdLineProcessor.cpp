@@ -53,6 +53,12 @@ void TCmdLineProcessor::NoteRan(bool succeeded) {
     if (!succeeded) ++FFailed;
 }
 
+void TCmdLineProcessor::DetachLogFile() {
+    if (!FLogAppender) return;
+    FLog->RemoveAppender(FLogAppender.get());
+    FLogAppender.reset();
+}
+
 void TCmdLineProcessor::NoteNotRun() {
     ++FFailed;
 }

@@ -52,6 +52,8 @@ protected:
     // without failures, or that could not run at all.
     void NoteRan(bool succeeded);
     void NoteNotRun();
+    // The log file takes no more lines (it names a file that must not be written to).
+    void DetachLogFile();
 
     TSessionObjectFactory* FSessionObjectFactory;
     TLogger* FLog;

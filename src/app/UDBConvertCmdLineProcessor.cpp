@@ -1,12 +1,18 @@
 #include "UDBConvertCmdLineProcessor.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <sys/stat.h>
 
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UException.h"
+#include "UFileReader.h"
+#include "UFolderChoiceOptions.h"
 #include "ULogger.h"
 #include "UMyIniFile.h"
 #include "UStrUtils.h"
@@ -17,9 +23,100 @@
 namespace {
 const QString SourceSection = QStringLiteral("SourceDB");
 const QString TargetSection = QStringLiteral("TargetDB");
+const QString SessionSection = QStringLiteral("Load");
+
+// Two paths name the same file: the same file on disk (through links too) when both exist,
+// else the same absolute path (the folder's links resolved).
+bool SameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) {
+        struct stat sa {}, sb {};
+        if (::stat(QFile::encodeName(fa.absoluteFilePath()).constData(), &sa) == 0 &&
+            ::stat(QFile::encodeName(fb.absoluteFilePath()).constData(), &sb) == 0)
+            return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    }
+    auto absolute = [](const QFileInfo& info) {
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + u'/' +
+                               info.fileName());
+    };
+    return absolute(fa) == absolute(fb);
+}
+
+// The files a session file reads or writes besides itself: the source data file and its bad
+// file, or every file of a folder session's folder and their bad files.
+QStringList SessionDataFiles(const QString& sessionFile) {
+    QStringList files;
+    if (!QFileInfo(sessionFile).isFile()) return files;
+    TMyIniFile ini(sessionFile);
+    QString source = ini.ReadString(SessionSection, QStringLiteral("SourceFile"), QString());
+    if (source.isEmpty()) source = ini.ReadString(SessionSection, QStringLiteral("DataFile"), QString());
+    if (!source.trimmed().isEmpty()) files << source << TFileReader::BadFileNameOf(source);
+    TFolderChoiceOptions folder;
+    folder.ReadKeys(sessionFile, SessionSection);
+    folder.Rescan();
+    for (const QString& file : folder.Scanner().Files)
+        files << file << TFileReader::BadFileNameOf(file);
+    return files;
+}
 }  // namespace
 
+QString TDBConvertCmdLineProcessor::LogFileClash() const {
+    if (LogFile.isEmpty()) return QString();
+    // 1. What the arguments name.
+    struct TNamed {
+        QString What;
+        QString Path;
+    };
+    QList<TNamed> named;
+    const QString session = ParamValue(QStringLiteral("session"));
+    const QString workspace = ParamValue(QStringLiteral("workspace"));
+    QStringList sessions;
+    if (!session.isEmpty()) sessions << session;
+    if (!workspace.isEmpty()) {
+        named.append({QStringLiteral("the workspace file"), workspace});
+        if (QFileInfo(workspace).isFile()) {
+            try {
+                sessions << ReadWorkspaceFile(workspace);
+            } catch (const std::exception&) {
+                // An unreadable workspace is reported when it runs.
+            }
+        }
+    }
+    for (const char* key : {"sql", "source_sql", "dest_sql"}) {
+        const QString script = ParamValue(QLatin1String(key));
+        if (!script.isEmpty()) named.append({QStringLiteral("the SQL file"), script});
+    }
+    // 2. Each session and the files it reads and writes.
+    for (const QString& path : sessions) {
+        if (path.trimmed().isEmpty()) continue;
+        named.append({QStringLiteral("the session file"), path});
+        const QStringList data = SessionDataFiles(path);
+        for (qsizetype i = 0; i < data.size(); ++i)
+            named.append({i % 2 == 0 ? QStringLiteral("a source data file of ") + path
+                                     : QStringLiteral("a bad file of ") + path,
+                          data.at(i)});
+    }
+    for (const TNamed& file : named)
+        if (SameFile(LogFile, file.Path))
+            return QStringLiteral("The log file \"") + LogFile + QStringLiteral("\" is ") +
+                   file.What + QStringLiteral(" (\"") + file.Path +
+                   QStringLiteral("\"): the run would write its log into it. Choose another "
+                                  "\"logfile\".");
+    return QString();
+}
+
 bool TDBConvertCmdLineProcessor::Process() {
+    // 0. The log never goes into a file that the run reads or writes: nothing runs.
+    const QString clash = LogFileClash();
+    if (!clash.isEmpty()) {
+        DetachLogFile();
+        std::fprintf(stderr, "%s\n", clash.toLocal8Bit().constData());
+        NoteNotRun();
+        return false;
+    }
     // 1.
     SessionFile = ParamValue(QStringLiteral("session"));
     // 2.

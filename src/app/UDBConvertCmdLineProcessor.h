@@ -46,6 +46,11 @@ public:
     void RunSession();
     void RunSqlFile();
 
+    // Empty, or why the log file may not be written: it is (the same file as) a file that
+    // the run reads or writes: a session or workspace file, a session's source data file or
+    // bad file (every file of a folder session's folder), or an SQL script.
+    QString LogFileClash() const;
+
 private:
     // Some argument's name, lower-cased, contains "database" or "server".
     bool HasLogonParams() const;

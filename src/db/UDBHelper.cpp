@@ -10,6 +10,25 @@ QString TDBHelper::EscapeText(const QString& text) const {
     return result;
 }
 
+QString DoubleQuotedName(const QString& name) {
+    // 1. Already quoted: an opening and a closing quote, and only doubled quotes between.
+    if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"') {
+        bool quoted = true;
+        for (qsizetype i = 1; i < name.size() - 1 && quoted; ++i) {
+            if (name.at(i) != u'"') continue;
+            if (i + 1 < name.size() - 1 && name.at(i + 1) == u'"')
+                ++i;
+            else
+                quoted = false;
+        }
+        if (quoted) return name;
+    }
+    // 2. Quoted here, inner quotes doubled.
+    QString result = name;
+    result.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + result + u'"';
+}
+
 QString TDBHelper::GetStringToDateFunction(TFieldType fieldType) const {
     if (HasStringToDateFunction())
         throw Exception(QStringLiteral("Class: ") + ClassName() +

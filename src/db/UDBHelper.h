@@ -75,6 +75,11 @@ bool IsNullText(QStringView text);
 bool IsBlankValue(const QString& text);
 bool IsBlankValue(QStringView text);
 
+// A name as a quoted identifier: in double quotes, every double quote inside it doubled. A
+// name that is already such a quoted identifier comes back unchanged, so that quoting twice
+// changes nothing.
+QString DoubleQuotedName(const QString& name);
+
 // The parameter name of a column: blanks and punctuation become "_", line breaks go,
 // anything from the first "/" is cut, "p_" in front, at most 28 characters, then "_0".
 QString ParamNameOf(const QString& column);

@@ -291,11 +291,11 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
             SetNumber(index, param, t, text);
             return;
         }
-        // 4. Booleans.
+        // 4. Booleans: read as the groups read them; a text that is no Boolean is refused.
         if (t == ftBoolean) {
-            if (text.isEmpty() || text.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0)
-                return;
-            param->SetAsBoolean(StrToBoolDef(text, false));
+            bool isNull = false;
+            const bool value = TSqlCreator::ReadBooleanValue(text, isNull);
+            if (!isNull) param->SetAsBoolean(value);
             return;
         }
         // 6. Dates and times: the value text goes into the statement's conversion function.

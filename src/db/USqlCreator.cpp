@@ -12,6 +12,13 @@
 namespace {
 
 const QString NullWord = QStringLiteral("null");
+
+bool IsBooleanTypeName(const QString& typeName) {
+    const QString t = typeName.trimmed();
+    return t.compare(QLatin1String("boolean"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("bool"), Qt::CaseInsensitive) == 0;
+}
+
 const QString CrLf = QStringLiteral("\r\n");
 
 // Characters that continue a parameter name (as the query's marker translation reads them).
@@ -313,6 +320,10 @@ void TSqlCreator::Prepare() {
         TColumn& c = FColumns[size_t(i)];
         c.Name = table.WriteFieldNames.at(i);
         c.FieldType = table.FieldTypeOf(c.Name);
+        // A driver may describe a Boolean column as a text (psqlODBC does): its type name
+        // tells, so that its values are read as Booleans like everywhere else.
+        if (c.FieldType != ftBoolean && IsBooleanTypeName(table.DBFieldTypes.Value(c.Name)))
+            c.FieldType = ftBoolean;
         if (FDateColumns.contains(c.Name, Qt::CaseInsensitive))
             c.Kind = ckDate;
         else if (c.FieldType == ftBoolean)
@@ -352,9 +363,10 @@ QString TSqlCreator::DateExpression(const TColumn& column, const QString& param,
     if (trimmed.isEmpty() ||
         trimmed.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0)
         return plain;
+    // The format text is a literal of the statement, quoted as every literal is.
     if (!f.contains(QLatin1String("ParamName")))
         return FHelper->GetStringToDateFunction(ft) + QStringLiteral("(:") + param +
-               QStringLiteral(",'") + f + QStringLiteral("')");
+               QStringLiteral(",'") + FHelper->EscapeText(f) + QStringLiteral("')");
     QString expr = f;
     const qsizetype at = expr.indexOf(QLatin1String("ParamName"));
     expr.replace(at, 9, u':' + param);
@@ -570,22 +582,30 @@ void TSqlCreator::NumberLiteral(int index, QStringView value, TSqlLiteral& liter
     literal.Form = TSqlLiteral::fmBare;
 }
 
+bool TSqlCreator::ReadBooleanValue(QStringView value, bool& isNull) {
+    const QStringView t = value.trimmed();
+    isNull = t.isEmpty() || IsNullText(t) || t.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
+    if (isNull) return false;
+    bool result = false;
+    if (!TNumberFormatParser::ReadBoolean(t, result))
+        throw Exception(u'\'' + value.toString() + QStringLiteral("' is not a valid Boolean value"));
+    return result;
+}
+
 void TSqlCreator::BooleanLiteral(int index, QStringView value, TSqlLiteral& literal) {
-    if (value.isEmpty() || value == NullWord) return;
-    QString w;
+    bool isNull = false;
+    bool b = false;
     try {
-        w = ParseNumber(index, value.toString(), true);
+        b = ReadBooleanValue(value, isNull);
     } catch (const std::exception& e) {
         RaiseValueError(index, ExceptionMessage(e));
     }
-    bool ok = false;
-    const qint64 n = w.toLongLong(&ok);
-    if (!ok)
-        RaiseValueError(
-            index, u'\'' + value.toString() + QStringLiteral("' is not a valid integer value"));
+    if (isNull) return;
     literal.Form = TSqlLiteral::fmBare;
-    literal.Text =
-        FPostgres ? (n ? QStringLiteral("true") : QStringLiteral("false")) : QString::number(n);
+    if (FPostgres)
+        literal.Text = b ? QStringLiteral("true") : QStringLiteral("false");
+    else
+        literal.Text = b ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 void TSqlCreator::RaiseValueError(int index, const QString& message) const {

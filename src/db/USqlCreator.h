@@ -114,6 +114,11 @@ public:
     // value, and nothing of the value becomes SQL.
     void MakeLiteral(int index, QStringView value, TSqlLiteral& literal);
 
+    // The value of a Boolean column, read one way by every strategy and kind: null for an
+    // empty text, "N/A" (any case), "null" and "(null)"; otherwise a yes/no word or a number;
+    // anything else raises "'<value>' is not a valid Boolean value".
+    static bool ReadBooleanValue(QStringView value, bool& isNull);
+
     bool IsNullValueText(const QString& column, const QString& value) const;
     bool IsNullValueTextAt(int index, QStringView value) const;
     static bool IsNullDate(const QString& text);

@@ -121,6 +121,14 @@ void TTableStruct::SetWriteFieldNames(const QStringList& names) {
     WriteFieldNames = names;
 }
 
+TFieldType TTableStruct::FieldTypeOf(const QString& column) const {
+    const auto exact = FieldTypes.constFind(column);
+    if (exact != FieldTypes.cend()) return exact.value();
+    for (auto it = FieldTypes.cbegin(); it != FieldTypes.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return ftUnknown;
+}
+
 QStringList TTableStruct::GetFieldTypesText() const {
     QStringList result;
     result.reserve(WriteFieldNames.size());

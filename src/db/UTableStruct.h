@@ -41,9 +41,10 @@ public:
     void Clear();
     void SetDBType(const QString& kind);
     void SetWriteFieldNames(const QStringList& names);
-    TFieldType FieldTypeOf(const QString& column) const {
-        return FieldTypes.value(column, ftUnknown);
-    }
+    // The field type of a column by its name; a name spelled in another letter case than
+    // the table's finds the column too, as the database's catalogue finds it (an exact
+    // match wins where the table has names that differ only in case).
+    TFieldType FieldTypeOf(const QString& column) const;
     // column=field type name ("ftString") for every write field.
     QStringList GetFieldTypesText() const;
     bool IsDateField(const QString& column) const;

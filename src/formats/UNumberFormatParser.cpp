@@ -332,6 +332,17 @@ bool TNumberFormatParser::HexToDecimal(const QString& value, QStringView digits,
     return true;
 }
 
+bool TNumberFormatParser::ReadBoolean(QStringView text, bool& value) {
+    const QStringView t = Trimmed(text);
+    if (IsBooleanWord(t, &value)) return true;
+    if (!IsSqlNumber(t)) return false;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (!ok) return false;
+    value = n != 0;
+    return true;
+}
+
 bool TNumberFormatParser::IsSqlNumber(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();

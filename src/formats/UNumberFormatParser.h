@@ -47,6 +47,10 @@ public:
 
     // Digits with an optional sign, decimal point and exponent: what SQL reads as a number.
     static bool IsSqlNumber(QStringView text);
+    // A Boolean value: a yes/no word (true, y, yes, 是 / false, n, no, 否, any case) or a
+    // number (not zero meaning true), blanks around it ignored. False when the text is
+    // neither.
+    static bool ReadBoolean(QStringView text, bool& value);
 
 private:
     // digits (the unquoted value) read as hexadecimal into result; false when a character

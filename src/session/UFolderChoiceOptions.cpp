@@ -1,5 +1,6 @@
 #include "UFolderChoiceOptions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,6 +35,17 @@ void TFolderChoiceOptions::SaveToIni(const QString& fileName, const QString& sec
 }
 
 void TFolderChoiceOptions::LoadFromIni(const QString& fileName, const QString& section) {
+    ReadKeys(fileName, section);
+    // Moving without a folder would put the imported files into the root folder.
+    if (MoveFiles && TrimText(MoveToFolder).isEmpty())
+        throw Exception(QStringLiteral("\"MoveFiles\" is set but \"MoveToFolder\" is empty in "
+                                       "section [") +
+                        section + QStringLiteral("] of ") + fileName +
+                        QStringLiteral(": choose the folder that imported files move to."));
+    AfterLoad();
+}
+
+void TFolderChoiceOptions::ReadKeys(const QString& fileName, const QString& section) {
     TMyIniFile ini(fileName);
     DataFolder = ini.ReadString(section, QStringLiteral("DataFolder"), QString());
     Recursive = ini.ReadBool(section, QStringLiteral("Recursive"), false);
@@ -45,7 +57,6 @@ void TFolderChoiceOptions::LoadFromIni(const QString& fileName, const QString& s
     }
     MoveFiles = ini.ReadBool(section, QStringLiteral("MoveFiles"), false);
     MoveToFolder = ini.ReadString(section, QStringLiteral("MoveToFolder"), QString());
-    AfterLoad();
 }
 
 bool TFolderChoiceOptions::SameAs(const TDataConvertModel* other) const {
@@ -113,11 +124,34 @@ void TFolderChoiceOptions::SelectItem(TSourceOptions* sourceOptions, int index) 
 
 void TFolderChoiceOptions::AfterConvertAll(const QStringList& importedPaths) {
     if (!MoveFiles) return;
+    // 1. Never into the root folder: without a folder nothing moves.
+    const QString folder = WithoutTrailingSlashes(TrimText(MoveToFolder));
+    if (folder.isEmpty())
+        throw Exception(QStringLiteral("Imported files are not moved: no folder to move them to "
+                                       "(\"MoveToFolder\" is empty)."));
+    // 2. Each file under its own name; a file of that name already there is never replaced.
+    if (importedPaths.isEmpty()) return;
+    if (!QDir().mkpath(folder))
+        throw Exception(QStringLiteral("Imported files are not moved: cannot create folder \"") +
+                        folder + QStringLiteral("\"."));
+    QStringList failures;
     for (const QString& path : importedPaths) {
-        const QString target =
-            WithoutTrailingSlashes(MoveToFolder) + Slash + QFileInfo(path).fileName();
+        const QString target = folder + Slash + QFileInfo(path).fileName();
         GlobalLog()->Debug(QStringLiteral("Move file ") + path + QStringLiteral(" to ") + target);
-        // A failed move is left as it is: the file stays in the data folder.
-        QFile::rename(path, target);
+        QString reason;
+        if (QFileInfo::exists(target)) {
+            reason = QStringLiteral("a file of that name is already there");
+        } else {
+            QFile file(path);
+            if (!file.rename(target)) reason = file.errorString();
+        }
+        if (reason.isEmpty()) continue;
+        const QString message = QStringLiteral("Cannot move file \"") + path +
+                                QStringLiteral("\" to \"") + target + QStringLiteral("\": ") +
+                                reason + QStringLiteral(". It stays where it is.");
+        GlobalLog()->Error(message);
+        failures << message;
     }
+    // 3. The run reports every file that stayed, so that it is not imported again unnoticed.
+    if (!failures.isEmpty()) throw Exception(failures.join(CRLF));
 }

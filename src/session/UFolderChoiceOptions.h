@@ -21,8 +21,11 @@ public:
 
     // Keys "DataFolder", "Recursive", "Filter" (older: "Ext"), "MoveFiles", "MoveToFolder".
     void SaveToIni(const QString& fileName, const QString& section) override;
-    // Reads the keys, then AfterLoad.
+    // Reads the keys, then AfterLoad. Moving files without a folder to move them to is
+    // refused.
     void LoadFromIni(const QString& fileName, const QString& section) override;
+    // The keys alone: no check, no scan.
+    void ReadKeys(const QString& fileName, const QString& section);
     // Folder, filter and recursion are equal.
     bool SameAs(const TDataConvertModel* other) const override;
     // Rescan; ItemNames from the files.

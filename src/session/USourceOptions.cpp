@@ -104,8 +104,16 @@ TDataReader* TSourceOptions::GetDataReader() {
     TDataReader* reader = Reader();
     if (IsAllColumnsSelected()) return reader;
     SelectedIndexes.clear();
-    for (const QString& name : SelectedNames)
-        SelectedIndexes << QString::number(OriginNames.indexOf(name));
+    for (const QString& name : SelectedNames) {
+        const qsizetype index = OriginNames.indexOf(name);
+        // A chosen column that the source does not have would be written as nulls.
+        if (index < 0)
+            throw Exception(QStringLiteral("Column \"") + name +
+                            QStringLiteral("\" chosen in the session is not in ") +
+                            GetDataLocation() + QStringLiteral(" (its columns: ") +
+                            OriginNames.join(QStringLiteral(", ")) + QStringLiteral(")."));
+        SelectedIndexes << QString::number(index);
+    }
     FWrapIndexes = SelectedIndexes;
     if (!FColumnAdapter) FColumnAdapter = std::make_unique<TPartColumnDataReaderAdapter>();
     return FColumnAdapter->Wrap(reader, &FWrapIndexes);
@@ -180,6 +188,19 @@ void TSourceOptions::PrepareConvert() {
     ReadSourceInfo();
     ValidateSelection();
     if (SelectedIndexes.isEmpty()) SelectAllColumns();
+    // A session that kept the chosen columns' numbers without their names: the names
+    // follow from the numbers.
+    if (SelectedNames.isEmpty()) {
+        for (const QString& index : SelectedIndexes) {
+            const qlonglong i = index.toLongLong();
+            if (i < 0 || i >= OriginNames.size())
+                throw Exception(QStringLiteral("Column ") + QString::number(i + 1) +
+                                QStringLiteral(" chosen in the session is not in ") +
+                                GetDataLocation() + QStringLiteral(" (it has ") +
+                                QString::number(OriginNames.size()) + QStringLiteral(" columns)."));
+        }
+        SelectedNames = GetSelectedNames();
+    }
     RefreshStructure();
     ConfigDataReader();
 }

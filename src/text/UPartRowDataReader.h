@@ -3,8 +3,10 @@
 #include "UFilterDataReader.h"
 
 // A window of the wrapped reader's rows: row numbers shift so that row FirstRow of the
-// wrapped reader is row 1, and the record count is capped at RowLimit. HasNext and Next
-// are the wrapped reader's: the converter stops after GetRecordCount rows itself.
+// wrapped reader is row 1, and the record count is capped at RowLimit. HasNext answers
+// only for rows inside the window: a skipped row is never delivered (the wrapped reader is
+// moved past them first), nor any row once RowLimit rows were, so an empty window (no rows
+// to load) delivers nothing.
 class TPartRowDataReader : public TFilterDataReader {
 public:
     TPartRowDataReader(TDataReader* inner, qint64 rowLimit, qint64 firstRow)
@@ -20,4 +22,12 @@ public:
         return Inner->GotoIndex(rowNumber + FirstRow - 1) - FirstRow + 1;
     }
     qint64 GetRecNo() override { return Inner->GetRecNo() - FirstRow + 1; }
+    bool HasNext() override {
+        if (RowLimit <= 0) return false;
+        if (GetRecNo() < 1) {
+            Inner->GotoIndex(FirstRow);
+            if (GetRecNo() < 1) return false;
+        }
+        return GetRecNo() <= RowLimit && Inner->HasNext();
+    }
 };

@@ -253,3 +253,76 @@ TEST(Import, UpsertSessionSendsMergeStatements) {
     EXPECT_EQ(BadFileLines(examples.File("prices_bad.txt")).size(), 3);
     EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("prices")), "2");
 }
+
+// A folder session that would move the imported files without a folder to move them to is
+// refused when it is loaded (exit code 2, nothing imported, nothing moved). A file that
+// cannot be moved because one of its name is already there stays, is named with both paths
+// in the log, and fails the run, so that it is not imported again unnoticed.
+TEST(Import, FolderSessionMovesImportedFilesOnlyWhereItSafelyCan) {
+    TExampleCopy examples("imp8_");
+    examples.CreateTables();
+    examples.SetKey("readings.ldm", "MoveToFolder", "");
+    const QString refusedLog = examples.File("refused.log");
+    TRunResult run = RunTavrine(
+        LogonArgs() + QStringList{"session=readings.ldm", "logfile=" + refusedLog}, examples.Path());
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(ReadLogFile(refusedLog).contains("\"MoveToFolder\" is empty"))
+        << ReadLogFile(refusedLog).toStdString();
+    EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("readings")), "0");
+    EXPECT_TRUE(QFile::exists(examples.File("incoming/2024-03-01.csv")));
+
+    examples.SetKey("readings.ldm", "MoveToFolder", "imported");
+    examples.Write("imported/2024-03-02.csv", "kept\r\n");
+    const QString log = examples.File("run.log");
+    run = RunTavrine(LogonArgs() + QStringList{"session=readings.ldm", "logfile=" + log},
+                     examples.Path());
+    EXPECT_EQ(run.ExitCode, 1);
+    const QString text = ReadLogFile(log);
+    EXPECT_TRUE(text.contains("Cannot move file \"incoming/2024-03-02.csv\" to "
+                              "\"imported/2024-03-02.csv\": a file of that name is already there"))
+        << text.toStdString();
+    EXPECT_TRUE(QFile::exists(examples.File("incoming/2024-03-02.csv")));
+    EXPECT_EQ(ReadFileBytes(examples.File("imported/2024-03-02.csv")), QByteArray("kept\r\n"));
+    EXPECT_FALSE(QFile::exists(examples.File("incoming/2024-03-01.csv")));
+    EXPECT_TRUE(QFile::exists(examples.File("imported/2024-03-01.csv")));
+}
+
+// A log file that is a file the run reads or writes (the source data, its bad file, the
+// session, a file of a folder session's folder, the workspace, a script; also through
+// another spelling or a link) is refused: exit code 2, the file unchanged, nothing run.
+TEST(Import, LogFileThatIsAFileOfTheRunIsRefused) {
+    TExampleCopy examples("imp9_");
+    examples.CreateTables();
+    examples.Write("orders_bad.txt", "an earlier bad file\r\n");
+    examples.Write("all.tsw", "orders.ldr\r\n");
+    QFile::link(examples.File("orders.csv"), examples.File("link.csv"));
+    const struct {
+        const char* Session;  // or "workspace=..." / "sql=..."
+        const char* LogFile;
+    } cases[] = {
+        {"session=orders.ldr", "orders.csv"},
+        {"session=orders.ldr", "./sub/../orders.csv"},
+        {"session=orders.ldr", "link.csv"},
+        {"session=orders.ldr", "orders_bad.txt"},
+        {"session=orders.ldr", "orders.ldr"},
+        {"session=readings.ldm", "incoming/north/2024-03-01-n07.csv"},
+        {"workspace=all.tsw", "orders.csv"},
+        {"workspace=all.tsw", "all.tsw"},
+        {"sql=create_tables.sql", "create_tables.sql"},
+    };
+    QDir().mkpath(examples.File("sub"));
+    for (const auto& c : cases) {
+        const QString target = examples.File(QLatin1String(c.LogFile));
+        const QByteArray before = ReadFileBytes(target);
+        const TRunResult run =
+            RunTavrine(LogonArgs() + QStringList{QLatin1String(c.Session),
+                                                 "logfile=" + QLatin1String(c.LogFile)},
+                       examples.Path());
+        EXPECT_EQ(run.ExitCode, 2) << c.Session << " " << c.LogFile;
+        EXPECT_TRUE(run.Err.contains("The log file \"" + QLatin1String(c.LogFile) + "\" is "))
+            << run.Err.toStdString();
+        EXPECT_EQ(ReadFileBytes(target), before) << c.LogFile;
+    }
+    EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("orders")), "0");
+    EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("readings")), "0");
+}

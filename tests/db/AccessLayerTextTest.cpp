@@ -75,6 +75,18 @@ TEST(NamedParamsTest, ParametersFollowTheTextAndKeepValuesByName) {
     EXPECT_THROW(query.ParamByName(QStringLiteral("b")), Exception);
 }
 
+// A text copied into a parameter's own buffer: also an empty one that has no data at all (a
+// field cut off by the end of the file inside quotes), which must not be copied from.
+TEST(NamedParamsTest, TextParameterTakesAnEmptyViewWithoutData) {
+    TUniParam param(QStringLiteral("p"));
+    param.SetAsText(u"abc", ftString);
+    param.SetAsText(QStringView(), ftString);
+    EXPECT_EQ(param.AsString(), QString());
+    EXPECT_FALSE(param.IsNull());
+    param.SetAsText(u"de", ftString);
+    EXPECT_EQ(param.AsString(), QStringLiteral("de"));
+}
+
 TEST(ScriptSplitTest, StatementsEndAtDelimitersOutsideQuotesAndComments) {
     const QStringList statements =
         SplitSqlScript(QStringLiteral("create table t (a varchar(5));\n"

@@ -31,6 +31,32 @@ TEST(DB2DBHelperTest, QuotesNamesOnceAndQualifiesTrimmedNames) {
               QStringLiteral(":p_a_0"));
 }
 
+// Every kind that quotes names quotes a name holding a double quote too (the quote doubled),
+// and leaves a name that is already quoted as it is.
+TEST(DBHelperTest, NamesHoldingDoubleQuotesAreQuotedByEveryKind) {
+    const struct {
+        const char* name;
+        const char* quoted;
+    } cases[] = {
+        {"ORDERS", "\"ORDERS\""},
+        {"\"ORDERS\"", "\"ORDERS\""},
+        {"a\"b", "\"a\"\"b\""},
+        {"\"a\"\"b\"", "\"a\"\"b\""},
+        {"x\" from t; drop table t; --", "\"x\"\" from t; drop table t; --\""},
+        {"\"a\"b\"", "\"\"\"a\"\"b\"\"\""},
+        {"\"", "\"\"\"\""},
+    };
+    for (const char* kind : {"DB2", "Postgres", "Sqlite"}) {
+        std::unique_ptr<TDBHelper> helper(TDBObjectFactory::CreateDBHelper(QLatin1String(kind)));
+        ASSERT_NE(helper, nullptr) << kind;
+        for (const auto& c : cases) {
+            const QString quoted = helper->QuoteName(QString::fromUtf8(c.name));
+            EXPECT_EQ(quoted, QString::fromUtf8(c.quoted)) << kind << " " << c.name;
+            EXPECT_EQ(helper->QuoteName(quoted), quoted) << kind << " " << c.name;
+        }
+    }
+}
+
 // MERGE with table-qualified SET targets does not parse on PostgreSQL; the text that DB2
 // receives is checked here.
 TEST(DB2DBHelperTest, MergeTextMatchesTheUpsertLayout) {

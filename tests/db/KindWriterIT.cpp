@@ -200,6 +200,43 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
               QStringList({QStringLiteral("2|2014-12-31")}));
 }
 
+// A Boolean column reads each value one way whatever the strategy: yes/no words and numbers,
+// null texts as null, anything else is a rejected row (never silently false).
+TEST_P(KindWriterIT, BooleanValuesAreReadAlikeByEveryStrategy) {
+    CreateTable(QStringLiteral("w_bool"), QStringLiteral("id integer primary key, ok boolean"));
+    const struct {
+        const char* Value;
+        const char* Stored;  // T, F, empty for null; nullptr: the row is rejected
+    } cases[] = {{"yes", "T"},  {"Y", "T"},   {" TRUE ", "T"}, {"1", "T"},  {"5", "T"},
+                 {"no", "F"},   {"n", "F"},   {"False", "F"},  {"0", "F"},  {"0.0", "F"},
+                 {"", ""},      {"N/A", ""},  {"null", ""},    {"maybe", nullptr},
+                 {"yess", nullptr}};
+    QList<QStringList> rows;
+    QStringList expected;
+    int rejected = 0;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString id = QString::number(i + 1);
+        rows << QStringList{id, QString::fromUtf8(cases[i].Value)};
+        if (cases[i].Stored)
+            expected << id + u'|' + QLatin1String(cases[i].Stored);
+        else
+            ++rejected;
+    }
+    for (const char* loadType : {"Append", "Upsert"}) {
+        Admin->ExecSQL(QStringLiteral("delete from ") + Table(QStringLiteral("w_bool")));
+        auto dest = Dest(QStringLiteral("w_bool"), QLatin1String(loadType), QStringLiteral("id"));
+        TUniDBWriter* writer = PreparedWriter(dest.get());
+        const TWriteLog log = WriteRows(writer, rows);
+        EXPECT_EQ(log.Rejected + log.SetErrors.size(), rejected)
+            << loadType << ": " << (log.WriteErrors + log.SetErrors).join(u'\n').toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("select id, case when ok then 'T' when not ok then 'F' end "
+                                      "from ") +
+                       Table(QStringLiteral("w_bool")) + QStringLiteral(" order by id")),
+                  expected)
+            << loadType << " (" << writer->Strategy().toStdString() << ")";
+    }
+}
+
 TEST_P(KindWriterIT, UpsertInsertsNewKeysAndUpdatesKnownOnes) {
     CreateTable(QStringLiteral("w_upsert"),
                 QStringLiteral("sku varchar(20) primary key, name varchar(40), price "

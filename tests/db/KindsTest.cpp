@@ -7,6 +7,7 @@
 #include <QDir>
 #include <memory>
 
+#include "DbTestSupport.h"
 #include "TestSupport.h"
 #include "UDB2DBLogonOption.h"
 #include "UDBDictionary.h"
@@ -21,8 +22,10 @@
 #include "UPostgresDateFormatParser.h"
 #include "USqliteDBLogonOption.h"
 #include "USqliteDateFormatParser.h"
+#include "UTableDestOptions.h"
 #include "UTableStruct.h"
 #include "UUniConnection.h"
+#include "UUniDBWriter.h"
 #include "UUniQuery.h"
 
 namespace {
@@ -261,6 +264,35 @@ TEST_F(SqliteKindTest, DictionaryAndTableStructureReadTheDatabaseFile) {
     EXPECT_EQ(table.FieldTypeOf(QStringLiteral("seen")), ftDateTime);
     EXPECT_EQ(table.FieldTypeOf(QStringLiteral("born")), ftDate);
     EXPECT_EQ(table.FieldTypeOf(QStringLiteral("note")), ftString);
+}
+
+// A field map that spells the table's names in another letter case (SQLite's catalogue
+// ignores case) still finds each column's type: numbers and dates are converted, or the row
+// is rejected, never stored as the raw text. Both strategies.
+TEST_F(SqliteKindTest, FieldNamesInAnotherCaseKeepTheirColumnTypes) {
+    TDBConvertObjectFactory convert;
+    convert.SetConnection(Connection);
+    const QList<QStringList> rows = {{"1", "A", "1.234,50", "15/01/2024"},
+                                     {"2", "B", "N/A", "N/A"},
+                                     {"3", "C", "abc", "16/01/2024"},
+                                     {"4", "D", "7,25", "hello"}};
+    for (const char* loadType : {"Append", "Upsert"}) {
+        Connection->ExecSQL(QStringLiteral("delete from orders"));
+        auto dest = TableDest(Factory.get(), &convert, QStringLiteral("public"),
+                              QStringLiteral("orders"), QLatin1String(loadType),
+                              QStringLiteral("CODE"));
+        dest->AddFieldAsStored({"ID", "", ""});
+        dest->AddFieldAsStored({"CODE", "", ""});
+        dest->AddFieldAsStored({"Amount", "", ""});
+        dest->AddFieldAsStored({"BORN", "DD/MM/YYYY", ""});
+        TUniDBWriter* writer = PreparedWriter(dest.get());
+        ASSERT_NE(writer, nullptr);
+        const TWriteLog log = WriteRows(writer, rows);
+        EXPECT_EQ(log.Rejected + log.SetErrors.size(), 2) << loadType;
+        EXPECT_EQ(Rows(QStringLiteral("select id, code, amount, born from orders order by id")),
+                  QStringList({"1|A|1234.5|2024-01-15", "2|B||"}))
+            << loadType;
+    }
 }
 
 TEST_F(SqliteKindTest, AFailedLogonNamesTheKindAndFallsBackToNothing) {

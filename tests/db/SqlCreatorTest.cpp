@@ -66,6 +66,18 @@ TEST_F(SqlCreatorTest, StatementTextsFollowTheWriteMode) {
     EXPECT_EQ(Creator.NumericColumns(), QStringList({"ID", "PRICE"}));
 }
 
+// Texts of the session that reach the statement: a date format is a quoted literal and a
+// column name a quoted name, whatever quotes they hold.
+TEST_F(SqlCreatorTest, DateFormatTextsAndNamesAreQuotedInTheStatement) {
+    Table.WriteFieldNames = {"ID", "Na\"me", "BORN"};
+    Table.FieldTypes = {{"ID", ftInteger}, {"Na\"me", ftString}, {"BORN", ftDate}};
+    Table.DateFormats.SetValue("BORN", "YYYY-MM-DD'),1) --");
+    Table.WriteMode = "Append";
+    EXPECT_EQ(Creator.GetWriteSql(),
+              "insert into \"APP\".\"ORDERS\" (\"ID\",\"Na\"\"me\",\"BORN\") \r\n  values "
+              "(:p_ID_0,:p_Na_me_0,TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD''),1) --')) ");
+}
+
 TEST_F(SqlCreatorTest, UpdateWithoutItsKeyAmongTheWrittenColumnsIsRefused) {
     // Without a where part every source row would overwrite the whole table.
     Table.WriteMode = "Update";
@@ -117,7 +129,10 @@ TEST_F(SqlCreatorTest, ValuesBecomeLiteralsByColumnKind) {
         {"BORN", "N/A", "null"},
         {"SEEN", "2014-01-02 03:04:05", "'2014-01-02 03:04:05'"},
         {"OK", "Yes", "1"},
+        {"OK", " n ", "0"},
+        {"OK", "5", "1"},
         {"OK", "0", "0"},
+        {"OK", "N/A", "null"},
         {"OK", "", "null"},
     };
     for (const auto& c : cases) {

@@ -160,6 +160,10 @@ TEST(GridDataConverter, SkipRowsWindow) {
         {10, 5, "Error: Skip rows (10) >= Total rows (10)", {}},
         {9, 5, "", {"r10c0"}},
         {2, 3, "", {"r3c0", "r4c0", "r5c0"}},
+        // No rows to load: nothing is written, neither the skipped rows nor any other.
+        {5, 0, "", {}},
+        {0, 0, "", {}},
+        {7, 5, "", {"r8c0", "r9c0", "r10c0"}},
     };
     for (const auto& c : cases) {
         TLoop loop(10);
@@ -176,6 +180,7 @@ TEST(GridDataConverter, SkipRowsWindow) {
         QStringList firstValues;
         for (const auto& row : loop.Dest.Writer.Written) firstValues << row[0];
         EXPECT_EQ(firstValues, c.FirstValues) << c.Skip;
+        if (!*c.Error) EXPECT_EQ(loop.Status()->ConvertedRows, c.FirstValues.size()) << c.Skip;
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "EngineDoubles.h"
 #include "TestSupport.h"
+#include "UConvertRowsSelectOptions.h"
 #include "UConvertSession.h"
 #include "UConvertSessionExecutor.h"
 #include "UDestSetOptions.h"
+#include "UIniFile.h"
 #include "UOutputer.h"
 #include "USourceSetOptions.h"
 #include "UTavrineSessionObjectFactory.h"
@@ -56,4 +58,124 @@ TEST(TextSourceRun, SavedSessionRunsWithItsBadFile) {
     EXPECT_TRUE(log.contains("2 records    Elapsed: "));
     EXPECT_TRUE(log.contains("1 rows can not convert."));
     EXPECT_TRUE(log.contains("Total Convert Records: 2"));
+}
+
+// The row window over a real text file: only rows after the skipped ones, at most as many
+// as asked for; none when none are asked for (the skipped rows are never written either).
+TEST(TextSourceRun, RowWindowDeliversOnlyTheRowsAfterTheSkippedOnes) {
+    RegisterTestDoubles();
+    TRttiUtil::RegisterClass<TTxtSourceOptions>();
+    TTestDir dir;
+    QByteArray text = "id,name\r\n";
+    for (int r = 1; r <= 8; ++r) text += QByteArray::number(r) + ",n" + QByteArray::number(r) + "\r\n";
+    const QString data = dir.Write("data.txt", text);
+    const struct {
+        qint64 Skip;
+        qint64 Load;
+        QStringList Ids;
+    } cases[] = {{5, 0, {}}, {2, 2, {"3", "4"}}, {6, 5, {"7", "8"}}, {0, 1, {"1"}}};
+    for (const auto& c : cases) {
+        TTavrineSessionObjectFactory factory;
+        auto session =
+            factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
+        auto* source =
+            dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
+        ASSERT_NE(source, nullptr);
+        source->FileChoice->FileName = data;
+        source->SetFileName(data);
+        source->ParseOptions->Delimiter = u',';
+        source->ParseOptions->HasHeader = true;
+        auto* dest =
+            static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
+        dest->DestTable = "T";
+        dest->AddField({"ID", "", ""});
+        dest->AddField({"NAME", "", ""});
+        session->GetRowsSelectOptions()->LoadRowsType = "part";
+        session->GetRowsSelectOptions()->SkipRows = c.Skip;
+        session->GetRowsSelectOptions()->LoadRows = c.Load;
+        TLogConvertOutputer outputer;
+        outputer.FileName = dir.File("run.log");
+        QFile::remove(outputer.FileName);
+        TConvertSessionExecutor executor;
+        executor.SetSession(session.get());
+        executor.SetOutputer(&outputer);
+        ASSERT_TRUE(executor.Execute());
+        QStringList ids;
+        for (const QStringList& row : dest->Writer.Written) ids << row.value(0);
+        EXPECT_EQ(ids, c.Ids) << c.Skip << "/" << c.Load;
+        const QString log = QString::fromUtf8(ReadFileBytes(outputer.FileName));
+        EXPECT_TRUE(log.contains("Total Convert Records: " + QString::number(c.Ids.size())))
+            << log.toStdString();
+    }
+}
+
+namespace {
+// A one-file session over data.txt (id,name,city) into the memory destination, saved with
+// the given column choice and destination fields, then loaded from its file.
+std::unique_ptr<TTaskSession> SavedColumnSession(TTavrineSessionObjectFactory& factory,
+                                                 const TTestDir& dir, const QString& columns,
+                                                 const QString& names, const QStringList& fields) {
+    const QString data = dir.Write("data.txt", "id,name,city\r\n1,ann,Oslo\r\n2,bo,Rome\r\n");
+    const QString path = dir.File("job.ldr");
+    {
+        auto session =
+            factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
+        auto* source =
+            dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
+        source->FileChoice->FileName = data;
+        source->SetFileName(data);
+        source->ParseOptions->Delimiter = u',';
+        source->ParseOptions->HasHeader = true;
+        auto* dest =
+            static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
+        dest->DestTable = "T";
+        for (const QString& field : fields) dest->AddField({field, "", ""});
+        session->Save(path);
+    }
+    TIniFile ini(path);
+    ini.WriteString("Load", "Columns", columns);
+    ini.WriteString("Load", "SelectedColumnNames", names);
+    return factory.LoadSession(path);
+}
+}  // namespace
+
+// A session that kept the chosen columns' numbers but no names reads those columns; a
+// chosen name that the file's header does not have fails the item and names the column.
+TEST(TextSourceRun, ChosenColumnsByNumberOrByNameThatTheFileLacks) {
+    RegisterTestDoubles();
+    TRttiUtil::RegisterClass<TTxtSourceOptions>();
+    const struct {
+        const char* Columns;
+        const char* Names;
+        QList<QStringList> Written;
+        const char* Error;  // in the log, when the item fails
+    } cases[] = {
+        {"3|1", "", {{"Oslo", "1"}, {"Rome", "2"}}, nullptr},
+        {"3|1", "city|id", {{"Oslo", "1"}, {"Rome", "2"}}, nullptr},
+        {"3|1", "town|id", {}, "\"town\""},
+        {"4|1", "", {}, "4"},
+    };
+    for (const auto& c : cases) {
+        TTestDir dir;
+        TTavrineSessionObjectFactory factory;
+        std::unique_ptr<TTaskSession> loaded = SavedColumnSession(
+            factory, dir, QLatin1String(c.Columns), QLatin1String(c.Names), {"CITY", "ID"});
+        auto* session = static_cast<TConvertSession*>(loaded.get());
+        TLogConvertOutputer outputer;
+        outputer.FileName = dir.File("run.log");
+        TConvertSessionExecutor executor;
+        executor.SetSession(session);
+        executor.SetOutputer(&outputer);
+        executor.Execute();
+        auto* dest =
+            static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
+        EXPECT_EQ(dest->Writer.Written, c.Written) << c.Columns << " " << c.Names;
+        const QString log = QString::fromUtf8(ReadFileBytes(outputer.FileName));
+        if (c.Error) {
+            EXPECT_TRUE(log.contains("Convert Failed")) << log.toStdString();
+            EXPECT_TRUE(log.contains("Column " + QLatin1String(c.Error))) << log.toStdString();
+        } else {
+            EXPECT_FALSE(log.contains("Convert Failed")) << log.toStdString();
+        }
+    }
 }

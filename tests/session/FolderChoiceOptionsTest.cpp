@@ -109,8 +109,7 @@ TEST(FolderChoiceOptions, MovesOnlyTheImportedFiles) {
     choice.DataFolder = dir.File("in");
     choice.MoveFiles = true;
     choice.MoveToFolder = dir.File("done");
-    choice.AfterConvertAll(
-        {dir.File("in/a.csv"), dir.File("in/c.csv"), dir.File("in/missing.csv")});
+    choice.AfterConvertAll({dir.File("in/a.csv"), dir.File("in/c.csv")});
     EXPECT_EQ(QDir(dir.File("done")).entryList(QDir::Files), QStringList({"a.csv", "c.csv"}));
     EXPECT_EQ(QDir(dir.File("in")).entryList(QDir::Files), QStringList({"b.csv"}));
 
@@ -118,6 +117,59 @@ TEST(FolderChoiceOptions, MovesOnlyTheImportedFiles) {
     choice.MoveFiles = false;
     choice.AfterConvertAll({dir.File("in/b.csv")});
     EXPECT_TRUE(QFileInfo::exists(dir.File("in/b.csv")));
+}
+
+// A file that cannot be moved (one of that name is already in the folder, or it is gone)
+// stays, is never overwritten, and fails the step with a message naming both paths; the
+// other files still move. A missing folder to move to is created.
+TEST(FolderChoiceOptions, AFailedMoveIsAnErrorNamingBothPaths) {
+    TTestDir dir;
+    for (const char* name : {"in/a.csv", "in/b.csv", "done/a.csv"}) dir.Write(name, name);
+    TFolderChoiceOptions choice;
+    choice.DataFolder = dir.File("in");
+    choice.MoveFiles = true;
+    choice.MoveToFolder = dir.File("done");
+    try {
+        choice.AfterConvertAll({dir.File("in/a.csv"), dir.File("in/b.csv"), dir.File("in/gone.csv")});
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains("Cannot move file \"" + dir.File("in/a.csv") + "\" to \"" +
+                                         dir.File("done/a.csv") +
+                                         "\": a file of that name is already there"))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("Cannot move file \"" + dir.File("in/gone.csv") + "\""));
+        EXPECT_FALSE(e.Message().contains("b.csv")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("done/a.csv")), QByteArray("done/a.csv"));
+    EXPECT_EQ(ReadFileBytes(dir.File("in/a.csv")), QByteArray("in/a.csv"));
+    EXPECT_EQ(QDir(dir.File("done")).entryList(QDir::Files), QStringList({"a.csv", "b.csv"}));
+
+    choice.MoveToFolder = dir.File("new/done");
+    dir.Write("in/c.csv", "c");
+    choice.AfterConvertAll({dir.File("in/c.csv")});
+    EXPECT_TRUE(QFileInfo::exists(dir.File("new/done/c.csv")));
+
+    // Without a folder nothing moves (never into the root folder).
+    choice.MoveToFolder = "  ";
+    EXPECT_THROW(choice.AfterConvertAll({dir.File("in/a.csv")}), Exception);
+    EXPECT_TRUE(QFileInfo::exists(dir.File("in/a.csv")));
+}
+
+// A session that moves imported files without saying where is refused when it is loaded.
+TEST(FolderChoiceOptions, MoveFilesWithoutAFolderIsRefusedAtLoad) {
+    TTestDir dir;
+    const QString file = dir.Write("job.ldm", "[Load]\r\nDataFolder=in\r\nMoveFiles=1\r\n"
+                                              "MoveToFolder=\r\n");
+    TFolderChoiceOptions choice;
+    try {
+        choice.LoadFromIni(file, "Load");
+        FAIL() << "loaded";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains("\"MoveToFolder\" is empty")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(file));
+    }
+    dir.Write("job2.ldm", "[Load]\r\nDataFolder=in\r\nMoveFiles=0\r\nMoveToFolder=\r\n");
+    EXPECT_NO_THROW(choice.LoadFromIni(dir.File("job2.ldm"), "Load"));
 }
 
 TEST(FolderChoiceOptions, SelectItemPointsTheSourceAtTheFile) {

@@ -18,8 +18,7 @@ TDB2RecordCounter::TDB2RecordCounter(TUniConnection* connection)
 TDB2RecordCounter::~TDB2RecordCounter() = default;
 
 QString TDB2DBHelper::QuoteName(const QString& name) const {
-    if (name.contains(u'"')) return name;
-    return u'"' + name + u'"';
+    return DoubleQuotedName(name);
 }
 
 QString TDB2DBHelper::GetMergeSql(const QString& schema, const QString& table,

@@ -60,8 +60,10 @@ void TUniParam::SetAsText(QStringView value, TFieldType type) {
     FKind = TKind::Text;
     if (FText.isDetached() && FText.capacity() >= value.size()) {
         FText.resize(value.size());
-        std::memcpy(static_cast<void*>(FText.data()), value.data(),
-                    size_t(value.size()) * sizeof(QChar));
+        // An empty view may have no data at all (a field that ends the file inside quotes).
+        if (!value.isEmpty())
+            std::memcpy(static_cast<void*>(FText.data()), value.data(),
+                        size_t(value.size()) * sizeof(QChar));
     } else {
         FText = value.toString();
     }

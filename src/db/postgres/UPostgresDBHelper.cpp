@@ -1,8 +1,7 @@
 #include "UPostgresDBHelper.h"
 
 QString TPostgresDBHelper::QuoteName(const QString& name) const {
-    if (name.contains(u'"')) return name;
-    return u'"' + name + u'"';
+    return DoubleQuotedName(name);
 }
 
 bool TPostgresDBHelper::IsTextType(const QString& columnType) {

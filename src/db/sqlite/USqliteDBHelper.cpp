@@ -3,8 +3,7 @@
 #include <limits>
 
 QString TSqliteDBHelper::QuoteName(const QString& name) const {
-    if (name.contains(u'"')) return name;
-    return u'"' + name + u'"';
+    return DoubleQuotedName(name);
 }
 
 QString TSqliteDBHelper::QualifiedName(const QString& schema, const QString& name) const {
