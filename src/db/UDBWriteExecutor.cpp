@@ -6,6 +6,7 @@
 #include "UAnsiEncoding.h"
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
+#include "UDatabaseError.h"
 #include "UException.h"
 #include "ULogger.h"
 #include "UNumberFormatParser.h"
@@ -194,7 +195,7 @@ void TOneByOneExecutor::Prepare() {
         // Last, so that a failure above leaves no transaction open on the connection.
         if (FUseCommitInterval) connection->StartTransaction();
     } catch (const std::exception& e) {
-        throw Exception(sql + CrLf + ExceptionMessage(e));
+        RaiseLike(e, sql + CrLf + ExceptionMessage(e));
     }
     FDateLog.clear();
 }
@@ -317,8 +318,8 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
             param->SetAsText(text, ftString);
         }
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + FFieldNames.value(index) +
-                        CrLf + ExceptionMessage(e));
+        RaiseLike(e, QStringLiteral("TOneByOneExecutor.SetValue ") + FFieldNames.value(index) +
+                         CrLf + ExceptionMessage(e));
     }
 }
 
@@ -330,7 +331,7 @@ void TOneByOneExecutor::Write(qint64 row) {
         if (LastRow <= 20 && !FDateLog.isEmpty())
             GlobalLog()->Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + FDateLog);
         FDateLog.clear();
-        throw Exception(FQuery->SQL() + CrLf + ExceptionMessage(e));
+        RaiseLike(e, FQuery->SQL() + CrLf + ExceptionMessage(e));
     }
     if (FUseCommitInterval && (row + 1) % FCommitInterval == 0) {
         TUniConnection* connection = FQuery->Connection();
@@ -530,7 +531,7 @@ bool TValuesArrayExecutor::QueuedRowsBindable() const {
 
 void TValuesArrayExecutor::BindGroup(const std::vector<TUniParam*>& params, qsizetype rows) {
     const int columns = FCreator->ColumnCount();
-    const bool booleanWords = FCreator->IsPostgres();
+    const bool booleanWords = FCreator->WritesBooleanWords();
     for (qsizetype k = 0; k < rows; ++k) {
         const std::vector<TSqlLiteral>& row = FQueued[size_t(k)];
         for (int i = 0; i < columns; ++i) {
@@ -612,7 +613,7 @@ void TValuesArrayExecutor::RunBatchSql() {
         RetryRows();
     } catch (const std::exception& e) {
         ClearBatch();
-        throw Exception(ExceptionMessage(e));
+        throw;
     }
     ClearBatch();
 }
@@ -624,6 +625,9 @@ void TValuesArrayExecutor::RetryRows() {
     QString indexes;
     const qsizetype rows = QueuedRowCount();
     QString statement;
+    // What the database said of the last refused row, for the error that names them all.
+    QString sqlState;
+    int nativeCode = 0;
     for (qsizetype k = 0; k < rows; ++k) {
         statement = FPrefix;
         AppendLiteralRow(statement, k);
@@ -638,7 +642,13 @@ void TValuesArrayExecutor::RetryRows() {
             const qint64 number = LastRow - rows + k + 2;
             RecordError(number, ExceptionMessage(e), statement);
             indexes += u' ' + QString::number(number);
+            if (const auto* database = dynamic_cast<const EDatabaseError*>(&e)) {
+                sqlState = database->SqlState();
+                nativeCode = database->NativeCode();
+            }
         }
     }
-    if (!indexes.isEmpty()) throw Exception(QStringLiteral("Write error at index: ") + indexes);
+    if (!indexes.isEmpty())
+        throw EDatabaseError(QStringLiteral("Write error at index: ") + indexes, sqlState,
+                             nativeCode);
 }

@@ -152,7 +152,6 @@ private:
     QString FSourceText;
     std::vector<qsizetype> FValueStarts;
     std::vector<qsizetype> FRowValueStarts;  // per queued row, its first entry in FValueStarts
-    std::vector<qsizetype> FNextRowValues;   // the current row's values so far
     QString SourceLine(qsizetype k) const;
     std::unique_ptr<TUniQuery> FRetryQuery;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "UDBKinds.h"
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
 #include "UDateFormatParser.h"
@@ -256,7 +257,11 @@ void TSqlCreator::EnsureHelper() {
         throw Exception(QStringLiteral("TSqlCreator: the table structure has no DB kind."));
     FHelper.reset(TDBObjectFactory::CreateDBHelper(FTable->DBType));
     FHelperKind = FTable->DBType;
-    FPostgres = FHelperKind.compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0;
+    // How the kind writes Boolean values into SQL text: its words, or 1 and 0.
+    const TDBKind* kind = TDBKinds::Find(FHelperKind);
+    FTrueLiteral = kind && !kind->TrueLiteral.isEmpty() ? kind->TrueLiteral : QStringLiteral("1");
+    FFalseLiteral = kind && !kind->FalseLiteral.isEmpty() ? kind->FalseLiteral : QStringLiteral("0");
+    FBooleanWords = kind && !kind->TrueLiteral.isEmpty();
 }
 
 TDBHelper* TSqlCreator::Helper() const {
@@ -602,10 +607,7 @@ void TSqlCreator::BooleanLiteral(int index, QStringView value, TSqlLiteral& lite
     }
     if (isNull) return;
     literal.Form = TSqlLiteral::fmBare;
-    if (FPostgres)
-        literal.Text = b ? QStringLiteral("true") : QStringLiteral("false");
-    else
-        literal.Text = b ? QStringLiteral("1") : QStringLiteral("0");
+    literal.Text = b ? FTrueLiteral : FFalseLiteral;
 }
 
 void TSqlCreator::RaiseValueError(int index, const QString& message) const {
@@ -629,29 +631,8 @@ bool TSqlCreator::IsNullDate(const QString& text) {
 }
 
 bool TSqlCreator::IsNullDate(QStringView text) {
-    // Texts of other lengths are turned away first.
-    switch (text.size()) {
-        case 0:
-            return true;
-        case 1:
-            return Is(text, u"-");
-        case 2:
-            return Is(text, u"--");
-        case 3:
-            return IsCI(text, u"N/A");
-        case 4:
-            return Is(text, u"null");
-        case 10:
-            return Is(text, u"1899-12-31") || Is(text, u"1900-01-01") || Is(text, u"00-00-0000");
-        case 13:
-            return Is(text, u"0/0/0 0:0:0.0");
-        case 19:
-            return Is(text, u"1899-12-31 00:00:00") || Is(text, u"1900-01-01 00:00:00");
-        case 21:
-            return Is(text, u"0000-00-00 00:00:00.0");
-        default:
-            return false;
-    }
+    // One table for both strategies.
+    return IsNullDateText(text);
 }
 
 QString TSqlCreator::ParseNumber(int index, const QString& value, const QString& target) {

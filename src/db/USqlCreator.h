@@ -124,7 +124,8 @@ public:
     static bool IsNullDate(const QString& text);
     static bool IsNullDate(QStringView text);
     bool HasLobColumns() const { return !FLobColumns.isEmpty(); }
-    bool IsPostgres() const { return FPostgres; }
+    // Whether the kind writes Boolean values as words (true/false) rather than 1 and 0.
+    bool WritesBooleanWords() const { return FBooleanWords; }
     bool HasBinaryLob() const { return FHasBinaryLob; }
     // target "SQL" for literals, "DB" for parameter values. The first value of a column that
     // converts fixes its notation until the next Prepare.
@@ -184,7 +185,9 @@ private:
     TTableStruct* FTable = nullptr;
     std::unique_ptr<TDBHelper> FHelper;
     QString FHelperKind;
-    bool FPostgres = false;
+    bool FBooleanWords = false;
+    QString FTrueLiteral = QStringLiteral("1");
+    QString FFalseLiteral = QStringLiteral("0");
     QString FEmptyDateText;  // the helper's, read once per Prepare
     TNumberFormatParser FNumberParser;
 

@@ -1,6 +1,7 @@
 #include "UUniDBWriter.h"
 
 #include "UDBWriteExecutor.h"
+#include "UDatabaseError.h"
 #include "UException.h"
 #include "USqlCreator.h"
 #include "UTableStruct.h"
@@ -67,7 +68,7 @@ void TUniDBWriter::PrepareTable() {
         try {
             RunSql(FQuery.get(), sql);
         } catch (const std::exception& e) {
-            throw Exception(sql + CrLf + ExceptionMessage(e));
+            RaiseLike(e, sql + CrLf + ExceptionMessage(e));
         }
     }
 }

@@ -57,6 +57,7 @@ void TConvertSessionExecutor::DumpSession() {
 }
 
 bool TConvertSessionExecutor::Execute() {
+    const TRunningScope running(*this);
     // 1. Interactive runs keep the session as run.
     if (Globals().GuiMode && FConvertSession) DumpSession();
     // 2. The items.

@@ -16,6 +16,7 @@ void TConvertStatus::Reset() {
     ErrorCount = 0;
     Message.clear();
     ErrorText.clear();
+    LastRowError = TRowError();
     StartTick = TickNow();
     FireStart();
 }
@@ -35,4 +36,18 @@ void TConvertStatus::ClearCounters() {
     ErrorCount = 0;
     Message.clear();
     ErrorText.clear();
+}
+
+QString TRowError::StageName(TRowErrorStage stage) {
+    switch (stage) {
+        case TRowErrorStage::Read:
+            return QStringLiteral("read");
+        case TRowErrorStage::Convert:
+            return QStringLiteral("convert");
+        case TRowErrorStage::Write:
+            return QStringLiteral("write");
+        case TRowErrorStage::None:
+            break;
+    }
+    return QString();
 }

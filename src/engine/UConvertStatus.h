@@ -1,18 +1,37 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
+#include "UEvent.h"
 #include "UObject.h"
 
 // Milliseconds of a monotonic process-wide tick counter.
 double TickNow();
 
+// Where a row was refused: reading the record, converting a value for its column, or
+// writing the row to the destination.
+enum class TRowErrorStage { None, Read, Convert, Write };
+
+// The last rejected row as data (the texts of the log and the bad file stay as they are).
+struct TRowError {
+    qint64 RecordNo = 0;   // the record's number in the source, from 1
+    int ColumnIndex = -1;  // the source column, -1 for the row as a whole
+    QString FieldName;     // the source column's name, when a column is known
+    QString Value;         // the value as read, when a column is known
+    TRowErrorStage Stage = TRowErrorStage::None;
+    QString SqlState;      // when the database refused the row
+    int NativeCode = 0;
+    QString Message;       // the error's own message
+
+    // "read", "convert", "write"; empty for None.
+    static QString StageName(TRowErrorStage stage);
+};
+
 // Counters, texts and events of the item being converted. The converter owns it; the
-// outputers attach to its events.
+// outputers attach to its events (assigning replaces; Add listens beside the others).
 class TConvertStatus : public TObject {
 public:
-    using TStatusEvent = std::function<void(TConvertStatus*)>;
+    using TStatusEvent = TEvent<TConvertStatus*>;
 
     TStatusEvent OnStart;
     TStatusEvent OnEnd;
@@ -27,6 +46,7 @@ public:
     double EndTick = 0;
     QString Message;    // the last stop message
     QString ErrorText;  // the last error, with its position
+    TRowError LastRowError;  // the last rejected row, filled before OnError
     QString SourceDesc;
     QString DestDesc;
 
@@ -47,7 +67,5 @@ public:
     void FireProgress() { Fire(OnProgress); }
 
 private:
-    void Fire(const TStatusEvent& event) {
-        if (event) event(this);
-    }
+    void Fire(const TStatusEvent& event) { event(this); }
 };

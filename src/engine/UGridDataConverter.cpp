@@ -69,7 +69,7 @@ void TGridDataConverter::StartConvert() {
         log->Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception& e) {
         ReportError(e);
-        throw Exception(ExceptionMessage(e));
+        throw;
     }
 }
 
@@ -100,7 +100,7 @@ void TGridDataConverter::EndConvert() {
         // The end of the writer's work (the last commit) failed: what was written may be
         // lost, so the item fails rather than ending as converted.
         ReportError(e);
-        throw Exception(ExceptionMessage(e));
+        throw;
     }
     // 3. Rejected rows are waiting in the bad file.
     ReportReaderNotes();
@@ -117,7 +117,7 @@ void TGridDataConverter::FinishOpenWork() {
         RunAfterWork();
     } catch (const std::exception& e) {
         ReportError(e);
-        throw Exception(ExceptionMessage(e));
+        throw;
     }
 }
 
@@ -161,8 +161,10 @@ void TGridDataConverter::ConvertOneRecord() {
     if (!readError.isEmpty()) {
         ++Status()->ErrorCount;
         FBadFileCreator->WriteCurrentRow();
+        TRowError row;
+        row.Stage = TRowErrorStage::Read;
         RecordError(QStringLiteral("Read Data Error, at: ") + FDataReader->GetPositionDesc(),
-                    Exception(readError));
+                    Exception(readError), row);
         return;
     }
     FDataWriter->NewRecord();
@@ -227,7 +229,10 @@ qint64 TGridDataConverter::GetRecNo() {
 
 void TGridDataConverter::ReadError(const std::exception& error) {
     ++Status()->ErrorCount;
-    RecordError(QStringLiteral("Read Data Error, at: ") + FDataReader->GetPositionDesc(), error);
+    TRowError row;
+    row.Stage = TRowErrorStage::Read;
+    RecordError(QStringLiteral("Read Data Error, at: ") + FDataReader->GetPositionDesc(), error,
+                row);
 }
 
 void TGridDataConverter::SetValueError(const std::exception& error, int index,
@@ -239,7 +244,12 @@ void TGridDataConverter::SetValueError(const std::exception& error, int index,
                             FDataReader->GetFieldName(index) + QStringLiteral("]") +
                             QStringLiteral(", Value: ") + value;
     FBadFileCreator->WriteCurrentRow();
-    RecordError(message, error);
+    TRowError row;
+    row.Stage = TRowErrorStage::Convert;
+    row.ColumnIndex = index;
+    row.FieldName = FDataReader->GetFieldName(index);
+    row.Value = value;
+    RecordError(message, error, row);
 }
 
 void TGridDataConverter::WriteError(const std::exception& error) {
@@ -260,5 +270,7 @@ void TGridDataConverter::WriteError(const std::exception& error) {
         }
         FBadFileCreator->WriteCurrentRow();
     }
-    RecordError(message, error);
+    TRowError row;
+    row.Stage = TRowErrorStage::Write;
+    RecordError(message, error, row);
 }

@@ -1,5 +1,6 @@
 #include "UIterativeConverter.h"
 
+#include "UDatabaseError.h"
 #include "UException.h"
 #include "ULogger.h"
 #include "UStrUtils.h"
@@ -95,9 +96,17 @@ bool TIterativeConverter::ShouldStop() {
     return !IsTotalUnknown() && GetRecNo() > FStatus->TotalRows;
 }
 
-void TIterativeConverter::RecordError(const QString& message, const std::exception& error) {
+void TIterativeConverter::RecordError(const QString& message, const std::exception& error,
+                                      TRowError row) {
     const QString errorMessage = ExceptionMessage(error);
     FStatus->ErrorText = message + CRLF + errorMessage;
+    if (row.RecordNo == 0) row.RecordNo = GetRecNo();
+    row.Message = errorMessage;
+    if (const auto* database = dynamic_cast<const EDatabaseError*>(&error)) {
+        row.SqlState = database->SqlState();
+        row.NativeCode = database->NativeCode();
+    }
+    FStatus->LastRowError = std::move(row);
     FStatus->FireError();
     if (LoggedErrorCount <= 4) {
         GlobalLog()->Error(errorMessage);

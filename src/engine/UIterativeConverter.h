@@ -52,8 +52,10 @@ public:
     void DoAfterConvertSome(bool afterLoop);
     bool ShouldStop();
 
-    // ErrorText := message + CR LF + the error's; OnError; at most five error log lines.
-    void RecordError(const QString& message, const std::exception& error);
+    // A rejected row: ErrorText := message + CR LF + the error's; LastRowError := row, with
+    // the error's message, the record number and, when the database refused the row, its
+    // SQLSTATE and native code; OnError; at most five error log lines.
+    void RecordError(const QString& message, const std::exception& error, TRowError row = {});
     // ErrorText := "On record index " + RecNo + ", " + the error's message; OnError; logged.
     void ReportError(const std::exception& error);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UException.h"
 #include "UObject.h"
 
 class TConvertOutputer;
@@ -17,8 +18,28 @@ public:
 
     virtual bool Execute() = 0;
     virtual void Stop() = 0;
+    // True from the start of Execute to its end. The row loop lets the window process its
+    // messages, so a second Execute could otherwise start inside the first: it raises.
+    bool IsRunning() const { return FRunning; }
 
 protected:
+    // Marks the executor running for its life; raises when it runs already.
+    class TRunningScope {
+    public:
+        explicit TRunningScope(TSessionExecutor& executor) : FExecutor(executor) {
+            if (executor.FRunning)
+                throw Exception(QStringLiteral("The session is running already."));
+            executor.FRunning = true;
+        }
+        ~TRunningScope() { FExecutor.FRunning = false; }
+        TRunningScope(const TRunningScope&) = delete;
+        TRunningScope& operator=(const TRunningScope&) = delete;
+
+    private:
+        TSessionExecutor& FExecutor;
+    };
+    bool FRunning = false;
+
     TTaskSession* FSession = nullptr;
     TConvertOutputer* FOutputer = nullptr;
 };

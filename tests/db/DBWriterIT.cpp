@@ -465,6 +465,9 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
     converter.SetConvertItem(&item);
     QStringList errors;
     converter.Status()->OnError = [&](TConvertStatus* s) { errors << s->ErrorText; };
+    // A second listener beside the first gets the same rows, as data.
+    std::vector<TRowError> rowErrors;
+    converter.Status()->OnError.Add([&](TConvertStatus* s) { rowErrors.push_back(s->LastRowError); });
 
     EXPECT_TRUE(converter.Execute());
     EXPECT_EQ(converter.Status()->ErrorCount, 3);
@@ -473,6 +476,19 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
     EXPECT_TRUE(errors[0].contains("Write error at index:  3 57")) << errors[0].toStdString();
     EXPECT_TRUE(errors[1].startsWith("Set Value Error, at  Row 120, Col: 2 [n]"))
         << errors[1].toStdString();
+    ASSERT_EQ(rowErrors.size(), size_t(errors.size()));
+    // The group the database refused: written, with the state of the value too long.
+    EXPECT_EQ(rowErrors[0].Stage, TRowErrorStage::Write);
+    EXPECT_EQ(rowErrors[0].SqlState, "22001");
+    EXPECT_EQ(rowErrors[0].ColumnIndex, -1);
+    // The value that could not be converted: its record, column, name and text.
+    EXPECT_EQ(rowErrors[1].Stage, TRowErrorStage::Convert);
+    EXPECT_EQ(rowErrors[1].RecordNo, 120);
+    EXPECT_EQ(rowErrors[1].ColumnIndex, 2);
+    EXPECT_EQ(rowErrors[1].FieldName, "n");
+    EXPECT_EQ(rowErrors[1].Value, "1); drop table w_loop; --");
+    EXPECT_TRUE(rowErrors[1].SqlState.isEmpty());
+    EXPECT_EQ(TRowError::StageName(rowErrors[1].Stage), "convert");
     // The group's two refused rows, then the source row the writer refused, all as source
     // rows with every value quoted.
     QString bad = QString::fromUtf8(ReadFileBytes(reader->BadFileName));

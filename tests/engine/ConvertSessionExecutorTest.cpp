@@ -10,7 +10,9 @@
 #include "UConvertMiscOptions.h"
 #include "UConvertSession.h"
 #include "UConvertSessionExecutor.h"
+#include "UConvertStatus.h"
 #include "UDestSetOptions.h"
+#include "UException.h"
 #include "UFolderChoiceOptions.h"
 #include "UGlobals.h"
 #include "UGridDataConverter.h"
@@ -146,6 +148,41 @@ TEST(ConvertSessionExecutor, StopDuringTheSecondOfThreeItems) {
     EXPECT_EQ(run.Dest()->Writer.Written.size(), 2);
     EXPECT_EQ(run.Dest()->Writer.AfterWorkCount, 1);
     EXPECT_FALSE(run.Executor.StopRequested);
+}
+
+TEST(ConvertSessionExecutor, ASecondRunInsideTheFirstIsRefused) {
+    // The window's messages are processed after every row: a second start from there
+    // must not run the session inside the first run.
+    TFolderRun run({{"a.csv", "a,b\n1,2\n3,4\n"}});
+    QString refusal;
+    bool runningSeen = false;
+    TIterativeConverter::ProcessMessagesHook() = [&] {
+        runningSeen = run.Executor.IsRunning();
+        try {
+            run.Executor.Execute();
+        } catch (const Exception& e) {
+            refusal = e.Message();
+        }
+    };
+    EXPECT_TRUE(run.Executor.Execute());
+    TIterativeConverter::ProcessMessagesHook() = nullptr;
+    EXPECT_TRUE(runningSeen);
+    EXPECT_EQ(refusal, "The session is running already.");
+    EXPECT_FALSE(run.Executor.IsRunning());
+    EXPECT_EQ(run.Dest()->Writer.Written.size(), 2);  // each row once
+}
+
+TEST(ConvertStatus, EventsCallEveryListenerInTurn) {
+    TConvertStatus status;
+    QStringList calls;
+    status.OnProgress = [&](TConvertStatus*) { calls << "owner"; };
+    const int id = status.OnProgress.Add([&](TConvertStatus*) { calls << "second"; });
+    status.FireProgress();
+    status.OnProgress.Remove(id);
+    status.FireProgress();
+    status.OnProgress = [&](TConvertStatus*) { calls << "replaced"; };  // assigning replaces all
+    status.FireProgress();
+    EXPECT_EQ(calls, QStringList({"owner", "second", "owner", "replaced"}));
 }
 
 TEST(ConvertSessionExecutor, OneItemWritesNoSummaryAndInteractiveRunsDumpTheSession) {

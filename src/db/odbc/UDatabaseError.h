@@ -6,8 +6,8 @@
 
 // A failure reported by the database or its client library: the database's message, a
 // state code (the five-character SQLSTATE of ODBC; empty where the library has none) and
-// the native error code (the driver's native code, or an embedded library's extended result code). The
-// message text is what handlers show and log.
+// the native error code (the driver's native code, or an embedded library's extended
+// result code). The message text is what handlers show and log.
 class EDatabaseError : public Exception {
 public:
     EDatabaseError(QString message, QString sqlState, int nativeCode)
@@ -20,3 +20,11 @@ private:
     QString FSqlState;
     int FNativeCode;
 };
+
+// Raises `message` (the cause's message with context around it) as the same kind of
+// error as `cause`: a database error keeps its SQLSTATE and native code.
+[[noreturn]] inline void RaiseLike(const std::exception& cause, const QString& message) {
+    if (const auto* database = dynamic_cast<const EDatabaseError*>(&cause))
+        throw EDatabaseError(message, database->SqlState(), database->NativeCode());
+    throw Exception(message);
+}
