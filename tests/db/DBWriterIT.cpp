@@ -159,18 +159,6 @@ TEST_F(DBWriterIT, AppendSendsGroupsOfHundredAndRetriesAFailedGroupRowByRow) {
     EXPECT_EQ(Rows("select id from w_append where id in (3, 57, 130, 230)"), QStringList());
 }
 
-TEST_F(DBWriterIT, ReplaceEmptiesTheTableFirst) {
-    CreateTable("w_replace", "id integer, name varchar(40)");
-    Admin->ExecSQL("insert into w_replace values (1, 'old'), (2, 'old'), (9, 'old')");
-    auto dest = Dest("w_replace", "Replace");
-    TUniDBWriter* writer = PreparedWriter(dest.get());
-    const TWriteLog log = WriteRows(writer, {{"1", "new"}, {"2", "O'Brien"}});
-    EXPECT_EQ(writer->Strategy(), "values_array");
-    EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join("\n").toStdString();
-    EXPECT_EQ(Rows("select id, name from w_replace order by id"),
-              QStringList({"1|new", "2|O'Brien"}));
-}
-
 TEST_F(DBWriterIT, UpdateRunsRowByRowAndCommitsEveryThousandRows) {
     CreateTable("w_update", "id integer primary key, name varchar(40), amount decimal(10,2)");
     Admin->ExecSQL("insert into w_update select g, 'old', 0 from generate_series(1, 1200) g");
@@ -230,57 +218,16 @@ TEST_F(DBWriterIT, UpsertRunsRowByRowWithTheMergeStatement) {
     if (Factory->GetConnection()->InTransaction()) Factory->GetConnection()->Rollback();
 }
 
-TEST_F(DBWriterIT, DatesNumbersNullsAndQuotesConvertAlikeInBothStrategies) {
+TEST_F(DBWriterIT, FieldsFromTheTableKeepAutoDetectForItsDateColumnsOnly) {
     CreateTable("w_values",
                 "id integer primary key, d1 date, d2 timestamp, d3 timestamp, d4 date, "
                 "n1 decimal(12,2), n2 decimal(12,2), n3 integer, n4 integer, name varchar(40)");
-    const QList<QStringList> rows = {
-        {"1", "02/01/2014", "2014-01-02 03:04:05", "2014-01-02T03:04:05.678Z", "02 Jan 2014", "1,5",
-         "$12.50", "1F", "(7)", "O'Brien"},
-        {"2", "N/A", "-", "N/A", "-", "12,50-", "N/A", "-", "N/A", "it's"},
-        {"3", "31/12/1999", "1999-12-31 23:59:59", "2000-02-29T12:00:00.000Z", "29 Feb 2000",
-         "2,25", "$3", "FF", "(0)", "a:b;c"}};
-    const QStringList expected = {
-        "1|2014-01-02|2014-01-02 03:04:05|2014-01-02 "
-        "03:04:05.678|2014-01-02|1.50|12.50|31|7|O'Brien",
-        "2|||||-12.50||||it's",
-        "3|1999-12-31|1999-12-31 23:59:59|2000-02-29 12:00:00|2000-02-29|2.25|3.00|255|0|a:b;c"};
-    {
-        // Fields from the table: only its date and time columns keep "auto detect".
-        auto dest = Dest("w_values", "Append");
-        PreparedWriter(dest.get());
-        dest->InitFieldsFromSource();
-        EXPECT_EQ(dest->FieldNames.size(), 10);
-        EXPECT_EQ(
-            dest->DataFormats.ToStringList(),
-            QStringList({"d1=auto detect", "d2=auto detect", "d3=auto detect", "d4=auto detect"}));
-    }
-    const struct {
-        const char* loadType;
-        const char* strategy;
-    } runs[] = {{"Append", "values_array"}, {"Update", "one_by_one"}};
-    for (const auto& run : runs) {
-        Admin->ExecSQL("delete from w_values");
-        if (QLatin1String(run.loadType) == QLatin1String("Update"))
-            Admin->ExecSQL("insert into w_values (id, name) values (1, 'x'), (2, 'x'), (3, 'x')");
-        auto dest = Dest("w_values", run.loadType, "id");
-        dest->AddFieldAsStored({"id", "", ""});
-        dest->AddFieldAsStored({"d1", "DD/MM/YYYY", ""});
-        dest->AddFieldAsStored({"d2", "YYYY-MM-DD HH24:MI:SS", ""});
-        dest->AddFieldAsStored({"d3", "auto detect", ""});
-        dest->AddFieldAsStored({"d4", "DD MON YYYY", ""});
-        for (const char* n : {"n1", "n2", "n3", "n4", "name"}) dest->AddFieldAsStored({n, "", ""});
-        TUniDBWriter* writer = PreparedWriter(dest.get());
-        ASSERT_TRUE(writer->NeedReadSourceSample());
-        writer->ReadSourceSample(rows);
-        const TWriteLog log = WriteRows(writer, rows);
-        EXPECT_EQ(writer->Strategy(), run.strategy);
-        EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
-            << run.loadType << ": " << (log.WriteErrors + log.SetErrors).join("\n").toStdString();
-        EXPECT_EQ(Rows("select id, d1, d2, d3, d4, n1, n2, n3, n4, name from w_values order by id"),
-                  expected)
-            << run.loadType;
-    }
+    auto dest = Dest("w_values", "Append");
+    PreparedWriter(dest.get());
+    dest->InitFieldsFromSource();
+    EXPECT_EQ(dest->FieldNames.size(), 10);
+    EXPECT_EQ(dest->DataFormats.ToStringList(),
+              QStringList({"d1=auto detect", "d2=auto detect", "d3=auto detect", "d4=auto detect"}));
 }
 
 // Groups send their values as parameters of one prepared statement: each value must land

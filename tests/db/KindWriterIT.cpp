@@ -1,6 +1,6 @@
-// The table writers and table creators of the PostgreSQL kind (on the test server, without
-// the DB2 compatibility schema) and of the SQLite kind (on a database file), from one set
-// of cases: strategies, rejected rows, value conversion, upsert, replace, created tables.
+// The table writers and table creators of every kind from one set of cases: strategies,
+// rejected rows, value conversion, upsert, replace, created tables. DB2 and PostgreSQL run
+// on the test server (DB2 through its compatibility schema), SQLite on a database file.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -27,6 +27,7 @@ class KindWriterIT : public ::testing::TestWithParam<const char*> {
 protected:
     QString Kind() const { return QLatin1String(GetParam()); }
     bool IsSqlite() const { return Kind() == QLatin1String("Sqlite"); }
+    bool IsDB2() const { return Kind() == QLatin1String("DB2"); }
 
     void SetUp() override {
         Factory = std::make_unique<TDBObjectFactory>(Kind());
@@ -37,7 +38,8 @@ protected:
                 {QStringLiteral("sqlite_database=") + file}));
             Admin->Database = file;
         } else {
-            ASSERT_TRUE(Factory->GetLogon()->LogonFromCmdParams(PgTestCmdParams()));
+            ASSERT_TRUE(Factory->GetLogon()->LogonFromCmdParams(IsDB2() ? Db2TestCmdParams()
+                                                                        : PgTestCmdParams()));
             Admin->Server = TPgTestServer::Host();
             Admin->Port = TPgTestServer::Port();
             Admin->Database = TPgTestServer::Database();
@@ -164,6 +166,9 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
         "3|1999-12-31|1999-12-31 23:59:59|2000-02-29 12:00:00" + fraction +
             "|2000-02-29|2.25|3|255|0|a:b;c"};
     for (const char* loadType : {"Append", "Update", "Upsert"}) {
+        // DB2's MERGE qualifies its SET targets, which the test server refuses (the upsert
+        // statement's text is checked in DBWriterIT).
+        if (IsDB2() && QLatin1String(loadType) == QLatin1String("Upsert")) continue;
         Admin->ExecSQL(QStringLiteral("delete from ") + Table(QStringLiteral("w_values")));
         if (QLatin1String(loadType) == QLatin1String("Update"))
             Admin->ExecSQL(QStringLiteral("insert into ") + Table(QStringLiteral("w_values")) +
@@ -181,6 +186,9 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
         const TWriteLog log = WriteRows(writer, rows);
         EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
             << loadType << ": " << (log.WriteErrors + log.SetErrors).join(u'\n').toStdString();
+        // Groups of 100 for appends on server kinds, row by row otherwise.
+        const bool groups = !IsSqlite() && QLatin1String(loadType) == QLatin1String("Append");
+        EXPECT_EQ(writer->Strategy(), groups ? "values_array" : "one_by_one") << loadType;
         EXPECT_EQ(Rows(QStringLiteral("select id, d1, d2, d3, d4, n1, n2, n3, n4, name from ") +
                        Table(QStringLiteral("w_values")) + QStringLiteral(" order by id"))
                       .join(u'\n')
@@ -203,6 +211,7 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
 // A Boolean column reads each value one way whatever the strategy: yes/no words and numbers,
 // null texts as null, anything else is a rejected row (never silently false).
 TEST_P(KindWriterIT, BooleanValuesAreReadAlikeByEveryStrategy) {
+    if (IsDB2()) GTEST_SKIP() << "DB2 has no Boolean column type";
     CreateTable(QStringLiteral("w_bool"), QStringLiteral("id integer primary key, ok boolean"));
     const struct {
         const char* Value;
@@ -238,6 +247,7 @@ TEST_P(KindWriterIT, BooleanValuesAreReadAlikeByEveryStrategy) {
 }
 
 TEST_P(KindWriterIT, UpsertInsertsNewKeysAndUpdatesKnownOnes) {
+    if (IsDB2()) GTEST_SKIP() << "DB2's MERGE does not run on the test server";
     CreateTable(QStringLiteral("w_upsert"),
                 QStringLiteral("sku varchar(20) primary key, name varchar(40), price "
                                "decimal(10,2), valid_from date"));
@@ -266,14 +276,18 @@ TEST_P(KindWriterIT, ReplaceEmptiesTheTableFirst) {
     Admin->ExecSQL(QStringLiteral("insert into ") + Table(QStringLiteral("w_replace")) +
                    QStringLiteral(" values (1, 'old'), (9, 'old')"));
     auto dest = Dest(QStringLiteral("w_replace"), QStringLiteral("Replace"));
-    const TWriteLog log = WriteRows(PreparedWriter(dest.get()), {{"1", "new"}, {"2", "O'Brien"}});
+    TUniDBWriter* writer = PreparedWriter(dest.get());
+    const TWriteLog log = WriteRows(writer, {{"1", "new"}, {"2", "O'Brien"}});
     EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join(u'\n').toStdString();
+    EXPECT_EQ(writer->Strategy(), IsSqlite() ? "one_by_one" : "values_array");
     EXPECT_EQ(Rows(QStringLiteral("select id, name from ") + Table(QStringLiteral("w_replace")) +
                    QStringLiteral(" order by id")),
               QStringList({QStringLiteral("1|new"), QStringLiteral("2|O'Brien")}));
 }
 
 TEST_P(KindWriterIT, TheKindsTableCreatorMakesATableTheWriterFills) {
+    // DB2's DDL is checked by text and on the test server in DBWriterIT.
+    if (IsDB2()) GTEST_SKIP() << "DB2's column types differ from the test server's";
     std::unique_ptr<TTableCreator> creator(TRttiUtil::CastOrRaise<TTableCreator>(
         TDBObjectFactory::CreateTableCreator(Kind()), QStringLiteral("TObject")));
     creator->SetExecutor(dynamic_cast<TSqlExecutor*>(Factory->GetSqlExecutor()));
@@ -327,7 +341,7 @@ TEST_P(KindWriterIT, TheKindsTableCreatorMakesATableTheWriterFills) {
                            QStringLiteral("3|it's|1.5|defaults|1")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KindWriterIT, ::testing::Values("Postgres", "Sqlite"),
+INSTANTIATE_TEST_SUITE_P(Kinds, KindWriterIT, ::testing::Values("DB2", "Postgres", "Sqlite"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });

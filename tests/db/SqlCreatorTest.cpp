@@ -203,10 +203,11 @@ TEST_F(SqlCreatorTest, ValuesOfAnotherNotationThanTheFirstAreRefusedNotMisread) 
 }
 
 TEST(SqlCreator, NullDates) {
+    // One table for groups and for row-by-row writing: "NULL" is a null date in both.
     for (const char* text :
-         {"", "-", "--", "null", "N/A", "n/a", "1899-12-31", "1900-01-01 00:00:00",
+         {"", "-", "--", "null", "NULL", "N/A", "n/a", "1899-12-31", "1900-01-01 00:00:00",
           "0000-00-00 00:00:00.0", "00-00-0000", "0/0/0 0:0:0.0"})
         EXPECT_TRUE(TSqlCreator::IsNullDate(text)) << text;
-    for (const char* text : {"2014-01-02", "NULL", "1900-01-02", " -"})
+    for (const char* text : {"2014-01-02", "1900-01-02", " -"})
         EXPECT_FALSE(TSqlCreator::IsNullDate(text)) << text;
 }

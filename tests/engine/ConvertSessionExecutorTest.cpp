@@ -153,7 +153,7 @@ TEST(ConvertSessionExecutor, StopDuringTheSecondOfThreeItems) {
 TEST(ConvertSessionExecutor, ASecondRunInsideTheFirstIsRefused) {
     // The window's messages are processed after every row: a second start from there
     // must not run the session inside the first run.
-    TFolderRun run({{"a.csv", "a,b\n1,2\n3,4\n"}});
+    TFolderRun run(TFiles{{"a.csv", "a,b\n1,2\n3,4\n"}});
     QString refusal;
     bool runningSeen = false;
     TIterativeConverter::ProcessMessagesHook() = [&] {
