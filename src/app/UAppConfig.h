@@ -32,9 +32,10 @@ struct TAppConfig {
         QStringLiteral("DSN=%DATABASE%;UID=%USERNAME%;PWD=%PASSWORD%");  // "StandardConnectionTemplate"
     // "PostgreSQL"
     QString PgOdbcDriver = QStringLiteral("PostgreSQL Unicode");  // "OdbcDriver"
+    // Results are read through a server cursor in portions of 1000 rows, not whole at once.
     QString PgConnectionTemplate = QStringLiteral(
         "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;"
-        "PWD=%PASSWORD%");                                            // "ConnectionTemplate"
+        "PWD=%PASSWORD%;UseDeclareFetch=1;Fetch=1000");               // "ConnectionTemplate"
 
     // Reads the file when it exists; the system ANSI code page follows "AnsiCodePage".
     void LoadFromFile(const QString& path);
