@@ -3,8 +3,11 @@
 #include <QApplication>
 
 #include "UApp.h"
+#include "UCreateTableCommand.h"
+#include "UCreateTableDlg.h"
 #include "UDB2LogonForm.h"
 #include "UDBObjectFactory.h"
+#include "UDefinedValuesParser.h"
 #include "UGuiResources.h"
 #include "UIterativeConverter.h"
 #include "UMainForm.h"
@@ -50,6 +53,14 @@ void InstallGuiHooks() {
     };
     TSessionManager::ConfirmHook() = [](const QString& question) {
         return Messages().AskYesNo(question);
+    };
+    // The create-table dialog of every create-table command; it has no parent, as the
+    // command owns it.
+    TCreateTableCommand::DialogFactory() = [] { return new TCreateTableDlg(); };
+    // A macro left in an SQL script is asked in a "Set Value" box.
+    TDefinedValuesParser::DefaultAskValue() = [](const QString& caption, const QString& prompt,
+                                                 QString& value) {
+        return Messages().AskText(caption, prompt, value);
     };
     TSSHConnection::DefaultUnknownServerKey() = [](const QString&, const QString&, int,
                                                    const QString& question) {
