@@ -25,6 +25,7 @@
 #include "UMDIPager.h"
 #include "UMainForm.h"
 #include "USSHConnection.h"
+#include "UQueryResultModel.h"
 #include "USqlForm.h"
 #include "UTavrine2.h"
 #include "UiTestSupport.h"
