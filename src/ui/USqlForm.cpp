@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -302,6 +303,23 @@ void TSqlForm::Run() {
     ShowInfo();
     AppendMemo(QString::number(runner.Affected()) + QStringLiteral(" Affected"), false);
     AppendMemo(seconds + QStringLiteral(" seconds. "), false);
+}
+
+void TSqlForm::ShowModal(TDBObjectFactory* factory, const QString& sql, QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("SqlFormDlg"));
+    dialog.setWindowTitle(QStringLiteral("Query"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new TSqlForm(&dialog);
+    layout->addWidget(form);
+    form->SetDBObjectFactory(factory);
+    form->SetSqlText(sql);
+    dialog.resize(form->fontMetrics().averageCharWidth() * 130, form->fontMetrics().height() * 36);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    Guarded([&] { form->Run(); });
+    dialog.exec();
 }
 
 void TSqlForm::LoadFile(const QString& path) {

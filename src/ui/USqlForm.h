@@ -37,6 +37,9 @@ public:
     void Open();
     // Runs the selection, or the whole text without one.
     void Run();
+    // A query window of its own as a modal window centred on the screen: the statement
+    // runs at once; the window goes when it is closed.
+    static void ShowModal(TDBObjectFactory* factory, const QString& sql, QWidget* parent = nullptr);
 
     bool IsRunning() const { return FRunning; }
     TQueryResultModel* Result() const { return FModel.get(); }
