@@ -76,6 +76,33 @@ TEST_F(CreateTableDlgIT, CreatesATableWithAKeyAndAnIndexOnTheServer) {
     EXPECT_EQ(PsqlLines(QStringLiteral("select \"ID\" || \"NOTE\" from %1.\"ORDERS\"").arg(Schema)),
               QStringList{"1it's new"});
 
+    // "View Table Struct" reads it back from the catalogue, read-only.
+    auto* tree = Find<QTreeWidget>(&form, QStringLiteral("tvDatabase"));
+    QTreeWidgetItem* tables = tree->topLevelItem(0)->child(0);
+    ASSERT_EQ(tables->childCount(), 1);
+    tree->setCurrentItem(tables->child(0));
+    {
+        TModalAnswers answers;
+        answers.Then(QStringLiteral("CreateTableDlg"), [](QDialog* dialog) {
+            const TTableDesign read = qobject_cast<TCreateTableDlg*>(dialog)->ReadDesign();
+            EXPECT_EQ(read.TableName, QStringLiteral("ORDERS"));
+            ASSERT_EQ(read.Columns.size(), 3u);
+            EXPECT_EQ(read.Columns[0].Name, QStringLiteral("ID"));
+            EXPECT_TRUE(read.Columns[0].PrimaryKey);
+            EXPECT_EQ(read.Columns[1].Name, QStringLiteral("ITEM"));
+            EXPECT_FALSE(read.Columns[1].PrimaryKey);
+            QStringList indexes;
+            for (const TIndexDesign& index : read.Indexes)
+                indexes << index.Columns + u' ' + index.Kind;
+            EXPECT_TRUE(indexes.contains(QStringLiteral("ITEM UNIQUE"))) << indexes.join(u',').toStdString();
+            SaveWindowPicture(dialog, QStringLiteral("view-table-struct-server"));
+            Click(dialog, QStringLiteral("btnOK"));
+        });
+        Find<QAction>(&form, QStringLiteral("actViewTableStruct"))->trigger();
+        ASSERT_TRUE(answers.WaitUntilAnswered());
+    }
+    EXPECT_TRUE(Messages->Texts().isEmpty()) << Messages->Texts().join(u'\n').toStdString();
+
     // An index over a column that is not there fails once the table exists: created.
     design.TableName = QStringLiteral("PARTS");
     design.Indexes = {{QStringLiteral("IX_GONE"), QStringLiteral("NOWHERE"),
@@ -89,7 +116,6 @@ TEST_F(CreateTableDlgIT, CreatesATableWithAKeyAndAnIndexOnTheServer) {
                                        "table_schema = '%1' order by table_name")
                             .arg(Schema)),
               QStringList({"ORDERS", "PARTS"}));
-    auto* tree = Find<QTreeWidget>(&form, QStringLiteral("tvDatabase"));
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Tables (2)"));
 }
 
