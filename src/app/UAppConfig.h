@@ -35,7 +35,7 @@ struct TAppConfig {
     // Results are read through a server cursor in portions of 1000 rows, not whole at once.
     QString PgConnectionTemplate = QStringLiteral(
         "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;"
-        "PWD=%PASSWORD%;UseDeclareFetch=1;Fetch=1000");               // "ConnectionTemplate"
+        "PWD=%PASSWORD%;UseDeclareFetch=1;Fetch=1000");  // "ConnectionTemplate"
 
     // Reads the file when it exists; the system ANSI code page follows "AnsiCodePage".
     void LoadFromFile(const QString& path);

@@ -106,8 +106,7 @@ void TCodeEditor::contextMenuEvent(QContextMenuEvent* event) {
     undoAction->setShortcut(QKeySequence::Undo);
     undoAction->setEnabled(editable && isUndoAvailable());
     menu.addSeparator();
-    QAction* all =
-        menu.addAction(QStringLiteral("Select &All"), this, [this] { selectAll(true); });
+    QAction* all = menu.addAction(QStringLiteral("Select &All"), this, [this] { selectAll(true); });
     all->setShortcut(QKeySequence::SelectAll);
     menu.exec(event->globalPos());
 }

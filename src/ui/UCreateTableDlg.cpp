@@ -182,9 +182,9 @@ TCreateTableDlg::TCreateTableDlg(QWidget* parent) : QDialog(parent) {
     indexButtons->addWidget(FDeleteIndex);
     indexButtons->addStretch(1);
     indexesLayout->addLayout(indexButtons);
-    FIndexes = NewGrid(FIndexesPage, "grdIndexes",
-                       {QStringLiteral("Index Name"), QStringLiteral("Columns"),
-                        QStringLiteral("Index Type")});
+    FIndexes = NewGrid(
+        FIndexesPage, "grdIndexes",
+        {QStringLiteral("Index Name"), QStringLiteral("Columns"), QStringLiteral("Index Type")});
     auto* kinds = new TComboDelegate(false, FIndexes);
     kinds->Items = {QStringLiteral("UNIQUE"), QStringLiteral("NON_UNIQUE")};
     FIndexes->setItemDelegateForColumn(TTableDesign::ifKind, kinds);
@@ -373,7 +373,8 @@ void TCreateTableDlg::ShowDesign(const TTableDesign& design) {
     {
         const QSignalBlocker block(FColumns);
         FColumns->setRowCount(int(design.Columns.size()));
-        for (size_t r = 0; r < design.Columns.size(); ++r) WriteColumnRow(int(r), design.Columns[r]);
+        for (size_t r = 0; r < design.Columns.size(); ++r)
+            WriteColumnRow(int(r), design.Columns[r]);
     }
     FIndexes->setRowCount(int(design.Indexes.size()));
     for (size_t r = 0; r < design.Indexes.size(); ++r) WriteIndexRow(int(r), design.Indexes[r]);
@@ -506,7 +507,8 @@ bool TCreateTableDlg::CreateTable() {
     }
     FCreator->SetTableInfo(nullptr);
     // 2. The outcome above the statements that ran.
-    QString message = created ? QStringLiteral("Table created.") : QStringLiteral("Table create failed.");
+    QString message =
+        created ? QStringLiteral("Table created.") : QStringLiteral("Table create failed.");
     if (created && !FCreator->FailedIndex.isEmpty())
         message += QStringLiteral("\nThe index ") + FCreator->FailedIndex +
                    QStringLiteral(" could not be created: ") + FCreator->IndexError;

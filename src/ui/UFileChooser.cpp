@@ -3,8 +3,8 @@
 #include <QFileDialog>
 
 namespace {
-QString Choose(QWidget* parent, const QString& name, const QString& caption,
-               const QString& filter, const QString& suffix, bool save) {
+QString Choose(QWidget* parent, const QString& name, const QString& caption, const QString& filter,
+               const QString& suffix, bool save) {
     QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setObjectName(name);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -588,7 +588,6 @@ void TMainForm::ImportFromFolder() {
     raise();
 }
 
-
 void TMainForm::LoadSession(bool folder) {
     ShowNotAvailable(folder ? QStringLiteral("The folder import wizard")
                             : QStringLiteral("The import wizard"));

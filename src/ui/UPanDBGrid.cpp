@@ -26,11 +26,13 @@ TPanDBGrid::TPanDBGrid(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionPressed, this,
             [this](int column) { EnterMode(TDBGridSelectOptions::ColumnMode, column); });
     connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
-        EnterMode(TDBGridSelectOptions::RowMode, currentIndex().isValid() ? currentIndex().column() : 0);
+        EnterMode(TDBGridSelectOptions::RowMode,
+                  currentIndex().isValid() ? currentIndex().column() : 0);
         selectRow(row);
     });
-    connect(this, &QAbstractItemView::pressed, this,
-            [this](const QModelIndex& index) { EnterMode(TDBGridSelectOptions::CellMode, index.column()); });
+    connect(this, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+        EnterMode(TDBGridSelectOptions::CellMode, index.column());
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, &TPanDBGrid::ViewCell);
 
     FMenu = new QMenu(this);
@@ -64,7 +66,7 @@ void TPanDBGrid::EnterMode(TDBGridSelectOptions::TMode mode, int column) {
     FSelect.Mode = mode;
     FSelect.Column = column;
     setSelectionBehavior(mode == TDBGridSelectOptions::RowMode ? QAbstractItemView::SelectRows
-                                                           : QAbstractItemView::SelectItems);
+                                                               : QAbstractItemView::SelectItems);
 }
 
 void TPanDBGrid::selectAll() {

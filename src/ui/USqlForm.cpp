@@ -226,7 +226,8 @@ void TSqlForm::SetFirstMemoLine(const QString& text) {
 void TSqlForm::RemoveFirstMemoLine() {
     QTextCursor cursor(FMessage->document()->firstBlock());
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-    if (!cursor.hasSelection()) cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    if (!cursor.hasSelection())
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }
 
@@ -260,8 +261,7 @@ void TSqlForm::Run() {
     FMessage->clear();
     SetFirstMemoLine(QStringLiteral("Executing..."));
     ShowInfo();
-    if (!FFactory || !FFactory->GetConnection())
-        throw Exception(QStringLiteral("Not logged on."));
+    if (!FFactory || !FFactory->GetConnection()) throw Exception(QStringLiteral("Not logged on."));
     // 2. The selection, or the whole text.
     const QString text = FSql->hasSelectedText() ? FSql->selectedText() : FSql->text();
     // 3. The run, with the wait cursor over the editor; progress lines and errors as it goes.
@@ -290,9 +290,9 @@ void TSqlForm::Run() {
         FGrid->SetResult(FModel.get());
         FGrid->LimitColumnWidths(200);
         ShowGrid();
-        FStatus->setText((runner.RecordCountOn()
-                              ? QString::number(runner.RecordCount()) + QStringLiteral(" record(s)  ")
-                              : QString()) +
+        FStatus->setText((runner.RecordCountOn() ? QString::number(runner.RecordCount()) +
+                                                       QStringLiteral(" record(s)  ")
+                                                 : QString()) +
                          seconds + QStringLiteral(" second(s)"));
         if (!FModel->FetchError().isEmpty()) {
             AppendMemo(FModel->FetchError(), true);
@@ -326,7 +326,7 @@ void TSqlForm::LoadFile(const QString& path) {
     TTextFileEncoding encoding = TTextFileEncoding::Utf8;
     const QString text = TTextFile::Read(path, &encoding);
     FSql->setEolMode(text.contains(QLatin1String("\r\n")) ? QsciScintilla::EolWindows
-                                                           : QsciScintilla::EolUnix);
+                                                          : QsciScintilla::EolUnix);
     FSql->setText(text);
     FFilePath = path;
     FEncoding = encoding;
@@ -334,17 +334,17 @@ void TSqlForm::LoadFile(const QString& path) {
 }
 
 void TSqlForm::Open() {
-    const QString path = ChooseOpenFile(this, QStringLiteral("dlgOpenSql"),
-                                        QStringLiteral("Open Sql File"), SqlFilter(),
-                                        QStringLiteral("sql"));
+    const QString path =
+        ChooseOpenFile(this, QStringLiteral("dlgOpenSql"), QStringLiteral("Open Sql File"),
+                       SqlFilter(), QStringLiteral("sql"));
     if (!path.isEmpty()) LoadFile(path);
 }
 
 void TSqlForm::Save() {
     if (FSql->text().isEmpty()) return;
-    const QString path = ChooseSaveFile(this, QStringLiteral("dlgSaveSql"),
-                                        QStringLiteral("Save Sql"), SqlFilter(),
-                                        QStringLiteral("sql"));
+    const QString path =
+        ChooseSaveFile(this, QStringLiteral("dlgSaveSql"), QStringLiteral("Save Sql"), SqlFilter(),
+                       QStringLiteral("sql"));
     if (path.isEmpty()) return;
     // The file keeps the encoding it was loaded in; a new file is UTF-8.
     TTextFileEncoding encoding = FEncoding;

@@ -42,8 +42,8 @@ TViewDataForm::TViewDataForm(QWidget* parent) : QDialog(parent) {
                  {"actNext", "Next record", QStyle::SP_MediaSeekForward, 1},
                  {"actLast", "Last record", QStyle::SP_MediaSkipForward, 2}};
     for (const auto& move : moves) {
-        QAction* action = navigator->addAction(style()->standardIcon(move.Icon),
-                                               QLatin1String(move.Hint));
+        QAction* action =
+            navigator->addAction(style()->standardIcon(move.Icon), QLatin1String(move.Hint));
         action->setObjectName(QLatin1String(move.Name));
         const int step = move.Step;
         connect(action, &QAction::triggered, this, [this, step] {

@@ -25,7 +25,8 @@ protected:
         Connection->Connect();
         // Thousands of statements, each committed on its own: not every one to the disk.
         Connection->ExecSQL(QStringLiteral("pragma synchronous = off"));
-        Connection->ExecSQL(QStringLiteral("create table orders (id integer primary key, item text)"));
+        Connection->ExecSQL(
+            QStringLiteral("create table orders (id integer primary key, item text)"));
         Connection->ExecSQL(
             QStringLiteral("insert into orders values (1, 'tea'), (2, 'rice'), (3, 'salt')"));
         Helper.reset(TDBObjectFactory::CreateDBHelper(QStringLiteral("Sqlite")));
@@ -67,9 +68,10 @@ TEST_F(SqlRunnerTest, ASelectRunsAsOneQueryWithItsRowsCountedAndLeftOpen) {
 
     // A text that is no select runs as a script; its last statement that returns rows is
     // the result, and the rows of the others are the affected total.
-    Runner->Run(QStringLiteral("-- add one\ninsert into orders values (4, 'soy');\n"
-                               "select item from orders where id > 3;\n"
-                               "update orders set item = upper(item) where id < 3"));
+    Runner->Run(
+        QStringLiteral("-- add one\ninsert into orders values (4, 'soy');\n"
+                       "select item from orders where id > 3;\n"
+                       "update orders set item = upper(item) where id < 3"));
     EXPECT_FALSE(Runner->RanAsQuery());
     EXPECT_EQ(Runner->Affected(), 3);
     EXPECT_EQ(Runner->RecordCount(), 1);
@@ -100,12 +102,14 @@ TEST_F(SqlRunnerTest, AScriptReportsProgressAtEachThousandRows) {
 }
 
 TEST_F(SqlRunnerTest, AFailingStatementEndsTheScriptAndTheOnesBeforeItStayDone) {
-    Runner->Run(QStringLiteral("insert into orders values (5, 'oil');\n"
-                               "insert into nowhere values (1);\n"
-                               "insert into orders values (6, 'salt')"));
+    Runner->Run(
+        QStringLiteral("insert into orders values (5, 'oil');\n"
+                       "insert into nowhere values (1);\n"
+                       "insert into orders values (6, 'salt')"));
     EXPECT_TRUE(Runner->Failed());
     ASSERT_EQ(Errors.size(), 1);
-    EXPECT_TRUE(Errors[0].contains(QStringLiteral("no such table: nowhere"))) << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("no such table: nowhere")))
+        << Errors[0].toStdString();
     EXPECT_EQ(Runner->Affected(), 1);
     EXPECT_EQ(Count(QStringLiteral("orders")), 4);
 

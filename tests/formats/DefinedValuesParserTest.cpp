@@ -90,16 +90,24 @@ TEST(DefinedValuesParserTest, ResolveLeavesOnlyTheSqlToRun) {
         QStringList Asked;
         QStringList Result;
     } const cases[] = {
-        {Lines({"DEFINE tab = orders", "select * from &&tab"}), {}, {},
+        {Lines({"DEFINE tab = orders", "select * from &&tab"}),
+         {},
+         {},
          Lines({"", "select * from orders"})},
         {Lines({"  DEFINE a=1 b=2", "select &&a, &&b"}), {}, {}, Lines({"", "select 1, 2"})},
-        {Lines({"select * from &&tab where id = &id or id = &ID"}), {"orders", "7"},
-         {"tab", "id"}, Lines({"select * from orders where id = 7 or id = 7"})},
+        {Lines({"select * from &&tab where id = &id or id = &ID"}),
+         {"orders", "7"},
+         {"tab", "id"},
+         Lines({"select * from orders where id = 7 or id = 7"})},
         {Lines({"select &&x"}), {"-"}, {"x"}, Lines({"select "})},
-        {Lines({"select 'AT&T', \"a&b\" from t -- &c", "/* &d", "*/ where x = 5&3"}), {}, {},
+        {Lines({"select 'AT&T', \"a&b\" from t -- &c", "/* &d", "*/ where x = 5&3"}),
+         {},
+         {},
          Lines({"select 'AT&T', \"a&b\" from t -- &c", "/* &d", "*/ where x = 5&3"})},
         // Only a line that begins with the keyword is a DEFINE command.
-        {Lines({"insert into t values ('UNDEFINED')", "DEFINED x"}), {}, {},
+        {Lines({"insert into t values ('UNDEFINED')", "DEFINED x"}),
+         {},
+         {},
          Lines({"insert into t values ('UNDEFINED')", "DEFINED x"})},
     };
     for (const auto& c : cases) {

@@ -56,23 +56,25 @@ TEST_F(CreateTableDlgIT, CreatesATableWithAKeyAndAnIndexOnTheServer) {
                       Column(QStringLiteral("NOTE"), QStringLiteral("varchar(40)"))};
     design.Columns[0].PrimaryKey = design.Columns[0].NotNull = design.Columns[0].AutoInc = true;
     design.Columns[2].DefaultValue = QStringLiteral("it's new");
-    design.Indexes = {{QStringLiteral("IX_ITEM"), QStringLiteral("ITEM"), QStringLiteral("UNIQUE")}};
+    design.Indexes = {
+        {QStringLiteral("IX_ITEM"), QStringLiteral("ITEM"), QStringLiteral("UNIQUE")}};
     QString message, executed, shown;
     Create(form, design, message, executed, shown);
     EXPECT_EQ(message, QStringLiteral("Table created."));
     EXPECT_EQ(executed, shown);
-    EXPECT_EQ(PsqlLines(QStringLiteral("select column_name || ' ' || is_nullable || ' ' || "
-                                       "coalesce(column_default, '-') || ' ' || is_identity "
-                                       "from information_schema.columns where table_schema = "
-                                       "'%1' and table_name = 'ORDERS' order by ordinal_position")
-                            .arg(Schema)),
-              QStringList({"ID NO - YES", "ITEM NO - NO",
-                           "NOTE YES 'it''s new'::character varying NO"}));
+    EXPECT_EQ(
+        PsqlLines(QStringLiteral("select column_name || ' ' || is_nullable || ' ' || "
+                                 "coalesce(column_default, '-') || ' ' || is_identity "
+                                 "from information_schema.columns where table_schema = "
+                                 "'%1' and table_name = 'ORDERS' order by ordinal_position")
+                      .arg(Schema)),
+        QStringList({"ID NO - YES", "ITEM NO - NO", "NOTE YES 'it''s new'::character varying NO"}));
     EXPECT_EQ(PsqlLines(QStringLiteral("select indexname from pg_indexes where schemaname = '%1' "
                                        "and tablename = 'ORDERS' order by indexname")
                             .arg(Schema)),
               QStringList({"ix_item_orders", "pk_orders"}));
-    TPgTestServer::Psql(QStringLiteral("insert into %1.\"ORDERS\" (\"ITEM\") values ('tea')").arg(Schema));
+    TPgTestServer::Psql(
+        QStringLiteral("insert into %1.\"ORDERS\" (\"ITEM\") values ('tea')").arg(Schema));
     EXPECT_EQ(PsqlLines(QStringLiteral("select \"ID\" || \"NOTE\" from %1.\"ORDERS\"").arg(Schema)),
               QStringList{"1it's new"});
 
@@ -94,7 +96,8 @@ TEST_F(CreateTableDlgIT, CreatesATableWithAKeyAndAnIndexOnTheServer) {
             QStringList indexes;
             for (const TIndexDesign& index : read.Indexes)
                 indexes << index.Columns + u' ' + index.Kind;
-            EXPECT_TRUE(indexes.contains(QStringLiteral("ITEM UNIQUE"))) << indexes.join(u',').toStdString();
+            EXPECT_TRUE(indexes.contains(QStringLiteral("ITEM UNIQUE")))
+                << indexes.join(u',').toStdString();
             SaveWindowPicture(dialog, QStringLiteral("view-table-struct-server"));
             Click(dialog, QStringLiteral("btnOK"));
         });
@@ -105,8 +108,8 @@ TEST_F(CreateTableDlgIT, CreatesATableWithAKeyAndAnIndexOnTheServer) {
 
     // An index over a column that is not there fails once the table exists: created.
     design.TableName = QStringLiteral("PARTS");
-    design.Indexes = {{QStringLiteral("IX_GONE"), QStringLiteral("NOWHERE"),
-                       QStringLiteral("NON_UNIQUE")}};
+    design.Indexes = {
+        {QStringLiteral("IX_GONE"), QStringLiteral("NOWHERE"), QStringLiteral("NON_UNIQUE")}};
     Create(form, design, message, executed, shown);
     EXPECT_TRUE(message.startsWith(
         QStringLiteral("Table created.\nThe index IX_GONE_PARTS could not be created: ")))

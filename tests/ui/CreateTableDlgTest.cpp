@@ -4,12 +4,12 @@
 // by "View SQL" being the one that runs, view mode, and an index that fails.
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -45,7 +45,8 @@ TTableDesign ValidDesign() {
     design.TableName = QStringLiteral("ORDERS");
     design.Columns = {Column(QStringLiteral("ID"), QStringLiteral("integer"), true, true),
                       Column(QStringLiteral("ITEM"), QStringLiteral("varchar(40)"))};
-    design.Indexes = {{QStringLiteral("IX_ITEM"), QStringLiteral("ITEM"), QStringLiteral("UNIQUE")}};
+    design.Indexes = {
+        {QStringLiteral("IX_ITEM"), QStringLiteral("ITEM"), QStringLiteral("UNIQUE")}};
     return design;
 }
 
@@ -89,8 +90,9 @@ protected:
         connection->Database = Database;
         connection->Connect();
         TUniQuery q(connection.get());
-        q.SetSQL(QStringLiteral("select type || ':' || name from sqlite_master "
-                                "where name not like 'sqlite%' order by type, name"));
+        q.SetSQL(
+            QStringLiteral("select type || ':' || name from sqlite_master "
+                           "where name not like 'sqlite%' order by type, name"));
         q.Open();
         QStringList names;
         for (; !q.Eof(); q.Next()) names << q.Fields(0)->AsString();
@@ -148,8 +150,10 @@ TEST_F(CreateTableDlgTest, EachCheckNamesTheFaultAndFocusesIt) {
         {"Index Name can not contain char \"   \". Row: 1",
          [](TTableDesign& d) { d.Indexes[0].Name = "IX ITEM"; }, indexes, 0, 0},
         {"Duplicate index name \"IX_ITEM\" at row 1 and row 2",
-         [](TTableDesign& d) { d.Indexes.push_back({"IX_ITEM", "ID", "NON_UNIQUE"}); }, indexes,
-         1, 0},
+         [](TTableDesign& d) {
+             d.Indexes.push_back({"IX_ITEM", "ID", "NON_UNIQUE"});
+         },
+         indexes, 1, 0},
         {"Please input Columns, Row: 1", [](TTableDesign& d) { d.Indexes[0].Columns = " "; },
          indexes, 0, 1},
     };
@@ -273,8 +277,8 @@ TEST_F(CreateTableDlgTest, CreatesATableWithAKeyAndAnIndexOnSqlite) {
     EXPECT_EQ(executed, shown);
     EXPECT_TRUE(shown.contains(QStringLiteral("PRIMARY KEY"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("'it''s new'"))) << shown.toStdString();
-    EXPECT_EQ(Catalogue(), QStringList({"index:IX_ITEM_STOCK", "index:ix_item", "table:STOCK",
-                                        "table:orders"}));
+    EXPECT_EQ(Catalogue(),
+              QStringList({"index:IX_ITEM_STOCK", "index:ix_item", "table:STOCK", "table:orders"}));
     EXPECT_TRUE(TableNode(form, QStringLiteral("STOCK")));
     EXPECT_TRUE(Messages->Texts().isEmpty()) << Messages->Texts().join(u'\n').toStdString();
 }
@@ -316,7 +320,8 @@ TEST_F(CreateTableDlgTest, AFailingIndexEndsAsCreatedAndAFailingTableKeepsTheDia
     });
     Find<QAction>(&form, QStringLiteral("actCreateTable"))->trigger();
     ASSERT_TRUE(answers.WaitUntilAnswered());
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Table create failed.\n"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Table create failed.\n")))
+        << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("already exists"))) << message.toStdString();
     EXPECT_TRUE(failedShownInRed);
     EXPECT_TRUE(second.startsWith(

@@ -93,7 +93,8 @@ TEST_F(QueryWindowIT, QueriesScriptsErrorsAndDefinesOnTheServer) {
     ASSERT_EQ(lines.size(), 2) << query->MessageText().toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("2000 Affected"));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" seconds. ")));
-    EXPECT_EQ(PsqlLines(QStringLiteral("select count(*) from %1.n").arg(Schema)), QStringList{"2000"});
+    EXPECT_EQ(PsqlLines(QStringLiteral("select count(*) from %1.n").arg(Schema)),
+              QStringList{"2000"});
 
     // The second statement fails: its error in red, the first one's rows in the table.
     Run(query, QStringLiteral("insert into %1.orders values (4, 'soy');\n"
@@ -130,7 +131,8 @@ TEST_F(QueryWindowIT, AMillionRowsOpenAtOnceAndAreReadAsTheGridScrolls) {
     QElapsedTimer clock;
     clock.start();
     TSqlForm* query = Query(
-        form, QStringLiteral("select g as id, md5(g::text) as hash from generate_series(1, 1000000) g"));
+        form,
+        QStringLiteral("select g as id, md5(g::text) as hash from generate_series(1, 1000000) g"));
     const qint64 openMs = clock.elapsed();
     ASSERT_TRUE(query && query->Result()) << query->MessageText().toStdString();
     const qint64 opened = ResidentKiB();
@@ -153,10 +155,10 @@ TEST_F(QueryWindowIT, AMillionRowsOpenAtOnceAndAreReadAsTheGridScrolls) {
     // The whole result held by the driver would be some 100 MB.
     EXPECT_LT(opened - before, 40 * 1024);
     EXPECT_LT(scrolled - before, 60 * 1024);
-    std::printf("[ measured ] 1,000,000 rows: open %lld ms; resident memory +%lld KiB at open, "
-                "+%lld KiB after %d rows read (%lld characters held)\n",
-                openMs, opened - before, scrolled - before, rows,
-                query->Result()->HeldCharacters());
+    std::printf(
+        "[ measured ] 1,000,000 rows: open %lld ms; resident memory +%lld KiB at open, "
+        "+%lld KiB after %d rows read (%lld characters held)\n",
+        openMs, opened - before, scrolled - before, rows, query->Result()->HeldCharacters());
     SaveWindowPicture(&form, QStringLiteral("query-window-million"));
 }
 

@@ -6,13 +6,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDialog>
-#include <QHeaderView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -58,8 +58,9 @@ protected:
         connection->ExecSQL(
             QStringLiteral("create table orders (id integer primary key, item text, data blob, "
                            "note clob)"));
-        connection->ExecSQL(QStringLiteral("insert into orders values (1, 'tea', x'CAFE', null), "
-                                           "(2, 'rice', null, null), (3, 'salt', null, 'fine\nsea')"));
+        connection->ExecSQL(
+            QStringLiteral("insert into orders values (1, 'tea', x'CAFE', null), "
+                           "(2, 'rice', null, null), (3, 'salt', null, 'fine\nsea')"));
         App();
     }
 
@@ -145,14 +146,16 @@ TEST_F(QueryWindowTest, ASelectFillsTheGridAndASelectionRunsAlone) {
 TEST_F(QueryWindowTest, AFailingStatementIsShownInRedAndTheOnesBeforeItStay) {
     TMainForm form;
     ShowAndLogon(form);
-    TSqlForm* query = Query(form, QStringLiteral("insert into orders (id, item) values (4, 'soy');\n"
-                                                 "insert into nowhere values (1);\n"
-                                                 "insert into orders (id, item) values (5, 'oil')"));
+    TSqlForm* query =
+        Query(form, QStringLiteral("insert into orders (id, item) values (4, 'soy');\n"
+                                   "insert into nowhere values (1);\n"
+                                   "insert into orders (id, item) values (5, 'oil')"));
     ASSERT_TRUE(query);
     EXPECT_FALSE(query->GridShown());
     const QStringList lines = query->MessageText().split(u'\n');
     ASSERT_GE(lines.size(), 4) << query->MessageText().toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("no such table: nowhere"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("no such table: nowhere")))
+        << lines[0].toStdString();
     EXPECT_EQ(lines[1], QString());
     EXPECT_EQ(lines[2], QStringLiteral("1 Affected"));
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" seconds. ")));
@@ -167,8 +170,8 @@ TEST_F(QueryWindowTest, DefineVariablesAndAskedMacros) {
     TMainForm form;
     ShowAndLogon(form);
     Messages->TextAnswers = {QStringLiteral("2")};
-    TSqlForm* query =
-        Query(form, QStringLiteral("DEFINE tab = orders\nselect item from &&tab where id >= &&low"));
+    TSqlForm* query = Query(
+        form, QStringLiteral("DEFINE tab = orders\nselect item from &&tab where id >= &&low"));
     ASSERT_TRUE(query);
     ASSERT_EQ(Messages->Entries.size(), 1);
     EXPECT_EQ(Messages->Entries[0].Kind, "text");
@@ -257,9 +260,8 @@ TEST_F(QueryWindowTest, SqlFilesAreSavedInTheirEncoding) {
     const QString fresh = Files.File(QStringLiteral("fresh.sql"));
     {
         TModalAnswers answers;
-        answers.Then(QStringLiteral("dlgOpenSqlFile"), [&](QDialog* dialog) {
-            AnswerFile(dialog, loaded);
-        });
+        answers.Then(QStringLiteral("dlgOpenSqlFile"),
+                     [&](QDialog* dialog) { AnswerFile(dialog, loaded); });
         Find<QAction>(&form, QStringLiteral("actOpenSqlFile"))->trigger();
         ASSERT_TRUE(answers.WaitUntilAnswered());
     }
@@ -270,9 +272,8 @@ TEST_F(QueryWindowTest, SqlFilesAreSavedInTheirEncoding) {
     query->Editor()->append(QStringLiteral("-- \u00fc\r\n"));
     {
         TModalAnswers answers;
-        answers.Then(QStringLiteral("dlgSaveSql"), [&](QDialog* dialog) {
-            AnswerFile(dialog, saved);
-        });
+        answers.Then(QStringLiteral("dlgSaveSql"),
+                     [&](QDialog* dialog) { AnswerFile(dialog, saved); });
         Find<QAction>(query, QStringLiteral("actSave"))->trigger();
         ASSERT_TRUE(answers.WaitUntilAnswered());
     }
@@ -286,9 +287,8 @@ TEST_F(QueryWindowTest, SqlFilesAreSavedInTheirEncoding) {
     other->SetSqlText(QStringLiteral("select '\u20ac'"));
     {
         TModalAnswers answers;
-        answers.Then(QStringLiteral("dlgSaveSql"), [&](QDialog* dialog) {
-            AnswerFile(dialog, fresh);
-        });
+        answers.Then(QStringLiteral("dlgSaveSql"),
+                     [&](QDialog* dialog) { AnswerFile(dialog, fresh); });
         Find<QAction>(other, QStringLiteral("actSave"))->trigger();
         ASSERT_TRUE(answers.WaitUntilAnswered());
     }

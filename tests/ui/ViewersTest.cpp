@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 #include "UCodeEditor.h"
-#include "UDBObjectFactory.h"
 #include "UDBLogon.h"
+#include "UDBObjectFactory.h"
 #include "UFileViewerForm.h"
 #include "UQueryResultModel.h"
 #include "USqlForm.h"
@@ -37,9 +37,9 @@ TEST_F(ViewersTest, TheFileViewerHighlightsByExtension) {
     const struct {
         const char* Name;
         THighlight Highlight;
-    } cases[] = {{"a.sql", THighlight::Sql},   {"b.INI", THighlight::Ini},
-                 {"c.sh", THighlight::Shell},  {"d.bat", THighlight::Batch},
-                 {"e.xml", THighlight::Xml},   {"f.Json", THighlight::Json},
+    } cases[] = {{"a.sql", THighlight::Sql},  {"b.INI", THighlight::Ini},
+                 {"c.sh", THighlight::Shell}, {"d.bat", THighlight::Batch},
+                 {"e.xml", THighlight::Xml},  {"f.Json", THighlight::Json},
                  {"g.txt", THighlight::None}, {"noextension", THighlight::None}};
     TFileViewerForm viewer;
     for (const auto& c : cases) {

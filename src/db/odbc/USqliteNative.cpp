@@ -154,8 +154,7 @@ bool TSqliteNativeStatement::Step() {
     if (rc == SQLITE_DONE) {
         // The connection's count of changed rows moves only for INSERT, UPDATE and DELETE;
         // a statement that changed none (DDL, a select) leaves the last one's count.
-        FRowsAffected =
-            sqlite3_total_changes64(FDb) != FChangesBefore ? sqlite3_changes64(FDb) : 0;
+        FRowsAffected = sqlite3_total_changes64(FDb) != FChangesBefore ? sqlite3_changes64(FDb) : 0;
         return false;
     }
     try {
