@@ -177,6 +177,7 @@ void TTableCreator::BuildSql() {
     CreateSql += CrLf + u')' + GetTableOptions();
     // 6. Indexes, except those over a key column.
     IndexSqls.clear();
+    IndexNames.clear();
     QStringList used;
     for (int i = 0; i < info.IndexColumns.Count(); ++i) {
         const QString indexName = info.IndexColumns.Name(i);
@@ -198,6 +199,7 @@ void TTableCreator::BuildSql() {
             name += u'_' + QString::number(QRandomGenerator::global()->bounded(100));
         }
         used << name;
+        IndexNames << name;
         QStringList quoted;
         for (const QString& column : columns) quoted << FHelper->QuoteName(column);
         const bool unique = info.IndexKinds.Value(indexName) == QLatin1String("UNIQUE");
@@ -209,10 +211,21 @@ void TTableCreator::BuildSql() {
 
 bool TTableCreator::Execute() {
     if (!FExecutor) throw Exception(QStringLiteral("TTableCreator.Execute: no SQL executor."));
+    FailedIndex.clear();
+    IndexError.clear();
     BeforeExecute();
     const bool created = FExecutor->Execute(CreateSql);
-    if (created)
-        for (const QString& sql : IndexSqls) FExecutor->Execute(sql);
+    if (created) {
+        for (int i = 0; i < IndexSqls.size(); ++i) {
+            try {
+                FExecutor->Execute(IndexSqls.at(i));
+            } catch (const std::exception& e) {
+                FailedIndex = IndexNames.value(i);
+                IndexError = ExceptionMessage(e);
+                break;
+            }
+        }
+    }
     AfterExecute();
     return created;
 }

@@ -41,6 +41,11 @@ public:
     QStringList FinalColumnNames;
     QString CreateSql;
     QStringList IndexSqls;
+    QStringList IndexNames;  // the name of each index statement, as it runs
+    // After Execute: the index that failed once the table was created, and the database's
+    // message (both empty when every index was created).
+    QString FailedIndex;
+    QString IndexError;
 
     virtual void BeforeExecute() {}
     virtual void AfterExecute() {}
@@ -79,8 +84,10 @@ public:
     QString UniqueColumnName(const QString& name, const QStringList& used) const;
 
     void BuildSql();
-    // Runs the CREATE TABLE, then (when it ran) the index statements; errors go on to the
-    // caller with the database's message.
+    // Runs the CREATE TABLE, then (when it ran) the index statements. An error of the CREATE
+    // TABLE goes on to the caller with the database's message. The table exists once it
+    // ran: an index that fails then ends the index statements, is kept in FailedIndex and
+    // IndexError, and the answer is still true.
     bool Execute();
     bool CreateTable();
     // CreateSql + CR LF + the index statements, one per line.

@@ -7,6 +7,67 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
+bool IsMacroNameStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+
+bool IsMacroNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Walks a script's text and calls `use(start, end, name)` for each macro outside quoted
+// texts and comments: "&&" followed by a name of letters, digits and underscores, or one
+// "&" followed by such a name that starts with a letter or an underscore.
+template <class F>
+void ForEachMacro(const QString& text, F&& use) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        // Quoted texts and names run to the closing quote (a doubled quote stays inside).
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (text.at(j) == c) {
+                    if (j + 1 < n && text.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+            continue;
+        }
+        // Comments: "--" to the line end, "/* */".
+        if (c == u'-' && i + 1 < n && text.at(i + 1) == u'-') {
+            const qsizetype j = text.indexOf(u'\n', i);
+            i = j < 0 ? n : j + 1;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && text.at(i + 1) == u'*') {
+            const qsizetype j = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = j < 0 ? n : j + 2;
+            continue;
+        }
+        if (c == u'&') {
+            const bool twice = i + 1 < n && text.at(i + 1) == u'&';
+            const qsizetype nameStart = i + (twice ? 2 : 1);
+            qsizetype j = nameStart;
+            if (j < n && (twice ? IsMacroNamePart(text.at(j)) : IsMacroNameStart(text.at(j)))) {
+                while (j < n && IsMacroNamePart(text.at(j))) ++j;
+                use(i, j, text.mid(nameStart, j - nameStart));
+                i = j;
+                continue;
+            }
+            i = nameStart;
+            continue;
+        }
+        ++i;
+    }
+}
+
 // "name = value" and "name= value" become "name=value": every blank around "=" goes.
 QString JoinAroundEquals(const QString& text) {
     QString result;
@@ -28,13 +89,7 @@ QString JoinAroundEquals(const QString& text) {
 TDefinedValuesParser::TDefinedValuesParser(QStringList* script)
     : FScript(script),
       FDefinePattern(QStringLiteral("DEFINE.*")),
-      FUsePattern(QStringLiteral("&&([\\d|\\w]+)")),
-      FAskValue(DefaultAskValue()) {}
-
-TDefinedValuesParser::TAskValueFunc& TDefinedValuesParser::DefaultAskValue() {
-    static TAskValueFunc ask;
-    return ask;
-}
+      FUsePattern(QStringLiteral("&&([\\d|\\w]+)")) {}
 
 QStringList TDefinedValuesParser::SplitWords(const QString& text) {
     QStringList words;
@@ -106,9 +161,59 @@ void TDefinedValuesParser::ApplyDefinitions() {
 }
 
 QString TDefinedValuesParser::AskValue(const QString& name) const {
+    const TAskValueFunc& ask = FAskValue ? FAskValue : DefaultAskValue();
+    if (!ask) return QString();
     QString value;
-    if (!FAskValue) return QString();
     const QString prompt = QStringLiteral("Enter value for \"") + name + u'"';
-    if (!FAskValue(QStringLiteral("Set Value"), prompt, value)) return QString();
+    if (!ask(QStringLiteral("Set Value"), prompt, value)) return QString();
     return value;
+}
+
+void TDefinedValuesParser::RemoveDefineLines() {
+    if (!FScript) return;
+    for (QString& line : *FScript) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1String("DEFINE")) &&
+            (text.size() == 6 || text.at(6).unicode() <= u' '))
+            line.clear();
+    }
+}
+
+QStringList TDefinedValuesParser::Macros() const {
+    QStringList names;
+    if (!FScript) return names;
+    ForEachMacro(FScript->join(u'\n'), [&](qsizetype, qsizetype, const QString& name) {
+        if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+    });
+    return names;
+}
+
+void TDefinedValuesParser::SetMacroValue(const QString& name, const QString& value) {
+    if (!FScript) return;
+    const QString text = FScript->join(u'\n');
+    QString result;
+    qsizetype copied = 0;
+    bool changed = false;
+    ForEachMacro(text, [&](qsizetype start, qsizetype end, const QString& found) {
+        if (found.compare(name, Qt::CaseInsensitive) != 0) return;
+        result += QStringView(text).mid(copied, start - copied);
+        result += value;
+        copied = end;
+        changed = true;
+    });
+    if (!changed) return;
+    result += QStringView(text).mid(copied);
+    *FScript = result.split(u'\n');
+}
+
+void TDefinedValuesParser::Resolve() {
+    ReadDefinitions();
+    ApplyDefinitions();
+    RemoveDefineLines();
+    for (const QString& macro : Macros()) SetMacroValue(macro, AskValue(macro));
+}
+
+TDefinedValuesParser::TAskValueFunc& TDefinedValuesParser::DefaultAskValue() {
+    static TAskValueFunc ask;
+    return ask;
 }

@@ -27,12 +27,27 @@ public:
 
     void ReadDefinitions();
     void ApplyDefinitions();
+    // The DEFINE commands (lines whose first word is the keyword) are no SQL: each becomes
+    // an empty line, so that the lines after it keep their numbers.
+    void RemoveDefineLines();
+
+    // The macros the script still holds: "&name" or "&&name" outside quoted texts and
+    // comments, each name once (names compare without case), in the order of first use.
+    QStringList Macros() const;
+    // Every use of the macro (its ampersands included) outside quoted texts and comments
+    // becomes the value.
+    void SetMacroValue(const QString& name, const QString& value);
+
+    // All of it, in the order a run needs: ReadDefinitions, ApplyDefinitions,
+    // RemoveDefineLines, then each macro set to AskValue(macro).
+    void Resolve();
 
     // The user's answer to "Enter value for "name"" in a box titled "Set Value"; empty when
     // cancelled or when no way of asking is set.
     QString AskValue(const QString& name) const;
     void SetAskValueFunc(TAskValueFunc ask) { FAskValue = std::move(ask); }
-    // The way of asking that new parsers start with (the front end installs its input box).
+    // The way of asking of every parser that has none of its own; the user interface
+    // installs it once. Unset: every macro gets an empty value.
     static TAskValueFunc& DefaultAskValue();
 
     // The words of a text: separated by characters at or below the blank; a double-quoted

@@ -7,12 +7,15 @@
 #include <QTreeWidget>
 
 #include "UCreateTableCommand.h"
+#include "UCreateTableDlg.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UErrorReport.h"
 #include "UGuiResources.h"
 #include "UMessageService.h"
 #include "UNewTableCreator.h"
+#include "URttiUtil.h"
+#include "UTableCreator.h"
 #include "UUniConnection.h"
 #include "UUniSqlExecutor.h"
 
@@ -240,7 +243,19 @@ void TDBObjectView::ViewTableStruct() {
         Messages().Show(QStringLiteral("Please select a table."));
         return;
     }
-    ShowNotAvailable(QStringLiteral("Viewing a table's structure"));
+    Guarded([&] {
+        const QString table = SelectedObject();
+        std::unique_ptr<TTableInfo> info(FDictionary->GetTableInfo(Schema(), table));
+        std::unique_ptr<TTableCreator> creator(TRttiUtil::CastOrRaise<TTableCreator>(
+            TDBObjectFactory::CreateTableCreator(FFactory->GetKind()), QStringLiteral("TObject")));
+        if (!FStructDialog) FStructDialog = new TCreateTableDlg(FTree->window());
+        FStructDialog->SetViewOnly(true);
+        FStructDialog->SetTableCreator(creator.get());
+        FStructDialog->SetDictionary(FDictionary);
+        FStructDialog->FillFromTableInfo(*info);
+        FStructDialog->Execute();
+        FStructDialog->SetTableCreator(nullptr);
+    });
 }
 
 void TDBObjectView::ViewTableData() {

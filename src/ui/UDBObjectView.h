@@ -12,6 +12,7 @@ class QLabel;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TCreateTableDlg;
 class TDBDictionary;
 class TDBObjectFactory;
 class TUniSqlExecutor;
@@ -53,6 +54,8 @@ public:
     QAction* DropTableAction() const { return FDropTable; }
     QAction* ViewStructAction() const { return FViewStruct; }
     QAction* ViewDataAction() const { return FViewData; }
+    // The dialog of "View Table Struct", made once and refilled each time (null before).
+    TCreateTableDlg* StructDialog() const { return FStructDialog; }
 
     void CreateTable();
     void DropTable();
@@ -81,4 +84,5 @@ private:
     TDBObjectFactory* FFactory = nullptr;
     TDBDictionary* FDictionary = nullptr;
     std::unique_ptr<TUniSqlExecutor> FExecutor;
+    TCreateTableDlg* FStructDialog = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "UCreateTableDlg.h"
 #include "UDB2LogonForm.h"
 #include "UDBObjectFactory.h"
 #include "UFrontEnd.h"
@@ -47,6 +48,13 @@ void InstallGuiHooks() {
         Messages().ShowError(message, QStringLiteral("Error"));
     };
     frontEnd.Confirm = [](const QString& question) { return Messages().AskYesNo(question); };
+    // The create-table dialog of every create-table command; it has no parent, as the
+    // command owns it.
+    frontEnd.CreateTableDialog = [] { return new TCreateTableDlg(); };
+    // A macro left in an SQL script is asked in a "Set Value" box.
+    frontEnd.AskValue = [](const QString& caption, const QString& prompt, QString& value) {
+        return Messages().AskText(caption, prompt, value);
+    };
     frontEnd.AcceptServerKey = [](const QString&, const QString&, int, const QString& question) {
         return Messages().AskOkCancel(question, QStringLiteral("SSH Server Key"));
     };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "UDBObjectView.h"
 #include "UDesktopOpener.h"
 #include "UErrorReport.h"
+#include "UFileChooser.h"
 #include "UGuiResources.h"
 #include "UGuiSettings.h"
 #include "ULoadOptionDlg.h"
@@ -559,6 +561,19 @@ TSqlForm* TMainForm::OpenQueryWindow(const QString& caption, const QString& sql,
     return form;
 }
 
+void TMainForm::SqlQuery() {
+    OpenQueryWindow(QStringLiteral(" Query"), QString(), false);
+}
+
+void TMainForm::OpenSqlFile() {
+    const QString path =
+        ChooseOpenFile(this, QStringLiteral("dlgOpenSqlFile"), QStringLiteral("Open Sql File"),
+                       QStringLiteral("Sql File (*.sql)"), QStringLiteral("sql"));
+    if (path.isEmpty()) return;
+    if (TSqlForm* form = OpenQueryWindow(u' ' + QFileInfo(path).fileName(), QString(), false))
+        form->LoadFile(path);
+}
+
 // --- commands whose windows come with later versions ---
 
 void TMainForm::ImportFromFile() {
@@ -571,14 +586,6 @@ void TMainForm::ImportFromFile() {
 void TMainForm::ImportFromFolder() {
     ShowNotAvailable(QStringLiteral("The folder import wizard"));
     raise();
-}
-
-void TMainForm::SqlQuery() {
-    ShowNotAvailable(QStringLiteral("The SQL query window"));
-}
-
-void TMainForm::OpenSqlFile() {
-    ShowNotAvailable(QStringLiteral("The SQL query window"));
 }
 
 void TMainForm::LoadSession(bool folder) {

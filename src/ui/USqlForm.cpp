@@ -1,184 +1,361 @@
 #include "USqlForm.h"
 
-#include <QElapsedTimer>
-#include <QFontDatabase>
-#include <QHeaderView>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QSplitter>
-#include <QTableView>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "UCodeEditor.h"
+#include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
+#include "UErrorReport.h"
 #include "UException.h"
+#include "UFileChooser.h"
+#include "ULogger.h"
+#include "UMessageService.h"
+#include "UPanDBGrid.h"
+#include "UQueryResultModel.h"
+#include "URunningGuard.h"
+#include "USqlMruList.h"
+#include "USqlRunner.h"
 #include "UUniQuery.h"
 
-// --- TQueryResultModel ---
+namespace {
+const QColor ErrorColor(0xc0, 0, 0);
 
-TQueryResultModel::TQueryResultModel(std::unique_ptr<TUniQuery> query, QObject* parent)
-    : QAbstractTableModel(parent), FQuery(std::move(query)) {
-    FColumns = FQuery->GetFieldNames();
-    FAtEnd = FQuery->Eof();
+QString SqlFilter() {
+    return QStringLiteral("Sql file (*.sql)");
 }
 
-TQueryResultModel::~TQueryResultModel() = default;
-
-int TQueryResultModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(FRows.size());
-}
-
-int TQueryResultModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(FColumns.size());
-}
-
-QVariant TQueryResultModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || size_t(index.row()) >= FRows.size()) return {};
-    const bool null = FNulls[index.row()][index.column()];
-    if (role == Qt::DisplayRole)
-        return null ? QStringLiteral("(null)") : FRows[index.row()][index.column()];
-    if (role == Qt::ForegroundRole && null) return QPalette().color(QPalette::PlaceholderText);
-    return {};
-}
-
-QVariant TQueryResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal)
-        return section < FColumns.size() ? FColumns[section] : QVariant();
-    return section + 1;
-}
-
-bool TQueryResultModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !FAtEnd;
-}
-
-void TQueryResultModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || FAtEnd) return;
-    std::vector<std::vector<QString>> rows;
-    std::vector<std::vector<bool>> nulls;
-    try {
-        for (int n = 0; n < FetchStep && !FQuery->Eof(); ++n) {
-            std::vector<QString> row(FColumns.size());
-            std::vector<bool> rowNulls(FColumns.size());
-            for (int c = 0; c < FColumns.size(); ++c) {
-                const TUniField* field = FQuery->Fields(c);
-                rowNulls[c] = field->IsNull();
-                if (!rowNulls[c]) row[c] = field->AsString();
-            }
-            rows.push_back(std::move(row));
-            nulls.push_back(std::move(rowNulls));
-            FQuery->Next();
-        }
-        FAtEnd = FQuery->Eof();
-    } catch (const std::exception& e) {
-        // The rows read so far stay; the reading ends here.
-        FError = ExceptionMessage(e);
-        FAtEnd = true;
-    }
-    if (rows.empty()) return;
-    beginInsertRows(QModelIndex(), int(FRows.size()), int(FRows.size() + rows.size() - 1));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        FRows.push_back(std::move(rows[i]));
-        FNulls.push_back(std::move(nulls[i]));
-    }
-    endInsertRows();
-}
-
-// --- TSqlForm ---
+// The wait cursor over a widget for as long as it lives.
+struct TWaitCursor {
+    explicit TWaitCursor(QWidget* widget) : Widget(widget) { Widget->setCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { Widget->unsetCursor(); }
+    QWidget* Widget;
+};
+}  // namespace
 
 TSqlForm::TSqlForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SqlForm"));
     setWindowTitle(QStringLiteral("Query"));
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(2, 2, 2, 2);
+    main->setSpacing(2);
+    auto* body = new QHBoxLayout();
+    body->setSpacing(2);
+
+    // 1. The vertical tool bar.
+    FTools = new QToolBar(this);
+    FTools->setObjectName(QStringLiteral("tbSql"));
+    FTools->setOrientation(Qt::Vertical);
+    FTools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    FTools->setIconSize(QSize(20, 20));
+    QStyle* style = this->style();
+    NewAction("actOpen", QStringLiteral("Open"), QStringLiteral("Open Sql File"),
+              style->standardIcon(QStyle::SP_DialogOpenButton));
+    NewAction("actSave", QStringLiteral("Save"), QStringLiteral("Save Sql"),
+              style->standardIcon(QStyle::SP_DialogSaveButton));
+    NewAction("actClear", QStringLiteral("Clear"), QStringLiteral("Clear Text"),
+              style->standardIcon(QStyle::SP_DialogResetButton));
+    FTools->addSeparator();
+    FRun = NewAction("actRun", QStringLiteral("Run"), QStringLiteral("Execute (F8, F5)"),
+                     style->standardIcon(QStyle::SP_MediaPlay));
+    FRun->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F5)});
+    FStop = NewAction("actStop", QStringLiteral("Stop"), QStringLiteral("Stop Fetch"),
+                      style->standardIcon(QStyle::SP_MediaStop));
+    FStop->setEnabled(false);
+    FTools->addSeparator();
+    FWordWrap = NewAction("actWordWrap", QStringLiteral("Wrap"), QStringLiteral("Word Wrap"),
+                          style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    FWordWrap->setCheckable(true);
+    body->addWidget(FTools);
+    connect(findChild<QAction*>(QStringLiteral("actOpen")), &QAction::triggered, this,
+            [this] { Guarded([&] { Open(); }); });
+    connect(findChild<QAction*>(QStringLiteral("actSave")), &QAction::triggered, this,
+            [this] { Guarded([&] { Save(); }); });
+    connect(findChild<QAction*>(QStringLiteral("actClear")), &QAction::triggered, this,
+            [this] { FSql->clear(); });
+    connect(FRun, &QAction::triggered, this, [this] { Guarded([&] { Run(); }); });
+    connect(FWordWrap, &QAction::toggled, this, [this](bool on) {
+        FSql->setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    });
+
+    // 2. The editor above, the grid or the memo below.
     auto* split = new QSplitter(Qt::Vertical, this);
-    FSql = new QPlainTextEdit(split);
+    split->setObjectName(QStringLiteral("splSql"));
+    FSql = new TCodeEditor(split, THighlight::Sql);
     FSql->setObjectName(QStringLiteral("edtSql"));
-    FSql->setReadOnly(true);
-    FSql->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto* results = new QWidget(split);
-    auto* resultLayout = new QVBoxLayout(results);
-    resultLayout->setContentsMargins(0, 0, 0, 0);
-    FGrid = new QTableView(results);
-    FGrid->setObjectName(QStringLiteral("grdResult"));
-    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->setAlternatingRowColors(true);
-    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
-    resultLayout->addWidget(FGrid);
-    FMessage = new QPlainTextEdit(results);
+    FSql->setAccessibleName(QStringLiteral("SQL"));
+    FResultPanels = new QStackedWidget(split);
+    FResultPanels->setObjectName(QStringLiteral("pnlResult"));
+    FGridPanel = new QWidget(FResultPanels);
+    FGridPanel->setObjectName(QStringLiteral("pnlGrid"));
+    auto* gridLayout = new QVBoxLayout(FGridPanel);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    auto* navigator = new QToolBar(FGridPanel);
+    navigator->setObjectName(QStringLiteral("navResult"));
+    navigator->setIconSize(QSize(14, 14));
+    const struct {
+        const char* Name;
+        const char* Hint;
+        QStyle::StandardPixmap Icon;
+    } moves[] = {{"actFirst", "First record", QStyle::SP_MediaSkipBackward},
+                 {"actPrior", "Prior record", QStyle::SP_MediaSeekBackward},
+                 {"actNext", "Next record", QStyle::SP_MediaSeekForward},
+                 {"actLast", "Last record", QStyle::SP_MediaSkipForward}};
+    for (const auto& move : moves) {
+        QAction* action = navigator->addAction(style->standardIcon(move.Icon), QString());
+        action->setObjectName(QLatin1String(move.Name));
+        action->setToolTip(QLatin1String(move.Hint));
+        action->setText(QLatin1String(move.Hint));
+        const QString name = QLatin1String(move.Name);
+        connect(action, &QAction::triggered, this, [this, name] {
+            if (!FModel || FModel->rowCount() == 0) return;
+            const int current = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : 0;
+            if (name == QLatin1String("actFirst")) MoveTo(0);
+            if (name == QLatin1String("actPrior")) MoveTo(current - 1);
+            if (name == QLatin1String("actNext")) {
+                if (current + 1 >= FModel->rowCount()) FModel->fetchMore(QModelIndex());
+                MoveTo(current + 1);
+            }
+            if (name == QLatin1String("actLast")) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                FModel->FetchAll();
+                QApplication::restoreOverrideCursor();
+                MoveTo(FModel->rowCount() - 1);
+            }
+        });
+    }
+    gridLayout->addWidget(navigator);
+    FGrid = new TPanDBGrid(FGridPanel);
+    gridLayout->addWidget(FGrid, 1);
+    FResultPanels->addWidget(FGridPanel);
+    FMessage = new QPlainTextEdit(FResultPanels);
     FMessage->setObjectName(QStringLiteral("memMessage"));
     FMessage->setReadOnly(true);
-    FMessage->setVisible(false);
-    resultLayout->addWidget(FMessage);
+    FMessage->setAccessibleName(QStringLiteral("Messages"));
+    FResultPanels->addWidget(FMessage);
+    FResultPanels->setCurrentWidget(FMessage);
     split->addWidget(FSql);
-    split->addWidget(results);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 4);
-    main->addWidget(split, 1);
+    split->addWidget(FResultPanels);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    body->addWidget(split, 1);
+    main->addLayout(body, 1);
+
+    // 3. One status panel.
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("lblStatus"));
+    FStatus->setFrameShape(QFrame::StyledPanel);
+    FStatus->setFrameShadow(QFrame::Sunken);
     main->addWidget(FStatus);
 }
 
 TSqlForm::~TSqlForm() {
     // The model's query goes before the view that shows it.
-    FGrid->setModel(nullptr);
+    FGrid->SetResult(nullptr);
+}
+
+QAction* TSqlForm::NewAction(const char* name, const QString& caption, const QString& hint,
+                             const QIcon& icon) {
+    QAction* action = FTools->addAction(icon, caption);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    // The window's own keys, whichever of its widgets has the focus.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    return action;
 }
 
 void TSqlForm::SetSqlText(const QString& sql) {
-    FSql->setPlainText(sql);
+    FSql->setText(sql);
 }
 
 QString TSqlForm::SqlText() const {
-    return FSql->toPlainText();
+    return FSql->text();
 }
 
-void TSqlForm::ShowMessage(const QString& text, bool error) {
-    FMessage->setPlainText(text);
-    QPalette palette = FMessage->palette();
-    palette.setColor(QPalette::Text, error ? QColor(0xc0, 0, 0) : QPalette().color(QPalette::Text));
-    FMessage->setPalette(palette);
-    FGrid->setVisible(false);
-    FMessage->setVisible(true);
+QString TSqlForm::MessageText() const {
+    return FMessage->toPlainText();
 }
 
-void TSqlForm::UpdateStatus() {
-    const int rows = FModel ? FModel->rowCount() : 0;
-    QString text = QString::number(rows);
-    if (FModel && !FModel->AllFetched()) text += u'+';
-    FStatus->setText(text + QStringLiteral(" record(s)  ") + QString::number(FSeconds, 'f', 3) +
-                     QStringLiteral(" second(s)"));
+QString TSqlForm::StatusText() const {
+    return FStatus->text();
+}
+
+bool TSqlForm::GridShown() const {
+    return FResultPanels->currentWidget() == FGridPanel;
+}
+
+void TSqlForm::ShowInfo() {
+    FResultPanels->setCurrentWidget(FMessage);
+}
+
+void TSqlForm::ShowGrid() {
+    FResultPanels->setCurrentWidget(FGridPanel);
+}
+
+void TSqlForm::MoveTo(int row) {
+    if (!FModel || row < 0 || row >= FModel->rowCount()) return;
+    const int column = FGrid->currentIndex().isValid() ? FGrid->currentIndex().column() : 0;
+    FGrid->setCurrentIndex(FModel->index(row, column));
+    FGrid->scrollTo(FGrid->currentIndex());
+}
+
+void TSqlForm::SetFirstMemoLine(const QString& text) {
+    QTextCursor cursor(FMessage->document()->firstBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(QPalette().color(QPalette::Text));
+    cursor.insertText(text, format);
+}
+
+void TSqlForm::RemoveFirstMemoLine() {
+    QTextCursor cursor(FMessage->document()->firstBlock());
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    if (!cursor.hasSelection())
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void TSqlForm::AppendMemo(const QString& text, bool error) {
+    QTextCursor cursor(FMessage->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(error ? ErrorColor : QPalette().color(QPalette::Text));
+    if (!FMessage->document()->isEmpty()) cursor.insertBlock();
+    cursor.insertText(text, format);
 }
 
 void TSqlForm::Run() {
-    FGrid->setModel(nullptr);
-    FModel.reset();
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        if (!FFactory || !FFactory->GetConnection())
-            throw Exception(QStringLiteral("Not logged on."));
-        auto query = std::make_unique<TUniQuery>(FFactory->GetConnection());
-        query->SetSQL(SqlText());
-        query->Open();
-        if (query->FieldCount() == 0) {
-            FSeconds = clock.elapsed() / 1000.0;
-            ShowMessage(QStringLiteral("The statement returned no rows."), false);
-            UpdateStatus();
-            return;
+    // A run processes window messages as it goes: pressing Run again waits for it.
+    if (FRunning) return;
+    const TRunningGuard guard;
+    FRunning = true;
+    FRun->setEnabled(false);
+    struct TRunEnd {
+        TSqlForm* Form;
+        ~TRunEnd() {
+            Form->FRunning = false;
+            Form->FRun->setEnabled(true);
         }
-        FModel = std::make_unique<TQueryResultModel>(std::move(query));
-        FModel->fetchMore(QModelIndex());
-        FGrid->setModel(FModel.get());
-        FGrid->resizeColumnsToContents();
-        connect(FModel.get(), &QAbstractItemModel::rowsInserted, this, [this] { UpdateStatus(); });
-        FSeconds = clock.elapsed() / 1000.0;
-        FMessage->setVisible(false);
-        FGrid->setVisible(true);
-        if (!FModel->FetchError().isEmpty()) ShowMessage(FModel->FetchError(), true);
-    } catch (const std::exception& e) {
-        FSeconds = clock.elapsed() / 1000.0;
-        ShowMessage(ExceptionMessage(e), true);
+    } runEnd{this};
+
+    // 1. The last result goes; "Executing..." in the memo.
+    FGrid->SetResult(nullptr);
+    FModel.reset();
+    FStatus->clear();
+    FMessage->clear();
+    SetFirstMemoLine(QStringLiteral("Executing..."));
+    ShowInfo();
+    if (!FFactory || !FFactory->GetConnection()) throw Exception(QStringLiteral("Not logged on."));
+    // 2. The selection, or the whole text.
+    const QString text = FSql->hasSelectedText() ? FSql->selectedText() : FSql->text();
+    // 3. The run, with the wait cursor over the editor; progress lines and errors as it goes.
+    TDBDictionary* dictionary = FFactory->GetDictionary();
+    TSqlRunner runner(FFactory->GetConnection(), dictionary ? dictionary->Helper() : nullptr);
+    runner.OnProgress = [this](qint64 affected) {
+        SetFirstMemoLine(QStringLiteral("Executing... ") + QString::number(affected) +
+                         QStringLiteral(" Affected"));
+        QCoreApplication::processEvents();
+    };
+    runner.OnError = [this](const QString& error) {
+        AppendMemo(error, true);
+        AppendMemo(QString(), true);
+    };
+    {
+        const TWaitCursor wait(FSql->viewport());
+        QCoreApplication::processEvents();  // the memo shows "Executing..." first
+        runner.Run(text);
     }
-    UpdateStatus();
+    // 4. The progress line goes; a result set in the grid, else the totals in the memo.
+    RemoveFirstMemoLine();
+    const QString seconds = TSqlRunner::SecondsText(runner.ElapsedMs());
+    if (runner.Result()) {
+        FModel = std::make_unique<TQueryResultModel>(runner.TakeResult());
+        FModel->fetchMore(QModelIndex());
+        FGrid->SetResult(FModel.get());
+        FGrid->LimitColumnWidths(200);
+        ShowGrid();
+        FStatus->setText((runner.RecordCountOn() ? QString::number(runner.RecordCount()) +
+                                                       QStringLiteral(" record(s)  ")
+                                                 : QString()) +
+                         seconds + QStringLiteral(" second(s)"));
+        if (!FModel->FetchError().isEmpty()) {
+            AppendMemo(FModel->FetchError(), true);
+            ShowInfo();
+        }
+        return;
+    }
+    ShowInfo();
+    AppendMemo(QString::number(runner.Affected()) + QStringLiteral(" Affected"), false);
+    AppendMemo(seconds + QStringLiteral(" seconds. "), false);
+}
+
+void TSqlForm::ShowModal(TDBObjectFactory* factory, const QString& sql, QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("SqlFormDlg"));
+    dialog.setWindowTitle(QStringLiteral("Query"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new TSqlForm(&dialog);
+    layout->addWidget(form);
+    form->SetDBObjectFactory(factory);
+    form->SetSqlText(sql);
+    dialog.resize(form->fontMetrics().averageCharWidth() * 130, form->fontMetrics().height() * 36);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    Guarded([&] { form->Run(); });
+    dialog.exec();
+}
+
+void TSqlForm::LoadFile(const QString& path) {
+    TTextFileEncoding encoding = TTextFileEncoding::Utf8;
+    const QString text = TTextFile::Read(path, &encoding);
+    FSql->setEolMode(text.contains(QLatin1String("\r\n")) ? QsciScintilla::EolWindows
+                                                          : QsciScintilla::EolUnix);
+    FSql->setText(text);
+    FFilePath = path;
+    FEncoding = encoding;
+    TSqlMruList().Add(path);
+}
+
+void TSqlForm::Open() {
+    const QString path =
+        ChooseOpenFile(this, QStringLiteral("dlgOpenSql"), QStringLiteral("Open Sql File"),
+                       SqlFilter(), QStringLiteral("sql"));
+    if (!path.isEmpty()) LoadFile(path);
+}
+
+void TSqlForm::Save() {
+    if (FSql->text().isEmpty()) return;
+    const QString path =
+        ChooseSaveFile(this, QStringLiteral("dlgSaveSql"), QStringLiteral("Save Sql"), SqlFilter(),
+                       QStringLiteral("sql"));
+    if (path.isEmpty()) return;
+    // The file keeps the encoding it was loaded in; a new file is UTF-8.
+    TTextFileEncoding encoding = FEncoding;
+    TTextFile::Write(path, FSql->text(), encoding);
+    QString message = QStringLiteral("Sql File \"") + path + QStringLiteral("\" Saved");
+    if (encoding != FEncoding)
+        message += QStringLiteral("\n(as ") + TTextFile::EncodingName(encoding) +
+                   QStringLiteral(": the text holds characters that ") +
+                   TTextFile::EncodingName(FEncoding) + QStringLiteral(" cannot hold)");
+    FFilePath = path;
+    FEncoding = encoding;
+    TSqlMruList().Add(path);
+    Messages().Show(message);
 }

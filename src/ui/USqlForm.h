@@ -1,52 +1,25 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <memory>
-#include <vector>
 
+#include "UTextFile.h"
+
+class QAction;
 class QLabel;
 class QPlainTextEdit;
-class QTableView;
+class QStackedWidget;
+class QToolBar;
+class TCodeEditor;
 class TDBObjectFactory;
-class TUniQuery;
+class TPanDBGrid;
+class TQueryResultModel;
 
-// The rows of an open query, fetched from the server as the view scrolls to them (the
-// query reads forward only; what was read is kept for scrolling back).
-class TQueryResultModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    // Takes the open query.
-    explicit TQueryResultModel(std::unique_ptr<TUniQuery> query, QObject* parent = nullptr);
-    ~TQueryResultModel() override;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
-
-    // True once the last row was read.
-    bool AllFetched() const { return FAtEnd; }
-    // The error that stopped the reading, if any.
-    const QString& FetchError() const { return FError; }
-
-    static constexpr int FetchStep = 256;
-
-private:
-    std::unique_ptr<TUniQuery> FQuery;
-    QStringList FColumns;
-    std::vector<std::vector<QString>> FRows;
-    std::vector<std::vector<bool>> FNulls;
-    bool FAtEnd = false;
-    QString FError;
-};
-
-// A child window of the main window on the destination connection: an SQL statement and
-// its result rows (or the message of a statement without rows, or its error).
+// "Query": a child window of the main window on the destination connection. SQL typed or
+// loaded in the editor runs as one query (its rows in the result grid, read from the
+// server as the grid needs them) or as a script (messages, progress and errors in the
+// memo below); a selection runs alone.
 class TSqlForm : public QWidget {
     Q_OBJECT
 public:
@@ -56,20 +29,54 @@ public:
     void SetDBObjectFactory(TDBObjectFactory* factory) { FFactory = factory; }
     void SetSqlText(const QString& sql);
     QString SqlText() const;
-    // Runs the statement; the rows go to the grid, a message or an error to the memo.
+    // Loads a file into the editor (its encoding is kept for saving) and records it among
+    // the recent SQL files; raises an error naming the file when it cannot be read.
+    void LoadFile(const QString& path);
+    // Saves the editor's text in a file chosen by the user; nothing for an empty editor.
+    void Save();
+    void Open();
+    // Runs the selection, or the whole text without one.
     void Run();
+    // A query window of its own as a modal window centred on the screen: the statement
+    // runs at once; the window goes when it is closed.
+    static void ShowModal(TDBObjectFactory* factory, const QString& sql, QWidget* parent = nullptr);
 
+    bool IsRunning() const { return FRunning; }
     TQueryResultModel* Result() const { return FModel.get(); }
+    TPanDBGrid* Grid() const { return FGrid; }
+    TCodeEditor* Editor() const { return FSql; }
+    // The message memo and the status text.
+    QString MessageText() const;
+    QString StatusText() const;
+    // Whether the grid (not the memo) is shown.
+    bool GridShown() const;
+    // The file the editor was last loaded from or saved to, and its encoding.
+    const QString& FilePath() const { return FFilePath; }
+    TTextFileEncoding FileEncoding() const { return FEncoding; }
 
 private:
-    void ShowMessage(const QString& text, bool error);
-    void UpdateStatus();
+    QAction* NewAction(const char* name, const QString& caption, const QString& hint,
+                       const QIcon& icon);
+    void ShowInfo();
+    void ShowGrid();
+    void SetFirstMemoLine(const QString& text);
+    void RemoveFirstMemoLine();
+    void AppendMemo(const QString& text, bool error);
+    void MoveTo(int row);
 
     TDBObjectFactory* FFactory = nullptr;
-    QPlainTextEdit* FSql = nullptr;
-    QTableView* FGrid = nullptr;
+    QToolBar* FTools = nullptr;
+    TCodeEditor* FSql = nullptr;
+    QStackedWidget* FResultPanels = nullptr;
+    QWidget* FGridPanel = nullptr;
+    TPanDBGrid* FGrid = nullptr;
     QPlainTextEdit* FMessage = nullptr;
     QLabel* FStatus = nullptr;
+    QAction* FRun = nullptr;
+    QAction* FStop = nullptr;
+    QAction* FWordWrap = nullptr;
     std::unique_ptr<TQueryResultModel> FModel;
-    double FSeconds = 0;
+    bool FRunning = false;
+    QString FFilePath;
+    TTextFileEncoding FEncoding = TTextFileEncoding::Utf8;
 };

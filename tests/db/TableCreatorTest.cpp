@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "TestSupport.h"
 #include "UAppConfig.h"
 #include "UDB2TableCreator.h"
 #include "UDBDictionary.h"
+#include "UDBObjectFactory.h"
 #include "UFieldTypeNameMap.h"
+#include "USqliteTableCreator.h"
 #include "UTableCreateHelper.h"
+#include "UUniConnection.h"
+#include "UUniQuery.h"
+#include "UUniSqlExecutor.h"
 
 namespace {
 
@@ -84,7 +92,7 @@ TEST(TableCreator, TableWithoutKeyEndsItsLastColumnWithoutComma) {
     creator.SetTableInfo(&info);
     creator.BuildSql();
     EXPECT_EQ(creator.CreateSql,
-              "create table \"T\" (\r\n\"A\" integer,\r\n\"B\" smallint DEFAULT maybe \r\n)");
+              "create table \"T\" (\r\n\"A\" integer,\r\n\"B\" smallint DEFAULT 'maybe' \r\n)");
     EXPECT_EQ(creator.GetSql(), creator.CreateSql + "\r\n");
 }
 
@@ -117,4 +125,65 @@ TEST(FieldTypeNameMap, SourceFieldTypesBecomeDb2ColumnTypes) {
     map.SelectKind("SQLite");
     EXPECT_EQ(map.MapFieldType("ftDateTime"), "timestamp");
     EXPECT_EQ(map.MapFieldType("ftSmallint"), "varchar(255)");
+}
+
+// A default value goes in as a literal: an apostrophe cannot end it early, and only a
+// number stands bare in a smallint column.
+TEST(TableCreator, Db2DefaultValuesAreLiterals) {
+    TDB2TableCreator creator;
+    const struct {
+        const char* type;
+        const char* value;
+        const char* clause;
+    } cases[] = {
+        {"varchar(40)", "O'Brien", " DEFAULT 'O''Brien' "},
+        {"varchar(40)", "x', 'y", " DEFAULT 'x'', ''y' "},
+        {"smallint", "-5", " DEFAULT -5 "},
+        {"smallint", "false", " DEFAULT 0 "},
+        {"smallint", "1) not null, evil int", " DEFAULT '1) not null, evil int' "},
+        {"timestamp", "it's", " DEFAULT CURRENT_TIMESTAMP "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(creator.GetDefaultClause(c.type, c.value), c.clause) << c.value;
+}
+
+// An index that fails once the table exists: the table is reported as created, with the
+// index named and the database's message; the indexes after it are not tried.
+TEST(TableCreator, AFailingIndexAfterTheTableLeavesItCreated) {
+    TTestDir dir;
+    std::unique_ptr<TUniConnection> connection(
+        TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
+    connection->Database = dir.File(QStringLiteral("create.db"));
+    connection->Connect();
+    connection->ExecSQL(QStringLiteral("create table other (a text)"));
+    connection->ExecSQL(QStringLiteral("create index IX_TAKEN_T on other (a)"));
+    TUniSqlExecutor executor(connection.get());
+    TSqliteTableCreator creator;
+    creator.SetExecutor(&executor);
+    TTableInfo info;
+    info.TableName = "T";
+    AddColumn(info, "ID", "integer", true);
+    AddColumn(info, "NAME", "text", false, false, false, "it's");
+    info.IndexColumns.Add("IX_TAKEN", "NAME");
+    info.IndexKinds.Add("IX_TAKEN", "NON_UNIQUE");
+    info.IndexColumns.Add("IX_LATER", "NAME");
+    info.IndexKinds.Add("IX_LATER", "UNIQUE");
+    creator.SetTableInfo(&info);
+    EXPECT_TRUE(creator.CreateTable());
+    EXPECT_EQ(creator.FailedIndex, "IX_TAKEN_T");
+    EXPECT_TRUE(creator.IndexError.contains("already exists")) << creator.IndexError.toStdString();
+
+    TUniQuery q(connection.get());
+    q.SetSQL(QStringLiteral("select name from sqlite_master where tbl_name = 'T' order by name"));
+    q.Open();
+    QStringList names;
+    for (; !q.Eof(); q.Next()) names << q.Fields(0)->AsString();
+    EXPECT_EQ(names, QStringList({"T"}));
+    connection->ExecSQL(QStringLiteral("insert into T (ID) values (1)"));
+    q.SetSQL(QStringLiteral("select NAME from T"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0)->AsString(), "it's");
+
+    // A table that cannot be created is an error, as before.
+    EXPECT_THROW(creator.CreateTable(), EDatabaseError);
 }

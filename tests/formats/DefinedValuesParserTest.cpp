@@ -78,3 +78,72 @@ TEST(DefinedValuesParserTest, AskValueUsesTheCallback) {
 }
 
 }  // namespace
+
+// What reaches the server: the DEFINE commands leave (their lines stay, empty), the
+// definitions are in, and each macro left is asked once (by name, any case) and replaced;
+// quoted texts and comments keep their ampersands.
+TEST(DefinedValuesParserTest, ResolveLeavesOnlyTheSqlToRun) {
+    struct {
+        QStringList Script;
+        QStringList Answers;  // in the order asked; "-" cancels
+        QStringList Asked;
+        QStringList Result;
+    } const cases[] = {
+        {Lines({"DEFINE tab = orders", "select * from &&tab"}),
+         {},
+         {},
+         Lines({"", "select * from orders"})},
+        {Lines({"  DEFINE a=1 b=2", "select &&a, &&b"}), {}, {}, Lines({"", "select 1, 2"})},
+        {Lines({"select * from &&tab where id = &id or id = &ID"}),
+         {"orders", "7"},
+         {"tab", "id"},
+         Lines({"select * from orders where id = 7 or id = 7"})},
+        {Lines({"select &&x"}), {"-"}, {"x"}, Lines({"select "})},
+        {Lines({"select 'AT&T', \"a&b\" from t -- &c", "/* &d", "*/ where x = 5&3"}),
+         {},
+         {},
+         Lines({"select 'AT&T', \"a&b\" from t -- &c", "/* &d", "*/ where x = 5&3"})},
+        // Only a line that begins with the keyword is a DEFINE command.
+        {Lines({"insert into t values ('UNDEFINED')", "DEFINED x"}),
+         {},
+         {},
+         Lines({"insert into t values ('UNDEFINED')", "DEFINED x"})},
+    };
+    for (const auto& c : cases) {
+        QStringList script = c.Script;
+        TDefinedValuesParser parser(&script);
+        QStringList asked;
+        QStringList answers = c.Answers;
+        parser.SetAskValueFunc([&](const QString&, const QString& prompt, QString& value) {
+            asked << prompt.section(u'"', 1, 1);
+            const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+            if (answer == QStringLiteral("-")) return false;
+            value = answer;
+            return true;
+        });
+        parser.Resolve();
+        EXPECT_EQ(asked, c.Asked) << qPrintable(c.Script.join(u'\n'));
+        EXPECT_EQ(script, c.Result) << qPrintable(c.Script.join(u'\n'));
+    }
+}
+
+// The user interface installs one way of asking; a parser with its own uses that instead.
+TEST(DefinedValuesParserTest, TheDefaultWayOfAskingServesEveryParser) {
+    struct TRestore {
+        TDefinedValuesParser::TAskValueFunc Saved = TDefinedValuesParser::DefaultAskValue();
+        ~TRestore() { TDefinedValuesParser::DefaultAskValue() = Saved; }
+    } restore;
+    TDefinedValuesParser::DefaultAskValue() = [](const QString&, const QString&, QString& value) {
+        value = QStringLiteral("default");
+        return true;
+    };
+    QStringList script = Lines({"select &&v"});
+    TDefinedValuesParser parser(&script);
+    EXPECT_EQ(parser.AskValue(QStringLiteral("v")), QStringLiteral("default"));
+    parser.SetAskValueFunc([](const QString&, const QString&, QString& value) {
+        value = QStringLiteral("own");
+        return true;
+    });
+    parser.Resolve();
+    EXPECT_EQ(script, Lines({"select own"}));
+}

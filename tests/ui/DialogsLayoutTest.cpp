@@ -9,14 +9,19 @@
 
 #include "UAboutBox.h"
 #include "UConfigCliDlg.h"
+#include "UCreateTableDlg.h"
 #include "UDBInfoDlg.h"
 #include "UDBLogonForm.h"
 #include "UDBObjectFactory.h"
+#include "UFileViewerForm.h"
 #include "ULoadOptionDlg.h"
 #include "ULogViewerForm.h"
 #include "USelectSourceFileTypeDlg.h"
+#include "USqlMessageForm.h"
 #include "UStartTaskDlg.h"
 #include "UTabRenameDlg.h"
+#include "UTextViewerForm.h"
+#include "UViewDataForm.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -33,6 +38,11 @@ TEST_F(DialogsLayoutTest, EveryDialogShowsItsCaptionsWhole) {
         {"about", [] { return new TAboutBox(); }},
         {"rename-tab", [] { return new TTabRenameDlg(); }},
         {"configure-cli", [] { return new TConfigCliDlg(); }},
+        {"create-table", [] { return new TCreateTableDlg(); }},
+        {"sql-message", [] { return new TSqlMessageForm(); }},
+        {"text-viewer", [] { return new TTextViewerForm(); }},
+        {"file-viewer", [] { return new TFileViewerForm(); }},
+        {"view-data", [] { return new TViewDataForm(); }},
     };
     for (const auto& [name, make] : dialogs) {
         std::unique_ptr<QDialog> dialog(make());

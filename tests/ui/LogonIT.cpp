@@ -24,6 +24,7 @@
 #include "ULogonOption.h"
 #include "UMDIPager.h"
 #include "UMainForm.h"
+#include "UQueryResultModel.h"
 #include "USSHConnection.h"
 #include "USqlForm.h"
 #include "UTavrine2.h"

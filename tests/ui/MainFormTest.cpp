@@ -33,6 +33,7 @@
 #include "UIniFile.h"
 #include "UMDIPager.h"
 #include "UMainForm.h"
+#include "UQueryResultModel.h"
 #include "URunningGuard.h"
 #include "USqlForm.h"
 #include "UTableCreator.h"
@@ -457,8 +458,6 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
         const char* Message;
     } stubs[] = {
         {"actImportFromFolder", "The folder import wizard is not available in this version yet."},
-        {"actSqlQuery", "The SQL query window is not available in this version yet."},
-        {"actOpenSqlFile", "The SQL query window is not available in this version yet."},
         {"actLoadFileSession", "The import wizard is not available in this version yet."},
         {"actCreateBatchFile", "The batch file dialog is not available in this version yet."},
         {"actScheduledTasks", "The task scheduler is not available in this version yet."},

@@ -1,5 +1,7 @@
 #include "UDB2TableCreator.h"
 
+#include <QRegularExpression>
+
 #include "UDB2DBHelper.h"
 
 TDB2TableCreator::TDB2TableCreator() {
@@ -14,13 +16,19 @@ TDBHelper* TDB2TableCreator::CreateHelper() {
 QString TDB2TableCreator::GetDefaultClause(const QString& type, const QString& value) const {
     const QString t = type.trimmed().toLower();
     if (t == QLatin1String("timestamp")) return QStringLiteral(" DEFAULT CURRENT_TIMESTAMP ");
-    if (t != QLatin1String("smallint"))
-        return QStringLiteral(" DEFAULT '") + value + QStringLiteral("' ");
+    // A value goes in as a literal: an apostrophe in it is doubled, and only a number
+    // stands bare.
+    const QString literal =
+        QStringLiteral("'") + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+    if (t != QLatin1String("smallint")) return QStringLiteral(" DEFAULT ") + literal + u' ';
     if (value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return QStringLiteral(" DEFAULT 0 ");
     if (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return QStringLiteral(" DEFAULT 1 ");
-    return QStringLiteral(" DEFAULT ") + value + u' ';
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    if (integer.match(value.trimmed()).hasMatch())
+        return QStringLiteral(" DEFAULT ") + value.trimmed() + u' ';
+    return QStringLiteral(" DEFAULT ") + literal + u' ';
 }
 
 QString TDB2TableCreator::GetIdentityClause() const {

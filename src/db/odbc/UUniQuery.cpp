@@ -154,7 +154,7 @@ void TUniQuery::SetSQL(const QString& sql) {
     Unprepare();
     FSQL = sql;
     QStringList names;
-    FTranslated = TranslateNamedParams(sql, names);
+    FTranslated = ParamCheck ? TranslateNamedParams(sql, names) : sql;
     // Keep the parameters whose names stay; the order follows the new text.
     std::vector<std::unique_ptr<TUniParam>> old = std::move(FParams.FItems);
     FParams.FItems.clear();

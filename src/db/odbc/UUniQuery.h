@@ -28,6 +28,9 @@ public:
     const QString& SQL() const { return FSQL; }
     // A new text unprepares the statement; parameters of the same name keep their values.
     void SetSQL(const QString& sql);
+    // False: the text runs as it is written, a ":name" in it is no parameter (statements
+    // typed by the user). Set before SetSQL.
+    bool ParamCheck = true;
     const QString& TranslatedSQL() const { return FTranslated; }
 
     TUniParams& Params() { return FParams; }

@@ -2,6 +2,7 @@
 
 #include "UException.h"
 #include "UUniConnection.h"
+#include "UUniQuery.h"
 
 QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
     QStringList statements;
@@ -55,19 +56,47 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
     return statements;
 }
 
+TUniScript::TUniScript(TUniConnection* connection) : Connection(connection) {}
+
+TUniScript::~TUniScript() = default;
+
+std::unique_ptr<TUniQuery> TUniScript::TakeResult() {
+    return std::move(FResult);
+}
+
 void TUniScript::Execute() {
     if (!Connection) throw Exception(QStringLiteral("TUniScript: no connection"));
     FExecuted = 0;
     FErrors = 0;
+    FResult.reset();
+    // One query runs the statements; one that returns rows is kept as the result when the
+    // caller wants it, and the next statement gets a new query.
+    std::unique_ptr<TUniQuery> runner;
     for (const QString& statement : SplitSqlScript(SQL, Delimiter)) {
         if (OnBeforeStatement) OnBeforeStatement(statement);
+        if (!runner) {
+            runner = std::make_unique<TUniQuery>(Connection);
+            runner->ParamCheck = false;
+            runner->QueryRecCount = QueryRecCount;
+        }
+        bool returnedRows = false;
+        qint64 affected = -1;
         try {
-            Connection->ExecSQL(statement);
+            runner->SetSQL(statement);
+            runner->Open();
+            returnedRows = runner->FieldCount() > 0;
+            affected = returnedRows ? -1 : runner->RowsAffected();
             ++FExecuted;
         } catch (const EDatabaseError& e) {
             ++FErrors;
             if (!OnError) throw;
             OnError(e, statement);
+            continue;
         }
+        if (returnedRows && KeepResult)
+            FResult = std::move(runner);
+        else
+            runner->Close();
+        if (OnAfterStatement) OnAfterStatement(statement, affected, returnedRows);
     }
 }

@@ -5,9 +5,10 @@
 
 const QString TPostgreSQLUniProvider::Section = QStringLiteral("PostgreSQL");
 const QString TPostgreSQLUniProvider::DefaultDriver = QStringLiteral("PostgreSQL Unicode");
+// Results are read through a server cursor in portions of 1000 rows, not whole at once.
 const QString TPostgreSQLUniProvider::DefaultConnectionTemplate = QStringLiteral(
     "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;"
-    "PWD=%PASSWORD%");
+    "PWD=%PASSWORD%;UseDeclareFetch=1;Fetch=1000");
 
 QString TPostgreSQLUniProvider::GetDriver() const {
     return AppConfig().Value(Section, QStringLiteral("OdbcDriver"), DefaultDriver);

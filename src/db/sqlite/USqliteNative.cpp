@@ -152,7 +152,9 @@ bool TSqliteNativeStatement::Step() {
     }
     FHasRow = false;
     if (rc == SQLITE_DONE) {
-        FRowsAffected = sqlite3_changes64(FDb);
+        // The connection's count of changed rows moves only for INSERT, UPDATE and DELETE;
+        // a statement that changed none (DDL, a select) leaves the last one's count.
+        FRowsAffected = sqlite3_total_changes64(FDb) != FChangesBefore ? sqlite3_changes64(FDb) : 0;
         return false;
     }
     try {
@@ -178,6 +180,7 @@ void TSqliteNativeStatement::CheckMarkers(size_t given) const {
 
 bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& markers) {
     FRowsAffected = -1;
+    FChangesBefore = sqlite3_total_changes64(FDb);
     if (!FStmt) return false;
     sqlite3_reset(FStmt);
     CheckMarkers(markers.size());
@@ -217,6 +220,7 @@ bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& marker
 bool TSqliteNativeStatement::ExecuteArrayRow(const std::vector<const TUniParam*>& markers,
                                              int row) {
     FRowsAffected = -1;
+    FChangesBefore = sqlite3_total_changes64(FDb);
     if (!FStmt) return false;
     sqlite3_reset(FStmt);
     CheckMarkers(markers.size());

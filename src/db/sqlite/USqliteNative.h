@@ -43,6 +43,7 @@ private:
     bool FPrepared = false;
     bool FHasRow = false;
     qint64 FRowsAffected = -1;
+    qint64 FChangesBefore = 0;
     std::vector<std::string> FBuffers;  // one per marker
     std::string FSqlBuffer;
 };

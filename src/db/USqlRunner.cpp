@@ -1,0 +1,126 @@
+#include "USqlRunner.h"
+
+#include <QElapsedTimer>
+
+#include "UDBHelper.h"
+#include "UDefinedValuesParser.h"
+#include "UException.h"
+#include "ULogger.h"
+#include "UUniQuery.h"
+#include "UUniScript.h"
+
+namespace {
+// Raised by the script's error handler to end the script at the failing statement.
+struct TScriptStopped {};
+}  // namespace
+
+TSqlRunner::TSqlRunner(TUniConnection* connection, TDBHelper* helper)
+    : FConnection(connection), FHelper(helper) {}
+
+TSqlRunner::~TSqlRunner() = default;
+
+std::unique_ptr<TUniQuery> TSqlRunner::TakeResult() {
+    return std::move(FResult);
+}
+
+bool TSqlRunner::RunsAsQuery(const QString& text) {
+    const QString head = text.trimmed().toLower();
+    return head.startsWith(QLatin1String("select")) || head.startsWith(QLatin1String("pragma"));
+}
+
+QString TSqlRunner::SecondsText(qint64 ms) {
+    QString text = QString::number(double(ms) / 1000.0, 'f', 3);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
+void TSqlRunner::Fail(const QString& error) {
+    FFailed = true;
+    GlobalLog()->Error(error);
+    if (OnError) OnError(error);
+}
+
+void TSqlRunner::Run(const QString& text) {
+    // 1. A fresh run: nothing affected, nothing failed, the clock started.
+    FResult.reset();
+    FAffected = 0;
+    FFailed = false;
+    FRecordCount = -1;
+    QElapsedTimer clock;
+    clock.start();
+    // 2. Whether the kind can count the rows of a result.
+    const bool count = FHelper && FHelper->CanCountRecords(FConnection);
+    // 3. The text to run goes to the log.
+    GlobalLog()->Info(text);
+    // 4. DEFINE variables replaced, their lines taken out, the remaining macros asked.
+    QStringList lines = text.split(u'\n');
+    TDefinedValuesParser parser(&lines);
+    parser.Resolve();
+    FRunText = lines.join(u'\n');
+    // 5. One query, or a script of statements.
+    FAsQuery = RunsAsQuery(FRunText);
+    try {
+        if (FAsQuery)
+            RunQuery(count);
+        else
+            RunScript(count);
+    } catch (const std::exception& e) {
+        Fail(ExceptionMessage(e));
+    }
+    FElapsedMs = clock.elapsed();
+}
+
+void TSqlRunner::RunQuery(bool count) {
+    // 1. The text as one statement: a ";" at its end is no part of it.
+    QString sql = FRunText.trimmed();
+    while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+    // 2. Rows are not counted for "pragma" and pivot queries. A text that cannot be
+    //    counted is simply not counted (the query's count is best effort).
+    const QString head = sql.toLower();
+    if (head.startsWith(QLatin1String("pragma")) || head.contains(QLatin1String(" pivot")))
+        count = false;
+    auto query = std::make_unique<TUniQuery>(FConnection);
+    query->ParamCheck = false;
+    query->QueryRecCount = count;
+    query->SetSQL(sql);
+    // 3. Open; an error is the run's error.
+    try {
+        query->Open();
+    } catch (const EDatabaseError& e) {
+        Fail(e.Message());
+        return;
+    }
+    // 4. A result set stays open; a statement without one counts its rows.
+    if (query->FieldCount() > 0) {
+        if (count) FRecordCount = query->RecordCount();
+        FResult = std::move(query);
+    } else {
+        FAffected += qMax<qint64>(0, query->RowsAffected());
+    }
+}
+
+void TSqlRunner::RunScript(bool count) {
+    TUniScript script(FConnection);
+    script.KeepResult = true;
+    script.QueryRecCount = count;
+    script.SQL = FRunText;
+    // 1. Rows changed are added up; at each multiple of 1000 the caller hears of it.
+    script.OnAfterStatement = [this](const QString&, qint64 affected, bool returnedRows) {
+        if (returnedRows || affected <= 0) return;
+        FAffected += affected;
+        if (FAffected % 1000 == 0 && OnProgress) OnProgress(FAffected);
+    };
+    // 2. The first failing statement ends the script.
+    script.OnError = [this](const EDatabaseError& e, const QString&) {
+        Fail(e.Message());
+        throw TScriptStopped();
+    };
+    try {
+        script.Execute();
+    } catch (const TScriptStopped&) {
+    }
+    // 3. The last statement that returned rows is the result.
+    FResult = script.TakeResult();
+    if (FResult && count) FRecordCount = FResult->RecordCount();
+}

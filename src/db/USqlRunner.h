@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "UObject.h"
+
+class TDBHelper;
+class TUniConnection;
+class TUniQuery;
+
+// One run of the query window: the DEFINE variables and macros of the text resolved, then
+// the text run as one query (it begins with "select" or "pragma") or as a script of
+// statements. A result set is left open, its rows to be read from the server in portions.
+class TSqlRunner : public TObject {
+public:
+    // Neither is owned; the helper (the kind's, may be null) says whether rows can be
+    // counted.
+    TSqlRunner(TUniConnection* connection, TDBHelper* helper);
+    ~TSqlRunner() override;
+
+    // Whenever the rows changed by the script so far reach a multiple of 1000 (a
+    // statement that returns rows changes none). The handler may process window messages.
+    std::function<void(qint64 affected)> OnProgress;
+    // A failing statement (the script stops there; the statements before it stay done) or
+    // a failing query.
+    std::function<void(const QString& error)> OnError;
+
+    void Run(const QString& text);
+
+    // What the last run did.
+    const QString& RunText() const { return FRunText; }  // after DEFINE and macros
+    bool RanAsQuery() const { return FAsQuery; }
+    bool Failed() const { return FFailed; }
+    qint64 Affected() const { return FAffected; }
+    qint64 ElapsedMs() const { return FElapsedMs; }
+    // Whether the rows of the result were counted, and their number (-1 when not).
+    bool RecordCountOn() const { return FRecordCount >= 0; }
+    qint64 RecordCount() const { return FRecordCount; }
+    // The open result set: the query's, or that of the script's last statement that
+    // returned rows; null when there is none.
+    TUniQuery* Result() const { return FResult.get(); }
+    std::unique_ptr<TUniQuery> TakeResult();
+
+    // Whether a text runs as one query: trimmed and lower-cased it begins with "select" or
+    // "pragma".
+    static bool RunsAsQuery(const QString& text);
+    // Milliseconds as seconds, a plain decimal number: 125 -> "0.125", 2000 -> "2".
+    static QString SecondsText(qint64 ms);
+
+private:
+    void RunQuery(bool count);
+    void RunScript(bool count);
+    void Fail(const QString& error);
+
+    TUniConnection* FConnection;
+    TDBHelper* FHelper;
+    QString FRunText;
+    bool FAsQuery = false;
+    bool FFailed = false;
+    qint64 FAffected = 0;
+    qint64 FElapsedMs = 0;
+    qint64 FRecordCount = -1;
+    std::unique_ptr<TUniQuery> FResult;
+};

@@ -1,0 +1,80 @@
+// The small viewers on a SQLite file: a file highlighted by its extension, the rows of a
+// statement with their count, and the modal query window that runs at once.
+#include <QTest>
+
+#include "TestSupport.h"
+#include "UCodeEditor.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UFileViewerForm.h"
+#include "UQueryResultModel.h"
+#include "USqlForm.h"
+#include "UTavrine2.h"
+#include "UUniConnection.h"
+#include "UViewDataForm.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+class ViewersTest : public TUiTest {
+protected:
+    void SetUp() override {
+        TUiTest::SetUp();
+        Factory.reset(new TDBObjectFactory(QStringLiteral("Sqlite")));
+        TUniConnection* connection = Factory->GetConnection();
+        connection->Database = Files.File(QStringLiteral("shop.db"));
+        connection->Connect();
+        connection->ExecSQL(QStringLiteral("create table orders (id integer, item text)"));
+        connection->ExecSQL(
+            QStringLiteral("insert into orders values (1, 'tea'), (2, 'rice'), (3, 'salt')"));
+    }
+
+    TTestDir Files;
+    std::unique_ptr<TDBObjectFactory> Factory;
+};
+
+TEST_F(ViewersTest, TheFileViewerHighlightsByExtension) {
+    const struct {
+        const char* Name;
+        THighlight Highlight;
+    } cases[] = {{"a.sql", THighlight::Sql},  {"b.INI", THighlight::Ini},
+                 {"c.sh", THighlight::Shell}, {"d.bat", THighlight::Batch},
+                 {"e.xml", THighlight::Xml},  {"f.Json", THighlight::Json},
+                 {"g.txt", THighlight::None}, {"noextension", THighlight::None}};
+    TFileViewerForm viewer;
+    for (const auto& c : cases) {
+        const QString path = Files.Write(QLatin1String(c.Name), "x = 1\r\n");
+        viewer.LoadFile(path);
+        EXPECT_EQ(viewer.windowTitle(), path);
+        EXPECT_EQ(viewer.Editor()->Highlight(), c.Highlight) << c.Name;
+        EXPECT_EQ(viewer.Editor()->text(), QStringLiteral("x = 1\r\n"));
+        EXPECT_TRUE(viewer.Editor()->isReadOnly());
+    }
+    EXPECT_THROW(viewer.LoadFile(Files.File(QStringLiteral("missing.sql"))), std::exception);
+}
+
+TEST_F(ViewersTest, ViewDataShowsTheRowsAndTheirCount) {
+    TViewDataForm form;
+    form.Open(Factory.get(), QStringLiteral("select * from orders order by id"));
+    EXPECT_EQ(form.CountText(), QStringLiteral("3 Records"));
+    ASSERT_TRUE(form.Result());
+    EXPECT_EQ(form.Result()->rowCount(), 3);
+    EXPECT_EQ(form.Result()->CellText(2, 1), QStringLiteral("salt"));
+    EXPECT_THROW(form.Open(Factory.get(), QStringLiteral("select * from nowhere")), std::exception);
+    EXPECT_EQ(form.CountText(), QString());
+
+    // The modal query window runs its statement at once.
+    int rows = -1;
+    TModalAnswers answers;
+    answers.Then(QStringLiteral("SqlFormDlg"), [&](QDialog* dialog) {
+        auto* query = Find<TSqlForm>(dialog, QStringLiteral("SqlForm"));
+        rows = query->Result() ? query->Result()->rowCount() : -1;
+        SaveWindowPicture(dialog, QStringLiteral("query-window-modal"));
+        dialog->reject();
+    });
+    TSqlForm::ShowModal(Factory.get(), QStringLiteral("select * from orders"));
+    ASSERT_TRUE(answers.WaitUntilAnswered());
+    EXPECT_EQ(rows, 3);
+}
+
+}  // namespace
