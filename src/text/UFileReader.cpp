@@ -48,10 +48,10 @@ QString TFileReader::GetValue(int index) {
     return ColumnValueNoFileName(index);
 }
 
-QString TFileReader::GetBadFileName() {
-    const qsizetype point = ExtensionPoint(FileName);
-    const QString base = point >= 0 ? FileName.left(point) : FileName;
-    const QString ext = point >= 0 ? FileName.mid(point) : QString();
+QString TFileReader::BadFileNameOf(const QString& fileName) {
+    const qsizetype point = ExtensionPoint(fileName);
+    const QString base = point >= 0 ? fileName.left(point) : fileName;
+    const QString ext = point >= 0 ? fileName.mid(point) : QString();
     const bool csv = ext == QLatin1String(".txt") || ext == QLatin1String(".xls") ||
                      ext == QLatin1String(".xlsx");
     return base + QStringLiteral("_bad") + (csv ? QStringLiteral(".csv") : QStringLiteral(".txt"));

@@ -25,7 +25,8 @@ public:
     QString GetSourceDesc() override { return QStringLiteral("From File: ") + FileName; }
     // FileName without extension + "_bad" + ".csv" for ".txt", ".xls", ".xlsx" sources,
     // ".txt" for all others.
-    QString GetBadFileName() override;
+    QString GetBadFileName() override { return BadFileNameOf(FileName); }
+    static QString BadFileNameOf(const QString& fileName);
 
     virtual bool CountsLines() { return true; }
     virtual bool LogsFilePreview() { return true; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "UApp.h"
+#include "UConvertSessionUIFactory.h"
 #include "UDB2LogonForm.h"
 #include "UDBObjectFactory.h"
 #include "UGuiResources.h"
@@ -13,6 +14,7 @@
 #include "URttiUtil.h"
 #include "USSHConnection.h"
 #include "USessionManager.h"
+#include "USessionSaveDlg.h"
 #include "USqliteLogonForm.h"
 
 namespace {
@@ -31,6 +33,7 @@ void RegisterGuiClasses() {
     RegisterLogonForm<TDB2LogonForm>("DB2");
     RegisterLogonForm<TPostgresLogonForm>("Postgres");
     RegisterLogonForm<TSqliteLogonForm>("Sqlite");
+    RegisterWizardClasses();
 }
 
 void InstallGuiHooks() {
@@ -50,6 +53,11 @@ void InstallGuiHooks() {
     };
     TSessionManager::ConfirmHook() = [](const QString& question) {
         return Messages().AskYesNo(question);
+    };
+    TSessionManager::SaveDialogHook() = [](TTaskSession* session,
+                                           TSessionManager::TSaveChoice& choice) {
+        TSessionSaveDlg dialog(session, QApplication::activeWindow());
+        return dialog.Execute(choice);
     };
     TSSHConnection::DefaultUnknownServerKey() = [](const QString&, const QString&, int,
                                                    const QString& question) {
