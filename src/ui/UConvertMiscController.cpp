@@ -14,6 +14,7 @@
 TConvertMiscView::TConvertMiscView(TConvertMiscUIPackage* package)
     : FErrors(package->ErrorsToAllow()), FLogFile(package->LogFile()) {
     FLogFile->SetTypingAllowed(false);
+    FErrors->setValue(TConvertMiscOptions::DefaultErrorsToAllow);
     Guarded([&] {
         TViewEventsOff off(this);
         FLogFile->setText(ProposedLogFile());

@@ -11,7 +11,6 @@
 #include "UGuiResources.h"
 
 namespace {
-// The step list's entries: the name, and the comment below it in a smaller line.
 constexpr int CommentRole = Qt::UserRole + 1;
 }  // namespace
 
@@ -32,10 +31,6 @@ TConvertWizardDlg::TConvertWizardDlg(QWidget* parent) : QDialog(parent) {
     FStepList->setAttribute(Qt::WA_TransparentForMouseEvents);
     FStepList->setSpacing(3);
     side->addWidget(FStepList, 1);
-    FStepComment = new QLabel(this);
-    FStepComment->setObjectName(QStringLiteral("lblStepComment"));
-    FStepComment->setWordWrap(true);
-    side->addWidget(FStepComment);
     main->addLayout(side);
 
     FStack = new QStackedWidget(this);
@@ -73,8 +68,6 @@ void TConvertWizardDlg::ShowPage(TWizardDlg* page) {
         item->setFont(font);
     }
     if (index >= 0 && index < FStepList->count()) FStepList->setCurrentRow(index);
-    FStepComment->setText(index >= 0 && index < FSteps.size() ? FSteps.at(index).second
-                                                              : QString());
     setWindowTitle(page->Caption());
     page->NextButton()->setDefault(true);
     if (QWidget* first = page->FirstControl())

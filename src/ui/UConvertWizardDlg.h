@@ -39,6 +39,5 @@ public Q_SLOTS:
 private:
     QListWidget* FStepList = nullptr;
     QStackedWidget* FStack = nullptr;
-    QLabel* FStepComment = nullptr;
     TWizardSteps FSteps;
 };

@@ -59,6 +59,7 @@ TOpenFolderDlg::TOpenFolderDlg(const QString& fileMask, QWidget* parent) : TWiza
 
     auto* preview = new QPushButton(QStringLiteral("&Preview"), this);
     preview->setObjectName(QStringLiteral("btnPreview"));
+    preview->setAutoDefault(false);
     auto* hint = new QLabel(this);
     hint->setObjectName(QStringLiteral("hintPreview"));
     hint->setFrameShape(QFrame::StyledPanel);

@@ -58,6 +58,7 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
     tableRow->addWidget(newTable);
     tableRow->addWidget(refresh);
     grid->addWidget(Label(this, QStringLiteral("&Table"), table), 0, 2, Qt::AlignRight);
+    grid->setHorizontalSpacing(12);
     grid->addLayout(tableRow, 0, 3);
 
     auto* loadType = new QComboBox(this);
@@ -93,12 +94,13 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
                         QStringLiteral("UTF-8 + BOM"), QStringLiteral("Unicode")});
     encoding->setCurrentIndex(0);
     encoding->setEnabled(false);
-    grid->addWidget(saveToSql, 2, 0, 1, 2);
     auto* sqlRow = new QHBoxLayout();
+    sqlRow->addWidget(saveToSql);
     sqlRow->addWidget(sqlFile, 1);
+    sqlRow->addSpacing(12);
     sqlRow->addWidget(Label(this, QStringLiteral("E&ncoding"), encoding, "lblEncoding"));
     sqlRow->addWidget(encoding);
-    grid->addLayout(sqlRow, 2, 2, 1, 2);
+    grid->addLayout(sqlRow, 2, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     WorkArea()->addLayout(grid);
 
@@ -114,6 +116,9 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
     all->setObjectName(QStringLiteral("btnSelectAll"));
     auto* none = new QPushButton(QStringLiteral("Select N&one"), this);
     none->setObjectName(QStringLiteral("btnSelectNone"));
+    // Enter stays with Next.
+    all->setAutoDefault(false);
+    none->setAutoDefault(false);
     select->addWidget(all);
     select->addWidget(none);
     select->addStretch(1);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -13,14 +14,20 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "UConvertDlg.h"
 #include "UConvertSession.h"
 #include "UConvertSessionFormMapper.h"
 #include "UConvertSessionViewConfiguration.h"
 #include "UConvertWizardDlg.h"
 #include "UDBObjectFactory.h"
+#include "UDBObjectView.h"
 #include "UDataConvertController.h"
+#include "UFieldMapView.h"
 #include "UFileNameEdit.h"
+#include "UIniFile.h"
+#include "UMainForm.h"
 #include "URunningGuard.h"
+#include "USessionManager.h"
 #include "USourceSetOptions.h"
 #include "USummaryDlg.h"
 #include "UTavrine2.h"
@@ -44,6 +51,13 @@ protected:
         connection->Database = Database;
         connection->Connect();
         connection->ExecSQL(QStringLiteral("create table orders (id integer, item text)"));
+        connection->ExecSQL(QStringLiteral(
+            "create table deliveries (id integer, item text, ordered_on date, note text)"));
+        connection->ExecSQL(
+            QStringLiteral("create table contacts (ID integer, E_MAIL text, DATE_TIME text)"));
+        connection->ExecSQL(QStringLiteral("create table three (a integer, b text, c text)"));
+        connection->ExecSQL(
+            QStringLiteral("create table four (a integer, b text, c text, d text)"));
         connection->Close();
         LogonSqliteFile(Database);
     }
@@ -59,6 +73,28 @@ protected:
     TTxtSourceOptions* SourceOptions(TConvertWizard& wizard) {
         return dynamic_cast<TTxtSourceOptions*>(
             wizard.Session()->GetSourceSetOptions()->GetSourceOptions());
+    }
+
+    // A wizard on the destination page for the file, with the table picked.
+    std::unique_ptr<TConvertWizard> AtDestination(const QString& file, const QString& table) {
+        std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtToTable"));
+        ChooseFile(DataFile(*wizard), file);
+        ClickNext(*wizard);
+        EXPECT_EQ(wizard->CurrentPage(), wizard->DestPage());
+        if (!table.isEmpty()) PickItem(Dest<QComboBox>(*wizard, "cbbDestTable"), table);
+        return wizard;
+    }
+    template <class T>
+    T* Dest(TConvertWizard& wizard, const char* name) {
+        return Find<T>(wizard.DestPage(), QLatin1String(name));
+    }
+    QTableWidget* Map(TConvertWizard& wizard) { return Dest<QTableWidget>(wizard, "grdFields"); }
+    // The user's choice of a table field in a row of the map.
+    static void ChooseField(QTableWidget* grid, int row, const QString& field) {
+        grid->item(row, TFieldMapView::colTableField)->setText(field);
+    }
+    static void Tick(QTableWidget* grid, int row, bool on) {
+        grid->item(row, TFieldMapView::colInclude)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
 
     TTestDir Files;
@@ -348,6 +384,319 @@ TEST_F(WizardTest, ThePreviewLimitsLinesAndWhatALineShows) {
     const QString preview = OnSource<QPlainTextEdit>(*wizard, "edtFileData")->toPlainText();
     EXPECT_LE(preview.size(), TTxtParseView::PreviewLineChars + 2);
     EXPECT_TRUE(preview.startsWith(QStringLiteral("aaaa")));
+}
+
+}  // namespace
+
+namespace {
+
+// Every page shows its captions whole; the pictures are kept for a person to look at.
+TEST_F(WizardTest, PagesShowTheirCaptionsWhole) {
+    const QString file = Files.Write(
+        QStringLiteral("orders.csv"),
+        "id,item,ordered_on,note\n1,tea,2024-01-31,\"green, loose\"\n2,rice,2024-02-01,\n"
+        "3,salt,2024-02-03,coarse\n");
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtToTable"));
+    wizard->Dialog()->resize(960, 680);
+    ChooseFile(DataFile(*wizard), file);
+    QTest::qWait(20);
+    ExpectNothingCut(wizard->Dialog());
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-source-page"));
+    ClickNext(*wizard);
+    PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("deliveries"));
+    QTest::qWait(20);
+    ExpectNothingCut(wizard->Dialog());
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-destination-page"));
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
+        << Messages->Texts().join(" / ").toStdString();
+    ExpectNothingCut(wizard->Dialog());
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-summary-page"));
+    ClickNext(*wizard);
+    ExpectNothingCut(wizard->Dialog());
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-execution-page"));
+
+    std::unique_ptr<TConvertWizard> folder = ShowWizard(QStringLiteral("TxtSetToTable"));
+    folder->Dialog()->resize(960, 680);
+    ExpectNothingCut(folder->Dialog());
+    SaveWindowPicture(folder->Dialog(), QStringLiteral("wizard-folder-page"));
+}
+
+}  // namespace
+
+namespace {
+
+// --- the destination page ---
+
+// Automatic map: by name without letter case, by name with ". : \\ /" read as "_", then by
+// position when the table has exactly as many columns as the file.
+TEST_F(WizardTest, ColumnsMapByNameByReadNameThenByPosition) {
+    const QString file =
+        Files.Write(QStringLiteral("people.csv"), "Id,e.mail,date/time\n1,a@b.c,2024-01-31\n");
+    const struct {
+        const char* Table;
+        QStringList Rows;
+    } cases[] = {
+        {"contacts", {"Id->ID", "e.mail->E_MAIL", "date/time->DATE_TIME"}},
+        {"three", {"Id->a", "e.mail->b", "date/time->c"}},
+        {"four", {"Id->", "e.mail->", "date/time->"}},
+    };
+    std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        PickItem(Dest<QComboBox>(*wizard, "cbbDestTable"), QLatin1String(c.Table));
+        EXPECT_EQ(MapRows(Map(*wizard)), c.Rows);
+    }
+}
+
+TEST_F(WizardTest, TheMapIsCheckedOnNextWithTheRowSelected) {
+    const QString file = Files.Write(QStringLiteral("lines.csv"), "id,item\n1,tea\n");
+    struct TCase {
+        const char* Name;
+        std::function<void(QTableWidget*)> Change;
+        QString Message;
+        int SelectedRow;  // -1: none asked
+    };
+    const TCase cases[] = {
+        {"two rows on one field",
+         [](QTableWidget* grid) { ChooseField(grid, 1, QStringLiteral("id")); },
+         QStringLiteral("field #2 should not same as field #1 please change it."), 1},
+        {"no row ticked",
+         [](QTableWidget* grid) {
+             Tick(grid, 0, false);
+             Tick(grid, 1, false);
+         },
+         QStringLiteral("please select table fields."), -1},
+        {"a ticked row without field", [](QTableWidget* grid) { ChooseField(grid, 1, QString()); },
+         QStringLiteral("please config field #2"), 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QStringLiteral("orders"));
+        ASSERT_EQ(MapRows(Map(*wizard)), QStringList({"id->id", "item->item"}));
+        c.Change(Map(*wizard));
+        Messages->Clear();
+        ClickNext(*wizard);
+        EXPECT_EQ(Messages->Texts(), QStringList{c.Message});
+        EXPECT_EQ(wizard->CurrentPage(), wizard->DestPage());
+        if (c.SelectedRow >= 0) EXPECT_EQ(Map(*wizard)->currentRow(), c.SelectedRow);
+    }
+}
+
+TEST_F(WizardTest, TheTableCheckAndTheUpdateKeyMustBeMapped) {
+    const QString file = Files.Write(QStringLiteral("lines.csv"), "id,item\n1,tea\n");
+    std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QString());
+    ClickNext(*wizard);
+    EXPECT_EQ(Messages->Last(), "select table name");
+    EXPECT_EQ(wizard->Dialog()->focusWidget(), Dest<QComboBox>(*wizard, "cbbDestTable"));
+    PickItem(Dest<QComboBox>(*wizard, "cbbDestTable"), QStringLiteral("orders"));
+    auto* loadType = Dest<QComboBox>(*wizard, "cbbLoadType");
+    auto* key = Dest<QComboBox>(*wizard, "cbbUpdateKey");
+    EXPECT_FALSE(key->isVisible());
+    PickItem(loadType, QStringLiteral("Update"));
+    EXPECT_TRUE(key->isVisible());
+    EXPECT_TRUE(Dest<QLabel>(*wizard, "lblUpdateKey")->isVisible());
+    ClickNext(*wizard);
+    EXPECT_EQ(Messages->Last(), "select update key");
+    key->setEditText(QStringLiteral("item"));
+    Tick(Map(*wizard), 1, false);
+    ClickNext(*wizard);
+    EXPECT_EQ(Messages->Last(), "Please check Update Key: item");
+    EXPECT_EQ(wizard->CurrentPage(), wizard->DestPage());
+    PickItem(loadType, QStringLiteral("Append"));
+    EXPECT_FALSE(key->isVisible());
+    auto* sql = Dest<QCheckBox>(*wizard, "chkSaveToSql");
+    EXPECT_FALSE(Dest<TFileNameEdit>(*wizard, "edtSqlFile")->isEnabled());
+    sql->click();
+    EXPECT_TRUE(Dest<TFileNameEdit>(*wizard, "edtSqlFile")->isEnabled());
+    EXPECT_TRUE(Dest<QComboBox>(*wizard, "cbbEncoding")->isEnabled());
+    ClickNext(*wizard);
+    EXPECT_EQ(Messages->Last(), "enter SQL file name");
+    EXPECT_EQ(wizard->CurrentPage(), wizard->DestPage());
+}
+
+// The SQL file would overwrite the source, its bad file or the log file: refused, also when
+// the path names the file another way.
+TEST_F(WizardTest, TheSqlFileMayNotBeTheSourceTheBadFileOrTheLogFile) {
+    const QString file = Files.Write(QStringLiteral("lines.txt"), "id,item\n1,tea\n");
+    QDir().mkpath(Files.File(QStringLiteral("sub")));
+    const QString log = Files.File(QStringLiteral("run.log"));
+    const struct {
+        QString Sql;
+        const char* Says;  // null: accepted
+    } cases[] = {
+        {Files.File(QStringLiteral("sub/../lines.txt")), "is the source file"},
+        {Files.File(QStringLiteral("lines_bad.csv")), "is the bad file of the source"},
+        {log, "is the log file"},
+        {Files.File(QStringLiteral("lines.sql")), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Sql.toStdString());
+        std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QStringLiteral("orders"));
+        wizard->ViewConfiguration()->MiscController();
+        Find<TFileNameEdit>(wizard->SummaryPage(), "edtLogFile")->setText(log);
+        Dest<QCheckBox>(*wizard, "chkSaveToSql")->click();
+        TypeFileName(Dest<TFileNameEdit>(*wizard, "edtSqlFile"), c.Sql);
+        Messages->Clear();
+        ClickNext(*wizard);
+        if (!c.Says) {
+            EXPECT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
+                << Messages->Texts().join(" / ").toStdString();
+            continue;
+        }
+        EXPECT_EQ(wizard->CurrentPage(), wizard->DestPage());
+        ASSERT_EQ(Messages->Entries.size(), 1);
+        EXPECT_TRUE(Messages->Last().contains(QLatin1String(c.Says)))
+            << Messages->Last().toStdString();
+        EXPECT_EQ(wizard->Dialog()->focusWidget(), Dest<TFileNameEdit>(*wizard, "edtSqlFile"));
+    }
+}
+
+TEST_F(WizardTest, AFileNamedLikeATablePreselectsIt) {
+    const QString file = Files.Write(QStringLiteral("Orders.csv"), "id,item\n1,tea\n");
+    std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QString());
+    EXPECT_EQ(Dest<QComboBox>(*wizard, "cbbDestTable")->currentText(), "orders");
+    EXPECT_EQ(MapRows(Map(*wizard)), QStringList({"id->id", "item->item"}));
+    // The user's pick stays while the source's other settings change.
+    PickItem(Dest<QComboBox>(*wizard, "cbbDestTable"), QStringLiteral("three"));
+    ClickBack(*wizard);
+    OnSource<QCheckBox>(*wizard, "chkMultiLine")->click();
+    ClickNext(*wizard);
+    EXPECT_EQ(Dest<QComboBox>(*wizard, "cbbDestTable")->currentText(), "three");
+}
+
+// The map a session saved comes back as saved, and is saved again unchanged.
+TEST_F(WizardTest, ASavedMapLoadsAndSavesTheSameColumnsAndDestFields) {
+    const QString file = Files.Write(QStringLiteral("deliveries.csv"),
+                                     "id,item,ordered_on,note\n1,tea,2024-01-31,x\n");
+    const QString first = Files.File(QStringLiteral("first.ldr"));
+    const QString second = Files.File(QStringLiteral("second.ldr"));
+    {
+        std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QStringLiteral("deliveries"));
+        QTableWidget* grid = Map(*wizard);
+        Tick(grid, 1, false);
+        grid->item(2, TFieldMapView::colFormat)->setText(QStringLiteral("YYYY-MM-DD"));
+        grid->item(3, TFieldMapView::colNullIf)->setText(QStringLiteral("-"));
+        ChooseField(grid, 3, QStringLiteral("item"));
+        ClickNext(*wizard);
+        ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
+            << Messages->Texts().join(" / ").toStdString();
+        wizard->ViewConfiguration()->Collect();
+        wizard->Session()->Save(first);
+    }
+    std::unique_ptr<TConvertWizard> wizard = ShowWizardOnSession(first);
+    EXPECT_EQ(MapRows(Map(*wizard)),
+              QStringList({"id->id", "item->", "ordered_on->ordered_on", "note->item"}));
+    EXPECT_EQ(Map(*wizard)->item(1, TFieldMapView::colInclude)->checkState(), Qt::Unchecked);
+    wizard->ViewConfiguration()->Collect();
+    wizard->Session()->Save(second);
+    TIniFile a(first), b(second);
+    for (const char* key : {"Columns", "SelectedColumnNames", "DestFields", "DestTable"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(a.ReadString("Load", QLatin1String(key), QString()).isEmpty());
+        EXPECT_EQ(a.ReadString("Load", QLatin1String(key), QString()),
+                  b.ReadString("Load", QLatin1String(key), QString()));
+    }
+    EXPECT_EQ(a.ReadString("Load", "Columns", QString()), "1|3|4");
+    EXPECT_EQ(a.ReadString("Load", "DestFields", QString()),
+              "id#integer##NULL|ordered_on#date#YYYY-MM-DD#NULL|item#text##-");
+}
+
+// A session whose file lost columns since it was saved: the map reads no further than
+// the saved lists reach; rows without a saved column or record stay unmapped.
+TEST_F(WizardTest, ASavedMapOverAFileWithOtherColumnsLeavesTheMissingOnesUnmapped) {
+    const QString file = Files.Write(QStringLiteral("deliveries.csv"),
+                                     "id,item,ordered_on,note\n1,tea,2024-01-31,x\n");
+    const QString path = Files.File(QStringLiteral("deliveries.ldr"));
+    {
+        std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QStringLiteral("deliveries"));
+        ClickNext(*wizard);
+        wizard->ViewConfiguration()->Collect();
+        wizard->Session()->Save(path);
+    }
+    struct TCase {
+        const char* Name;
+        QByteArray File;
+        QString Columns, Names, Fields;  // empty: as saved
+        QStringList Rows;
+    };
+    const TCase cases[] = {
+        {"fewer columns", "id,note\n1,x\n", {}, {}, {}, {"id->id", "note->note"}},
+        {"a new column",
+         "id,extra,item,ordered_on,note\n1,e,tea,2024-01-31,x\n",
+         {},
+         {},
+         {},
+         {"id->id", "extra->", "item->item", "ordered_on->ordered_on", "note->note"}},
+        {"more columns than records",
+         "id,item,ordered_on,note\n1,tea,2024-01-31,x\n",
+         QStringLiteral("1|2|3|4"),
+         QStringLiteral(""),
+         QStringLiteral("id#INTEGER##NULL"),
+         {"id->id", "item->", "ordered_on->", "note->"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFileBytes(file, c.File);
+        TIniFile ini(path);
+        if (!c.Columns.isEmpty()) {
+            ini.WriteString("Load", "Columns", c.Columns);
+            ini.WriteString("Load", "SelectedColumnNames", c.Names);
+            ini.WriteString("Load", "DestFields", c.Fields);
+        }
+        std::unique_ptr<TConvertWizard> wizard = ShowWizardOnSession(path);
+        EXPECT_EQ(MapRows(Map(*wizard)), c.Rows);
+        // The preview's headers follow the same rule.
+        auto* preview = Find<QTableWidget>(wizard->SummaryPage(), "grdPreview");
+        EXPECT_EQ(preview->columnCount(), c.Rows.size() + 1);
+    }
+}
+
+// --- closing ---
+
+// A save that fails while the wizard closes is shown, and the wizard stays open with its
+// session (it used to close and lose it).
+TEST_F(WizardTest, AFailedSaveOnClosingKeepsTheWizardOpen) {
+    const QString file = Files.Write(QStringLiteral("lines.csv"), "id,item\n1,tea\n");
+    const QString blocked = Files.File(QStringLiteral("blocked.ldr"));
+    QDir().mkpath(blocked);  // a folder where the session file should go
+    std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QStringLiteral("orders"));
+    ClickNext(*wizard);
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->ExecutePage()));
+    Messages->Clear();
+    Messages->Answers.push_back(true);  // "Save changed session now?"
+    {
+        TModalAnswers answers;
+        answers.Then(QStringLiteral("SessionSaveDlg"), [&](QDialog* dialog) {
+            TypeInto(dialog, QStringLiteral("edtSessionFile"), blocked);
+            Click(dialog, QStringLiteral("btnOK"));
+        });
+        Click(wizard->ExecutePage(), QStringLiteral("btnClose"));
+    }
+    ASSERT_EQ(Messages->Entries.size(), 2) << Messages->Texts().join(" / ").toStdString();
+    EXPECT_TRUE(Messages->Entries[0].Text.startsWith("Save changed session now?"));
+    EXPECT_EQ(Messages->Entries[1].Kind, "error");
+    EXPECT_TRUE(Messages->Entries[1].Text.contains(blocked)) << Messages->Last().toStdString();
+    EXPECT_FALSE(wizard->IsClosed());
+    EXPECT_TRUE(wizard->Dialog()->isVisible());
+}
+
+// While a run is on, neither the close box, nor Escape, nor Cancel closes the wizard.
+TEST_F(WizardTest, TheWizardDoesNotCloseWhileARunIsOn) {
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtToTable"));
+    {
+        TRunningGuard running;
+        wizard->Dialog()->close();
+        QTest::keyClick(wizard->Dialog(), Qt::Key_Escape);
+        Click(wizard->CurrentPage(), QStringLiteral("btnCancel"));
+        EXPECT_TRUE(wizard->Dialog()->isVisible());
+        EXPECT_FALSE(wizard->IsClosed());
+        EXPECT_EQ(Messages->Texts(), QStringList(3, TRunningGuard::BusyMessage()));
+    }
+    QTest::keyClick(wizard->Dialog(), Qt::Key_Escape);
+    EXPECT_FALSE(wizard->Dialog()->isVisible());
+    EXPECT_TRUE(wizard->IsClosed());
 }
 
 }  // namespace

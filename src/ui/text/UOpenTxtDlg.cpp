@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "UFileNameEdit.h"
@@ -25,12 +26,13 @@ QLabel* Label(QWidget* parent, const QString& caption, QWidget* buddy, const cha
     return label;
 }
 
-QPushButton* DotsButton(QWidget* parent, const char* name, const QString& accessibleName) {
-    auto* button = new QPushButton(QStringLiteral("..."), parent);
+QToolButton* DotsButton(QWidget* parent, const char* name, const QString& accessibleName) {
+    auto* button = new QToolButton(parent);
+    button->setText(QStringLiteral("..."));
     button->setObjectName(QLatin1String(name));
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
-    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 }  // namespace
@@ -114,6 +116,9 @@ TOpenTxtDlg::TOpenTxtDlg(QWidget* parent) : TWizardDlg(parent) {
     fieldCount->setObjectName(QStringLiteral("edtFieldCount"));
     fieldCount->setRange(0, 100000);
     fieldCount->setEnabled(false);
+    fieldCount->setMinimumWidth(
+        fieldCount->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 40);
+    fieldCount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     parse->addWidget(Label(this, QStringLiteral("&Delimiter"), delimiter), 0, 0);
     parse->addWidget(delimiter, 0, 1);
     parse->addWidget(DotsButton(this, "btnDelimiterCustom", QStringLiteral("Custom Delimiter")), 0,
@@ -126,6 +131,7 @@ TOpenTxtDlg::TOpenTxtDlg(QWidget* parent) : TWizardDlg(parent) {
     auto* count = new QHBoxLayout();
     count->addWidget(Label(this, QStringLiteral("Column &Count"), fieldCount, "lblFieldCount"));
     count->addWidget(fieldCount);
+    count->addStretch(1);
     parse->addLayout(count, 1, 5, 1, 2);
     parse->setColumnStretch(6, 1);
 

@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 void TTxtParseUIPackage::Bind(QWidget* page) {
     TPartUIPackage::Bind(page);
@@ -18,8 +18,8 @@ void TTxtParseUIPackage::Bind(QWidget* page) {
     FMultiLine = Required<QCheckBox>(page, QStringLiteral("chkMultiLine"));
     FFieldCountLabel = Required<QLabel>(page, QStringLiteral("lblFieldCount"));
     FFieldCount = Required<QSpinBox>(page, QStringLiteral("edtFieldCount"));
-    FDelimiterCustom = Required<QPushButton>(page, QStringLiteral("btnDelimiterCustom"));
-    FQuoteCustom = Required<QPushButton>(page, QStringLiteral("btnQuoteCustom"));
+    FDelimiterCustom = Required<QToolButton>(page, QStringLiteral("btnDelimiterCustom"));
+    FQuoteCustom = Required<QToolButton>(page, QStringLiteral("btnQuoteCustom"));
 }
 
 void TTxtParseUIPackage::HideMultiLine() {

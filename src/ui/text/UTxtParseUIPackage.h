@@ -6,7 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
+class QToolButton;
 class QSpinBox;
 
 // The parse controls of a text source page.
@@ -25,8 +25,8 @@ public:
     QCheckBox* MultiLine() const { return FMultiLine; }
     QLabel* FieldCountLabel() const { return FFieldCountLabel; }
     QSpinBox* FieldCount() const { return FFieldCount; }
-    QPushButton* DelimiterCustom() const { return FDelimiterCustom; }
-    QPushButton* QuoteCustom() const { return FQuoteCustom; }
+    QToolButton* DelimiterCustom() const { return FDelimiterCustom; }
+    QToolButton* QuoteCustom() const { return FQuoteCustom; }
 
 private:
     QPlainTextEdit* FFileData = nullptr;
@@ -38,6 +38,6 @@ private:
     QCheckBox* FMultiLine = nullptr;
     QLabel* FFieldCountLabel = nullptr;
     QSpinBox* FFieldCount = nullptr;
-    QPushButton* FDelimiterCustom = nullptr;
-    QPushButton* FQuoteCustom = nullptr;
+    QToolButton* FDelimiterCustom = nullptr;
+    QToolButton* FQuoteCustom = nullptr;
 };

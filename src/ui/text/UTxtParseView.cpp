@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include "UErrorReport.h"
 #include "UMessageService.h"
@@ -51,9 +51,9 @@ TTxtParseView::TTxtParseView(TTxtParseUIPackage* package)
           [this] { OptionChanged(FQuote); });
     Watch(FFieldCount, QStringLiteral("Change"), &QSpinBox::valueChanged,
           [this] { OptionChanged(FFieldCount); });
-    Watch(FDelimiterCustom, QStringLiteral("Click"), &QPushButton::clicked,
+    Watch(FDelimiterCustom, QStringLiteral("Click"), &QToolButton::clicked,
           [this] { CustomDelimiter(); });
-    Watch(FQuoteCustom, QStringLiteral("Click"), &QPushButton::clicked, [this] { CustomQuote(); });
+    Watch(FQuoteCustom, QStringLiteral("Click"), &QToolButton::clicked, [this] { CustomQuote(); });
     // A delimiter typed in another letter case is shown as the list writes it ("TAB").
     if (QLineEdit* edit = FDelimiter->lineEdit())
         connect(edit, &QLineEdit::editingFinished, this, [this] {

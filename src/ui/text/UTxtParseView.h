@@ -10,7 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
+class QToolButton;
 class QSpinBox;
 class TTxtParseUIPackage;
 
@@ -78,8 +78,8 @@ private:
     QCheckBox* FMultiLine;
     QLabel* FFieldCountLabel;
     QSpinBox* FFieldCount;
-    QPushButton* FDelimiterCustom;
-    QPushButton* FQuoteCustom;
+    QToolButton* FDelimiterCustom;
+    QToolButton* FQuoteCustom;
 
     QString FFileName;
     QString FDelimiterText;  // the combo's text when the view was made
