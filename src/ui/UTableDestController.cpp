@@ -20,7 +20,12 @@ TTableDestController::TTableDestController()
         SaveControls();
         NotifyChange();
     };
-    FTable->OnChange = [this](TDataConvertController*) { NotifyChange(); };
+    // The schema shown goes into the options with every change of the table part.
+    FTable->OnChange = [this](TDataConvertController*) {
+        FSchema->SaveSessionOptions();
+        SaveControls();
+        NotifyChange();
+    };
 }
 
 TTableDestController::~TTableDestController() = default;
@@ -69,6 +74,6 @@ void TTableDestController::SourceChanged() {
         selected = FTable->TableView()->SelectTableIfExists(source->SourceTableName);
     }
     if (!selected) return;
-    FTable->SaveSessionOptions();
+    SaveSessionOptions();
     NotifyChange();
 }
