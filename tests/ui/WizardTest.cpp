@@ -1,6 +1,7 @@
 // The import wizards on a SQLite file: the frame (steps, pages, Back, binding by name,
 // loading without change handlers), the text file page (detection, the user's settings,
 // the preview, the checks of file and delimiter) and the closing rules.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "TestSupport.h"
 #include "UConvertDlg.h"
@@ -697,6 +699,160 @@ TEST_F(WizardTest, TheWizardDoesNotCloseWhileARunIsOn) {
     QTest::keyClick(wizard->Dialog(), Qt::Key_Escape);
     EXPECT_FALSE(wizard->Dialog()->isVisible());
     EXPECT_TRUE(wizard->IsClosed());
+}
+
+}  // namespace
+
+namespace {
+
+// --- the folder wizard ---
+
+TEST_F(WizardTest, TheFolderPageGivesItsFirstFileToTheTextPage) {
+    const QString folder = Files.File(QStringLiteral("in"));
+    QDir().mkpath(folder);
+    WriteFileBytes(folder + QStringLiteral("/a.csv"), "ORDER_ID;ITEM_NAME\n1;tea\n");
+    WriteFileBytes(folder + QStringLiteral("/b.csv"), "ORDER_ID;ITEM_NAME\n2;rice\n");
+    WriteFileBytes(folder + QStringLiteral("/c.txt"), "other\n");
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
+    QWidget* page = Page(*wizard, 0);
+    ChooseFile(Find<TFileNameEdit>(page, "edtDataFolder"), folder);
+    EXPECT_TRUE(Find<QLabel>(page, "hintPreview")->isVisible());
+    EXPECT_EQ(Find<QLabel>(page, "hintPreview")->text(),
+              "Click \"Preview\" button to see the chanage");
+    Find<QComboBox>(page, "cbbFilter")->setEditText(QStringLiteral("*.csv"));
+    Click(page, QStringLiteral("btnPreview"));
+    EXPECT_FALSE(Find<QLabel>(page, "hintPreview")->isVisible());
+    EXPECT_EQ(Find<QLabel>(page, "lblFileCount")->text(), "Files : 2");
+    EXPECT_EQ(Find<QLabel>(page, "lblFirstFile")->text(),
+              QStringLiteral("First File : ") + folder + QStringLiteral("/a.csv"));
+    // A change of the filter forgets the preview.
+    Find<QComboBox>(page, "cbbFilter")->setEditText(QStringLiteral("*.tsv"));
+    EXPECT_EQ(Find<QLabel>(page, "lblFileCount")->text(), "Files :");
+    Find<QComboBox>(page, "cbbFilter")->setEditText(QStringLiteral("*.csv"));
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), Page(*wizard, 1))
+        << Messages->Texts().join(" / ").toStdString();
+    EXPECT_EQ(wizard->Dialog()->windowTitle(), "Source Config");
+    QWidget* first = Page(*wizard, 1);
+    auto* file = Find<TFileNameEdit>(first, "edtDataFile");
+    EXPECT_FALSE(file->isEnabled());
+    EXPECT_EQ(file->text(), folder + QStringLiteral("/a.csv"));
+    EXPECT_FALSE(Find<QLabel>(first, "lblFileSize")->isVisible());
+    EXPECT_EQ(Find<QComboBox>(first, "cbbDelimiter")->currentText(), ";");
+    EXPECT_TRUE(Find<QCheckBox>(first, "chkHeader")->isChecked());
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), wizard->DestPage());
+    PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("three"));
+    EXPECT_EQ(MapRows(Find<QTableWidget>(wizard->DestPage(), "grdFields")),
+              QStringList({"ORDER_ID->", "ITEM_NAME->"}));
+}
+
+TEST_F(WizardTest, TheFolderPageIsCheckedOnNext) {
+    const QString folder = Files.File(QStringLiteral("in"));
+    const QString empty = Files.File(QStringLiteral("empty"));
+    QDir().mkpath(folder);
+    QDir().mkpath(empty);
+    WriteFileBytes(folder + QStringLiteral("/a.txt"), "1,tea\n");
+    struct TCase {
+        const char* Name;
+        QString Folder, MoveTo;
+        bool Move;
+        QString Message;  // empty: none
+        const char* Focus;
+    };
+    const TCase cases[] = {
+        {"no folder", QString(), QString(), false, QStringLiteral("Please select data folder."),
+         "edtDataFolder"},
+        {"no matching file", empty, QString(), false, QString(), "edtDataFolder"},
+        {"move without folder", folder, QString(), true,
+         QStringLiteral("Please select Move To Folder."), "edtMoveToFolder"},
+        {"move into a missing folder", folder, Files.File(QStringLiteral("gone")), true,
+         QStringLiteral("The Move To Folder \"") + Files.File(QStringLiteral("gone")) +
+             QStringLiteral("\" not exists."),
+         "edtMoveToFolder"},
+        {"move into the data folder", folder, folder, true,
+         QStringLiteral("The Move To Folder can not same to Data Folder."), "edtMoveToFolder"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
+        QWidget* page = Page(*wizard, 0);
+        if (!c.Folder.isEmpty()) ChooseFile(Find<TFileNameEdit>(page, "edtDataFolder"), c.Folder);
+        if (c.Move) Find<QCheckBox>(page, "chkMoveFiles")->click();
+        EXPECT_EQ(Find<TFileNameEdit>(page, "edtMoveToFolder")->isEnabled(), c.Move);
+        if (!c.MoveTo.isEmpty()) ChooseFile(Find<TFileNameEdit>(page, "edtMoveToFolder"), c.MoveTo);
+        Messages->Clear();
+        ClickNext(*wizard);
+        EXPECT_EQ(wizard->CurrentPage(), page);
+        EXPECT_EQ(Messages->Texts(), c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+        EXPECT_EQ(wizard->Dialog()->focusWidget(), Find<QWidget>(page, QLatin1String(c.Focus)));
+    }
+}
+
+// --- the main window's commands ---
+
+QTreeWidgetItem* TreeNode(QTreeWidget* tree, const QStringList& path) {
+    QTreeWidgetItem* item = tree->topLevelItem(0);
+    for (const QString& caption : path) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; item && i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == caption) next = item->child(i);
+        item = next;
+    }
+    return item;
+}
+
+TEST_F(WizardTest, TheMainWindowOpensTheWizardsOnATableAndOnASessionFile) {
+    const QString file = Files.Write(QStringLiteral("lines.csv"), "id,item\n1,tea\n");
+    const QString session = Files.File(QStringLiteral("lines.ldr"));
+    {
+        std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QStringLiteral("orders"));
+        ClickNext(*wizard);
+        wizard->ViewConfiguration()->Collect();
+        wizard->Session()->Save(session);
+    }
+    TMainForm form;
+    form.show();
+    {
+        TModalAnswers answers;
+        answers.Then(QStringLiteral("SqliteLogonForm"), [this](QDialog* dialog) {
+            TypeInto(dialog, QStringLiteral("edtDatabase"), Database);
+            Click(dialog, QStringLiteral("btnConnect"));
+        });
+        answers.ThenReject(QStringLiteral("StartTaskDlg"));
+        form.Logon();
+    }
+    auto* tree = Find<QTreeWidget>(&form, QStringLiteral("tvDatabase"));
+    tree->setCurrentItem(TreeNode(tree, {QStringLiteral("Tables (5)"), QStringLiteral("three")}));
+    ASSERT_TRUE(tree->currentItem());
+    // Import From File on a table: the table is the destination.
+    {
+        TModalAnswers answers;
+        answers.ThenAccept(QStringLiteral("SelectSourceFileTypeDlg"));
+        answers.Then(QStringLiteral("ConvertWizardDlg"), [](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Source");
+            EXPECT_EQ(Find<QComboBox>(dialog, "cbbDestTable")->currentText(), "three");
+            dialog->reject();
+        });
+        Find<QAction>(&form, QStringLiteral("actImportFromFile"))->trigger();
+    }
+    // A session file opens at its summary.
+    TFileNameEdit::TOpenChooser previous = TFileNameEdit::OpenChooser();
+    TFileNameEdit::OpenChooser() = [session](QWidget*, const QString&, const QString& filter) {
+        EXPECT_EQ(filter, "Load File Session(*.ldr)|*.ldr");
+        return session;
+    };
+    {
+        TModalAnswers answers;
+        answers.Then(QStringLiteral("ConvertWizardDlg"), [](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Summary");
+            EXPECT_EQ(Find<QComboBox>(dialog, "cbbDestTable")->currentText(), "orders");
+            dialog->reject();
+        });
+        Find<QAction>(&form, QStringLiteral("actLoadFileSession"))->trigger();
+    }
+    TFileNameEdit::OpenChooser() = previous;
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
 }
 
 }  // namespace

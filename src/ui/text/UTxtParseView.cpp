@@ -89,6 +89,8 @@ void TTxtParseView::ResetControls() {
 void TTxtParseView::SetFileName(const QString& name) {
     ResetControls();
     FFileName.clear();
+    // Detection starts afresh: the reset controls are no choice of the user's.
+    FParser = TTxtReadParser();
     if (name.isEmpty() || !QFileInfo(name).isFile()) {
         ReloadPreview();
         return;
