@@ -747,6 +747,36 @@ TEST_F(WizardTest, TheFolderPageGivesItsFirstFileToTheTextPage) {
               QStringList({"ORDER_ID->", "ITEM_NAME->"}));
 }
 
+TEST_F(WizardTest, AFolderSessionLoadsItsFolderFirstFileAndMap) {
+    const QString folder = Files.File(QStringLiteral("in"));
+    QDir().mkpath(folder);
+    WriteFileBytes(folder + QStringLiteral("/a.csv"), "id;item\n1;tea\n");
+    const QString path = Files.File(QStringLiteral("folder.ldm"));
+    {
+        std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
+        QWidget* page = Page(*wizard, 0);
+        ChooseFile(Find<TFileNameEdit>(page, "edtDataFolder"), folder);
+        Find<QComboBox>(page, "cbbFilter")->setEditText(QStringLiteral("*.csv"));
+        ClickNext(*wizard);
+        ClickNext(*wizard);
+        PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("orders"));
+        ClickNext(*wizard);
+        ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
+            << Messages->Texts().join(" / ").toStdString();
+        wizard->ViewConfiguration()->Collect();
+        wizard->Session()->Save(path);
+    }
+    Messages->Clear();
+    std::unique_ptr<TConvertWizard> wizard = ShowWizardOnSession(path);
+    EXPECT_EQ(wizard->Dialog()->windowTitle(), "Summary");
+    EXPECT_EQ(Find<TFileNameEdit>(Page(*wizard, 0), "edtDataFolder")->text(), folder);
+    EXPECT_EQ(Find<QLabel>(Page(*wizard, 0), "lblFileCount")->text(), "Files : 1");
+    EXPECT_EQ(Find<QComboBox>(Page(*wizard, 1), "cbbDelimiter")->currentText(), ";");
+    EXPECT_EQ(MapRows(Find<QTableWidget>(wizard->DestPage(), "grdFields")),
+              QStringList({"id->id", "item->item"}));
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
+}
+
 TEST_F(WizardTest, TheFolderPageIsCheckedOnNext) {
     const QString folder = Files.File(QStringLiteral("in"));
     const QString empty = Files.File(QStringLiteral("empty"));
