@@ -409,6 +409,13 @@ TEST_F(WizardTest, PagesShowTheirCaptionsWhole) {
     QTest::qWait(20);
     ExpectNothingCut(wizard->Dialog());
     SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-destination-page"));
+    // With the update key and the SQL file in use.
+    PickItem(Find<QComboBox>(wizard->DestPage(), "cbbLoadType"), QStringLiteral("Upsert"));
+    Find<QComboBox>(wizard->DestPage(), "cbbUpdateKey")->setCurrentIndex(0);
+    Find<QCheckBox>(wizard->DestPage(), "chkSaveToSql")->click();
+    ExpectNothingCut(wizard->Dialog());
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-destination-page-upsert"));
+    Find<QCheckBox>(wizard->DestPage(), "chkSaveToSql")->click();
     ClickNext(*wizard);
     ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
         << Messages->Texts().join(" / ").toStdString();
