@@ -1,11 +1,15 @@
 #include "UTableDestOptions.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDestSchemaOptions.h"
 #include "UDestTableOptions.h"
 #include "UException.h"
+#include "UFileReader.h"
 #include "UGlobals.h"
 #include "UMyIniFile.h"
 #include "USqlWriter.h"
@@ -17,6 +21,37 @@
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
+
+// The path with links and "." / ".." resolved; a file that does not exist yet by its
+// folder's canonical path.
+QString CanonicalPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                            : folder + u'/' + info.fileName();
+}
+}  // namespace
+
+QString TTableDestOptions::SqlFileConflict(const QString& sqlFile, const QString& sourceFile,
+                                           const QString& logFile) {
+    const QString sql = sqlFile.trimmed();
+    if (sql.isEmpty()) return QString();
+    const QString target = CanonicalPath(sql);
+    auto same = [&](const QString& other) {
+        return !other.trimmed().isEmpty() && CanonicalPath(other.trimmed()) == target;
+    };
+    const QString tail = QStringLiteral("; writing the statements would overwrite it, please "
+                                        "select another file.");
+    if (same(sourceFile))
+        return QStringLiteral("The SQL file \"") + sql + QStringLiteral("\" is the source file") +
+               tail;
+    if (!sourceFile.trimmed().isEmpty() && same(TFileReader::BadFileNameOf(sourceFile.trimmed())))
+        return QStringLiteral("The SQL file \"") + sql +
+               QStringLiteral("\" is the bad file of the source") + tail;
+    if (same(logFile))
+        return QStringLiteral("The SQL file \"") + sql + QStringLiteral("\" is the log file") + tail;
+    return QString();
 }
 
 TTableDestOptions::TTableDestOptions()

@@ -67,6 +67,12 @@ public:
     const TNameValueList& GetDBFieldTypes() const;
     const QStringList& GetTableFieldNames() const;
 
+    // Why the SQL file cannot be used: it is (by canonical path, also for files that do not
+    // exist yet) the source file, the source's bad file or the log file, which writing the
+    // statements would overwrite. Empty when it is none of them.
+    static QString SqlFileConflict(const QString& sqlFile, const QString& sourceFile,
+                                   const QString& logFile);
+
     // The "DestFields" value: name#DB type#data format#null text per field, joined by "|".
     QString FormatDestFields() const;
     // Reads a "DestFields" value into the field list; raises

@@ -23,8 +23,6 @@ public:
     QString GetFieldName(int index) override;
     QString GetValue(int index) override;
     QString GetSourceDesc() override { return QStringLiteral("From File: ") + FileName; }
-    // FileName without extension + "_bad" + ".csv" for ".txt", ".xls", ".xlsx" sources,
-    // ".txt" for all others.
     // The bad file of a source file: its name without extension + "_bad", then ".csv"
     // (for ".txt" and spreadsheet files) or ".txt".
     static QString BadFileNameOf(const QString& fileName);

@@ -72,7 +72,7 @@ QString DetectFileEncoding(const QString& fileName) {
 }
 
 void ReadFirstLines(const QString& fileName, int count, QStringList& lines,
-                    const QString& encodingName) {
+                    const QString& encodingName, qsizetype maxLineChars) {
     TBlockTextReader reader;
     reader.Open(fileName);
     reader.SetEncodingName(encodingName);
@@ -82,6 +82,7 @@ void ReadFirstLines(const QString& fileName, int count, QStringList& lines,
         reader.ReadLine();
         QStringView line = reader.CurrentLineView();
         while (!line.isEmpty() && line.back().unicode() <= 0x20) line.chop(1);
+        if (maxLineChars >= 0 && line.size() > maxLineChars) line.truncate(maxLineChars);
         lines << line.toString();
     }
 }

@@ -20,9 +20,11 @@ QString GuessEncodingFromContent(const QString& fileName);
 // The name of the byte-order mark, or the guess from the content without one.
 QString DetectFileEncoding(const QString& fileName);
 
-// The first count lines, each with trailing blanks and control characters removed.
+// The first count lines, each with trailing blanks and control characters removed. With
+// maxLineChars >= 0 a longer line keeps only its first maxLineChars characters (a preview
+// of a file without line breaks stays small).
 void ReadFirstLines(const QString& fileName, int count, QStringList& lines,
-                    const QString& encodingName);
+                    const QString& encodingName, qsizetype maxLineChars = -1);
 // The first count lines, each followed by CR LF.
 QString FirstLinesText(const QString& fileName, int count);
 // The last byteCount bytes read in the ANSI code page, up to the first NUL; empty for a

@@ -18,6 +18,20 @@ char16_t TTxtParseOptions::TextToDelimiter(const QString& text) {
     return TextToQuote(text);
 }
 
+bool TTxtParseOptions::ParseDelimiterText(const QString& text, char16_t* delimiter) {
+    char16_t value = 0;
+    if (text.compare(QLatin1String("TAB"), Qt::CaseInsensitive) == 0)
+        value = 9;
+    else if (text.compare(QLatin1String("WHITESPACE"), Qt::CaseInsensitive) == 0)
+        value = 32;
+    else if (text.size() == 1)
+        value = text.at(0).unicode();
+    else
+        return false;
+    if (delimiter) *delimiter = value;
+    return true;
+}
+
 QString TTxtParseOptions::QuoteToText(char16_t quote) {
     return quote == 0 ? QString() : QString(QChar(quote));
 }

@@ -41,6 +41,10 @@ public:
     // "TAB", "WHITESPACE", or the one character (0: empty).
     static QString DelimiterToText(char16_t delimiter);
     static char16_t TextToDelimiter(const QString& text);
+    // A delimiter as a user types it: one character, or "TAB" or "WHITESPACE" in any letter
+    // case. False for anything else (an empty text, several characters), which
+    // TextToDelimiter would cut to its first character.
+    static bool ParseDelimiterText(const QString& text, char16_t* delimiter);
     static QString QuoteToText(char16_t quote);
     static char16_t TextToQuote(const QString& text);
 };

@@ -67,6 +67,19 @@ void TTxtReadParser::Update(const TTxtParseParams& params) {
     Detect();
 }
 
+void TTxtReadParser::Adopt(const TTxtParseParams& params) {
+    FileName = params.FileName;
+    EncodingName = params.EncodingName;
+    StartRow = params.StartRow;
+    MultiLine = params.MultiLine;
+    HasHeader = DetectedHeader = params.HasHeader;
+    Delimiter = DetectedDelimiter = params.Delimiter;
+    QuoteChar = DetectedQuote = params.QuoteChar;
+    ColumnCount = DetectedColumnCount = params.ColumnCount;
+    NeedHeader = NeedDelimiter = NeedQuote = NeedColumnCount = false;
+    Detect();
+}
+
 // Detect:
 // 1. Read the lines up to the one after line StartRow; without line StartRow nothing
 //    changes.

@@ -38,6 +38,10 @@ public:
 
     void Update(const TTxtParseParams& params);
     void Detect();
+    // Takes the settings as the user's own (a loaded session): they count as detected and
+    // nothing is detected again until the file, the encoding or the start row changes. The
+    // column names follow the settings.
+    void Adopt(const TTxtParseParams& params);
 
     // One level of quotes removed as field splitting does, when text starts with quote.
     static QString Dequoted(const QString& text, char16_t quote);

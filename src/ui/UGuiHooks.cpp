@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "UConvertSessionUIFactory.h"
 #include "UCreateTableDlg.h"
 #include "UDB2LogonForm.h"
 #include "UDBObjectFactory.h"
@@ -11,6 +12,8 @@
 #include "UMessageService.h"
 #include "UPostgresLogonForm.h"
 #include "URttiUtil.h"
+#include "USessionManager.h"
+#include "USessionSaveDlg.h"
 #include "USqliteLogonForm.h"
 
 namespace {
@@ -29,6 +32,7 @@ void RegisterGuiClasses() {
     RegisterLogonForm<TDB2LogonForm>("DB2");
     RegisterLogonForm<TPostgresLogonForm>("Postgres");
     RegisterLogonForm<TSqliteLogonForm>("Sqlite");
+    RegisterWizardClasses();
 }
 
 void InstallGuiHooks() {
@@ -54,6 +58,15 @@ void InstallGuiHooks() {
     // A macro left in an SQL script is asked in a "Set Value" box.
     frontEnd.AskValue = [](const QString& caption, const QString& prompt, QString& value) {
         return Messages().AskText(caption, prompt, value);
+    };
+    frontEnd.SaveSession = [](TTaskSession* session, QString& path, bool& makeBatchFile) {
+        TSessionManager::TSaveChoice choice;
+        choice.Path = path;
+        TSessionSaveDlg dialog(session, QApplication::activeWindow());
+        if (!dialog.Execute(choice)) return false;
+        path = choice.Path;
+        makeBatchFile = choice.MakeBatchFile;
+        return true;
     };
     frontEnd.AcceptServerKey = [](const QString&, const QString&, int, const QString& question) {
         return Messages().AskOkCancel(question, QStringLiteral("SSH Server Key"));

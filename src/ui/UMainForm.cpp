@@ -27,6 +27,8 @@
 #include "UAppConfig.h"
 #include "UAppFolders.h"
 #include "UConvertApp.h"
+#include "UConvertTypeOptions.h"
+#include "UConvertWizard.h"
 #include "UDBDictionary.h"
 #include "UDBInfoDlg.h"
 #include "UDBObjectFactory.h"
@@ -34,6 +36,7 @@
 #include "UDesktopOpener.h"
 #include "UErrorReport.h"
 #include "UFileChooser.h"
+#include "UFileNameEdit.h"
 #include "UGuiResources.h"
 #include "UGuiSettings.h"
 #include "ULoadOptionDlg.h"
@@ -574,27 +577,75 @@ void TMainForm::OpenSqlFile() {
         form->LoadFile(path);
 }
 
-// --- commands whose windows come with later versions ---
+// --- the import wizards ---
 
 void TMainForm::ImportFromFile() {
     QString storeType;
     if (!FSourceTypeDlg->Execute(storeType)) return;
-    ShowNotAvailable(QStringLiteral("The import wizard"));
+    if (storeType == QLatin1String("Url")) {
+        ShowNotAvailable(QStringLiteral("Importing from a URL"));
+        raise();
+        return;
+    }
+    std::unique_ptr<TConvertTypeOptions> options =
+        TConvertTypeOptions::CreateFromName(QStringLiteral("TxtToTable"));
+    options->SourceStoreType = storeType;
+    RunWizard(std::move(options), QString());
     raise();
 }
 
 void TMainForm::ImportFromFolder() {
-    ShowNotAvailable(QStringLiteral("The folder import wizard"));
+    RunWizard(TConvertTypeOptions::CreateFromName(QStringLiteral("TxtSetToTable")), QString());
     raise();
 }
 
+void TMainForm::RunWizard(std::unique_ptr<TConvertTypeOptions> options, const QString& session) {
+    std::unique_ptr<TConvertWizard> wizard;
+    if (options->IsNTo1())
+        wizard = std::make_unique<TNTo1Wizard>(std::move(options), this);
+    else
+        wizard = std::make_unique<T1To1Wizard>(std::move(options), this);
+    try {
+        wizard->Create();
+        // The table picked in the object tree is the destination.
+        if (session.isEmpty() && FObjectView->IsTableSelected())
+            wizard->PreselectTable(FObjectView->Schema(), FObjectView->SelectedObject());
+        if (session.isEmpty())
+            wizard->Execute();
+        else
+            wizard->ExecuteSession(session);
+    } catch (const std::exception& e) {
+        ReportException(e);
+    }
+}
+
 void TMainForm::LoadSession(bool folder) {
-    ShowNotAvailable(folder ? QStringLiteral("The folder import wizard")
-                            : QStringLiteral("The import wizard"));
+    const QString path =
+        TFileNameEdit::OpenChooser()(this,
+                                     folder ? QStringLiteral("Load Session - Import From Folder")
+                                            : QStringLiteral("Load Session - Import From File"),
+                                     folder ? QStringLiteral("Load Folder Session(*.ldm)|*.ldm")
+                                            : QStringLiteral("Load File Session(*.ldr)|*.ldr"));
+    if (path.isEmpty()) return;
+    OpenSessionFile(path, folder);
 }
 
 void TMainForm::OpenSessionFile(const QString& path, bool folder) {
-    LoadSession(folder);
+    if (!QFileInfo(path).isFile()) {
+        Messages().Show(QStringLiteral("File ") + path + QStringLiteral(" not exists."));
+        return;
+    }
+    // The file's own convert type and source store type, else the command's.
+    std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::CreateFromFile(path);
+    if (!options)
+        options = TConvertTypeOptions::CreateFromName(folder ? QStringLiteral("TxtSetToTable")
+                                                             : QStringLiteral("TxtToTable"));
+    if (options->SourceStoreType == QLatin1String("Url")) {
+        ShowNotAvailable(QStringLiteral("Importing from a URL"));
+        return;
+    }
+    RunWizard(std::move(options), path);
+    raise();
 }
 
 void TMainForm::CreateBatchFile() {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <memory>
 
 #include "UDBFacade.h"
 
@@ -15,6 +16,7 @@ class QTreeWidget;
 class TDBObjectView;
 class TMDIPager;
 class TSelectSourceFileTypeDlg;
+class TConvertTypeOptions;
 class TSqlForm;
 
 // The interactive frame of the tool: menus and tool bar, the database object tree with
@@ -67,6 +69,8 @@ private:
     void OpenSqlFile();
     void LoadSession(bool folder);
     void OpenSessionFile(const QString& path, bool folder);
+    // The wizard of the convert type, modal; on the session file when one is given.
+    void RunWizard(std::unique_ptr<TConvertTypeOptions> options, const QString& session);
     void CreateBatchFile();
     void ScheduledTasks();
     void Settings();

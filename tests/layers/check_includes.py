@@ -17,7 +17,8 @@ folders its folder builds on, never of a folder above it:
     engine        the converters and executors of a run              (session and below)
     app           the application chain and command line             (engine and below, and
                                                                       the kinds, to register them)
-    ui            the Widgets user interface                         (app and below, the kinds)
+    ui            the Widgets user interface; its subfolders         (app and below, the kinds)
+                  (ui/text, ...) are the same layer
     .             main.cpp                                           (everything)
 
 Only app, ui and main.cpp see a kind's folder; no kind sees another. Each line that breaks
@@ -67,16 +68,21 @@ def allowed(folder):
     return seen
 
 
+def layer_of(folder):
+    """The layer of a folder: the user interface's subfolders belong to it."""
+    return "ui" if folder.startswith("ui/") else folder
+
+
 def main(src):
     folder_of = {}
     for d, _, files in os.walk(src):
         for f in files:
             if f.endswith((".h", ".cpp")):
-                folder_of.setdefault(f, set()).add(os.path.relpath(d, src))
+                folder_of.setdefault(f, set()).add(layer_of(os.path.relpath(d, src)))
     broken = 0
     include = re.compile(r'\s*#\s*include\s*"([^"]+)"')
     for d, _, files in sorted(os.walk(src)):
-        folder = os.path.relpath(d, src)
+        folder = layer_of(os.path.relpath(d, src))
         if folder not in BELOW:
             if any(f.endswith((".h", ".cpp")) for f in files):
                 print(f"{folder}/: a folder without a layer; add it to the table")

@@ -457,8 +457,6 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
         const char* Action;
         const char* Message;
     } stubs[] = {
-        {"actImportFromFolder", "The folder import wizard is not available in this version yet."},
-        {"actLoadFileSession", "The import wizard is not available in this version yet."},
         {"actCreateBatchFile", "The batch file dialog is not available in this version yet."},
         {"actScheduledTasks", "The task scheduler is not available in this version yet."},
         {"actCheckUpdate", "The update check is not available in this version yet."}};
@@ -484,9 +482,9 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
         Action(form, "actImportFromFile")->trigger();
     }
     EXPECT_EQ(Messages->Texts(),
-              QStringList{"The import wizard is not available in this version yet."});
+              QStringList{"Importing from a URL is not available in this version yet."});
 
-    // The start dialog's link: the dialog closes, then the command runs.
+    // The start dialog's link: the dialog closes, then the command runs (the folder wizard).
     Messages->Clear();
     {
         TModalAnswers answers;
@@ -494,10 +492,13 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
             Q_EMIT Find<QLabel>(dialog, QStringLiteral("lblWizardFolder"))
                 ->linkActivated(QStringLiteral("go"));
         });
+        answers.Then(QStringLiteral("ConvertWizardDlg"), [](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Open Source");
+            dialog->reject();
+        });
         Action(form, "actSelectTask")->trigger();
     }
-    EXPECT_EQ(Messages->Texts(),
-              QStringList{"The folder import wizard is not available in this version yet."});
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
 }
 
 // Options: the destination kind's column types, the saved default preselected; OK writes

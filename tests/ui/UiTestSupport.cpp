@@ -227,7 +227,9 @@ void ExpectNothingCut(QWidget* window) {
     QList<QWidget*> widgets;
     for (QLabel* label : window->findChildren<QLabel*>())
         if (!label->wordWrap() && !label->text().isEmpty()) widgets << label;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) widgets << button;
+    // The icon buttons that a line edit draws for its actions are sized by the edit.
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (!qobject_cast<QLineEdit*>(button->parentWidget())) widgets << button;
     for (QWidget* widget : widgets) {
         if (!widget->isVisibleTo(window)) continue;
         const QSize need = widget->minimumSizeHint();

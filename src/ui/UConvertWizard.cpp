@@ -1,0 +1,317 @@
+#include "UConvertWizard.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "UConvertDlg.h"
+#include "UConvertSession.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UConvertSessionUIFactory.h"
+#include "UConvertSessionViewConfiguration.h"
+#include "UConvertTypeOptions.h"
+#include "UConvertUIPackage.h"
+#include "UConvertWizardDlg.h"
+#include "UDataConvertController.h"
+#include "UDestOptions.h"
+#include "UDestSetOptions.h"
+#include "UErrorReport.h"
+#include "UException.h"
+#include "UFieldMapController.h"
+#include "ULogger.h"
+#include "UNItemSourceSetController.h"
+#include "UNItemSourceSetUIPackage.h"
+#include "URunningGuard.h"
+#include "USourceSetOptions.h"
+#include "USummaryDlg.h"
+#include "UTableDestOptions.h"
+
+TConvertWizard::TConvertWizard(std::unique_ptr<TConvertTypeOptions> options, QWidget* parent)
+    : FOptions(std::move(options)),
+      FFactory(std::make_unique<TConvertSessionUIFactory>()),
+      FDialog(std::make_unique<TConvertWizardDlg>(parent)) {
+    FDialog->OnCloseQuery = [this] {
+        if (!TRunningGuard::CheckIdle()) return false;
+        FClosed = true;
+        return true;
+    };
+}
+
+TConvertWizard::~TConvertWizard() {
+    // The controllers and their views go before the pages they refer to.
+    FConfiguration.reset();
+    FPackage.reset();
+    FSession.reset();
+    FDialog.reset();
+}
+
+TWizardDlg* TConvertWizard::NewPage(const QString& itemType, const QString& role) {
+    return FFactory->NewDialog(itemType, role);
+}
+
+void TConvertWizard::AddPage(TWizardDlg* page) {
+    FDialog->AddPage(page);
+    FPages.push_back(page);
+}
+
+int TConvertWizard::IndexOf(TWizardDlg* page) const {
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FPages[i] == page) return int(i);
+    return -1;
+}
+
+TWizardDlg* TConvertWizard::CurrentPage() const {
+    return FDialog->CurrentPage();
+}
+
+// Create:
+// 1. The pages: the source pages, further pages, the destination page, the summary page,
+//    the execution page.
+// 2. Their events: Next of the destination and summary pages, Back and closing of all.
+// 3. The execution page's events.
+// 4. The UI package, bound to the pages; the session; the view configuration.
+// 5. The steps, given to every page with its index.
+void TConvertWizard::Create() {
+    // 1.
+    CreateSourcePages();
+    CreateMorePages();
+    const bool sets = FOptions->SourceType.contains(QLatin1String("Set")) &&
+                      FOptions->DestType.contains(QLatin1String("Set"));
+    FDestPage =
+        NewPage(FOptions->DestType, sets ? QStringLiteral("DestSet") : QStringLiteral("Dest"));
+    AddPage(FDestPage);
+    TWizardDlg* summary = NewPage(FOptions->DestType, QStringLiteral("Summary"));
+    FSummaryPage = qobject_cast<TSummaryDlg*>(summary);
+    AddPage(summary);
+    TWizardDlg* execute = NewPage(FOptions->SourceType, QStringLiteral("Convert"));
+    FExecutePage = qobject_cast<TConvertDlg*>(execute);
+    AddPage(execute);
+    if (!FSummaryPage || !FExecutePage)
+        throw Exception(
+            QStringLiteral("The wizard's summary or execution page is of another kind."));
+    // 2.
+    for (TWizardDlg* page : FPages) {
+        connect(page, &TWizardDlg::BackRequested, this, [this](TWizardDlg* p) { Back(p); });
+        connect(page, &TWizardDlg::Closing, this, [this](TWizardDlg*) { CloseAll(); });
+    }
+    for (TWizardDlg* page : FSourcePages)
+        connect(page, &TWizardDlg::NextRequested, this,
+                [this](TWizardDlg* p) { Guarded([&] { NextOnSourcePage(p); }); });
+    connect(FDestPage, &TWizardDlg::NextRequested, this,
+            [this] { Guarded([&] { NextOnDestPage(); }); });
+    connect(FSummaryPage, &TWizardDlg::NextRequested, this, [this] { Run(); });
+    // 3.
+    connect(FExecutePage, &TConvertDlg::StopRequested, this,
+            [this] { Guarded([&] { FConfiguration->Stop(); }); });
+    connect(FExecutePage, &TConvertDlg::SaveSessionRequested, this,
+            [this] { Guarded([&] { FConfiguration->SaveSession(); }); });
+    connect(FExecutePage, &TConvertDlg::ViewRequested, this,
+            [this] { Guarded([&] { FConfiguration->View(); }); });
+    FExecutePage->OnCloseRequest = [this] { return FConfiguration->CloseRequest(); };
+    // 4.
+    FPackage.reset(FFactory->NewConvertUIPackage(*FOptions));
+    PrepareUIPackage();
+    BindUIPackages();
+    FSession = FFactory->Tables()->CreateSession(FOptions->Copy().release());
+    PrepareSession();
+    FConfiguration.reset(FFactory->NewViewConfiguration(FSession.get(), FPackage.get()));
+    // 5.
+    FillSteps();
+    FDialog->SetSteps(FSteps);
+    for (size_t i = 0; i < FPages.size(); ++i) FPages[i]->SetSteps(FSteps, int(i));
+    FPages.front()->HideBack();
+}
+
+void TConvertWizard::BindUIPackages() {
+    FPackage->DestSet()->Bind(FDestPage);
+    FPackage->FieldMap()->Bind(FDestPage);
+    FPackage->RowsSelect()->Bind(FSummaryPage);
+    FPackage->Misc()->Bind(FSummaryPage);
+    FPackage->Preview()->Bind(FSummaryPage);
+    FPackage->ItemMap()->Bind(FSummaryPage);
+    FPackage->Execute()->Bind(FExecutePage);
+}
+
+void TConvertWizard::ShowPage(TWizardDlg* page) {
+    FDialog->ShowPage(page);
+}
+
+void TConvertWizard::ShowNext(TWizardDlg* page) {
+    const int index = IndexOf(page);
+    if (index >= 0 && index + 1 < int(FPages.size())) ShowPage(FPages[index + 1]);
+}
+
+void TConvertWizard::Show() {
+    ShowPage(FPages.front());
+    FDialog->show();
+}
+
+void TConvertWizard::Execute() {
+    ShowPage(FPages.front());
+    FDialog->exec();
+    FClosed = true;
+}
+
+void TConvertWizard::ShowSession(const QString& path) {
+    GlobalLog()->Info(QStringLiteral("Load session file: ") + path);
+    FConfiguration->LoadSessionFile(path);
+    ShowLoadedSession();
+    FDialog->show();
+}
+
+void TConvertWizard::ExecuteSession(const QString& path) {
+    GlobalLog()->Info(QStringLiteral("Load session file: ") + path);
+    FConfiguration->LoadSessionFile(path);
+    ShowLoadedSession();
+    FDialog->exec();
+    FClosed = true;
+}
+
+void TConvertWizard::ShowLoadedSession() {
+    FSummaryPage->ShowSummary(FSession.get());
+    ShowPage(FSummaryPage);
+}
+
+void TConvertWizard::PreselectTable(const QString& schema, const QString& table) {
+    if (table.isEmpty()) return;
+    auto* dest = dynamic_cast<TTableDestOptions*>(FSession->GetDestSetOptions()->GetDestOptions());
+    if (!dest) return;
+    // Through the options, as a loaded session gives them.
+    if (!schema.isEmpty()) dest->SetSchema(schema);
+    dest->SetTableName(table);
+    TDataConvertController* controller = FConfiguration->DestSetController();
+    controller->LoadSessionOptions();
+    controller->SaveSessionOptions();
+    controller->NotifyChange();
+}
+
+void TConvertWizard::NextOnSourcePage(TWizardDlg* page) {
+    if (!FConfiguration->SourceSetController()->Validate()) return;
+    ShowNext(page);
+}
+
+void TConvertWizard::NextOnDestPage() {
+    if (!FConfiguration->DestSetController()->Validate()) return;
+    TFieldMapController* map = FConfiguration->FieldMapController();
+    if (!map->Validate()) return;
+    map->SaveAndNotify();
+    FSummaryPage->ShowSummary(FSession.get());
+    ShowPage(FSummaryPage);
+}
+
+// Run:
+// 1. The execution page shows; every page goes into the session.
+// 2. The page is running (only Stop usable) and the running guard is on.
+// 3. The session runs; afterwards, also after an error, the page leaves its running state
+//    and the item map shows the results.
+void TConvertWizard::Run() {
+    // 1.
+    ShowPage(FExecutePage);
+    if (!TRunningGuard::CheckIdle()) return;
+    bool collected = false;
+    Guarded([&] {
+        FConfiguration->Collect();
+        collected = true;
+    });
+    if (!collected) return;
+    // 2.
+    FExecutePage->EnterRunning();
+    {
+        TRunningGuard guard;
+        Guarded([&] { FConfiguration->Run(); });
+    }
+    // 3.
+    FExecutePage->LeaveRunning();
+}
+
+void TConvertWizard::Back(TWizardDlg* page) {
+    if (page == FExecutePage) {
+        ShowPage(FSummaryPage);
+        return;
+    }
+    const int index = IndexOf(page);
+    if (index > 0) ShowPage(FPages[index - 1]);
+}
+
+void TConvertWizard::CloseAll() {
+    if (FClosing) return;
+    if (!TRunningGuard::CheckIdle()) return;
+    FClosing = true;
+    FClosed = true;
+    FDialog->done(QDialog::Rejected);
+    FClosing = false;
+}
+
+// --- T1To1Wizard ---
+
+void T1To1Wizard::CreateSourcePages() {
+    TWizardDlg* source = NewPage(FOptions->SourceType, QStringLiteral("Source"));
+    FSourcePages.push_back(source);
+    AddPage(source);
+}
+
+void T1To1Wizard::FillSteps() {
+    FSteps = {{QStringLiteral("Source"), QStringLiteral("Open Source")},
+              {QStringLiteral("Target"), QStringLiteral("Set Target")},
+              {QStringLiteral("Summary"), QStringLiteral("Summary")},
+              {QStringLiteral("Convert"), QStringLiteral("Convert Data")}};
+}
+
+void T1To1Wizard::BindUIPackages() {
+    UIPackage()->SourceSet()->Bind(FSourcePages.front());
+    TConvertWizard::BindUIPackages();
+}
+
+// --- TNTo1Wizard ---
+
+void TNTo1Wizard::CreateSourcePages() {
+    TWizardDlg* folder = NewPage(FOptions->SourceType, QStringLiteral("SourceSet"));
+    FSourcePages.push_back(folder);
+    AddPage(folder);
+    // The first file's page exists for file kinds (text files always).
+    if (TConvertSessionObjectFactory::IsFileType(
+            TConvertTypeOptions::StripSet(FOptions->SourceType))) {
+        TWizardDlg* first = NewPage(FOptions->SourceType, QStringLiteral("SourceFirst"));
+        FSourcePages.push_back(first);
+        AddPage(first);
+    }
+}
+
+void TNTo1Wizard::FillSteps() {
+    FSteps = {{QStringLiteral("Open Source"), QStringLiteral("Open Source Set")}};
+    if (FSourcePages.size() > 1)
+        FSteps << qMakePair(QStringLiteral("Source Config"), QStringLiteral("Config Source"));
+    FSteps << qMakePair(QStringLiteral("Target"), QStringLiteral("Set Target"))
+           << qMakePair(QStringLiteral("Summary"), QStringLiteral("Summary"))
+           << qMakePair(QStringLiteral("Convert"), QStringLiteral("Convert Data"));
+}
+
+void TNTo1Wizard::BindUIPackages() {
+    if (auto* sources = dynamic_cast<TNItemSourceSetUIPackage*>(UIPackage()->SourceSet()))
+        sources->BindParts(FSourcePages.front(), FSourcePages.back());
+    else
+        UIPackage()->SourceSet()->Bind(FSourcePages.front());
+    TConvertWizard::BindUIPackages();
+}
+
+void TNTo1Wizard::PrepareSession() {
+    if (TDestOptions* dest = Session()->GetDestSetOptions()->GetDestOptions())
+        dest->IsShared = true;
+}
+
+void TNTo1Wizard::NextOnSourcePage(TWizardDlg* page) {
+    auto* sources =
+        dynamic_cast<TNItemSourceSetController*>(ViewConfiguration()->SourceSetController());
+    if (page != FSourcePages.front() || !sources) {
+        TConvertWizard::NextOnSourcePage(page);
+        return;
+    }
+    // 1.
+    sources->ChoiceController()->SaveAndNotify();
+    // 2.
+    if (!sources->Validate()) return;
+    // 3.
+    if (auto* set = Session()->GetSourceSetOptions()) set->AfterLoad();
+    sources->SaveAndNotify();
+    // 4.
+    ShowNext(page);
+}

@@ -1,0 +1,8 @@
+#include "USourceUIPackage.h"
+
+#include <QTableWidget>
+
+void TSourceUIPackage::Bind(QWidget* page) {
+    TPartUIPackage::Bind(page);
+    FDataGrid = Optional<QTableWidget>(page, QStringLiteral("grdData"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// Support for the import wizard's tests: logons without the dialog, a wizard shown without
+// waiting, files chosen as the browse dialog would, and the controls of its pages.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "UConvertWizard.h"
+#include "UiTestSupport.h"
+
+class QComboBox;
+class QTableWidget;
+class TDBObjectFactory;
+class TFileNameEdit;
+
+// The application's destination factory switched to SQLite on the file, logged on.
+TDBObjectFactory* LogonSqliteFile(const QString& database);
+// The application's destination factory (DB2, pointed at the test server), logged on.
+TDBObjectFactory* LogonDb2TestServer();
+
+// A wizard of the convert type ("TxtToTable", "TxtSetToTable"), created and shown at its
+// first page (not modal).
+std::unique_ptr<TConvertWizard> ShowWizard(const QString& convertType);
+// The wizard on the session file, shown at its summary page.
+std::unique_ptr<TConvertWizard> ShowWizardOnSession(const QString& path);
+
+// The name chosen in the edit's browse dialog.
+void ChooseFile(TFileNameEdit* edit, const QString& path);
+// The file typed into the edit and the edit left.
+void TypeFileName(TFileNameEdit* edit, const QString& path);
+
+// A user's pick in a drop-down list (its activation, as a click does).
+void PickItem(QComboBox* combo, const QString& text);
+
+// Clicks Next (or Back) of the wizard's current page.
+void ClickNext(TConvertWizard& wizard);
+void ClickBack(TConvertWizard& wizard);
+
+// The page's rows of the column map: file column -> table field ("" when none).
+QStringList MapRows(QTableWidget* grid);
+// The grid's header texts.
+QStringList HeaderTexts(QTableWidget* grid);
