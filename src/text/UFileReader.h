@@ -23,6 +23,7 @@ public:
     QString GetFieldName(int index) override;
     QString GetValue(int index) override;
     QString GetSourceDesc() override { return QStringLiteral("From File: ") + FileName; }
+    QString GetSourceFileName() override { return FileName; }
     // FileName without extension + "_bad" + ".csv" for ".txt", ".xls", ".xlsx" sources,
     // ".txt" for all others.
     // The bad file of a source file: its name without extension + "_bad", then ".csv"
