@@ -16,6 +16,10 @@ public:
     qint64 RecNo = 0;
 
     virtual qint64 GetRecNo() { return RecNo; }
+    // The file line where the current record begins; 0 when the source has no lines.
+    virtual qint64 GetLineNo() { return 0; }
+    // The path of the file read; empty when the source is not a file.
+    virtual QString GetSourceFileName() { return QString(); }
     // Used in error messages: " Row " + RecNo (the text reader answers " Line " + line).
     virtual QString GetPositionDesc() {
         return QStringLiteral(" Row ") + QString::number(GetRecNo());

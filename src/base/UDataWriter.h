@@ -3,8 +3,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "UObject.h"
+#include "URowError.h"
 
 class TTableStruct;
 
@@ -33,6 +35,13 @@ public:
     virtual QString GetBatchRowsText() { return QString(); }
     virtual QString GetBatchErrorText() { return QString(); }
     virtual int GetBatchRowCount() { return 0; }
+    // The rows of the last failed group that were refused again one by one, with the
+    // positions the row loop gave them (RecordNo, LineNo) when they were written; taken
+    // once.
+    virtual std::vector<TRowError> TakeBatchRowErrors() { return {}; }
+    // The position of the row the next Write writes, set by the row loop.
+    qint64 RecordNo = 0;
+    qint64 LineNo = 0;
     virtual void FlushBatch() {}
     virtual QString GetDestDesc() { return QString(); }
     virtual bool NeedInitBySourceTableStruct() { return true; }

@@ -491,6 +491,7 @@ QString TValuesArrayExecutor::SourceLine(qsizetype k) const {
 
 void TValuesArrayExecutor::Write(qint64 row) {
     LastRow = row;
+    FQueuedPositions.emplace_back(RecordNo, LineNo);
     if (FRowValueStarts.size() == size_t(QueuedRowCount()))
         FRowValueStarts.push_back(qsizetype(FValueStarts.size()));
     if (FBindValues) {
@@ -515,6 +516,7 @@ void TValuesArrayExecutor::ClearBatch() {
     FBatch.resize(FPrefix.size());
     FBatch.reserve(capacity);
     FRowStarts.clear();
+    FQueuedPositions.clear();
     FQueuedCount = 0;
     FSourceText.truncate(0);
     FValueStarts.clear();
@@ -622,6 +624,7 @@ void TValuesArrayExecutor::RetryRows() {
     FailedRowCount = 0;
     ErrorList.clear();
     FailedRowsText.clear();
+    FailedRows.clear();
     QString indexes;
     const qsizetype rows = QueuedRowCount();
     QString statement;
@@ -642,10 +645,20 @@ void TValuesArrayExecutor::RetryRows() {
             const qint64 number = LastRow - rows + k + 2;
             RecordError(number, ExceptionMessage(e), statement);
             indexes += u' ' + QString::number(number);
+            TRowError failed;
+            failed.Stage = TRowErrorStage::Write;
+            failed.Message = ExceptionMessage(e);
+            if (size_t(k) < FQueuedPositions.size()) {
+                failed.RecordNo = FQueuedPositions[size_t(k)].first;
+                failed.LineNo = FQueuedPositions[size_t(k)].second;
+            }
             if (const auto* database = dynamic_cast<const EDatabaseError*>(&e)) {
                 sqlState = database->SqlState();
                 nativeCode = database->NativeCode();
+                failed.SqlState = sqlState;
+                failed.NativeCode = nativeCode;
             }
+            FailedRows.push_back(std::move(failed));
         }
     }
     if (!indexes.isEmpty())

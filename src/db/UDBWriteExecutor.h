@@ -9,6 +9,7 @@
 
 #include "UFieldType.h"
 #include "UObject.h"
+#include "URowError.h"
 #include "USqlCreator.h"
 
 class TDBHelper;
@@ -27,6 +28,11 @@ public:
     QStringList ErrorList;
     int FailedRowCount = 0;
     int ErrorEntryCount = 0;  // entries recorded over the executor's life
+    // The position in the source of the row the next Write writes (the writer sets it).
+    qint64 RecordNo = 0;
+    qint64 LineNo = 0;
+    // The rows of a group that failed again, as data (with their source positions).
+    std::vector<TRowError> FailedRows;
 
     virtual void Flush() {}
     virtual void Prepare() = 0;
@@ -153,5 +159,7 @@ private:
     std::vector<qsizetype> FValueStarts;
     std::vector<qsizetype> FRowValueStarts;  // per queued row, its first entry in FValueStarts
     QString SourceLine(qsizetype k) const;
+    // The source position (record, line) of each queued row.
+    std::vector<std::pair<qint64, qint64>> FQueuedPositions;
     std::unique_ptr<TUniQuery> FRetryQuery;
 };

@@ -1,5 +1,7 @@
 #include "UUniDBWriter.h"
 
+#include <utility>
+
 #include "UDBWriteExecutor.h"
 #include "UDatabaseError.h"
 #include "UException.h"
@@ -103,6 +105,8 @@ void TUniDBWriter::SetValueView(int index, QStringView value) {
 void TUniDBWriter::Write() {
     TDBWriteExecutor* executor = CheckedExecutor();
     const qint64 row = FRowCounter++;
+    executor->RecordNo = RecordNo;
+    executor->LineNo = LineNo;
     executor->Write(row);
 }
 
@@ -124,4 +128,8 @@ int TUniDBWriter::GetBatchRowCount() {
 
 void TUniDBWriter::FlushBatch() {
     if (FExecutor) FExecutor->Flush();
+}
+
+std::vector<TRowError> TUniDBWriter::TakeBatchRowErrors() {
+    return FExecutor ? std::exchange(FExecutor->FailedRows, {}) : std::vector<TRowError>();
 }

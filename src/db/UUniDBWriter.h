@@ -33,6 +33,7 @@ public:
     QString GetBatchRowsText() override;
     QString GetBatchErrorText() override;
     int GetBatchRowCount() override;
+    std::vector<TRowError> TakeBatchRowErrors() override;
     void FlushBatch() override;
 
     // "one_by_one" or "values_array".

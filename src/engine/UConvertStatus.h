@@ -4,28 +4,10 @@
 
 #include "UEvent.h"
 #include "UObject.h"
+#include "URowError.h"
 
 // Milliseconds of a monotonic process-wide tick counter.
 double TickNow();
-
-// Where a row was refused: reading the record, converting a value for its column, or
-// writing the row to the destination.
-enum class TRowErrorStage { None, Read, Convert, Write };
-
-// The last rejected row as data (the texts of the log and the bad file stay as they are).
-struct TRowError {
-    qint64 RecordNo = 0;   // the record's number in the source, from 1
-    int ColumnIndex = -1;  // the source column, -1 for the row as a whole
-    QString FieldName;     // the source column's name, when a column is known
-    QString Value;         // the value as read, when a column is known
-    TRowErrorStage Stage = TRowErrorStage::None;
-    QString SqlState;      // when the database refused the row
-    int NativeCode = 0;
-    QString Message;       // the error's own message
-
-    // "read", "convert", "write"; empty for None.
-    static QString StageName(TRowErrorStage stage);
-};
 
 // Counters, texts and events of the item being converted. The converter owns it; the
 // outputers attach to its events (assigning replaces; Add listens beside the others).
@@ -38,6 +20,9 @@ public:
     TStatusEvent OnError;
     TStatusEvent OnMessage;
     TStatusEvent OnProgress;
+    // Once per rejected row, with LastRowError describing it (a refused group: once for
+    // each of its rows that the database refused again one by one).
+    TStatusEvent OnRowRejected;
 
     qint64 TotalRows = 0;      // rows expected (from the reader); corrected at the end
     qint64 ConvertedRows = 0;  // rows written so far
@@ -65,6 +50,7 @@ public:
     void FireError() { Fire(OnError); }
     void FireMessage() { Fire(OnMessage); }
     void FireProgress() { Fire(OnProgress); }
+    void FireRowRejected() { Fire(OnRowRejected); }
 
 private:
     void Fire(const TStatusEvent& event) { event(this); }

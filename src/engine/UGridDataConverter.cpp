@@ -10,6 +10,10 @@
 #include "ULogger.h"
 #include "UStrUtils.h"
 
+TGridDataConverter::TGridDataConverter() {
+    Status()->OnRowRejected.Add([this](TConvertStatus* status) { FRejectLog.Add(status->LastRowError); });
+}
+
 TDestOptions* TGridDataConverter::Dest() const {
     return ConvertItem() ? ConvertItem()->DestOptions : nullptr;
 }
@@ -42,6 +46,10 @@ void TGridDataConverter::Init() {
     FDataReader->Open();
     log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen"));
     item->DoAfterDataReaderOpen();
+    // The reject log follows the bad file's name, which the reader gave it just now.
+    const QString source = FDataReader->GetSourceFileName();
+    FRejectLog.Start(TRejectLog::Enabled() ? FBadFileCreator->FileName : QString(),
+                     source.isEmpty() ? FDataReader->GetSourceDesc() : source);
     log->Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
     FBadFileCreator->StartCreate();
     FBadFileStarted = true;
@@ -107,6 +115,12 @@ void TGridDataConverter::EndConvert() {
     if (FBadFileCreator->HasRows)
         ReportError(Exception(QStringLiteral("Please see the Bad File: ") +
                               FBadFileCreator->FileName + QStringLiteral(".")));
+    const QString rejects = FRejectLog.Finish();
+    if (!rejects.isEmpty()) {
+        Status()->Message = QStringLiteral("Rejected rows, one line each: ") + rejects;
+        GlobalLog()->Info(Status()->Message);
+        Status()->FireMessage();
+    }
     // 4. Total and end of the item.
     TIterativeConverter::EndConvert();
 }
@@ -122,6 +136,7 @@ void TGridDataConverter::FinishOpenWork() {
 }
 
 void TGridDataConverter::Finish() {
+    FRejectLog.Finish();
     // The bad file of an item that never started its loop is left alone.
     if (FBadFileStarted) {
         FBadFileStarted = false;
@@ -198,8 +213,10 @@ void TGridDataConverter::ConvertOneRecord() {
             return;
         }
     }
-    // 3. The row.
+    // 3. The row, with its position for a group that the database may refuse later.
     try {
+        FDataWriter->RecordNo = FDataReader->GetRecNo();
+        FDataWriter->LineNo = FDataReader->GetLineNo();
         FDataWriter->Write();
     } catch (const std::exception& e) {
         const qint64 errors = Status()->ErrorCount;
@@ -225,6 +242,10 @@ void TGridDataConverter::CalcTotalRows() {
 
 qint64 TGridDataConverter::GetRecNo() {
     return FDataReader->GetRecNo();
+}
+
+qint64 TGridDataConverter::GetLineNo() {
+    return FDataReader->GetLineNo();
 }
 
 void TGridDataConverter::ReadError(const std::exception& error) {
@@ -260,6 +281,16 @@ void TGridDataConverter::WriteError(const std::exception& error) {
         message = FDataWriter->GetBatchErrorText();
         const QString rows = FDataWriter->GetBatchRowsText();
         if (!rows.isEmpty()) FBadFileCreator->AppendText(rows);
+        // Each refused row of the group, as data.
+        std::vector<TRowError> refused = FDataWriter->TakeBatchRowErrors();
+        for (TRowError& row : refused) {
+            Status()->LastRowError = std::move(row);
+            Status()->FireRowRejected();
+        }
+        if (!refused.empty()) {
+            RecordError(message, error, Status()->LastRowError, true);
+            return;
+        }
     } else {
         ++Status()->ErrorCount;
         message = QStringLiteral("Write Data Error, at: ") + FDataReader->GetPositionDesc() + CRLF;

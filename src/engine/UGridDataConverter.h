@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UIterativeConverter.h"
+#include "URejectLog.h"
 
 class TBadFileCreator;
 class TDataReader;
@@ -8,9 +9,12 @@ class TDataWriter;
 class TDestOptions;
 
 // The iterative converter of a data reader into a data writer: each field of a row is
-// read as text and handed to the writer; rejected rows go to the bad file.
+// read as text and handed to the writer; rejected rows go to the bad file, and as data to
+// the reject log beside it.
 class TGridDataConverter : public TIterativeConverter {
 public:
+    TGridDataConverter();
+
     int ColumnCount = 0;
 
     TDataReader* DataReader() const { return FDataReader; }
@@ -29,6 +33,7 @@ public:
     bool IsTotalUnknown() override;
     void CalcTotalRows() override;
     qint64 GetRecNo() override;
+    qint64 GetLineNo() override;
 
     void ReadError(const std::exception& error);
     void SetValueError(const std::exception& error, int index, const QString& value);
@@ -51,6 +56,7 @@ private:
     TDataWriter* FDataWriter = nullptr;
     TBadFileCreator* FBadFileCreator = nullptr;
     bool FBadFileStarted = false;
+    TRejectLog FRejectLog;
     // BeforeWork of the current writer ran and AfterWork did not yet.
     bool FWorkStarted = false;
     // What a reader without buffers of its own puts a value into for the row loop.

@@ -97,16 +97,20 @@ bool TIterativeConverter::ShouldStop() {
 }
 
 void TIterativeConverter::RecordError(const QString& message, const std::exception& error,
-                                      TRowError row) {
+                                      TRowError row, bool announced) {
     const QString errorMessage = ExceptionMessage(error);
     FStatus->ErrorText = message + CRLF + errorMessage;
-    if (row.RecordNo == 0) row.RecordNo = GetRecNo();
-    row.Message = errorMessage;
-    if (const auto* database = dynamic_cast<const EDatabaseError*>(&error)) {
-        row.SqlState = database->SqlState();
-        row.NativeCode = database->NativeCode();
+    if (!announced) {
+        if (row.RecordNo == 0) row.RecordNo = GetRecNo();
+        if (row.LineNo == 0) row.LineNo = GetLineNo();
+        if (row.Message.isEmpty()) row.Message = errorMessage;
+        if (const auto* database = dynamic_cast<const EDatabaseError*>(&error)) {
+            row.SqlState = database->SqlState();
+            row.NativeCode = database->NativeCode();
+        }
+        FStatus->LastRowError = std::move(row);
+        FStatus->FireRowRejected();
     }
-    FStatus->LastRowError = std::move(row);
     FStatus->FireError();
     if (LoggedErrorCount <= 4) {
         GlobalLog()->Error(errorMessage);

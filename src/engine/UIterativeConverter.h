@@ -42,6 +42,7 @@ public:
     virtual bool IsTotalUnknown() { return FStatus->TotalRows == -1; }
     virtual void CalcTotalRows() = 0;
     virtual qint64 GetRecNo() = 0;
+    virtual qint64 GetLineNo() { return 0; }
 
     // Init; unless skipped StartConvert, the record loop, EndConvert; Finish always
     // (an error then goes on to the caller). Answers true.
@@ -53,9 +54,11 @@ public:
     bool ShouldStop();
 
     // A rejected row: ErrorText := message + CR LF + the error's; LastRowError := row, with
-    // the error's message, the record number and, when the database refused the row, its
-    // SQLSTATE and native code; OnError; at most five error log lines.
-    void RecordError(const QString& message, const std::exception& error, TRowError row = {});
+    // the error's message, the record and line numbers and, when the database refused the
+    // row, its SQLSTATE and native code; OnRowRejected unless the rows were announced one
+    // by one already (a refused group); OnError; at most five error log lines.
+    void RecordError(const QString& message, const std::exception& error, TRowError row = {},
+                     bool announced = false);
     // ErrorText := "On record index " + RecNo + ", " + the error's message; OnError; logged.
     void ReportError(const std::exception& error);
 

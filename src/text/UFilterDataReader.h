@@ -11,6 +11,8 @@ public:
     TDataReader* Inner;
 
     qint64 GetRecNo() override { return Inner->GetRecNo(); }
+    qint64 GetLineNo() override { return Inner->GetLineNo(); }
+    QString GetSourceFileName() override { return Inner->GetSourceFileName(); }
     QString GetPositionDesc() override { return Inner->GetPositionDesc(); }
     bool GetHasHeader() override { return Inner->GetHasHeader(); }
     QString GetDescription() override {

@@ -35,6 +35,7 @@ public:
     bool HasNext() override { return !Eof; }
     qint64 GotoIndex(qint64 rowNumber) override;
     qint64 GetRecNo() override { return RecordNo - (HasHeader ? 1 : 0); }
+    qint64 GetLineNo() override { return FRecordStartLine; }
     QString GetPositionDesc() override {
         return QStringLiteral(" Line ") + QString::number(RecordNo);
     }

@@ -446,6 +446,20 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
                            "\"120\",\"n120\",\"1); drop table w_loop; --\""}));
     EXPECT_EQ(Rows("select count(*), sum(id) from w_loop"),
               QStringList({"247|" + QString::number(125 * 251 - 180)}));
+    // The reject log: each refused row once, in the order refused, with its record, column,
+    // stage and, where the database refused it, the SQLSTATE (value too long: 22001).
+    QStringList rejects =
+        QString::fromUtf8(ReadFileBytes(dir.File("data_rejects.csv"))).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(rejects.size(), 4);
+    QStringList brief;  // record|column|stage|sqlstate
+    for (const QString& line : rejects.mid(1)) {
+        const QStringList f = line.mid(1, line.size() - 2).split("\",\"");
+        ASSERT_GE(f.size(), 9) << line.toStdString();
+        brief << f[2] + '|' + f[3] + '|' + f[6] + '|' + f[7];
+    }
+    EXPECT_EQ(brief, QStringList({"3||write|22001", "57||write|22001", "120|2|convert|"}));
+    // Rows in the source = rows in the table + rows in the bad file + nothing else.
+    EXPECT_EQ(250, 247 + bad.split("\r\n", Qt::SkipEmptyParts).size());
 }
 
 TEST_F(DBWriterIT, LargeObjectsGoRowByRowUnpreparedAndUnicodeTextSurvives) {

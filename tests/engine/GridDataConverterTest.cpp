@@ -73,8 +73,11 @@ TEST(GridDataConverter, MaxErrorCountStopsAfterTheFirstRowBeyondIt) {
         loop.Misc.ErrorsToAllow = c.ErrorsToAllow;
         EXPECT_TRUE(loop.Converter.Execute());
         EXPECT_EQ(loop.Status()->ErrorCount, c.ExpectedErrors) << c.ErrorsToAllow;
-        EXPECT_EQ(loop.Status()->Message, c.ExpectedMessage);
-        EXPECT_EQ(loop.Messages.size(), c.ErrorsToAllow ? 1 : 0);
+        // The stop message, then the reject log's name.
+        QStringList expected;
+        if (*c.ExpectedMessage) expected << c.ExpectedMessage;
+        expected << "Rejected rows, one line each: " + loop.Dir.File("data_rejects.csv");
+        EXPECT_EQ(loop.Messages, expected);
         EXPECT_EQ(loop.BadLines().size(), c.ExpectedErrors);
         EXPECT_EQ(loop.Status()->ConvertedRows, 0);
         // The loop ended normally: the writer's work was ended, the item finished.
@@ -126,6 +129,38 @@ TEST(GridDataConverter, ReaderNotesBecomeMessages) {
     loop.Converter.Execute();
     EXPECT_EQ(loop.Messages, QStringList({"line 2 was read as Ansi"}));
     EXPECT_EQ(loop.Status()->ErrorCount, 0);
+}
+
+// Beside the bad file, the reject log lists each rejected row as data a program can read;
+// "config.ini" can turn it off.
+TEST(GridDataConverter, RejectLogListsEachRejectedRowBesideTheBadFile) {
+    for (const bool enabled : {true, false}) {
+        AppConfig().SetValue("DBImport", "RejectLog", enabled ? "" : "0");
+        TLoop loop(4);
+        loop.Reader()->Rows[1][1] = "BAD";
+        loop.Reader()->Rows[2][2] = "WRITEFAIL";
+        QStringList messages;
+        loop.Status()->OnMessage.Add([&](TConvertStatus* s) { messages << s->Message; });
+        EXPECT_TRUE(loop.Converter.Execute());
+        AppConfig().SetValue("DBImport", "RejectLog", "");
+        const QString path = loop.Dir.File("data_rejects.csv");
+        EXPECT_EQ(loop.BadLines().size(), 2);  // the bad file as before
+        if (!enabled) {
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
+        const QStringList lines =
+            QString::fromUtf8(ReadFileBytes(path)).split("\r\n", Qt::SkipEmptyParts);
+        EXPECT_EQ(lines, QStringList({
+                             "\"source_file\",\"line\",\"record\",\"column_index\",\"field\","
+                             "\"value\",\"stage\",\"sqlstate\",\"native_code\",\"message\"",
+                             "\"From Memory\",\"\",\"2\",\"1\",\"b\",\"BAD\",\"convert\",\"\","
+                             "\"\",\"bad value\"",
+                             "\"From Memory\",\"\",\"3\",\"\",\"\",\"\",\"write\",\"\",\"\","
+                             "\"write failed\""}));
+        EXPECT_TRUE(messages.contains("Rejected rows, one line each: " + path))
+            << messages.join("\n").toStdString();
+    }
 }
 
 TEST(GridDataConverter, FieldsAfterAFailedOneAreNotSet) {

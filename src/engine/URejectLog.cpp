@@ -1,0 +1,102 @@
+#include "URejectLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "UAppConfig.h"
+#include "UException.h"
+#include "ULogger.h"
+#include "UTxtWriter.h"
+
+namespace {
+const QStringList Columns = {"source_file", "line",     "record",   "column_index", "field",
+                             "value",       "stage",    "sqlstate", "native_code",  "message"};
+}  // namespace
+
+TRejectLog::TRejectLog() = default;
+TRejectLog::~TRejectLog() { Finish(); }
+
+bool TRejectLog::Enabled() {
+    return AppConfig().Value(QStringLiteral("DBImport"), QStringLiteral("RejectLog"),
+                             QStringLiteral("1")) != QLatin1String("0");
+}
+
+QString TRejectLog::FileNameFor(const QString& badFileName) {
+    const QFileInfo info(badFileName);
+    QString base = info.completeBaseName();
+    if (base.endsWith(QLatin1String("_bad"))) base.chop(4);
+    return info.dir().filePath(base + QStringLiteral("_rejects.csv"));
+}
+
+void TRejectLog::Start(const QString& badFileName, const QString& sourceFile) {
+    Finish();
+    FFileName = badFileName.isEmpty() ? QString() : FileNameFor(badFileName);
+    FSourceFile = sourceFile;
+    FRowCount = 0;
+    FFailed = false;
+}
+
+bool TRejectLog::Open() {
+    if (FWriter) return true;
+    if (FFailed || FFileName.isEmpty()) return false;
+    try {
+        auto writer = std::make_unique<TTxtWriter>();
+        writer->SetEncoding(QStringLiteral("UTF-8"));
+        writer->SetDelimiter(QStringLiteral(","));
+        writer->SetQuoteChar(u'"');
+        // One physical line per row, for line-oriented tools: a line break inside a value or
+        // a message becomes a blank.
+        writer->RemoveLineBreaks = true;
+        writer->SetWriteHeader(true);
+        writer->SetFieldNames(Columns);
+        writer->SetSourceFieldNames(Columns);
+        writer->FileName = FFileName;
+        writer->BeforeWork();
+        FWriter = std::move(writer);
+        return true;
+    } catch (const std::exception& e) {
+        FFailed = true;
+        GlobalLog()->Error(QStringLiteral("Cannot write the reject log \"") + FFileName +
+                           QStringLiteral("\": ") + ExceptionMessage(e));
+        return false;
+    }
+}
+
+void TRejectLog::Add(const TRowError& row) {
+    if (!Open()) return;
+    const QString values[] = {FSourceFile,
+                              row.LineNo > 0 ? QString::number(row.LineNo) : QString(),
+                              QString::number(row.RecordNo),
+                              row.ColumnIndex >= 0 ? QString::number(row.ColumnIndex) : QString(),
+                              row.FieldName,
+                              row.Value,
+                              TRowError::StageName(row.Stage),
+                              row.SqlState,
+                              row.SqlState.isEmpty() && row.NativeCode == 0
+                                  ? QString()
+                                  : QString::number(row.NativeCode),
+                              row.Message};
+    try {
+        FWriter->NewRecord();
+        for (int i = 0; i < int(std::size(values)); ++i) FWriter->SetValue(i, values[i]);
+        FWriter->Write();
+        ++FRowCount;
+    } catch (const std::exception& e) {
+        FFailed = true;
+        GlobalLog()->Error(QStringLiteral("Cannot write the reject log \"") + FFileName +
+                           QStringLiteral("\": ") + ExceptionMessage(e));
+        FWriter.reset();
+    }
+}
+
+QString TRejectLog::Finish() {
+    if (!FWriter) return QString();
+    try {
+        FWriter->AfterWork();
+    } catch (const std::exception& e) {
+        GlobalLog()->Error(QStringLiteral("Cannot write the reject log \"") + FFileName +
+                           QStringLiteral("\": ") + ExceptionMessage(e));
+    }
+    FWriter.reset();
+    return FRowCount > 0 ? FFileName : QString();
+}
