@@ -94,3 +94,32 @@ void AppendQuotedField(QString& line, QStringView text, const QString& quote, bo
     }
     line += quote;
 }
+
+qsizetype SkipSqlQuoteOrComment(QStringView text, qsizetype i) {
+    const qsizetype n = text.size();
+    if (i + 1 > n) return i;
+    const QChar c = text.at(i);
+    if (c == u'\'' || c == u'"') {
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (text.at(j) == c) {
+                if (j + 1 < n && text.at(j + 1) == c) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        return qMin(j + 1, n);
+    }
+    if (c == u'-' && i + 1 < n && text.at(i + 1) == u'-') {
+        const qsizetype j = text.indexOf(u'\n', i);
+        return j < 0 ? n : j + 1;
+    }
+    if (c == u'/' && i + 1 < n && text.at(i + 1) == u'*') {
+        const qsizetype j = text.indexOf(QStringLiteral("*/"), i + 2);
+        return j < 0 ? n : j + 2;
+    }
+    return i;
+}

@@ -24,31 +24,9 @@ void ForEachMacro(const QString& text, F&& use) {
     qsizetype i = 0;
     while (i < n) {
         const QChar c = text.at(i);
-        // Quoted texts and names run to the closing quote (a doubled quote stays inside).
-        if (c == u'\'' || c == u'"') {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (text.at(j) == c) {
-                    if (j + 1 < n && text.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            i = j + 1;
-            continue;
-        }
-        // Comments: "--" to the line end, "/* */".
-        if (c == u'-' && i + 1 < n && text.at(i + 1) == u'-') {
-            const qsizetype j = text.indexOf(u'\n', i);
-            i = j < 0 ? n : j + 1;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && text.at(i + 1) == u'*') {
-            const qsizetype j = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = j < 0 ? n : j + 2;
+        // Quoted texts and names, and comments, hold no macros.
+        if (const qsizetype next = SkipSqlQuoteOrComment(text, i); next != i) {
+            i = next;
             continue;
         }
         if (c == u'&') {

@@ -28,7 +28,9 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString TestDataFile(const char* dataDir, const QString& name) {
-    return QString::fromLocal8Bit(dataDir) + u'/' + name;
+    // ".." taken away by the text: a data folder named through another test folder's
+    // need not exist itself (a clean checkout has no empty folders).
+    return QDir::cleanPath(QString::fromLocal8Bit(dataDir) + u'/' + name);
 }
 
 int TPgTestServer::Port() { return qEnvironmentVariableIntValue("TAVRINE_PG_PORT"); }

@@ -1,6 +1,7 @@
 #include "UUniScript.h"
 
 #include "UException.h"
+#include "UStrUtils.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 
@@ -17,30 +18,10 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
     };
     while (i < n) {
         const QChar c = script.at(i);
-        if (c == u'\'' || c == u'"') {
-            hasCode = true;
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (script.at(j) == c) {
-                    if (j + 1 < n && script.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            i = j + 1;
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && script.at(i + 1) == u'-') {
-            const qsizetype j = script.indexOf(u'\n', i);
-            i = j < 0 ? n : j + 1;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && script.at(i + 1) == u'*') {
-            const qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
-            i = j < 0 ? n : j + 2;
+        // Quoted texts and names are code; comments are not; neither holds a delimiter.
+        if (const qsizetype next = SkipSqlQuoteOrComment(script, i); next != i) {
+            if (c == u'\'' || c == u'"') hasCode = true;
+            i = next;
             continue;
         }
         if (QStringView(script).mid(i, delim.size()) == delim) {
