@@ -12,6 +12,22 @@
 #include "UStrUtils.h"
 
 namespace {
+// UTF-8 read as a one-byte code page and encoded again: a lead byte's character (U+00C2 to
+// U+00C5, "Â" to "Å") followed by a continuation byte's (U+0080 to U+00BF), or "â" followed
+// by "€" or a continuation byte's character (the three bytes of "’", "–" and the like).
+bool LooksEncodedTwice(QStringView line) {
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const char16_t c = line[i].unicode();
+        if (c < 0xC2) continue;
+        const char16_t next = line[i + 1].unicode();
+        const bool continuation = next >= 0x80 && next <= 0xBF;
+        if ((c <= 0xC5 && continuation) || (c == 0xE2 && (continuation || next == 0x20AC)))
+            return true;
+    }
+    return false;
+}
+
 // Only characters at or below the space.
 inline bool IsBlank(QStringView text) {
     for (QChar c : text)
@@ -94,6 +110,7 @@ void TTxtReader::Open() {
     RecordWarnLines = AppConfig().RecordWarnLines;
     RecordWarnSize = AppConfig().RecordWarnSize;
     FEndNoted = false;
+    FDoubleEncodedLine = 0;
     FNotes.clear();
     // 2.
     BlockReader = std::make_unique<TBlockTextReader>();
@@ -274,6 +291,11 @@ void TTxtReader::NoteEndOfReading() {
                          : QStringLiteral(" lines are not valid UTF-8 and were")) +
              QStringLiteral(" read as Ansi; the first is line ") +
              QString::number(qMax<qint64>(StartRow, 1) - 1 + BlockReader->FirstAnsiLine()) + u'.');
+    if (FDoubleEncodedLine > 0)
+        Note(FileName + QStringLiteral(": line ") + QString::number(FDoubleEncodedLine) +
+             QStringLiteral(" holds characters that look encoded twice (\"\u00c3\u00a9\" for "
+                            "\"\u00e9\", \"\u00e2\u20ac\u2122\" for \"\u2019\"): the file may "
+                            "have been converted to UTF-8 twice, or needs another encoding."));
     if (BlockReader->HalfCharacterLeftOut())
         Note(FileName + QStringLiteral(" ends with half a UTF-16 character: its last byte is "
                                        "left out."));
@@ -327,6 +349,7 @@ void TTxtReader::Next() {
             return;
         }
         NoteInvalidLine();
+        if (FDoubleEncodedLine == 0 && LooksEncodedTwice(line)) FDoubleEncodedLine = FileLine();
         // 3.2
         QStringView record = line;
         if (fresh) {

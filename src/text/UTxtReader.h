@@ -111,6 +111,7 @@ private:
     LineSplit::TFieldCounter FCounter;  // fields of FRecordText while it goes on
     QString FRecordError;
     qint64 FRecordStartLine = 0;
+    qint64 FDoubleEncodedLine = 0;  // the first line that looks encoded twice
     bool FRecordWarned = false;
     bool FEndNoted = false;
     QStringList FNotes;

@@ -519,6 +519,43 @@ TEST(TxtReader, LineThatIsNotUtf8RejectsItsRecordOrIsReadAsAnsi) {
     GlobalLog()->RemoveAppender(&log);
 }
 
+// Text that was UTF-8, read as a one-byte code page and written as UTF-8 again ("cafÃ©"):
+// the log names the first such line once; clean text and real accents say nothing.
+TEST(TxtReader, TextThatLooksEncodedTwiceIsNamedOnce) {
+    TMemoryLogAppender log;
+    log.Threshold = llWarn;
+    GlobalLog()->AddAppender(&log);
+    TTestDir dir;
+    const struct {
+        const char* Bytes;
+        qint64 Line;  // 0: no warning
+    } cases[] = {
+        {"id,name\r\n1,caf\xC3\xA9\r\n2,S\xC3\x83O \xC3\x84rger\r\n", 0},
+        {"id,name\r\n1,caf\xC3\xA9\r\n2,caf\xC3\x83\xC2\xA9\r\n3,caf\xC3\x83\xC2\xA9\r\n", 3},
+        {"id,name\r\n1,it\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2s\r\n", 2}};
+    for (const auto& c : cases) {
+        log.Clear();
+        const QString path = dir.Write("twice.csv", c.Bytes);
+        TTxtReader reader;
+        TSettings s;
+        s.Header = true;
+        Configure(reader, path, s);
+        reader.Open();
+        for (reader.GotoIndex(1); reader.HasNext(); reader.Next()) {
+        }
+        reader.Close();
+        const QStringList warnings = log.Lines.filter("encoded twice");
+        if (c.Line == 0) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1) << log.GetText().toStdString();
+        EXPECT_TRUE(warnings[0].contains(path + ": line " + QString::number(c.Line) + " holds"))
+            << warnings[0].toStdString();
+    }
+    GlobalLog()->RemoveAppender(&log);
+}
+
 // A field of several megabytes is handed out without a copy of its own (a view into the
 // record text) and reads the same through every accessor, on one line or quoted over
 // several; the file's copy in memory goes once a line that long is read.
