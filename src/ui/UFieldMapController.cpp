@@ -7,6 +7,7 @@
 #include "UDestTableOptions.h"
 #include "UFieldMapUIPackage.h"
 #include "UFieldMapView.h"
+#include "UFormatEvidence.h"
 #include "UMessageService.h"
 #include "USourceOptions.h"
 #include "UTableDestOptions.h"
@@ -76,14 +77,24 @@ void TFieldMapController::AutoMap() {
         // e.
         if (field.isEmpty()) continue;
         view->SetTableField(i, field);
-        view->SetFormat(i, ProposedFormat(field, i));
+        ShowProposedFormat(i, field);
     }
+}
+
+void TFieldMapController::ShowProposedFormat(int row, const QString& field) {
+    TFieldMapView* view = MapView();
+    const QString format = field.isEmpty() ? QString() : ProposedFormat(field, row);
+    view->SetFormat(row, format);
+    if (format.isEmpty()) return;
+    bool warning = false;
+    const QString evidence = FormatEvidence(field, row, format, warning);
+    view->SetFormatEvidence(row, evidence, warning);
 }
 
 void TFieldMapController::FieldChosen(int row) {
     TFieldMapView* view = MapView();
     const QString field = view->TableField(row);
-    view->SetFormat(row, field.isEmpty() ? QString() : ProposedFormat(field, row));
+    ShowProposedFormat(row, field);
 }
 
 void TFieldMapController::SaveControls() {
@@ -188,6 +199,16 @@ QString TTableFieldMapController::ProposedFormat(const QString& field, int sourc
     TDateFormatMatcher* matcher = DestOptions() ? DestOptions()->DateFormatMatcher() : nullptr;
     if (!matcher || !SourceOptions()) return QString();
     return matcher->MatchFormat(field, sourceColumn, SourceOptions()->SampleRows);
+}
+
+QString TTableFieldMapController::FormatEvidence(const QString& field, int sourceColumn,
+                                                const QString& format, bool& warning) const {
+    TDateFormatMatcher* matcher = DestOptions() ? DestOptions()->DateFormatMatcher() : nullptr;
+    if (!matcher || !matcher->Parser() || !SourceOptions()) return QString();
+    const TFormatEvidence evidence = TFormatEvidence::OfDates(
+        *matcher->Parser(), SourceOptions()->SampleRows, sourceColumn, format);
+    warning = !evidence.Warning.isEmpty();
+    return evidence.Text();
 }
 
 QString TTableFieldMapController::UpdateKey() const {

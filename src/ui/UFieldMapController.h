@@ -40,7 +40,15 @@ protected:
     virtual QStringList DestFieldNames() const = 0;
     virtual QStringList FormatList() const = 0;
     virtual QString ProposedFormat(const QString& field, int sourceColumn) const = 0;
+    // Why a proposed format was proposed (empty: nothing to say); warning when the sample
+    // rows cannot decide.
+    virtual QString FormatEvidence(const QString& field, int sourceColumn, const QString& format,
+                                   bool& warning) const {
+        return QString();
+    }
     virtual QString UpdateKey() const { return QString(); }
+    // The proposed format of a row with its evidence.
+    void ShowProposedFormat(int row, const QString& field);
 
     void SaveControls() override;
     void LoadControls() override;
@@ -64,5 +72,7 @@ protected:
     QStringList DestFieldNames() const override;
     QStringList FormatList() const override;
     QString ProposedFormat(const QString& field, int sourceColumn) const override;
+    QString FormatEvidence(const QString& field, int sourceColumn, const QString& format,
+                           bool& warning) const override;
     QString UpdateKey() const override;
 };

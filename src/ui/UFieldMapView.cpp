@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -174,6 +175,15 @@ QString TFieldMapView::Format(int row) const {
 
 void TFieldMapView::SetFormat(int row, const QString& format) {
     SetText(row, colFormat, format);
+    SetFormatEvidence(row, QString(), false);
+}
+
+void TFieldMapView::SetFormatEvidence(int row, const QString& text, bool warning) {
+    TViewEventsOff off(this);
+    QTableWidgetItem* item = FGrid->item(row, colFormat);
+    if (!item) return;
+    item->setToolTip(text);
+    item->setIcon(warning ? FGrid->style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
 }
 
 QString TFieldMapView::NullIf(int row) const {

@@ -36,7 +36,11 @@ public:
     QString TableField(int row) const;
     void SetTableField(int row, const QString& field);
     QString Format(int row) const;
+    // Setting a format clears its evidence.
     void SetFormat(int row, const QString& format);
+    // Why the format was proposed, as the format cell's tooltip; a warning also marks the
+    // cell with the warning icon.
+    void SetFormatEvidence(int row, const QString& text, bool warning);
     QString NullIf(int row) const;
     void SetNullIf(int row, const QString& text);
     // Ticks or clears every row's "Include".

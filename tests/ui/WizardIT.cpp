@@ -10,6 +10,7 @@
 #include "UCreateTableCommand.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
+#include "UConvertWizardDlg.h"
 #include "UFieldMapView.h"
 #include "UFileNameEdit.h"
 #include "UTableCreator.h"
@@ -84,7 +85,7 @@ TEST_F(WizardIT, DateAndTimeColumnsGetAFormatFromTheSampleRows) {
     const QString file =
         Files.Write(QStringLiteral("arrivals.csv"),
                     "id,shipped,seen,note\n1,31/01/2024,2024-01-31 10:20:30,12/01/2024\n"
-                    "2,28/02/2024,2024-02-28 08:00:00,13/02/2024\n");
+                    "2,28/02/2024,2024-02-28 08:00:00,01/02/2024\n");
     std::unique_ptr<TConvertWizard> wizard = AtDestination(file);
     PickItem(Dest<QComboBox>(*wizard, "cbbDestTable"), QStringLiteral("shipments"));
     auto* grid = Dest<QTableWidget>(*wizard, "grdFields");
@@ -96,9 +97,20 @@ TEST_F(WizardIT, DateAndTimeColumnsGetAFormatFromTheSampleRows) {
     EXPECT_EQ(format(2), "YYYY-MM-DD HH24:MI:SS");
     // A text column takes no date format, whatever its values look like.
     EXPECT_EQ(format(3), QString());
-    // Choosing a date column by hand proposes its format too.
+    // The evidence of a proposal is the format cell's tooltip.
+    EXPECT_EQ(grid->item(1, TFieldMapView::colFormat)->toolTip(),
+              "2 of 2 sample values match DD/MM/YYYY.");
+    EXPECT_TRUE(grid->item(1, TFieldMapView::colFormat)->icon().isNull());
+    // Choosing a date column by hand proposes its format too; values whose day and month
+    // are both 12 or less cannot decide between day first and month first: a warning mark.
     grid->item(3, TFieldMapView::colTableField)->setText(QStringLiteral("shipped"));
-    EXPECT_EQ(format(3), "DD/MM/YYYY");
+    EXPECT_EQ(format(3), "MM/DD/YYYY");
+    EXPECT_TRUE(grid->item(3, TFieldMapView::colFormat)
+                    ->toolTip()
+                    .contains("Warning: day and month cannot be told apart"))
+        << grid->item(3, TFieldMapView::colFormat)->toolTip().toStdString();
+    EXPECT_FALSE(grid->item(3, TFieldMapView::colFormat)->icon().isNull());
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-map-format-evidence"));
 }
 
 // "New Table": the create-table dialog (here a stand-in that makes the table it is given)
