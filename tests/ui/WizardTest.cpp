@@ -488,7 +488,9 @@ TEST_F(WizardTest, TheMapIsCheckedOnNextWithTheRowSelected) {
         ClickNext(*wizard);
         EXPECT_EQ(Messages->Texts(), QStringList{c.Message});
         EXPECT_EQ(wizard->CurrentPage(), wizard->DestPage());
-        if (c.SelectedRow >= 0) EXPECT_EQ(Map(*wizard)->currentRow(), c.SelectedRow);
+        if (c.SelectedRow >= 0) {
+            EXPECT_EQ(Map(*wizard)->currentRow(), c.SelectedRow);
+        }
     }
 }
 
