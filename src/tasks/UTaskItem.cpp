@@ -51,25 +51,31 @@ bool ReadMarker(const QString& text, QHash<QString, QString>& values) {
 
 // --- the command ---
 
-// The command as cron hands it to the shell: "\%" is "%"; an unescaped "%" ends the
-// command (what follows is its input), which no entry of this program has: false then,
-// with the part before it.
+// The command as cron hands it to the shell: "\%" is "%" and "\\" is "\" (any other
+// backslash stays); an unescaped "%" ends the command (what follows is its input), which no
+// entry of this program has: false then, with the part before it.
 bool CronUnescape(const QString& command, QString& shell) {
     shell.clear();
-    for (qsizetype i = 0; i < command.size(); ++i) {
-        const QChar c = command.at(i);
-        if (c == u'\\' && i + 1 < command.size() && command.at(i + 1) == u'%') {
-            shell += u'%';
-            ++i;
+    bool escaped = false;
+    for (const QChar c : command) {
+        if (escaped) {
+            escaped = false;
+            if (c == u'%' || c == u'\\') {
+                shell.back() = c;
+                continue;
+            }
+        } else if (c == u'\\') {
+            escaped = true;
         } else if (c == u'%') {
             return false;
-        } else {
-            shell += c;
         }
+        shell += c;
     }
     return true;
 }
 
+// The shell command as a crontab line holds it. Commands of this program have no
+// backslash before a backslash or a "%" (see ShellWord): only "%" needs escaping.
 QString CronEscape(const QString& shell) {
     QString command = shell;
     return command.replace(u'%', QStringLiteral("\\%"));
@@ -196,9 +202,21 @@ bool ReadCommand(const QString& shell, TTaskItem& task) {
 }  // namespace
 
 QString ShellWord(const QString& text) {
-    QString word = text;
-    word.replace(u'\'', QStringLiteral("'\\''")).replace(u'%', QStringLiteral("'%'"));
-    return u'\'' + word + u'\'';
+    // Cron reads "\\" as "\" and "\%" as "%" before the shell sees the line; here no
+    // backslash is ever followed by another or by "%": each is followed by a closed and
+    // reopened quote, and "%" stands outside the quotes (escaped for cron later).
+    QString word = QStringLiteral("'");
+    for (const QChar c : text) {
+        if (c == u'\'')
+            word += QStringLiteral("'\\''");
+        else if (c == u'\\')
+            word += QStringLiteral("\\''");
+        else if (c == u'%')
+            word += QStringLiteral("'%'");
+        else
+            word += c;
+    }
+    return word + u'\'';
 }
 
 bool HasControlCharacter(const QString& text) {
@@ -395,7 +413,9 @@ QString TTaskItem::NextRunText(const QDateTime& now) const {
 
 QString TTaskItem::RunTimeText(const QDateTime& time) {
     if (!time.isValid()) return QStringLiteral("Never");
-    return QLocale::system().toString(time, QLocale::ShortFormat);
+    // Cron starts tasks at whole minutes: no seconds.
+    return QLocale::system().toString(time.date(), QLocale::ShortFormat) + u' ' +
+           time.toString(QStringLiteral("HH:mm"));
 }
 
 QString TTaskItem::StatusText() const {

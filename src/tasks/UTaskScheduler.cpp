@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
@@ -121,10 +122,19 @@ void TTaskScheduler::Save(const TTaskItem& task, const QString& replacing) {
     if (!problem.isEmpty()) throw Exception(problem);
     TCrontab crontab;
     crontab.Parse(ReadCrontab());
-    crontab.Put(task, replacing.isEmpty() ? task.Name : replacing);
+    const QString replaced = replacing.isEmpty() ? task.Name : replacing;
+    const TTaskItem* old = crontab.Find(replaced);
+    const QString oldStamp = old ? old->StampFile : QString();
+    crontab.Put(task, replaced);
     if (!task.StampFile.isEmpty()) QDir().mkpath(QFileInfo(task.StampFile).absolutePath());
     const QByteArray text = crontab.Text();
     InstallCrontab(text);
+    // A stamp left by a deleted task of the same name is not this task's last run; the
+    // stamp of a renamed task's old name is no one's.
+    if (oldStamp != task.StampFile) {
+        if (!task.StampFile.isEmpty()) QFile::remove(task.StampFile);
+        if (!oldStamp.isEmpty()) QFile::remove(oldStamp);
+    }
     GlobalLog()->Info(QStringLiteral("Scheduled task saved: ") + task.Name);
     Load(text);
 }
@@ -132,12 +142,16 @@ void TTaskScheduler::Save(const TTaskItem& task, const QString& replacing) {
 QStringList TTaskScheduler::Delete(const QStringList& names) {
     TCrontab crontab;
     crontab.Parse(ReadCrontab());
-    QStringList deleted;
-    for (const QString& name : names)
+    QStringList deleted, stamps;
+    for (const QString& name : names) {
+        if (const TTaskItem* task = crontab.Find(name)) stamps << task->StampFile;
         if (crontab.Remove(name)) deleted << name;
+    }
     if (!deleted.isEmpty()) {
         const QByteArray text = crontab.Text();
         InstallCrontab(text);
+        for (const QString& stamp : stamps)
+            if (!stamp.isEmpty()) QFile::remove(stamp);
         GlobalLog()->Info(QStringLiteral("Scheduled tasks deleted: ") + deleted.join(QStringLiteral(", ")));
         Load(text);
     }

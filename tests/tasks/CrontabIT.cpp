@@ -45,23 +45,25 @@ int MarkerCount(const QByteArray& crontab, const QString& name) {
     return int(crontab.count("# Tavrine2 task: name=\"" + name.toUtf8() + '"'));
 }
 
-// Runs a cron line as cron does: after the five time fields, "\%" is "%" and an unescaped
-// "%" ends the command; "/bin/sh -c" runs it in the home folder with cron's small
-// environment (no locale, PATH=/usr/bin:/bin).
+// Runs a cron line as cron does: after the five time fields, "\%" is "%" and "\\" is "\"
+// (another backslash stays), and an unescaped "%" ends the command (as Debian's cron was
+// seen to do); "/bin/sh -c" runs it in the home folder with cron's small environment (no
+// locale, PATH=/usr/bin:/bin).
 int RunAsCron(const QByteArray& line) {
     QList<QByteArray> fields = line.simplified().split(' ');
     QByteArray rest = line.trimmed();
     for (int f = 0; f < 5; ++f) rest = rest.mid(rest.indexOf(fields[f]) + fields[f].size());
     QByteArray command;
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '\\' && i + 1 < rest.size() && rest[i + 1] == '%') {
-            command += '%';
-            ++i;
-        } else if (rest[i] == '%') {
-            break;
-        } else {
-            command += rest[i];
+    bool escaped = false;
+    for (const char c : rest) {
+        if (escaped && (c == '%' || c == '\\')) {
+            command.back() = c;
+            escaped = false;
+            continue;
         }
+        if (!escaped && c == '%') break;
+        escaped = !escaped && c == '\\';
+        command += c;
     }
     QProcess shell;
     QProcessEnvironment env;
@@ -121,7 +123,8 @@ TEST_F(CrontabIT, ArgumentsReachTheApplicationAsTyped) {
     qputenv("LC_NUMERIC", "de_DE.UTF-8");
     const TTaskItem task =
         NewTask(QStringLiteral("Print 100% \"args\""), script,
-                QStringLiteral("50% \"two words\" it's a\\%b $HOME \"x;y && `id`\" %% \"\""));
+                QStringLiteral("50% \"two words\" it's a\\%b $HOME \"x;y && `id`\" %% \"\" "
+                               "c:\\\\dir\\\\ \\\\%\\"));
     qunsetenv("LC_NUMERIC");
     Scheduler->Save(task);
 
@@ -129,7 +132,8 @@ TEST_F(CrontabIT, ArgumentsReachTheApplicationAsTyped) {
     EXPECT_TRUE(crontab.startsWith(Foreign)) << crontab.constData();
     EXPECT_EQ(MarkerCount(crontab, QStringLiteral("Print 100% \\\"args\\\"")), 1) << crontab.constData();
     const QByteArray expected = (folder + QStringLiteral("\nde_DE.UTF-8\n[50%]\n[two words]\n[it's]\n"
-                                                         "[a\\%b]\n[$HOME]\n[x;y && `id`]\n[%%]\n[]\n"))
+                                                         "[a\\%b]\n[$HOME]\n[x;y && `id`]\n[%%]\n[]\n"
+                                                         "[c:\\\\dir\\\\]\n[\\\\%\\]\n"))
                                     .toUtf8();
     const QByteArray line = CronLine(crontab, QStringLiteral("Print 100% \\\"args\\\""));
     ASSERT_FALSE(line.isEmpty()) << crontab.constData();

@@ -59,7 +59,8 @@ TEST(CrontabTest, EntriesReadBackExactly) {
         awkward.WorkingDirectory = QStringLiteral("/srv/my jobs/100% sure");
         awkward.Arguments = {QStringLiteral("50% off"), QStringLiteral("it's"), QStringLiteral("a\\%b"),
                              QStringLiteral("$HOME"), QStringLiteral("x;y && z"), QString(),
-                             QStringLiteral("%%"), QStringLiteral("`id`")};
+                             QStringLiteral("%%"), QStringLiteral("`id`"), QStringLiteral("c:\\\\dir\\\\"),
+                             QStringLiteral("\\\\%\\")};
         TTaskItem bare;
         bare.Name = QStringLiteral("bare");
         bare.ApplicationName = QStringLiteral("/bin/true");

@@ -460,9 +460,7 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
         {"actSqlQuery", "The SQL query window is not available in this version yet."},
         {"actOpenSqlFile", "The SQL query window is not available in this version yet."},
         {"actLoadFileSession", "The import wizard is not available in this version yet."},
-        {"actCreateBatchFile", "The batch file dialog is not available in this version yet."},
-        {"actScheduledTasks", "The task scheduler is not available in this version yet."},
-        {"actCheckUpdate", "The update check is not available in this version yet."}};
+        {"actCreateBatchFile", "The batch file dialog is not available in this version yet."}};
     for (const auto& stub : stubs) {
         Messages->Clear();
         Action(form, stub.Action)->trigger();
