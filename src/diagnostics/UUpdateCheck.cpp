@@ -58,7 +58,8 @@ std::atomic<bool>& CancelFlag() {
     return cancel;
 }
 
-void Deliver(const TUpdateCheck::TAnswer& answer) {
+void Deliver(const TUpdateCheck::TAnswer& answer, const QString& problem) {
+    if (!problem.isEmpty()) GlobalLog()->Debug(QStringLiteral("Update check: ") + problem);
     if (!answer.Manual && !answer.Newer) return;
     if (const auto& notice = TUpdateCheck::NoticeHook()) notice(answer);
 }
@@ -93,7 +94,7 @@ QString TUpdateCheck::Host() {
     return AppConfig().Value(QStringLiteral("General"), QStringLiteral("UpdateHost")).trimmed();
 }
 
-QString TUpdateCheck::AskLatest(const QString& host) {
+QString TUpdateCheck::AskLatest(const QString& host, QString* problem) {
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("product"), QStringLiteral("Tavrine2"));
     query.addQueryItem(QStringLiteral("version"), FileVersion());
@@ -101,7 +102,7 @@ QString TUpdateCheck::AskLatest(const QString& host) {
     if (!url.isValid()) return CurrentVersion();
     const TWebAnswer answer = WebGet(url, &CancelFlag());
     if (!answer.Ok()) {
-        GlobalLog()->Debug(QStringLiteral("Update check: ") + answer.Problem());
+        if (problem) *problem = answer.Problem();
         return CurrentVersion();
     }
     return QString::fromUtf8(answer.Body).trimmed();
@@ -166,16 +167,20 @@ void TUpdateCheck::StartManual() {
 void TUpdateCheck::Start(bool manual) {
     if (!QCoreApplication::instance()) return;
     CancelFlag() = false;
+    InitWebClient();
     const QString host = Host();
+    // Only the request runs on the other thread; the answer is logged and shown on the
+    // thread of the event loop.
     QThread* thread = QThread::create([host, manual] {
         TAnswer answer;
         answer.Current = CurrentVersion();
         answer.Manual = manual;
-        answer.Latest = AskLatest(host);
+        QString problem;
+        answer.Latest = AskLatest(host, &problem);
         answer.Newer = IsNewer(answer.Latest, answer.Current);
-        // The answer is shown on the thread of the event loop.
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [answer] { Deliver(answer); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [answer, problem] { Deliver(answer, problem); }, Qt::QueuedConnection);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     Running().removeIf([](const QPointer<QThread>& t) { return t.isNull(); });

@@ -29,8 +29,9 @@ public:
 
     static QString Host();
     // GET "/versioncheck.php?product=Tavrine2&version=<file version>" on the host: the
-    // answer's body (trimmed) when the status is 200, else the current version.
-    static QString AskLatest(const QString& host);
+    // answer's body (trimmed) when the status is 200, else the current version (and the
+    // reason in `problem`). Safe on any thread.
+    static QString AskLatest(const QString& host, QString* problem = nullptr);
     // The product page and the update news page on the host.
     static QUrl ProductPage();
     static QUrl UpdateNewsPage();

@@ -61,6 +61,10 @@ TWebAnswer Perform(CURL* h, const QUrl& url, const std::atomic<bool>* cancel,
 
 }  // namespace
 
+void InitWebClient() {
+    InitCurlOnce();
+}
+
 QString TWebAnswer::Problem() const {
     if (!Error.isEmpty()) return Error;
     if (Status != 200) return QStringLiteral("HTTP ") + QString::number(Status);

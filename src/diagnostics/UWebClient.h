@@ -31,6 +31,9 @@ struct TFormPart {
 // the host is empty.
 QUrl WebAddress(const QString& host, const QString& path, const QUrlQuery& query = QUrlQuery());
 
+// Prepares the HTTP library; called on the main thread before a request runs on another.
+void InitWebClient();
+
 // GET; a set `cancel` ends the transfer early (with an error).
 TWebAnswer WebGet(const QUrl& url, const std::atomic<bool>* cancel = nullptr,
                   long timeoutSeconds = 30);

@@ -105,7 +105,10 @@ TNewTaskWizard::TNewTaskWizard(const QString& application, QWidget* parent) : QD
     FWorkDir->setText(QFileInfo(program).absolutePath());
     FCreator->setText(TTaskScheduler::CurrentUserName());
     ShowPage(pgCustomData);
-    resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 26);
+    // Tall enough for the tallest page (wrapped texts do not raise the minimum by themselves).
+    const QSize hint = sizeHint();
+    resize(qMax(hint.width(), fontMetrics().averageCharWidth() * 100),
+           qMax(hint.height() + fontMetrics().height() * 2, fontMetrics().height() * 26));
 }
 
 QWidget* TNewTaskWizard::NewCustomDataPage() {

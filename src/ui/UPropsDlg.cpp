@@ -146,7 +146,9 @@ TPropsDlg::TPropsDlg(const TTaskItem& task, QWidget* parent) : QDialog(parent), 
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     main->addWidget(buttons);
-    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 24);
+    const QSize hint = sizeHint();
+    resize(qMax(hint.width(), fontMetrics().averageCharWidth() * 90),
+           qMax(hint.height() + fontMetrics().height() * 2, fontMetrics().height() * 24));
 }
 
 TTaskItem TPropsDlg::BuildTask() const {
