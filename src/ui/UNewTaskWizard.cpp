@@ -306,11 +306,13 @@ bool TNewTaskWizard::LeavePage(int page) {
             FName->setFocus();
             return false;
         }
-        // A task of that name is replaced only when the user agrees (and only at Finish).
-        bool stay = false;
+        // A task of that name is replaced only when the user agrees (and only at Finish). A
+        // crontab that cannot be read keeps the page.
+        bool stay = true;
         Guarded([&] {
             FScheduler.Refresh();
             FReplacing.clear();
+            stay = false;
             if (const auto existing = FScheduler.Activate(name)) {
                 if (Messages().AskYesNo(QStringLiteral("A task with the name %1 already exists.  Do you "
                                                        "want to replace it?")
