@@ -11,6 +11,7 @@
 #include "UExceptionStat.h"
 #include "UGlobals.h"
 #include "UStrUtils.h"
+#include "UUpdateCheck.h"
 
 namespace {
 TApp*& InstanceSlot() {
@@ -99,7 +100,8 @@ void TApp::Run() {
         }
         return;
     }
-    // 4. Interactive, in this order.
+    // 4. Interactive, in this order: the update check asks in the background.
+    TUpdateCheck::StartAutomatic();
     FGuiMode = true;
     Globals().GuiMode = true;
     FExceptionLog = std::make_unique<TFileLogAppender>(GetAppDataFolder(FAppName) +
@@ -111,7 +113,13 @@ void TApp::Run() {
     FErrorMemoryLog->MaxChars = 1024;
     GlobalLog()->AddAppender(FErrorMemoryLog.get());
     TExceptionStat::SetErrorLog(FErrorMemoryLog.get());
-    RunGui();
+    {
+        // A request still running ends with the window; its answer has nowhere to go.
+        struct TEndUpdateCheck {
+            ~TEndUpdateCheck() { TUpdateCheck::WaitForRequests(true); }
+        } endUpdateCheck;
+        RunGui();
+    }
     TExceptionStat::SetErrorLog(nullptr);
     GlobalLog()->RemoveAppender(FErrorMemoryLog.get());
     GlobalLog()->RemoveAppender(FExceptionLog.get());

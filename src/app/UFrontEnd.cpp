@@ -32,4 +32,6 @@ void InstallFrontEnd(const TFrontEnd& frontEnd) {
     TDefinedValuesParser::DefaultAskValue() = frontEnd.AskValue;
     TSSHConnection::DefaultUnknownServerKey() = frontEnd.AcceptServerKey;
     TCreateTableCommand::DialogFactory() = frontEnd.CreateTableDialog;
+    TLogonBatchFileCreator::ScheduleHook() = frontEnd.ScheduleTask;
+    TUpdateCheck::NoticeHook() = frontEnd.ShowUpdateNotice;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "UUpdateCheck.h"
+
 class TCreateTableDialog;
 class TLogonBatchFileCreator;
 class TTaskSession;
@@ -37,6 +39,11 @@ struct TFrontEnd {
         AcceptServerKey;
     // The create-table dialog.
     std::function<TCreateTableDialog*()> CreateTableDialog;
+    // "Create && Schedule Task" after the batch file was written: the new-task wizard with
+    // the batch file as the application, then the task list; true when a task was created.
+    std::function<bool(const QString& application)> ScheduleTask;
+    // The answer of the update check ("Upgrade Notify"), on the window thread.
+    std::function<void(const TUpdateCheck::TAnswer& answer)> ShowUpdateNotice;
 };
 
 // Hands each entry to the core class that asks for it (replacing what was there), and

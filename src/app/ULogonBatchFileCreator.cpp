@@ -44,6 +44,19 @@ bool TLogonBatchFileCreator::MakeBatchFile(const QString& sessionFile, const QSt
     return true;
 }
 
+bool TLogonBatchFileCreator::MakeAndScheduleBatchFile(const QString& sessionFile,
+                                                      const QString& logFile,
+                                                      const QString& batchFile, QString* error) {
+    if (!MakeBatchFile(sessionFile, logFile, batchFile, error)) return false;
+    if (ScheduleHook()) ScheduleHook()(batchFile);
+    return true;
+}
+
+std::function<bool(const QString&)>& TLogonBatchFileCreator::ScheduleHook() {
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
 std::function<void(TLogonBatchFileCreator*, const QString&)>& TLogonBatchFileCreator::DialogHook() {
     static std::function<void(TLogonBatchFileCreator*, const QString&)> hook;
     return hook;

@@ -33,6 +33,16 @@ public:
     bool MakeBatchFile(const QString& sessionFile, const QString& logFile, const QString& batchFile,
                        QString* error = nullptr);
 
+    // "Create && Schedule Task": validates and writes as MakeBatchFile does, then hands
+    // the batch file to the front end's task scheduling (the new-task wizard with the
+    // batch file as the application, then the task list). False with the reason in error
+    // when validation fails (nothing is written then); without a front end the batch file
+    // is written and nothing is scheduled.
+    bool MakeAndScheduleBatchFile(const QString& sessionFile, const QString& logFile,
+                                  const QString& batchFile, QString* error = nullptr);
+    // The task scheduling of the front end (true when a task was created).
+    static std::function<bool(const QString& batchFile)>& ScheduleHook();
+
     // The dialog: no file given, or proposed for a session file. Without an installed
     // dialog they do nothing.
     void ShowDialog();

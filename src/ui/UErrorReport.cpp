@@ -7,7 +7,7 @@
 
 void ReportException(const QString& message) {
     GlobalLog()->Error(message);
-    Messages().ShowError(message, QStringLiteral("Error"));
+    Messages().ShowException(message);
     // What the report showed is not reported again after the next run.
     if (TExceptionStat::ErrorLog()) TExceptionStat::ErrorLog()->Clear();
 }

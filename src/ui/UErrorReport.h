@@ -5,7 +5,7 @@
 #include <utility>
 
 // The report of an error that reached the user interface: logged at error level to the
-// "Global" logger, then shown (through the message service, captioned "Error").
+// "Global" logger, then shown in the exception report (through the message service).
 void ReportException(const QString& message);
 void ReportException(const std::exception& e);
 

@@ -10,11 +10,14 @@
 #include "UGuiResources.h"
 #include "UMainForm.h"
 #include "UMessageService.h"
+#include "UNewTaskWizard.h"
+#include "UNotifyUpdateDlg.h"
 #include "UPostgresLogonForm.h"
 #include "URttiUtil.h"
 #include "USessionManager.h"
 #include "USessionSaveDlg.h"
 #include "USqliteLogonForm.h"
+#include "UTaskSchedulerForm.h"
 
 namespace {
 template <class TForm>
@@ -48,9 +51,7 @@ void InstallGuiHooks() {
     // after every row.
     frontEnd.ProcessMessages = [] { QCoreApplication::processEvents(); };
     // The application's handler has logged the error already.
-    frontEnd.ReportException = [](const QString& message) {
-        Messages().ShowError(message, QStringLiteral("Error"));
-    };
+    frontEnd.ReportException = [](const QString& message) { Messages().ShowException(message); };
     frontEnd.Confirm = [](const QString& question) { return Messages().AskYesNo(question); };
     // The create-table dialog of every create-table command; it has no parent, as the
     // command owns it.
@@ -70,6 +71,19 @@ void InstallGuiHooks() {
     };
     frontEnd.AcceptServerKey = [](const QString&, const QString&, int, const QString& question) {
         return Messages().AskOkCancel(question, QStringLiteral("SSH Server Key"));
+    };
+    // "Create && Schedule Task": the wizard for the batch file, then the task list.
+    frontEnd.ScheduleTask = [](const QString& application) {
+        QWidget* parent = QApplication::activeModalWidget();
+        if (!parent) parent = QApplication::activeWindow();
+        TNewTaskWizard wizard(application, parent);
+        const bool created = wizard.Execute();
+        TTaskSchedulerForm list(parent);
+        list.Execute();
+        return created;
+    };
+    frontEnd.ShowUpdateNotice = [](const TUpdateCheck::TAnswer& answer) {
+        TNotifyUpdateDlg::ShowAnswer(answer);
     };
     InstallFrontEnd(frontEnd);
 }

@@ -48,6 +48,8 @@
 #include "USelectSourceFileTypeDlg.h"
 #include "USqlForm.h"
 #include "UStartTaskDlg.h"
+#include "UTaskSchedulerForm.h"
+#include "UUpdateCheck.h"
 
 namespace {
 enum TEditCommand { ecCut, ecCopy, ecPaste, ecSelectAll, ecUndo, ecDelete };
@@ -658,11 +660,19 @@ void TMainForm::CreateBatchFile() {
 }
 
 void TMainForm::ScheduledTasks() {
-    ShowNotAvailable(QStringLiteral("The task scheduler"));
+    TTaskSchedulerForm form(this);
+    form.Execute();
 }
 
 void TMainForm::CheckUpdate() {
-    ShowNotAvailable(QStringLiteral("The update check"));
+    // The answer comes back from the background to the update notice.
+    if (TUpdateCheck::Host().isEmpty()) {
+        Messages().Show(QStringLiteral("No update server is set. Set \"UpdateHost\" in section "
+                                       "\"General\" of ") +
+                        GetConfigFilePath() + u'.');
+        return;
+    }
+    TUpdateCheck::StartManual();
 }
 
 // --- small dialogs and the help ---

@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "UExceptionReportDlg.h"
+
 namespace {
 QString CaptionOr(const QString& caption) {
     return caption.isEmpty() ? QStringLiteral("Tavrine2") : caption;
@@ -51,6 +53,10 @@ bool TMessageService::AskText(const QString& caption, const QString& prompt, QSt
                                                QLineEdit::Normal, value, &ok);
     if (ok) value = text;
     return ok;
+}
+
+void TMessageService::ShowException(const QString& message) {
+    TExceptionReportDlg::ShowReport(message);
 }
 
 TMessageService& Messages() {

@@ -19,6 +19,8 @@ public:
     virtual bool AskOkCancel(const QString& text, const QString& caption = QString());
     // A line of text; false when cancelled (value then unchanged).
     virtual bool AskText(const QString& caption, const QString& prompt, QString& value);
+    // An error that reached the user (logged already): the exception report.
+    virtual void ShowException(const QString& message);
 };
 
 // The service in use (message boxes unless replaced).

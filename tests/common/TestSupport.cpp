@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QUrlQuery>
 
 TTestDir::TTestDir() { EXPECT_TRUE(FDir.isValid()); }
 
@@ -48,4 +52,110 @@ QString TPgTestServer::Psql(const QString& sql) {
     psql.waitForFinished(60000);
     EXPECT_EQ(psql.exitCode(), 0) << psql.readAllStandardError().toStdString();
     return QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
+}
+
+QString CronTestUser() {
+    const QString dir = qEnvironmentVariable("TAVRINE_CRON_DIR");
+    if (dir.isEmpty()) return QString();
+    return QString::fromUtf8(ReadFileBytes(dir + QStringLiteral("/user"))).trimmed();
+}
+
+QByteArray CronTestCrontab() {
+    QProcess crontab;
+    crontab.start(QStringLiteral("crontab"), {QStringLiteral("-u"), CronTestUser(), QStringLiteral("-l")});
+    crontab.waitForFinished(30000);
+    return crontab.exitCode() == 0 ? crontab.readAllStandardOutput() : QByteArray();
+}
+
+void InstallCronTestCrontab(const QByteArray& text) {
+    QProcess crontab;
+    crontab.start(QStringLiteral("crontab"), {QStringLiteral("-u"), CronTestUser(), QStringLiteral("-")});
+    crontab.write(text);
+    crontab.closeWriteChannel();
+    crontab.waitForFinished(30000);
+    EXPECT_EQ(crontab.exitCode(), 0) << crontab.readAllStandardError().toStdString();
+}
+
+TRecordingHttpServer::TRecordingHttpServer() {
+    FProcess = new QProcess();
+    FProcess->start(QStringLiteral("python3"),
+                    {qEnvironmentVariable("TAVRINE_SOURCE_DIR") +
+                         QStringLiteral("/tests/fixtures/http_record_server.py"),
+                     FDir.path()});
+    // The first line names the port once the server listens.
+    QByteArray line;
+    for (int i = 0; i < 100 && !line.contains('\n'); ++i) {
+        FProcess->waitForReadyRead(100);
+        line += FProcess->readAllStandardOutput();
+    }
+    if (line.startsWith("PORT ")) FPort = quint16(line.mid(5).trimmed().toUInt());
+    EXPECT_NE(FPort, 0) << "the HTTP test server did not start: "
+                        << FProcess->readAllStandardError().toStdString();
+}
+
+TRecordingHttpServer::~TRecordingHttpServer() {
+    FProcess->terminate();
+    if (!FProcess->waitForFinished(5000)) {
+        FProcess->kill();
+        FProcess->waitForFinished();
+    }
+    delete FProcess;
+}
+
+QString TRecordingHttpServer::Host() const {
+    return QStringLiteral("http://127.0.0.1:") + QString::number(FPort);
+}
+
+void TRecordingHttpServer::SetVersionAnswer(const QByteArray& text) const {
+    const QString path = FDir.filePath(QStringLiteral("versioncheck.txt"));
+    if (text.isNull())
+        QFile::remove(path);
+    else
+        WriteFileBytes(path, text);
+}
+
+void TRecordingHttpServer::SetReportAnswer(const QByteArray& text) const {
+    WriteFileBytes(FDir.filePath(QStringLiteral("report_answer.txt")), text);
+}
+
+QStringList TRecordingHttpServer::Requests() const {
+    QStringList requests;
+    const QByteArray text = ReadFileBytes(FDir.filePath(QStringLiteral("requests.jsonl")));
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.isEmpty()) continue;
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        QUrlQuery query;
+        const QJsonObject items = entry.value(QStringLiteral("query")).toObject();
+        for (auto it = items.begin(); it != items.end(); ++it)
+            query.addQueryItem(it.key(), it.value().toString());
+        QString request = entry.value(QStringLiteral("path")).toString();
+        if (!query.isEmpty()) request += u'?' + query.toString();
+        requests << request;
+    }
+    return requests;
+}
+
+QMap<QString, TRecordingHttpServer::TPart> TRecordingHttpServer::ReportParts() const {
+    QMap<QString, TPart> parts;
+    const QJsonArray list =
+        QJsonDocument::fromJson(ReadFileBytes(FDir.filePath(QStringLiteral("report.json")))).array();
+    for (const QJsonValue& value : list) {
+        const QJsonObject entry = value.toObject();
+        TPart part;
+        part.ContentType = entry.value(QStringLiteral("content_type")).toString();
+        part.Text = entry.value(QStringLiteral("text")).toString();
+        part.Head = entry.value(QStringLiteral("head")).toString();
+        part.FileName = entry.value(QStringLiteral("filename")).toString();
+        part.IsFile = !entry.value(QStringLiteral("filename")).isNull();
+        parts.insert(entry.value(QStringLiteral("name")).toString(), part);
+    }
+    return parts;
+}
+
+QStringList TRecordingHttpServer::ReportPartNames() const {
+    QStringList names;
+    const QJsonArray list =
+        QJsonDocument::fromJson(ReadFileBytes(FDir.filePath(QStringLiteral("report.json")))).array();
+    for (const QJsonValue& value : list) names << value.toObject().value(QStringLiteral("name")).toString();
+    return names;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh temporary folder for one test, removed afterwards.
@@ -33,4 +36,46 @@ struct TPgTestServer {
     static QString Password() { return QStringLiteral("tavrine-test-pw"); }
     // Runs SQL through psql as the test user; answers psql's standard output.
     static QString Psql(const QString& sql);
+};
+
+// The user whose crontab the scheduled-task tests change (prepared by ctest's cron fixture,
+// never the user running the tests); empty when the fixture could not prepare one, and
+// such tests skip.
+QString CronTestUser();
+// That user's crontab as "crontab -l" prints it (empty when there is none).
+QByteArray CronTestCrontab();
+// Installs a crontab text for that user.
+void InstallCronTestCrontab(const QByteArray& text);
+
+// An HTTP server on 127.0.0.1 (tests/fixtures/http_record_server.py) that records every
+// request and the form of an exception report in a folder of its own, and answers the
+// update check with the text of a file there. Stopped when destroyed.
+class TRecordingHttpServer {
+public:
+    TRecordingHttpServer();
+    ~TRecordingHttpServer();
+    bool Ready() const { return FPort != 0; }
+    // "http://127.0.0.1:<port>", as a host setting names it.
+    QString Host() const;
+    // The text the update check gets; null: the server answers 404.
+    void SetVersionAnswer(const QByteArray& text) const;
+    void SetReportAnswer(const QByteArray& text) const;
+    // The paths of the requests so far, with their queries ("/versioncheck.php?product=..").
+    QStringList Requests() const;
+    // The parts of the last report: name -> (content type, text of a text part or the
+    // first bytes in hex of a file part, file name).
+    struct TPart {
+        QString ContentType;
+        QString Text;
+        QString Head;
+        QString FileName;
+        bool IsFile = false;
+    };
+    QMap<QString, TPart> ReportParts() const;
+    QStringList ReportPartNames() const;
+
+private:
+    QTemporaryDir FDir;
+    QProcess* FProcess = nullptr;
+    quint16 FPort = 0;
 };

@@ -15,8 +15,10 @@ folders its folder builds on, never of a folder above it:
     text          reading and writing delimited text                 (db and below)
     session       session files and their options                    (text and below)
     engine        the converters and executors of a run              (session and below)
-    app           the application chain and command line             (engine and below, and
-                                                                      the kinds, to register them)
+    tasks         scheduled tasks in the user's crontab              (base)
+    app           the application chain and command line             (engine, tasks and below,
+                                                                      and the kinds, to register
+                                                                      them)
     ui            the Widgets user interface; its subfolders         (app and below, the kinds)
                   (ui/text, ...) are the same layer
     .             main.cpp                                           (everything)
@@ -46,7 +48,8 @@ BELOW = {
     "text": {"db"},
     "session": {"text"},
     "engine": {"session", "diagnostics"},
-    "app": {"engine"} | KINDS,
+    "tasks": {"base"},
+    "app": {"engine", "tasks"} | KINDS,
     "ui": {"app"} | KINDS,
     ".": {"app", "ui"},
 }

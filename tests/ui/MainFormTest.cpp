@@ -457,9 +457,7 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
         const char* Action;
         const char* Message;
     } stubs[] = {
-        {"actCreateBatchFile", "The batch file dialog is not available in this version yet."},
-        {"actScheduledTasks", "The task scheduler is not available in this version yet."},
-        {"actCheckUpdate", "The update check is not available in this version yet."}};
+        {"actCreateBatchFile", "The batch file dialog is not available in this version yet."}};
     for (const auto& stub : stubs) {
         Messages->Clear();
         Action(form, stub.Action)->trigger();

@@ -177,6 +177,11 @@ void TMessageRecorder::ShowError(const QString& text, const QString& caption) {
     Entries.append({QStringLiteral("error"), text, caption});
 }
 
+// The exception report is recorded as the error it reports.
+void TMessageRecorder::ShowException(const QString& message) {
+    Entries.append({QStringLiteral("error"), message, QStringLiteral("Error")});
+}
+
 bool TMessageRecorder::NextAnswer(const QString& text) {
     if (Answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();

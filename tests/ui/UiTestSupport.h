@@ -135,6 +135,7 @@ public:
     bool AskYesNo(const QString& text, const QString& caption) override;
     bool AskOkCancel(const QString& text, const QString& caption) override;
     bool AskText(const QString& caption, const QString& prompt, QString& value) override;
+    void ShowException(const QString& message) override;
 
 private:
     bool NextAnswer(const QString& text);
