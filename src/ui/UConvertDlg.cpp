@@ -17,7 +17,12 @@ TConvertDlg::TConvertDlg(QWidget* parent) : TWizardDlg(parent) {
     FSaveSession = AddBarButton("btnSaveSession", QStringLiteral("Save Sess&ion"));
     FView = AddBarButton("btnView", QStringLiteral("&View"));
     FView->setEnabled(false);
-    connect(FStop, &QPushButton::clicked, this, &TConvertDlg::StopRequested);
+    // The run ends at its next row; Close is usable at once.
+    connect(FStop, &QPushButton::clicked, this, [this] {
+        Q_EMIT StopRequested();
+        FStop->setEnabled(false);
+        FClose->setEnabled(true);
+    });
     connect(FSaveSession, &QPushButton::clicked, this, &TConvertDlg::SaveSessionRequested);
     connect(FView, &QPushButton::clicked, this, &TConvertDlg::ViewRequested);
     connect(FClose, &QPushButton::clicked, this, [this] {
