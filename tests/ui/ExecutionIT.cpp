@@ -234,8 +234,8 @@ TEST_F(ExecutionIT, RejectedRowsGoToTheBadFileAndAreReportedOnce) {
         TInteractiveErrorLog errors;
         ClickNext(*wizard);
     }
-    const QString bad = Files.File(QStringLiteral("items_bad.csv"));
-    ASSERT_TRUE(QFileInfo::exists(bad));
+    const QString bad = Files.File(QStringLiteral("items_bad.txt"));
+    ASSERT_TRUE(QFileInfo::exists(bad)) << Output(*wizard).toStdString();
     const QStringList badLines =
         QString::fromUtf8(ReadFileBytes(bad)).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
     // Header, then the two refused rows.
