@@ -88,9 +88,16 @@ TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TOutputDlg(parent) {
     auto* batchMessage = new QLabel(this);
     batchMessage->setObjectName(QStringLiteral("lblBatchMessage"));
     batchMessage->setWordWrap(true);
-    // The files' progress first, then the current file's.
-    WorkArea()->insertWidget(0, batchNotify);
-    WorkArea()->insertWidget(1, batch);
-    WorkArea()->insertWidget(2, batchPercent);
-    WorkArea()->insertWidget(3, batchMessage);
+    // The files' progress first, then the current file's, each under its heading.
+    auto* filesHeading = new QLabel(QStringLiteral("All files"), this);
+    filesHeading->setObjectName(QStringLiteral("lblBatchHeading"));
+    auto* fileHeading = new QLabel(QStringLiteral("Current file"), this);
+    fileHeading->setObjectName(QStringLiteral("lblItemHeading"));
+    WorkArea()->insertWidget(0, filesHeading);
+    WorkArea()->insertWidget(1, batchNotify);
+    WorkArea()->insertWidget(2, batch);
+    WorkArea()->insertWidget(3, batchPercent);
+    WorkArea()->insertWidget(4, batchMessage);
+    WorkArea()->insertSpacing(5, fontMetrics().height() / 2);
+    WorkArea()->insertWidget(6, fileHeading);
 }

@@ -1,6 +1,7 @@
 #include "UGUIProgressMonitor.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPalette>
 #include <QProgressBar>
 #include <climits>
@@ -16,6 +17,11 @@ void SetLabel(QLabel* label, const QString& text) {
     if (!label) return;
     label->setText(text);
     label->setToolTip(text);
+    // A wrapped text may need more lines: the page lays out again before the repaint,
+    // since no layout request is handled while the work runs.
+    if (label->wordWrap())
+        if (QWidget* parent = label->parentWidget(); parent && parent->layout())
+            parent->layout()->activate();
     label->repaint();
 }
 }  // namespace
