@@ -28,7 +28,9 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString TestDataFile(const char* dataDir, const QString& name) {
-    return QString::fromLocal8Bit(dataDir) + u'/' + name;
+    // Cleaned: a path through another test folder's data ("../../text/data") must not
+    // depend on this folder's own data folder being there.
+    return QDir::cleanPath(QString::fromLocal8Bit(dataDir) + u'/' + name);
 }
 
 int TPgTestServer::Port() { return qEnvironmentVariableIntValue("TAVRINE_PG_PORT"); }
