@@ -185,6 +185,14 @@ TEST_F(ExecutionIT, AnImportRunsWithProgressOutputAndLog) {
     EXPECT_FALSE(output.contains("Total 1 files")) << "one item writes no item summary";
     EXPECT_EQ(RowCount(), "250");
     EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
+    // View: the table's rows in the modal query window.
+    {
+        TModalAnswers answers;
+        answers.ThenReject(QStringLiteral("SqlFormDlg"));
+        page->ViewButton()->click();
+        EXPECT_EQ(answers.Pending(), 0);
+    }
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
 
     // Back and Next run it again with the same log file, which keeps the first run.
     ClickBack(*wizard);
