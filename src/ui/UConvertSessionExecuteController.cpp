@@ -29,8 +29,9 @@ TConvertSessionExecuteController::~TConvertSessionExecuteController() = default;
 TDataConvertView* TConvertSessionExecuteController::CreateView() {
     auto* package = dynamic_cast<TOutputUIPackage*>(FPackage);
     if (!package)
-        throw Exception(QStringLiteral("Cast Error: the execution controller needs a "
-                                       "TOutputUIPackage"));
+        throw Exception(
+            QStringLiteral("Cast Error: the execution controller needs a "
+                           "TOutputUIPackage"));
     FOutputer->AttachControls(package->Progress(), package->Message(), package->Output(),
                               package->Percent(), package->Notify());
     return nullptr;
@@ -101,9 +102,9 @@ TDataConvertView* TNItemConvertSessionExecuteController::CreateView() {
         monitor->AttachControls(package->BatchProgress(), package->BatchMessage(),
                                 package->BatchPercent(), package->BatchNotify());
         const QString noun =
-            Session() ? TConvertTypeOptions::GetItemNoun(
-                            Session()->GetConvertTypeOptions()->SourceType)
-                      : QStringLiteral("files");
+            Session()
+                ? TConvertTypeOptions::GetItemNoun(Session()->GetConvertTypeOptions()->SourceType)
+                : QStringLiteral("files");
         FBatchOutputer = std::make_unique<TProgressBatchOutputer>(monitor, noun);
     }
     // A results grid comes with pages that have one; this system's folder page has none.

@@ -38,8 +38,7 @@ std::function<void(QWidget*, const QString&)>& TLogonBatchFileCreateDlg::Schedul
     return hook;
 }
 
-TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator* creator,
-                                                   QWidget* parent)
+TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator* creator, QWidget* parent)
     : QDialog(parent), FOptions(creator->NewOptions()) {
     setObjectName(QStringLiteral("LogonBatchFileCreateDlg"));
     setWindowTitle(QStringLiteral("Create Batch File"));
@@ -57,12 +56,14 @@ TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator* creat
     if (!destName.isEmpty()) destLabel->setText(destName + QStringLiteral(" (Target DB)"));
     sourceParams->setText(FOptions->GetSourceParams());
     destParams->setText(FOptions->GetDestParams());
-    if (FOptions->SourceLogonOption) logons->addRow(sourceLabel, sourceParams);
+    if (FOptions->SourceLogonOption)
+        logons->addRow(sourceLabel, sourceParams);
     else {
         sourceLabel->hide();
         sourceParams->hide();
     }
-    if (FOptions->DestLogonOption) logons->addRow(destLabel, destParams);
+    if (FOptions->DestLogonOption)
+        logons->addRow(destLabel, destParams);
     else {
         destLabel->hide();
         destParams->hide();
@@ -116,9 +117,8 @@ void TLogonBatchFileCreateDlg::ProposeFor(const QString& sessionFile) {
     FSessionFile->setText(sessionFile);
     FLogFile->setText(sessionFile.isEmpty() ? QString()
                                             : TLogonBatchFileCreator::ProposedLogFile(sessionFile));
-    FBatchFile->setText(sessionFile.isEmpty()
-                            ? QString()
-                            : TLogonBatchFileCreator::ProposedBatchFile(sessionFile));
+    FBatchFile->setText(
+        sessionFile.isEmpty() ? QString() : TLogonBatchFileCreator::ProposedBatchFile(sessionFile));
 }
 
 bool TLogonBatchFileCreateDlg::CreateFile() {

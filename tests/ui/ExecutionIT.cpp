@@ -5,24 +5,23 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "DbTestSupport.h"
 #include "TestSupport.h"
 #include "UConvertApp.h"
 #include "UConvertDlg.h"
-#include "UConvertWizardDlg.h"
-#include "USummaryDlg.h"
 #include "UConvertSessionExecuteController.h"
 #include "UConvertSessionExecutor.h"
 #include "UConvertSessionViewConfiguration.h"
 #include "UConvertStatus.h"
+#include "UConvertWizardDlg.h"
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
@@ -32,6 +31,7 @@
 #include "UIterativeConverter.h"
 #include "ULogger.h"
 #include "ULogonBatchFileCreator.h"
+#include "USummaryDlg.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 #include "UWizardDlg.h"
@@ -171,14 +171,15 @@ TEST_F(ExecutionIT, AnImportRunsWithProgressOutputAndLog) {
     EXPECT_EQ(bar->maximum(), 250);
     EXPECT_EQ(bar->value(), 250);
     EXPECT_EQ(OnRun<QLabel>(*wizard, "lblPercent")->text(), "100 %");
-    EXPECT_TRUE(OnRun<QLabel>(*wizard, "lblMessage")->text().startsWith("250 records,    Elapsed: "))
+    EXPECT_TRUE(
+        OnRun<QLabel>(*wizard, "lblMessage")->text().startsWith("250 records,    Elapsed: "))
         << OnRun<QLabel>(*wizard, "lblMessage")->text().toStdString();
     const QString output = Output(*wizard);
     const QString log = QString::fromUtf8(ReadFileBytes(LogFile()));
-    for (const QString& line : {QStringLiteral("Converting..."), QStringLiteral("Start Convert"),
-                                QStringLiteral("250 records,    Elapsed: "),
-                                QStringLiteral("Total Convert Records: 250"),
-                                QStringLiteral("End Convert")}) {
+    for (const QString& line :
+         {QStringLiteral("Converting..."), QStringLiteral("Start Convert"),
+          QStringLiteral("250 records,    Elapsed: "), QStringLiteral("Total Convert Records: 250"),
+          QStringLiteral("End Convert")}) {
         EXPECT_TRUE(output.contains(line)) << line.toStdString() << " in " << output.toStdString();
         EXPECT_TRUE(log.contains(line)) << line.toStdString() << " in " << log.toStdString();
     }
@@ -244,8 +245,8 @@ TEST_F(ExecutionIT, RejectedRowsGoToTheBadFileAndAreReportedOnce) {
     }
     const QString bad = Files.File(QStringLiteral("items_bad.txt"));
     ASSERT_TRUE(QFileInfo::exists(bad)) << Output(*wizard).toStdString();
-    const QStringList badLines =
-        QString::fromUtf8(ReadFileBytes(bad)).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+    const QStringList badLines = QString::fromUtf8(ReadFileBytes(bad))
+                                     .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
     // Header, then the two refused rows.
     ASSERT_EQ(badLines.size(), 3) << badLines.join(" / ").toStdString();
     EXPECT_TRUE(badLines[1].contains("bad one"));
@@ -254,7 +255,8 @@ TEST_F(ExecutionIT, RejectedRowsGoToTheBadFileAndAreReportedOnce) {
     EXPECT_EQ(23, RowCount().toInt() + badLines.size() - 1) << "rows in file = table + bad file";
     EXPECT_EQ(Messages->Texts().count("Convert Has Exception."), 1)
         << Messages->Texts().join(" / ").toStdString();
-    EXPECT_TRUE(Output(*wizard).contains("2 rows can not convert.")) << Output(*wizard).toStdString();
+    EXPECT_TRUE(Output(*wizard).contains("2 rows can not convert."))
+        << Output(*wizard).toStdString();
     EXPECT_TRUE(OnRun<QLabel>(*wizard, "lblNotify")->text().startsWith("Error, please see log."));
 }
 
@@ -322,8 +324,9 @@ TEST_F(ExecutionIT, AFolderRunShowsTheProgressOverItsFiles) {
     EXPECT_TRUE(status.startsWith("3 files / 3 files")) << status.toStdString();
     EXPECT_TRUE(status.endsWith("    Total Records: 15")) << status.toStdString();
     const QString output = Output(*wizard);
-    EXPECT_TRUE(output.contains("Total Convert Records: 15\nEnd Convert\nTotal 3 files\n"
-                                "Converted 3 files\nSucceeded 3 files\nFailed (partly) 0 files"))
+    EXPECT_TRUE(
+        output.contains("Total Convert Records: 15\nEnd Convert\nTotal 3 files\n"
+                        "Converted 3 files\nSucceeded 3 files\nFailed (partly) 0 files"))
         << output.toStdString();
     EXPECT_EQ(RowCount(), "15");
 }
@@ -347,7 +350,8 @@ TEST_F(ExecutionIT, SaveAndMakeBatchFileWritesAScriptThatRunsTheSession) {
             Click(dialog, QStringLiteral("btnSaveAndMakeBatchFile"));
         });
         answers.Then(QStringLiteral("LogonBatchFileCreateDlg"), [&](QDialog* dialog) {
-            EXPECT_EQ(Find<TFileNameEdit>(dialog, QStringLiteral("edtSessionFile"))->text(), session);
+            EXPECT_EQ(Find<TFileNameEdit>(dialog, QStringLiteral("edtSessionFile"))->text(),
+                      session);
             EXPECT_EQ(Find<TFileNameEdit>(dialog, QStringLiteral("edtLogFile"))->text(), log);
             EXPECT_EQ(Find<TFileNameEdit>(dialog, QStringLiteral("edtBatchFile"))->text(), script);
             EXPECT_TRUE(Find<QLabel>(dialog, QStringLiteral("lblTargetDB"))

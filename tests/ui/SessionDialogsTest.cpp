@@ -12,8 +12,8 @@
 #include "UAppFolders.h"
 #include "UConvertApp.h"
 #include "UConvertDlg.h"
-#include "UConvertWizardDlg.h"
 #include "UConvertSession.h"
+#include "UConvertWizardDlg.h"
 #include "UDBObjectFactory.h"
 #include "UFileNameEdit.h"
 #include "UIniFile.h"
@@ -182,9 +182,10 @@ TEST_F(SessionDialogsTest, TheLogFileIsNeverTheSessionFileAndKeepsItsLines) {
                      Files.Path() + QStringLiteral("/./old.log"));
             Click(dialog, QStringLiteral("btnOK"));
             EXPECT_TRUE(dialog->isVisible());
-            EXPECT_EQ(Messages->Last(), QStringLiteral("The session file can not be the log file \"") +
-                                            Files.Path() + QStringLiteral("/./old.log\", please "
-                                                                          "select another file."));
+            EXPECT_EQ(Messages->Last(),
+                      QStringLiteral("The session file can not be the log file \"") + Files.Path() +
+                          QStringLiteral("/./old.log\", please "
+                                         "select another file."));
             TypeInto(dialog, QStringLiteral("edtSessionFile"), Files.File("job.ldr"));
             Click(dialog, QStringLiteral("btnOK"));
         });
@@ -216,8 +217,8 @@ TEST_F(SessionDialogsTest, TheBatchFileDialogStaysOpenOnARefusedCheck) {
     } cases[] = {
         {"", "", "", "Please enter sessoin file name.", "edtSessionFile"},
         {"daily.ldr", "", "", "Please enter log file name.", "edtLogFile"},
-        {"daily.ldr", "daily.log", "sub/../daily.ldr", "The batch file can not be the session file.",
-         "edtBatchFile"},
+        {"daily.ldr", "daily.log", "sub/../daily.ldr",
+         "The batch file can not be the session file.", "edtBatchFile"},
         {"daily.ldr", "link.ldr", "daily.sh", "The log file can not be the session file.",
          "edtLogFile"},
         {"daily.ldr", "daily.sh", "./daily.sh", "The log file can not be the batch file.",
