@@ -7,8 +7,8 @@
 
 #include "UDBLogon.h"
 #include "UException.h"
-#include "UTextFileUtils.h"
 #include "ULogonOption.h"
+#include "UTextFileUtils.h"
 #include "UUniConnection.h"
 
 TBatchOptions::TBatchOptions() : ProgramFile(QCoreApplication::applicationFilePath()) {}

@@ -2,22 +2,22 @@
 
 #include <QApplication>
 
+#include "U1ItemDestSetController.h"
 #include "UConvertSessionUIFactory.h"
 #include "UCreateTableDlg.h"
 #include "UDB2LogonForm.h"
 #include "UDBObjectFactory.h"
 #include "UFrontEnd.h"
-#include "U1ItemDestSetController.h"
 #include "UGlobals.h"
-#include "ULogonBatchFileCreateDlg.h"
-#include "USqlForm.h"
 #include "UGuiResources.h"
+#include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
 #include "UMessageService.h"
 #include "UPostgresLogonForm.h"
 #include "URttiUtil.h"
 #include "USessionManager.h"
 #include "USessionSaveDlg.h"
+#include "USqlForm.h"
 #include "USqliteLogonForm.h"
 
 namespace {
