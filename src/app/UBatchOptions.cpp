@@ -8,23 +8,29 @@
 #include "UDBLogon.h"
 #include "UException.h"
 #include "ULogonOption.h"
+#include "UTextFileUtils.h"
 #include "UUniConnection.h"
 
 TBatchOptions::TBatchOptions() : ProgramFile(QCoreApplication::applicationFilePath()) {}
 
 bool TBatchOptions::Validate() {
-    if (SessionFile.isEmpty()) {
-        ErrorMessage = QStringLiteral("Please enter sessoin file name.");
+    const auto refuse = [this](const char* field, const QString& message) {
+        ErrorField = QLatin1String(field);
+        ErrorMessage = message;
         return false;
-    }
-    if (LogFile.isEmpty()) {
-        ErrorMessage = QStringLiteral("Please enter log file name.");
-        return false;
-    }
-    if (BatchFile.isEmpty()) {
-        ErrorMessage = QStringLiteral("Please enter batch file name.");
-        return false;
-    }
+    };
+    ErrorField.clear();
+    if (SessionFile.isEmpty())
+        return refuse("SessionFile", QStringLiteral("Please enter sessoin file name."));
+    if (LogFile.isEmpty()) return refuse("LogFile", QStringLiteral("Please enter log file name."));
+    if (BatchFile.isEmpty())
+        return refuse("BatchFile", QStringLiteral("Please enter batch file name."));
+    if (SameFilePath(BatchFile, SessionFile))
+        return refuse("BatchFile", QStringLiteral("The batch file can not be the session file."));
+    if (SameFilePath(LogFile, SessionFile))
+        return refuse("LogFile", QStringLiteral("The log file can not be the session file."));
+    if (SameFilePath(LogFile, BatchFile))
+        return refuse("LogFile", QStringLiteral("The log file can not be the batch file."));
     return true;
 }
 
@@ -47,6 +53,7 @@ void TBatchOptions::Write() {
 }
 
 bool TLogonBatchOptions::Validate() {
+    ErrorField.clear();
     for (TLogonOption* option : {SourceLogonOption, DestLogonOption}) {
         if (option && !option->Validate()) {
             ErrorMessage = option->ErrorMessage;

@@ -17,9 +17,13 @@ public:
     QString LogFile;
     QString BatchFile;
     QString ErrorMessage;  // the reason of the last failed validation
+    // The field that failed ("SessionFile", "LogFile", "BatchFile"; empty for a logon).
+    QString ErrorField;
     // The program the command line starts; the running program unless set.
     QString ProgramFile;
 
+    // Each file named; and no two of them the same file (a script or log lines written
+    // over the session, log lines over the script).
     virtual bool Validate();
     // Writes the script (replacing the file) and makes it executable. Raises an error
     // naming the file when it cannot be written.

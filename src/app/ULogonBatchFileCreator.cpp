@@ -19,6 +19,7 @@ std::unique_ptr<TLogonBatchOptions> TLogonBatchFileCreator::NewOptions() const {
     auto options = std::make_unique<TLogonBatchOptions>();
     options->SourceLogonOption = FSourceLogonOption;
     options->DestLogonOption = FDestLogonOption;
+    if (!ProgramFile.isEmpty()) options->ProgramFile = ProgramFile;
     return options;
 }
 

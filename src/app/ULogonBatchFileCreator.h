@@ -20,7 +20,10 @@ public:
     TLogonOption* SourceLogonOption() const { return FSourceLogonOption; }
     TLogonOption* DestLogonOption() const { return FDestLogonOption; }
 
-    // New batch options that carry the two logon options.
+    // The program the scripts start; the running program when empty.
+    QString ProgramFile;
+
+    // New batch options that carry the two logon options (and ProgramFile when set).
     std::unique_ptr<TLogonBatchOptions> NewOptions() const;
 
     // The names proposed for a session file: the same path with its extension replaced by

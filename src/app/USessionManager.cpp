@@ -8,6 +8,7 @@
 #include "UConvertSession.h"
 #include "ULogonBatchFileCreator.h"
 #include "UStrUtils.h"
+#include "UTextFileUtils.h"
 
 std::function<bool(const QString&)>& TSessionManager::ConfirmHook() {
     static std::function<bool(const QString&)> hook;
@@ -37,7 +38,7 @@ bool TSessionManager::SaveSession(TTaskSession* session) {
 }
 
 QString TSessionManager::CheckSessionFileName(const QString& name, const QString& defaultExt,
-                                              QString* error) {
+                                              QString* error, const QString& logFile) {
     // 1.
     QString path = name.trimmed();
     if (path.isEmpty()) {
@@ -51,7 +52,14 @@ QString TSessionManager::CheckSessionFileName(const QString& name, const QString
     }
     // 3.
     if (QFileInfo(path).suffix().isEmpty()) path += u'.' + defaultExt;
-    // 4. The check leaves the one-line file in place.
+    // 4.
+    if (SameFilePath(path, logFile)) {
+        if (error)
+            *error = QStringLiteral("The session file can not be the log file \"") + path +
+                     QStringLiteral("\", please select another file.");
+        return QString();
+    }
+    // 5. The check leaves the one-line file in place.
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write("\r\n") != 2) {

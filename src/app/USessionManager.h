@@ -31,11 +31,13 @@ public:
     // 2. without a folder part: blanks become "_" and the file goes into the documents
     //    folder's "Tavrine2" folder;
     // 3. without an extension: "." + defaultExt is appended;
-    // 4. a file that does not exist yet must be creatable: it is written with one empty
+    // 4. not the session's log file (log lines would go into the session): "The session
+    //    file can not be the log file \"<path>\", please select another file.";
+    // 5. a file that does not exist yet must be creatable: it is written with one empty
     //    line, else "Can not create Session file \"<path>\": <error>, please select
     //    another file.".
     static QString CheckSessionFileName(const QString& name, const QString& defaultExt,
-                                        QString* error);
+                                        QString* error, const QString& logFile = QString());
 
     // The GUI's Yes/No question.
     static std::function<bool(const QString& question)>& ConfirmHook();

@@ -1,6 +1,8 @@
 #include "UTextFileUtils.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringConverter>
 
 #include "UAnsiEncoding.h"
@@ -32,4 +34,19 @@ QString ReadTextFileWithBom(const QString& path) {
         throw Exception(QStringLiteral("Cannot open file \"") + path + QStringLiteral("\". ") +
                         file.errorString());
     return DecodeTextWithBom(file.readAll());
+}
+
+namespace {
+QString CanonicalPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty()) return QDir::cleanPath(info.absoluteFilePath());
+    return folder + u'/' + info.fileName();
+}
+}  // namespace
+
+bool SameFilePath(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    return CanonicalPath(a) == CanonicalPath(b);
 }

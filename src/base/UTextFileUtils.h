@@ -13,3 +13,8 @@ QString DecodeUtf8OrAnsi(QByteArrayView bytes);
 // Reads a whole text file as DecodeTextWithBom does; raises an error naming the file
 // when it cannot be read.
 QString ReadTextFileWithBom(const QString& path);
+
+// Whether two paths name the same file: compared after resolving ".", "..", a relative
+// start and symbolic links (of the file when it exists, else of its folder). Empty paths
+// name no file.
+bool SameFilePath(const QString& a, const QString& b);

@@ -1,14 +1,15 @@
 #include "U1ItemDestSetController.h"
 
+#include <QApplication>
 #include <QUrl>
 
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
-#include "UDesktopOpener.h"
 #include "UDestOptions.h"
 #include "UDestSetOptions.h"
 #include "UDestTableOptions.h"
 #include "UErrorReport.h"
+#include "UFileViewerForm.h"
 #include "UGlobals.h"
 #include "UMessageService.h"
 #include "UPartUIPackage.h"
@@ -68,7 +69,8 @@ void T1ItemDestSetController::ViewData() {
     auto* dest = set ? dynamic_cast<TTableDestOptions*>(set->GetDestOptions()) : nullptr;
     if (!dest) return;
     if (dest->GetSaveToSql() && !dest->GetSqlFile().isEmpty()) {
-        OpenFileWithDesktop(dest->GetSqlFile());
+        TFileViewerForm viewer(QApplication::activeWindow());
+        viewer.Execute(dest->GetSqlFile());
         return;
     }
     TDBObjectFactory* factory = Globals().DestDBObjectFactory;

@@ -17,7 +17,12 @@ TConvertDlg::TConvertDlg(QWidget* parent) : TWizardDlg(parent) {
     FSaveSession = AddBarButton("btnSaveSession", QStringLiteral("Save Sess&ion"));
     FView = AddBarButton("btnView", QStringLiteral("&View"));
     FView->setEnabled(false);
-    connect(FStop, &QPushButton::clicked, this, &TConvertDlg::StopRequested);
+    // The run ends at its next row; Close is usable at once.
+    connect(FStop, &QPushButton::clicked, this, [this] {
+        Q_EMIT StopRequested();
+        FStop->setEnabled(false);
+        FClose->setEnabled(true);
+    });
     connect(FSaveSession, &QPushButton::clicked, this, &TConvertDlg::SaveSessionRequested);
     connect(FView, &QPushButton::clicked, this, &TConvertDlg::ViewRequested);
     connect(FClose, &QPushButton::clicked, this, [this] {
@@ -83,9 +88,16 @@ TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TOutputDlg(parent) {
     auto* batchMessage = new QLabel(this);
     batchMessage->setObjectName(QStringLiteral("lblBatchMessage"));
     batchMessage->setWordWrap(true);
-    // The files' progress first, then the current file's.
-    WorkArea()->insertWidget(0, batchNotify);
-    WorkArea()->insertWidget(1, batch);
-    WorkArea()->insertWidget(2, batchPercent);
-    WorkArea()->insertWidget(3, batchMessage);
+    // The files' progress first, then the current file's, each under its heading.
+    auto* filesHeading = new QLabel(QStringLiteral("All files"), this);
+    filesHeading->setObjectName(QStringLiteral("lblBatchHeading"));
+    auto* fileHeading = new QLabel(QStringLiteral("Current file"), this);
+    fileHeading->setObjectName(QStringLiteral("lblItemHeading"));
+    WorkArea()->insertWidget(0, filesHeading);
+    WorkArea()->insertWidget(1, batchNotify);
+    WorkArea()->insertWidget(2, batch);
+    WorkArea()->insertWidget(3, batchPercent);
+    WorkArea()->insertWidget(4, batchMessage);
+    WorkArea()->insertSpacing(5, fontMetrics().height() / 2);
+    WorkArea()->insertWidget(6, fileHeading);
 }

@@ -10,6 +10,7 @@
 #include "UErrorReport.h"
 #include "UFileNameEdit.h"
 #include "UMessageService.h"
+#include "UTextFileUtils.h"
 
 TConvertMiscView::TConvertMiscView(TConvertMiscUIPackage* package)
     : FErrors(package->ErrorsToAllow()), FLogFile(package->LogFile()) {
@@ -35,6 +36,13 @@ QString TConvertMiscView::ProposedLogFile() {
 bool TConvertMiscView::CheckLogFile() {
     const QString name = FLogFile->text().trimmed();
     if (name.isEmpty()) return true;
+    if (SessionFile && SameFilePath(name, SessionFile())) {
+        Messages().Show(QStringLiteral("The log file can not be the session file \"") + name +
+                        QStringLiteral("\", please select another file."));
+        TViewEventsOff off(this);
+        FLogFile->clear();
+        return false;
+    }
     QFile file(name);
     if (file.open(QIODevice::Append)) return true;
     Messages().Show(QStringLiteral("Can not create log file \"") + name + QStringLiteral("\": ") +

@@ -3,6 +3,8 @@
 #include "UDataConvertController.h"
 #include "UDataConvertView.h"
 
+#include <functional>
+
 class QSpinBox;
 class TConvertMiscOptions;
 class TConvertMiscUIPackage;
@@ -16,8 +18,12 @@ public:
     explicit TConvertMiscView(TConvertMiscUIPackage* package);
     // The application data folder + today as "yyyymmdd" + ".log".
     static QString ProposedLogFile();
-    // False (and the name cleared) when the file cannot be created.
+    // False (and the name cleared) when the file cannot be created, or when it is the
+    // session's own file. An existing file is opened for appending only: nothing of it is
+    // lost.
     bool CheckLogFile();
+    // The session file of the wizard (empty until the session is saved or loaded).
+    std::function<QString()> SessionFile;
 
     QSpinBox* ErrorsToAllow() const { return FErrors; }
     TFileNameEdit* LogFile() const { return FLogFile; }

@@ -86,6 +86,9 @@ void TConvertSessionViewConfiguration::Init(const TConvertSessionUIFactory& fact
     if (auto* dest = dynamic_cast<T1ItemDestSetController*>(FDestSet.get()))
         if (auto* table = dynamic_cast<TTableDestController*>(dest->DestController()))
             table->LogFile = [this] { return MiscController()->CurrentLogFile(); };
+    // The log file must not be the session file.
+    if (TConvertMiscView* misc = MiscController()->MiscView())
+        misc->SessionFile = [this] { return FSession->FileName; };
     // 4.
     FSourceSet->OnChange = [this](TDataConvertController*) {
         FDestSet->SourceChanged();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <exception>
 
 #include "UConvertDlg.h"
 #include "UConvertSession.h"
@@ -215,12 +216,18 @@ void TConvertWizard::Run() {
     if (!collected) return;
     // 2.
     FExecutePage->EnterRunning();
+    std::exception_ptr error;
     {
         TRunningGuard guard;
-        Guarded([&] { FConfiguration->Run(); });
+        try {
+            FConfiguration->Run();
+        } catch (const std::exception&) {
+            error = std::current_exception();
+        }
     }
-    // 3.
+    // 3. An error that escaped the run is reported once the page is usable again.
     FExecutePage->LeaveRunning();
+    if (error) Guarded([&] { std::rethrow_exception(error); });
 }
 
 void TConvertWizard::Back(TWizardDlg* page) {

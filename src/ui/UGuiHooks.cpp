@@ -2,12 +2,15 @@
 
 #include <QApplication>
 
+#include "U1ItemDestSetController.h"
 #include "UConvertSessionUIFactory.h"
 #include "UCreateTableDlg.h"
 #include "UDB2LogonForm.h"
 #include "UDBObjectFactory.h"
 #include "UFrontEnd.h"
+#include "UGlobals.h"
 #include "UGuiResources.h"
+#include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
 #include "UMessageService.h"
 #include "UNewTaskWizard.h"
@@ -16,6 +19,7 @@
 #include "URttiUtil.h"
 #include "USessionManager.h"
 #include "USessionSaveDlg.h"
+#include "USqlForm.h"
 #include "USqliteLogonForm.h"
 #include "UTaskSchedulerForm.h"
 
@@ -68,6 +72,18 @@ void InstallGuiHooks() {
         path = choice.Path;
         makeBatchFile = choice.MakeBatchFile;
         return true;
+    };
+    // "Create Batch File", and "Save && Make Batch File" for the saved session.
+    frontEnd.CreateBatchFile = [](TLogonBatchFileCreator* creator, const QString& sessionFile) {
+        TLogonBatchFileCreateDlg dialog(creator, QApplication::activeWindow());
+        dialog.ProposeFor(sessionFile);
+        dialog.exec();
+    };
+    // "View" of the execution page: the table's rows in a modal query window that runs at
+    // once.
+    T1ItemDestSetController::QueryWindowHook() = [](const QString&, const QString& sql) {
+        if (TDBObjectFactory* factory = Globals().DestDBObjectFactory)
+            TSqlForm::ShowModal(factory, sql, QApplication::activeWindow());
     };
     frontEnd.AcceptServerKey = [](const QString&, const QString&, int, const QString& question) {
         return Messages().AskOkCancel(question, QStringLiteral("SSH Server Key"));

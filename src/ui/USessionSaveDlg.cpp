@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "UConvertMiscOptions.h"
 #include "UConvertSession.h"
 #include "UFileNameEdit.h"
 #include "UMessageService.h"
@@ -57,8 +58,10 @@ TSessionSaveDlg::TSessionSaveDlg(TTaskSession* session, QWidget* parent)
 
 void TSessionSaveDlg::Confirm(bool makeBatchFile) {
     QString error;
+    auto* convert = dynamic_cast<TConvertSession*>(FSession);
+    const QString logFile = convert ? convert->GetMiscOptions()->LogFile : QString();
     const QString path =
-        TSessionManager::CheckSessionFileName(FFile->text(), FSession->FileExt, &error);
+        TSessionManager::CheckSessionFileName(FFile->text(), FSession->FileExt, &error, logFile);
     if (path.isEmpty()) {
         Messages().Show(error);
         FFile->setFocus(Qt::OtherFocusReason);

@@ -22,8 +22,9 @@
 
 void PointDb2AtTestServer() {
     static bool done = false;
-    if (done) return;
     const QString path = GetConfigFilePath();
+    // A test that moved the data folder gets its own file (programs it starts read it).
+    if (done && QFileInfo::exists(path)) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray text =
         "[DB2]\r\n"

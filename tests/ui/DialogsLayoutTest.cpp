@@ -22,6 +22,8 @@
 #include "UTabRenameDlg.h"
 #include "UTextViewerForm.h"
 #include "UViewDataForm.h"
+#include "UConvertApp.h"
+#include "ULogonBatchFileCreateDlg.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -29,6 +31,7 @@ namespace {
 class DialogsLayoutTest : public TUiTest {};
 
 TEST_F(DialogsLayoutTest, EveryDialogShowsItsCaptionsWhole) {
+    App();
     const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
         {"start-dialog", [] { return new TStartTaskDlg(); }},
         {"select-convert-type", [] { return new TSelectSourceFileTypeDlg(); }},
@@ -43,6 +46,13 @@ TEST_F(DialogsLayoutTest, EveryDialogShowsItsCaptionsWhole) {
         {"text-viewer", [] { return new TTextViewerForm(); }},
         {"file-viewer", [] { return new TFileViewerForm(); }},
         {"view-data", [] { return new TViewDataForm(); }},
+        {"create-batch-file",
+         [] {
+             auto* dialog =
+                 new TLogonBatchFileCreateDlg(TConvertApp::ConvertApp()->BatchFileCreator());
+             dialog->ProposeFor(QStringLiteral("/home/user/Documents/Tavrine2/daily.ldr"));
+             return dialog;
+         }},
     };
     for (const auto& [name, make] : dialogs) {
         std::unique_ptr<QDialog> dialog(make());

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -453,15 +454,15 @@ TEST_F(MainFormTest, StartDialogOncePerRunUnlessNotShowLaunch) {
 TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
     TMainForm form;
     ShowAndLogon(form);
-    const struct {
-        const char* Action;
-        const char* Message;
-    } stubs[] = {
-        {"actCreateBatchFile", "The batch file dialog is not available in this version yet."}};
-    for (const auto& stub : stubs) {
-        Messages->Clear();
-        Action(form, stub.Action)->trigger();
-        EXPECT_EQ(Messages->Texts(), QStringList{QLatin1String(stub.Message)}) << stub.Action;
+    // Create Batch File opens its dialog with nothing proposed.
+    {
+        TModalAnswers answers;
+        answers.Then(QStringLiteral("LogonBatchFileCreateDlg"), [](QDialog* dialog) {
+            EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("edtSessionFile"))->text(), "");
+            dialog->reject();
+        });
+        Action(form, "actCreateBatchFile")->trigger();
+        EXPECT_EQ(answers.Pending(), 0);
     }
 
     // Import From File asks where the file comes from first; closing that question cancels.
