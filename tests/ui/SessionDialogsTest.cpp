@@ -231,7 +231,8 @@ TEST_F(SessionDialogsTest, TheBatchFileDialogStaysOpenOnARefusedCheck) {
     TModalAnswers answers;
     answers.Then(QStringLiteral("LogonBatchFileCreateDlg"), [&](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Create Batch File");
-        EXPECT_FALSE(Find<QWidget>(dialog, QStringLiteral("btnCreateAndSchedule"))->isEnabled());
+        // The scheduled tasks are installed with the user interface.
+        EXPECT_TRUE(Find<QWidget>(dialog, QStringLiteral("btnCreateAndSchedule"))->isEnabled());
         for (const auto& c : cases) {
             TypeInto(dialog, QStringLiteral("edtSessionFile"), path(c.Session));
             TypeInto(dialog, QStringLiteral("edtLogFile"), path(c.Log));
