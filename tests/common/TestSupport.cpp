@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 
 TTestDir::TTestDir() { EXPECT_TRUE(FDir.isValid()); }
 
@@ -13,6 +15,23 @@ QString TTestDir::Write(const QString& name, const QByteArray& bytes) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     WriteFileBytes(path, bytes);
     return path;
+}
+
+TFileSizeLimit::TFileSizeLimit(qint64 bytes) {
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    FOldSoft = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(FOldSoft);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, FOldHandler);
 }
 
 QByteArray ReadFileBytes(const QString& path) {

@@ -18,6 +18,20 @@ private:
     QTemporaryDir FDir;
 };
 
+// While it lives, no file that this process writes may grow beyond `bytes`: a write past
+// it fails as on a full disk (the process is not signalled). The limit before is restored.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(qint64 bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    qint64 FOldSoft = 0;
+    void (*FOldHandler)(int) = nullptr;
+};
+
 QByteArray ReadFileBytes(const QString& path);
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 
