@@ -22,6 +22,7 @@ void TGridDataConverter::Init() {
     FDataReader = nullptr;
     FBadFileCreator = nullptr;
     FBadFileStarted = false;
+    FLostBadRowsReported = false;
 
     log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
     item->Prepare();
@@ -102,8 +103,14 @@ void TGridDataConverter::EndConvert() {
         ReportError(e);
         throw Exception(ExceptionMessage(e));
     }
-    // 3. Rejected rows are waiting in the bad file.
+    // 3. Rejected rows are waiting in the bad file: all of them, or the item fails.
     ReportReaderNotes();
+    FinishBadFile();
+    if (ReportLostBadRows())
+        throw Exception(QStringLiteral("The bad file ") + FBadFileCreator->FileName +
+                        QStringLiteral(" could not keep ") +
+                        QString::number(FBadFileCreator->LostRowCount) +
+                        QStringLiteral(" rejected rows."));
     if (FBadFileCreator->HasRows)
         ReportError(Exception(QStringLiteral("Please see the Bad File: ") +
                               FBadFileCreator->FileName + QStringLiteral(".")));
@@ -121,12 +128,30 @@ void TGridDataConverter::FinishOpenWork() {
     }
 }
 
-void TGridDataConverter::Finish() {
+void TGridDataConverter::FinishBadFile() {
     // The bad file of an item that never started its loop is left alone.
-    if (FBadFileStarted) {
-        FBadFileStarted = false;
-        FBadFileCreator->Finish();
+    if (!FBadFileStarted) return;
+    FBadFileStarted = false;
+    FBadFileCreator->Finish();
+}
+
+bool TGridDataConverter::ReportLostBadRows() {
+    if (!FBadFileCreator || FBadFileCreator->LostRowCount == 0) return false;
+    if (!FLostBadRowsReported) {
+        FLostBadRowsReported = true;
+        ReportError(Exception(QStringLiteral("The bad file ") + FBadFileCreator->FileName +
+                              QStringLiteral(" could not keep ") +
+                              QString::number(FBadFileCreator->LostRowCount) +
+                              QStringLiteral(" rejected rows: ") +
+                              FBadFileCreator->LostRowsError));
     }
+    return true;
+}
+
+void TGridDataConverter::Finish() {
+    FinishBadFile();
+    // An item that failed on the way still says which rejected rows were not kept.
+    ReportLostBadRows();
     if (FDataReader) FDataReader->Close();
 }
 
@@ -249,7 +274,7 @@ void TGridDataConverter::WriteError(const std::exception& error) {
         Status()->ErrorCount += FDataWriter->GetBatchRowCount();
         message = FDataWriter->GetBatchErrorText();
         const QString rows = FDataWriter->GetBatchRowsText();
-        if (!rows.isEmpty()) FBadFileCreator->AppendText(rows);
+        if (!rows.isEmpty()) FBadFileCreator->AppendText(rows, FDataWriter->GetBatchRowCount());
     } else {
         ++Status()->ErrorCount;
         message = QStringLiteral("Write Data Error, at: ") + FDataReader->GetPositionDesc() + CRLF;

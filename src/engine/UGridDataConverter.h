@@ -46,11 +46,17 @@ private:
     void RunAfterWork();
     // The reader's notes on how it read the source, as status messages.
     void ReportReaderNotes();
+    // Closes the bad file of the item (once).
+    void FinishBadFile();
+    // Rows the bad file could not keep: an error naming the file and how many, reported
+    // once per item; answers whether there were any.
+    bool ReportLostBadRows();
 
     TDataReader* FDataReader = nullptr;
     TDataWriter* FDataWriter = nullptr;
     TBadFileCreator* FBadFileCreator = nullptr;
     bool FBadFileStarted = false;
+    bool FLostBadRowsReported = false;
     // BeforeWork of the current writer ran and AfterWork did not yet.
     bool FWorkStarted = false;
     // What a reader without buffers of its own puts a value into for the row loop.

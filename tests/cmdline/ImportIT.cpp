@@ -325,3 +325,24 @@ TEST(Import, LogFileThatIsAFileOfTheRunIsRefused) {
     EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("orders")), "0");
     EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("readings")), "0");
 }
+
+// Rejected rows that the bad file cannot keep (it cannot be made here: its old copy cannot
+// be put aside) fail the item: the log names the bad file and how many rows it could not
+// keep, and never points at a bad file that lacks them.
+TEST(Import, RejectedRowsTheBadFileCannotKeepFailTheItem) {
+    TExampleCopy examples("imp10_");
+    examples.CreateTables();
+    WriteOrdersWithRejectedRows(examples);
+    examples.Write("orders_bad.txt", "an earlier run\r\n");
+    examples.Write("orders_bad.txt.bak/keep", "x");
+    const QString log = examples.File("run.log");
+    const TRunResult run = RunTavrine(
+        LogonArgs() + QStringList{"session=orders.ldr", "logfile=" + log}, examples.Path());
+    EXPECT_EQ(run.ExitCode, 1);
+    const QString text = ReadLogFile(log);
+    EXPECT_TRUE(text.contains("The bad file orders_bad.txt could not keep 3 rejected rows: "))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Convert Failed"));
+    EXPECT_FALSE(text.contains("Please see the Bad File"));
+    EXPECT_EQ(ReadFileBytes(examples.File("orders_bad.txt")), QByteArray("an earlier run\r\n"));
+}
