@@ -147,6 +147,54 @@ void TDBWriteExecutor::RecordError(qint64 number, const QString& message,
 }
 
 // ---------------------------------------------------------------------------------------
+// TPendingRows
+
+TPendingRows::TPendingRows() = default;
+TPendingRows::~TPendingRows() = default;
+
+void TPendingRows::Append(QStringView rowText, const std::vector<qsizetype>& starts) {
+    if (FCount > 0) FText += CrLf;
+    for (size_t v = 0; v < starts.size(); ++v) {
+        const qsizetype end = v + 1 < starts.size() ? starts[v + 1] : rowText.size();
+        if (v > 0) FText += u',';
+        AppendQuotedField(FText, rowText.mid(starts[v], end - starts[v]), QStringLiteral("\""),
+                          true);
+    }
+    ++FCount;
+    if (FText.size() < SpillLength) return;
+    // Beyond the limit the lines wait on disk.
+    if (!FSpill) {
+        FSpill = std::make_unique<QTemporaryFile>();
+        if (!FSpill->open()) {
+            FSpill.reset();
+            return;  // kept in memory then
+        }
+    }
+    const QByteArray bytes = FText.toUtf8();
+    if (FSpill->write(bytes) == bytes.size()) FText.resize(0);
+}
+
+QString TPendingRows::Take() {
+    QString text;
+    if (FSpill && FSpill->size() > 0) {
+        FSpill->seek(0);
+        text = QString::fromUtf8(FSpill->readAll());
+    }
+    text += FText;
+    Clear();
+    return text;
+}
+
+void TPendingRows::Clear() {
+    FText.resize(0);
+    FCount = 0;
+    if (FSpill) {
+        FSpill->resize(0);
+        FSpill->seek(0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // TOneByOneExecutor
 
 TOneByOneExecutor::TOneByOneExecutor() = default;
@@ -197,6 +245,68 @@ void TOneByOneExecutor::Prepare() {
         throw Exception(sql + CrLf + ExceptionMessage(e));
     }
     FDateLog.clear();
+    FPending.Clear();
+    FNeedTransaction = false;
+    LostRowsText.clear();
+    LostRowCount = 0;
+}
+
+void TOneByOneExecutor::NewRecord() {
+    FRowText.resize(0);
+    FRowStarts.clear();
+}
+
+void TOneByOneExecutor::TransactionLost(const QString& reason, bool startNext) {
+    TUniConnection* connection = FQuery->Connection();
+    // 1. The rows since the last commit: not in the table.
+    const qint64 lost = FPending.Count();
+    if (lost > 0) {
+        if (!LostRowsText.isEmpty()) LostRowsText += CrLf;
+        LostRowsText += FPending.Take();
+        LostRowCount += lost;
+        GlobalLog()->Error(QStringLiteral("The transaction did not commit (") + reason +
+                           QStringLiteral("): ") + QString::number(lost) +
+                           QStringLiteral(" rows written since the last commit are not in the "
+                                          "table and go to the bad file."));
+    }
+    FPending.Clear();
+    // 2. Whatever the server kept of it goes too, and the next rows get a transaction of
+    //    their own when the connection allows.
+    try {
+        connection->Rollback();
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("TOneByOneExecutor: rollback after a lost transaction: ") +
+                           ExceptionMessage(e));
+    }
+    FNeedTransaction = startNext;
+    if (!startNext) return;
+    try {
+        connection->StartTransaction();
+        FNeedTransaction = false;
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("TOneByOneExecutor: no new transaction: ") +
+                           ExceptionMessage(e));
+    }
+}
+
+void TOneByOneExecutor::CommitRows() {
+    TUniConnection* connection = FQuery->Connection();
+    try {
+        connection->Commit();
+    } catch (const std::exception& e) {
+        TransactionLost(QStringLiteral("the commit failed: ") + ExceptionMessage(e), true);
+        throw;
+    }
+    FPending.Clear();
+    // A transaction that cannot be started now is started before the next row.
+    FNeedTransaction = true;
+    try {
+        connection->StartTransaction();
+        FNeedTransaction = false;
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("TOneByOneExecutor: no new transaction: ") +
+                           ExceptionMessage(e));
+    }
 }
 
 void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, QStringView text) {
@@ -267,6 +377,11 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, 
 void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
     TUniParam* param = FParams.at(size_t(index));
     const TFieldType t = FFieldTypes.at(size_t(index));
+    // The value as given, for the bad file should its transaction not commit.
+    if (FUseCommitInterval) {
+        FRowStarts.push_back(FRowText.size());
+        FRowText += text;
+    }
     try {
         param->Clear();
         param->DataType = t;
@@ -324,26 +439,50 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
 
 void TOneByOneExecutor::Write(qint64 row) {
     LastRow = row;
+    TUniConnection* connection = FQuery->Connection();
     try {
+        // The transaction of the rows after one that ended.
+        if (FUseCommitInterval && FNeedTransaction) {
+            connection->StartTransaction();
+            FNeedTransaction = false;
+        }
         FQuery->Execute();
     } catch (const std::exception& e) {
         if (LastRow <= 20 && !FDateLog.isEmpty())
             GlobalLog()->Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + FDateLog);
         FDateLog.clear();
+        // A failure that takes the open transaction with it takes the rows written since
+        // the last commit too (this row is rejected by the caller as every failed row).
+        if (FUseCommitInterval && connection->TransactionLost(e))
+            TransactionLost(ExceptionMessage(e), true);
         throw Exception(FQuery->SQL() + CrLf + ExceptionMessage(e));
     }
-    if (FUseCommitInterval && (row + 1) % FCommitInterval == 0) {
-        TUniConnection* connection = FQuery->Connection();
-        connection->Commit();
-        connection->StartTransaction();
-    }
     FDateLog.clear();
+    if (!FUseCommitInterval) return;
+    if ((row + 1) % FCommitInterval != 0) {
+        FPending.Append(FRowText, FRowStarts);
+        return;
+    }
+    // A failed commit loses the rows before this one; this row is rejected by the caller.
+    CommitRows();
+}
+
+void TOneByOneExecutor::Flush() {
+    if (FUseCommitInterval && FPending.Count() > 0) CommitRows();
 }
 
 void TOneByOneExecutor::Finish() {
-    if (FUseCommitInterval) FQuery->Connection()->Commit();
-    if (!FCreator->HasLobColumns()) FQuery->Unprepare();
     FDateLog.clear();
+    if (FUseCommitInterval) {
+        try {
+            FQuery->Connection()->Commit();
+        } catch (const std::exception& e) {
+            TransactionLost(QStringLiteral("the commit failed: ") + ExceptionMessage(e), false);
+            throw;
+        }
+        FPending.Clear();
+    }
+    if (!FCreator->HasLobColumns()) FQuery->Unprepare();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,6 +24,10 @@ public:
 
     qint64 LastRow = -1;     // index of the last written row (from 0)
     QString FailedRowsText;  // the rows of a group that failed again, as bad-file lines
+    // Rows that were written but whose transaction did not commit (the connection ended,
+    // the commit failed): bad-file lines and count, until the writer takes them.
+    QString LostRowsText;
+    qint64 LostRowCount = 0;
     int BatchSize = 0;
     QStringList ErrorList;
     int FailedRowCount = 0;
@@ -51,8 +56,33 @@ protected:
     QStringList FFieldNames;
 };
 
+// The source rows written since the last commit, as bad-file lines: held in memory up to a
+// limit, beyond it in a temporary file, so that a long transaction (one per run on SQLite)
+// does not hold the file in memory.
+class TPendingRows {
+public:
+    TPendingRows();
+    ~TPendingRows();
+    qint64 Count() const { return FCount; }
+    // One row: its values (where each starts in rowText) quoted as the bad file quotes them.
+    void Append(QStringView rowText, const std::vector<qsizetype>& starts);
+    // Every line, joined by CR LF; then empty.
+    QString Take();
+    void Clear();
+
+private:
+    static constexpr qsizetype SpillLength = 1 << 19;  // characters held in memory
+    QString FText;
+    qint64 FCount = 0;
+    std::unique_ptr<QTemporaryFile> FSpill;
+};
+
 // One prepared, parameterised statement executed per row, committed every 1000 rows.
 // Values are bound into the parameters' own buffers, which the query binds once.
+//
+// The source values of the rows written since the last commit are kept: when the
+// transaction does not commit (the connection ends, the commit fails, the database rolls it
+// back) those rows are not in the table, and they become lost rows for the bad file.
 class TOneByOneExecutor : public TDBWriteExecutor {
 public:
     TOneByOneExecutor();
@@ -61,9 +91,12 @@ public:
     // Also creates the DB helper of the connection's kind.
     void SetQuery(TUniQuery* query) override;
     void Prepare() override;
+    // Commits the rows written so far (the end of an item of a shared destination).
+    void Flush() override;
     void Finish() override;
     void Write(qint64 row) override;
     void SetValue(qint64 row, int index, QStringView text) override;
+    void NewRecord() override;
 
     bool UseUnicode() const { return FUseUnicode; }
     const QString& ProviderName() const { return FProviderName; }
@@ -71,6 +104,12 @@ public:
 
 private:
     void SetNumber(int index, TUniParam* param, TFieldType type, QStringView text);
+    // Commits, then starts the next transaction; a commit that fails loses the rows of the
+    // transaction (raised again).
+    void CommitRows();
+    // The rows of the transaction are gone: they become lost rows, the transaction is rolled
+    // back (to be sure) and, with startNext, the next one started when the connection allows.
+    void TransactionLost(const QString& reason, bool startNext);
 
     QString FProviderName;
     bool FUseUnicode = false;
@@ -83,6 +122,11 @@ private:
     QLocale FLocale;  // the user's, read once per run
     bool FPlainPoint = true;
     QString FDateHolder;  // a prepared date
+    // The current row's values as given, and where each starts.
+    QString FRowText;
+    std::vector<qsizetype> FRowStarts;
+    TPendingRows FPending;
+    bool FNeedTransaction = false;  // the last transaction ended and none could be started
 };
 
 // Rows sent 100 at a time in one multi-row INSERT; a group that fails is retried row by

@@ -75,14 +75,44 @@ void TGridDataConverter::StartConvert() {
 }
 
 void TGridDataConverter::ConvertRemain() {
-    if (!FDataWriter->IsBatchMode()) return;
+    // The last group goes, and a writer in transactions commits the item's rows: a later
+    // failure then never takes rows of this item with it.
+    const bool batch = FDataWriter->IsBatchMode();
     try {
         FDataWriter->FlushBatch();
     } catch (const std::exception& e) {
-        WriteError(e);
+        if (batch) {
+            WriteError(e);
+        } else if (TakeLostRows(e) == 0) {
+            ReportError(e);
+            throw Exception(ExceptionMessage(e));
+        }
     }
     // The count also reflects a group that failed in the flush.
-    DoAfterConvertSome(true);
+    if (batch) DoAfterConvertSome(true);
+}
+
+qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
+    QString rows;
+    const qint64 count = FDataWriter->TakeLostRows(rows);
+    if (count <= 0) return 0;
+    // 1. Rejected rows like any other: in the bad file, counted as errors, not as written.
+    Status()->ErrorCount += count;
+    Status()->ConvertedRows = qMax<qint64>(0, Status()->ConvertedRows - count);
+    if (!rows.isEmpty()) FBadFileCreator->AppendText(rows, count);
+    // 2. The run says so, with the database's message (the last line of the error, after
+    //    the statement it may begin with).
+    QStringList lines = ExceptionMessage(error).trimmed().split(CRLF, Qt::SkipEmptyParts);
+    const QString reason = lines.isEmpty() ? QString() : lines.last().trimmed();
+    const QString message =
+        QString::number(count) +
+        QStringLiteral(" rows written since the last commit are not in the table: their "
+                       "transaction did not commit (") +
+        reason + QStringLiteral("). They go to the bad file.");
+    Status()->ErrorText = message;
+    Status()->FireError();
+    GlobalLog()->Error(message);
+    return count;
 }
 
 void TGridDataConverter::RunAfterWork() {
@@ -98,10 +128,13 @@ void TGridDataConverter::EndConvert() {
         if (!dest->IsShared || dest->IsLastItem) RunAfterWork();
         GlobalLog()->Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
     } catch (const std::exception& e) {
-        // The end of the writer's work (the last commit) failed: what was written may be
-        // lost, so the item fails rather than ending as converted.
-        ReportError(e);
-        throw Exception(ExceptionMessage(e));
+        // The end of the writer's work (the last commit) failed: the rows that did not
+        // commit are rejected like any other; where the writer cannot say which they are,
+        // the item fails rather than ending as converted.
+        if (TakeLostRows(e) == 0) {
+            ReportError(e);
+            throw Exception(ExceptionMessage(e));
+        }
     }
     // 3. Rejected rows are waiting in the bad file: all of them, or the item fails.
     ReportReaderNotes();
@@ -268,6 +301,8 @@ void TGridDataConverter::SetValueError(const std::exception& error, int index,
 }
 
 void TGridDataConverter::WriteError(const std::exception& error) {
+    // Rows written before this one that did not commit with it go first.
+    TakeLostRows(error);
     QString message;
     if (FDataWriter->IsBatchMode()) {
         // The group's rows that still fail one by one.

@@ -46,6 +46,10 @@ private:
     void RunAfterWork();
     // The reader's notes on how it read the source, as status messages.
     void ReportReaderNotes();
+    // Rows the writer took as written but did not keep (their transaction did not commit):
+    // rejected into the bad file, counted as errors and not as converted, and reported with
+    // their count. Answers their count.
+    qint64 TakeLostRows(const std::exception& error);
     // Closes the bad file of the item (once).
     void FinishBadFile();
     // Rows the bad file could not keep: an error naming the file and how many, reported

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 #include <sys/resource.h>
@@ -44,6 +45,25 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList BadFileRows(const QString& path, bool hasHeader) {
+    if (!QFileInfo::exists(path)) return {};
+    const QByteArray bytes = ReadFileBytes(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << path.toStdString();
+    QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (hasHeader && !lines.isEmpty()) lines.removeFirst();
+    return lines;
+}
+
+void ExpectEveryRowAccountedFor(qint64 sourceRows, qint64 tableRows, const QStringList& badFiles,
+                                bool hasHeader) {
+    qint64 badRows = 0;
+    for (const QString& file : badFiles) badRows += BadFileRows(file, hasHeader).size();
+    EXPECT_EQ(sourceRows, tableRows + badRows)
+        << "rows in the source: " << sourceRows << ", in the table: " << tableRows
+        << ", in the bad files: " << badRows;
 }
 
 QString TestDataFile(const char* dataDir, const QString& name) {

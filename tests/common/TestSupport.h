@@ -38,6 +38,15 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes);
 // The folder of a test's fixture files (TEST_DATA_DIR of the test program) + name.
 QString TestDataFile(const char* dataDir, const QString& name);
 
+// The data lines of a bad file (UTF-8 with byte-order mark, one line per row), without its
+// header line when the source had one; none when there is no bad file.
+QStringList BadFileRows(const QString& path, bool hasHeader);
+// Nothing lost, nothing twice: every row of the source is in the table or in a bad file,
+// `sourceRows` = `tableRows` + the data lines of the bad files (each with a header line
+// when `hasHeader`).
+void ExpectEveryRowAccountedFor(qint64 sourceRows, qint64 tableRows, const QStringList& badFiles,
+                                bool hasHeader);
+
 // Settings of the PostgreSQL server that ctest starts for integration tests.
 struct TPgTestServer {
     static int Port();

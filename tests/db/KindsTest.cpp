@@ -6,6 +6,7 @@
 #include "DbTestUtil.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <memory>
 
 #include "DbTestSupport.h"
@@ -314,6 +315,43 @@ TEST_F(SqliteKindTest, DatesInAFormatOutsideTheTableAreConvertedOrRejected) {
     EXPECT_EQ(log.Rejected + log.SetErrors.size(), 2);
     EXPECT_EQ(Rows(QStringLiteral("select id, born from orders order by id")),
               QStringList({"1|2000-01-01", "4|"}));
+}
+
+// One transaction for the run (SQLite's commit interval): when its commit fails (here the
+// disk is full), none of its rows is in the table, and the writer hands every one of them
+// back as a lost row, as its source values, for the bad file (enough rows that they wait
+// on disk rather than in memory).
+TEST_F(SqliteKindTest, RowsOfACommitThatFailsAreHandedBackAsLostRows) {
+    TDBConvertObjectFactory convert;
+    convert.SetConnection(Connection);
+    auto dest = TableDest(Factory.get(), &convert, QStringLiteral("public"),
+                          QStringLiteral("orders"), QStringLiteral("Append"));
+    dest->AddFieldAsStored({"id", "", ""});
+    dest->AddFieldAsStored({"code", "", ""});
+    TUniDBWriter* writer = PreparedWriter(dest.get());
+    writer->BeforeWork();
+    const int rows = 40000;
+    for (int id = 1; id <= rows; ++id) {
+        writer->NewRecord();
+        writer->SetValue(0, QString::number(id));
+        writer->SetValue(1, QStringLiteral("c\"%1").arg(id));
+        writer->Write();
+    }
+    const qint64 size = QFileInfo(Dir.File(QStringLiteral("kinds.db"))).size();
+    {
+        TFileSizeLimit limit(size);
+        EXPECT_THROW(writer->FlushBatch(), Exception);
+    }
+    QString lost;
+    EXPECT_EQ(writer->TakeLostRows(lost), rows);
+    const QStringList lines = lost.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), rows);
+    EXPECT_EQ(lines.first(), QStringLiteral("\"1\",\"c\"\"1\""));
+    EXPECT_EQ(lines.last(), QStringLiteral("\"40000\",\"c\"\"40000\""));
+    QString again;
+    EXPECT_EQ(writer->TakeLostRows(again), 0);
+    writer->AfterWork();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from orders")), QStringList({"0"}));
 }
 
 TEST_F(SqliteKindTest, AFailedLogonNamesTheKindAndFallsBackToNothing) {
