@@ -57,6 +57,13 @@ QStringList BadFileRows(const QString& path, bool hasHeader) {
     return lines;
 }
 
+qint64 SourceFileRows(const QString& path, bool hasHeader) {
+    qint64 rows = 0;
+    for (const QByteArray& line : ReadFileBytes(path).split('\n'))
+        if (!line.trimmed().isEmpty()) ++rows;
+    return hasHeader && rows > 0 ? rows - 1 : rows;
+}
+
 void ExpectEveryRowAccountedFor(qint64 sourceRows, qint64 tableRows, const QStringList& badFiles,
                                 bool hasHeader) {
     qint64 badRows = 0;

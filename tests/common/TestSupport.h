@@ -41,6 +41,9 @@ QString TestDataFile(const char* dataDir, const QString& name);
 // The data lines of a bad file (UTF-8 with byte-order mark, one line per row), without its
 // header line when the source had one; none when there is no bad file.
 QStringList BadFileRows(const QString& path, bool hasHeader);
+// The rows of a delimited text file: its non-empty lines, without the header line when it
+// has one (no field of it spans lines).
+qint64 SourceFileRows(const QString& path, bool hasHeader);
 // Nothing lost, nothing twice: every row of the source is in the table or in a bad file,
 // `sourceRows` = `tableRows` + the data lines of the bad files (each with a header line
 // when `hasHeader`).

@@ -483,6 +483,9 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
                            "\"120\",\"n120\",\"1); drop table w_loop; --\""}));
     EXPECT_EQ(Rows("select count(*), sum(id) from w_loop"),
               QStringList({"247|" + QString::number(125 * 251 - 180)}));
+    ExpectEveryRowAccountedFor(reader->Rows.size(),
+                               Rows("select count(*) from w_loop").value(0).toLongLong(),
+                               {reader->BadFileName}, false);
 }
 
 TEST_F(DBWriterIT, LargeObjectsGoRowByRowUnpreparedAndUnicodeTextSurvives) {

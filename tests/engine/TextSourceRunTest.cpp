@@ -58,6 +58,7 @@ TEST(TextSourceRun, SavedSessionRunsWithItsBadFile) {
     EXPECT_TRUE(log.contains("2 records    Elapsed: "));
     EXPECT_TRUE(log.contains("1 rows can not convert."));
     EXPECT_TRUE(log.contains("Total Convert Records: 2"));
+    ExpectEveryRowAccountedFor(SourceFileRows(data, true), dest->Writer.Written.size(), {bad}, true);
 }
 
 // The row window over a real text file: only rows after the skipped ones, at most as many
