@@ -134,8 +134,8 @@ void TIniFile::Save(const TDoc& doc) const {
         !file.commit()) {
         const QString error = file.errorString();
         file.cancelWriting();
-        throw Exception(QStringLiteral("Cannot write file \"") + FFileName + QStringLiteral("\". ") +
-                        error);
+        throw Exception(QStringLiteral("Cannot write file \"") + FFileName +
+                        QStringLiteral("\". ") + error);
     }
 }
 

@@ -275,8 +275,9 @@ void TOneByOneExecutor::TransactionLost(const QString& reason, bool startNext) {
     try {
         connection->Rollback();
     } catch (const std::exception& e) {
-        GlobalLog()->Debug(QStringLiteral("TOneByOneExecutor: rollback after a lost transaction: ") +
-                           ExceptionMessage(e));
+        GlobalLog()->Debug(
+            QStringLiteral("TOneByOneExecutor: rollback after a lost transaction: ") +
+            ExceptionMessage(e));
     }
     FNeedTransaction = startNext;
     if (!startNext) return;

@@ -104,11 +104,11 @@ qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
     //    the statement it may begin with).
     QStringList lines = ExceptionMessage(error).trimmed().split(CRLF, Qt::SkipEmptyParts);
     const QString reason = lines.isEmpty() ? QString() : lines.last().trimmed();
-    const QString message =
-        QString::number(count) +
-        QStringLiteral(" rows written since the last commit are not in the table: their "
-                       "transaction did not commit (") +
-        reason + QStringLiteral("). They go to the bad file.");
+    const QString message = QString::number(count) +
+                            QStringLiteral(
+                                " rows written since the last commit are not in the table: their "
+                                "transaction did not commit (") +
+                            reason + QStringLiteral("). They go to the bad file.");
     Status()->ErrorText = message;
     Status()->FireError();
     GlobalLog()->Error(message);
@@ -175,8 +175,7 @@ bool TGridDataConverter::ReportLostBadRows() {
         ReportError(Exception(QStringLiteral("The bad file ") + FBadFileCreator->FileName +
                               QStringLiteral(" could not keep ") +
                               QString::number(FBadFileCreator->LostRowCount) +
-                              QStringLiteral(" rejected rows: ") +
-                              FBadFileCreator->LostRowsError));
+                              QStringLiteral(" rejected rows: ") + FBadFileCreator->LostRowsError));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "UConvertSession.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <sys/stat.h>
 
 #include "UConvertItem.h"
 #include "UConvertMiscOptions.h"
@@ -119,8 +119,8 @@ void ReplaceFileWhole(const QString& path, const std::function<void(const QStrin
         QFile old(target);
         if (!old.open(QIODevice::ReadOnly) || copy.write(old.readAll()) != old.size() ||
             !copy.flush())
-            throw Exception(QStringLiteral("Cannot write file \"") + path +
-                            QStringLiteral("\". ") + copy.errorString() + old.errorString());
+            throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
+                            copy.errorString() + old.errorString());
     }
     copy.close();
     // 3. Its contents.

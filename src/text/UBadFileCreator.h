@@ -21,9 +21,9 @@ public:
     ~TBadFileCreator() override;
 
     QString FileName;
-    bool HasRows = false;      // the bad file received rows in this run
-    qint64 LostRowCount = 0;   // rejected rows of this run that it could not keep
-    QString LostRowsError;     // why (the first error)
+    bool HasRows = false;     // the bad file received rows in this run
+    qint64 LostRowCount = 0;  // rejected rows of this run that it could not keep
+    QString LostRowsError;    // why (the first error)
 
     // Takes the bad file name, header flag and field names from the reader (not owned).
     void Init(TDataReader* reader);

@@ -263,12 +263,12 @@ TEST(Import, UpsertSessionSendsMergeStatements) {
     EXPECT_EQ(BadFileLines(examples.File("prices_bad.txt")).size(), 3);
     EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("prices")), "2");
     // The file's rows are those of its date.
-    ExpectEveryRowAccountedFor(SourceFileRows(examples.File("prices.csv"), true),
-                               TPgTestServer::Psql("select count(*) from " +
-                                                   examples.Table("prices") +
-                                                   " where valid_from = '2024-05-01'")
-                                   .toLongLong(),
-                               {examples.File("prices_bad.txt")}, true);
+    ExpectEveryRowAccountedFor(
+        SourceFileRows(examples.File("prices.csv"), true),
+        TPgTestServer::Psql("select count(*) from " + examples.Table("prices") +
+                            " where valid_from = '2024-05-01'")
+            .toLongLong(),
+        {examples.File("prices_bad.txt")}, true);
 }
 
 // A folder session that would move the imported files without a folder to move them to is
@@ -280,8 +280,9 @@ TEST(Import, FolderSessionMovesImportedFilesOnlyWhereItSafelyCan) {
     examples.CreateTables();
     examples.SetKey("readings.ldm", "MoveToFolder", "");
     const QString refusedLog = examples.File("refused.log");
-    TRunResult run = RunTavrine(
-        LogonArgs() + QStringList{"session=readings.ldm", "logfile=" + refusedLog}, examples.Path());
+    TRunResult run =
+        RunTavrine(LogonArgs() + QStringList{"session=readings.ldm", "logfile=" + refusedLog},
+                   examples.Path());
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_TRUE(ReadLogFile(refusedLog).contains("\"MoveToFolder\" is empty"))
         << ReadLogFile(refusedLog).toStdString();
@@ -295,8 +296,9 @@ TEST(Import, FolderSessionMovesImportedFilesOnlyWhereItSafelyCan) {
                      examples.Path());
     EXPECT_EQ(run.ExitCode, 1);
     const QString text = ReadLogFile(log);
-    EXPECT_TRUE(text.contains("Cannot move file \"incoming/2024-03-02.csv\" to "
-                              "\"imported/2024-03-02.csv\": a file of that name is already there"))
+    EXPECT_TRUE(
+        text.contains("Cannot move file \"incoming/2024-03-02.csv\" to "
+                      "\"imported/2024-03-02.csv\": a file of that name is already there"))
         << text.toStdString();
     EXPECT_TRUE(QFile::exists(examples.File("incoming/2024-03-02.csv")));
     EXPECT_EQ(ReadFileBytes(examples.File("imported/2024-03-02.csv")), QByteArray("kept\r\n"));
@@ -364,7 +366,7 @@ TEST(Import, RejectedRowsTheBadFileCannotKeepFailTheItem) {
     EXPECT_FALSE(text.contains("Please see the Bad File"));
     EXPECT_EQ(ReadFileBytes(examples.File("orders_bad.txt")), QByteArray("an earlier run\r\n"));
     // Rows in the file = rows in the table + the rows the log says the bad file lacks.
-    EXPECT_EQ(SourceFileRows(examples.File("orders.csv"), true),
-              TPgTestServer::Psql("select count(*) from " + examples.Table("orders")).toLongLong() +
-                  3);
+    EXPECT_EQ(
+        SourceFileRows(examples.File("orders.csv"), true),
+        TPgTestServer::Psql("select count(*) from " + examples.Table("orders")).toLongLong() + 3);
 }

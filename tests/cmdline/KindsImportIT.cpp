@@ -225,8 +225,7 @@ TEST_P(KindsImportIT, UpsertSessionUpdatesKnownKeysAndInsertsNewOnes) {
               QLatin1String(GetParam().UpsertRows));
     // The file's rows are those of its date (the others were there before).
     ExpectEveryRowAccountedFor(SourceFileRows(examples.File("prices.csv"), true),
-                               Select(examples, "select count(*) from " +
-                                                    examples.Table("prices") +
+                               Select(examples, "select count(*) from " + examples.Table("prices") +
                                                     " where valid_from = '2024-05-01'")
                                    .toLongLong(),
                                {examples.File("prices_bad.txt")}, true);

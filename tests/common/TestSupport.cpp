@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <csignal>
-#include <sys/resource.h>
 
 TTestDir::TTestDir() { EXPECT_TRUE(FDir.isValid()); }
 

@@ -50,7 +50,8 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         {"Append", "values_array", 150, 100, 0},
     };
     const int rowCount = 2500;
-    const QString schema = QStringLiteral("cl") + QString::number(QCoreApplication::applicationPid());
+    const QString schema =
+        QStringLiteral("cl") + QString::number(QCoreApplication::applicationPid());
     std::unique_ptr<TUniConnection> admin(TDBObjectFactory::CreateConnection("Postgres"));
     admin->Server = TPgTestServer::Host();
     admin->Port = TPgTestServer::Port();
@@ -113,7 +114,8 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         auto* writer = dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());
         ASSERT_NE(writer, nullptr);
         EXPECT_EQ(writer->Strategy(), QLatin1String(c.Strategy));
-        const qint64 inTable = QueryText(admin.get(), "select count(*) from " + schema + ".t").toLongLong();
+        const qint64 inTable =
+            QueryText(admin.get(), "select count(*) from " + schema + ".t").toLongLong();
         EXPECT_EQ(inTable, c.Committed);
         ExpectEveryRowAccountedFor(rowCount, inTable, {bad}, true);
         EXPECT_EQ(converter.Status()->ConvertedRows, inTable);
@@ -124,9 +126,10 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         ASSERT_FALSE(badRows.isEmpty());
         EXPECT_EQ(badRows.first(), QString("\"%1\",\"n%1\"").arg(c.Committed + 1));
         if (c.Uncommitted > 0)
-            EXPECT_FALSE(errors.filter(QString::number(c.Uncommitted) +
-                                       " rows written since the last commit")
-                             .isEmpty())
+            EXPECT_FALSE(
+                errors
+                    .filter(QString::number(c.Uncommitted) + " rows written since the last commit")
+                    .isEmpty())
                 << errors.join("\n").toStdString();
     }
     admin->ExecSQL("drop schema if exists " + schema + " cascade");

@@ -280,9 +280,9 @@ TEST_F(SqliteKindTest, FieldNamesInAnotherCaseKeepTheirColumnTypes) {
                                      {"4", "D", "7,25", "hello"}};
     for (const char* loadType : {"Append", "Upsert"}) {
         Connection->ExecSQL(QStringLiteral("delete from orders"));
-        auto dest = TableDest(Factory.get(), &convert, QStringLiteral("public"),
-                              QStringLiteral("orders"), QLatin1String(loadType),
-                              QStringLiteral("CODE"));
+        auto dest =
+            TableDest(Factory.get(), &convert, QStringLiteral("public"), QStringLiteral("orders"),
+                      QLatin1String(loadType), QStringLiteral("CODE"));
         dest->AddFieldAsStored({"ID", "", ""});
         dest->AddFieldAsStored({"CODE", "", ""});
         dest->AddFieldAsStored({"Amount", "", ""});
@@ -396,7 +396,8 @@ TEST(SqliteDateFormatParserTest, ValuesBecomeIsoTextsInTheShapeOfTheirFormat) {
         {"YYYYMMDD", u"20240115", u"2024-01-15"},
         {"HH12:MI AM", u"07:05 pm", u"19:05:00"},
         {"DY, DD-MON-YY", u"Thu, 15-feb-24", u"2024-02-15"},
-        {"YYYY/MM/DD\"T\"HH24.MI.SS.FF2", u"2024/01/02\"T\"03.04.05.67", u"2024-01-02 03:04:05.670"},
+        {"YYYY/MM/DD\"T\"HH24.MI.SS.FF2", u"2024/01/02\"T\"03.04.05.67",
+         u"2024-01-02 03:04:05.670"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(parser.PrepareValue(QString::fromUtf16(c.Value), QLatin1String(c.Setting)),
@@ -404,11 +405,11 @@ TEST(SqliteDateFormatParserTest, ValuesBecomeIsoTextsInTheShapeOfTheirFormat) {
             << c.Setting;
     // A value that its format does not read is an error, not the date 1900-01-01.
     const std::pair<const char*, const char16_t*> wrong[] = {
-        {"DD/MM/YYYY", u"2014-12-31"},       {"YYYY-MM-DD", u"31/02/2014"},
-        {"DD/MM/YYYY", u"31/02/2014"},       {"Auto Detect", u"next week"},
-        {"MON DD YYYY", u"hello"},           {"MON DD YYYY", u"Jan 32 2000"},
-        {"MON DD YYYY", u"Jan 1 2000 x"},    {"HH24:MI", u"24:00"},
-        {"my own format", u"soon"},          {"YYYY-MM-DD TZR", u"2024-01-01 +01:00"},
+        {"DD/MM/YYYY", u"2014-12-31"},    {"YYYY-MM-DD", u"31/02/2014"},
+        {"DD/MM/YYYY", u"31/02/2014"},    {"Auto Detect", u"next week"},
+        {"MON DD YYYY", u"hello"},        {"MON DD YYYY", u"Jan 32 2000"},
+        {"MON DD YYYY", u"Jan 1 2000 x"}, {"HH24:MI", u"24:00"},
+        {"my own format", u"soon"},       {"YYYY-MM-DD TZR", u"2024-01-01 +01:00"},
         {"HH12:MI AM", u"13:05 PM"}};
     for (const auto& [setting, value] : wrong)
         EXPECT_THROW(parser.PrepareValue(QString::fromUtf16(value), QLatin1String(setting)),

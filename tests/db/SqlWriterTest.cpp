@@ -76,6 +76,8 @@ TEST(SqlWriter, DateFormatsTheUserSetAreKeptAndDetectionFillsOnlyTheOthers) {
     }
     writer.AfterWork();
     const QString text = QString::fromUtf8(ReadFileBytes(writer.FileName));
-    EXPECT_TRUE(text.contains("(1,TIMESTAMP_FORMAT('01/03/2024','DD/MM/YYYY'),")) << text.toStdString();
-    EXPECT_TRUE(text.contains("(2,TIMESTAMP_FORMAT('12/03/2024','DD/MM/YYYY'),")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(1,TIMESTAMP_FORMAT('01/03/2024','DD/MM/YYYY'),"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("(2,TIMESTAMP_FORMAT('12/03/2024','DD/MM/YYYY'),"))
+        << text.toStdString();
 }

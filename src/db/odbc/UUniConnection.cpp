@@ -163,9 +163,9 @@ bool TUniConnection::IsDead() const {
     if (FNative) return false;
     if (FDbc == SQL_NULL_HDBC) return true;
     SQLUINTEGER dead = SQL_CD_FALSE;
-    const SQLRETURN rc =
-        Odbc::Check(SQLGetConnectAttrW(FDbc, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr),
-                    SQL_HANDLE_DBC, FDbc, "SQLGetConnectAttr(CONNECTION_DEAD)", false);
+    const SQLRETURN rc = Odbc::Check(
+        SQLGetConnectAttrW(FDbc, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr),
+        SQL_HANDLE_DBC, FDbc, "SQLGetConnectAttr(CONNECTION_DEAD)", false);
     return Odbc::Succeeded(rc) && dead == SQL_CD_TRUE;
 }
 

@@ -118,10 +118,9 @@ void TSqliteDateFormatParser::NormalizeValue() {
             // A format of the user's own, read by its elements.
             const TElementFormat& format = ElementFormatFor(Info().Name);
             if (!format.Readable)
-                throw Exception(u'\'' + original +
-                                QStringLiteral("' cannot be converted: the date format ") +
-                                FFormatSetting +
-                                QStringLiteral(" has parts that no date can be read by"));
+                throw Exception(
+                    u'\'' + original + QStringLiteral("' cannot be converted: the date format ") +
+                    FFormatSetting + QStringLiteral(" has parts that no date can be read by"));
             QString buffer1, buffer2;
             QStringView v = DateText::Dequoted(trimmed, u'"', buffer1);
             v = DateText::Dequoted(v, u'\'', buffer2);
@@ -199,8 +198,8 @@ TSqliteDateFormatParser::TElementFormat TSqliteDateFormatParser::CompileElements
     };
     // Elements this reading does not know (time zones, weeks, day of year, seconds of the
     // day...): a value is not read by a format that has one.
-    static const char* const unknown[] = {"TZ", "RRRR", "RR", "SYYYY", "IYYY", "IY", "WW", "IW",
-                                          "SSSSS", "DDD", "NNNNNN", "CC", "MS", "US"};
+    static const char* const unknown[] = {"TZ", "RRRR",  "RR",  "SYYYY",  "IYYY", "IY", "WW",
+                                          "IW", "SSSSS", "DDD", "NNNNNN", "CC",   "MS", "US"};
     // 1. The elements, longest names first.
     for (qsizetype i = 0; i < f.size();) {
         const QChar c = f.at(i);
@@ -244,7 +243,8 @@ TSqliteDateFormatParser::TElementFormat TSqliteDateFormatParser::CompileElements
         } else if (StartsWith(f, i, "FF")) {
             i += 2;
             int digits = 0;
-            while (i < f.size() && IsAsciiDigit(f.at(i))) digits = digits * 10 + f.at(i++).digitValue();
+            while (i < f.size() && IsAsciiDigit(f.at(i)))
+                digits = digits * 10 + f.at(i++).digitValue();
             if (digits > 12) result.Readable = false;
             add(TElement::ekFraction, digits > 0 ? digits : 9);
             result.Shape.Fraction = true;
@@ -275,7 +275,8 @@ bool TSqliteDateFormatParser::ReadElements(const TElementFormat& format, QString
     auto number = [&](int digits, int& out) {
         const qsizetype start = at;
         int v = 0;
-        while (at < n && at - start < digits && IsAsciiDigit(value[at])) v = v * 10 + value[at++].digitValue();
+        while (at < n && at - start < digits && IsAsciiDigit(value[at]))
+            v = v * 10 + value[at++].digitValue();
         out = v;
         return at > start;
     };

@@ -63,8 +63,20 @@ private:
     // A format outside the table, read by its elements.
     struct TElement {
         enum TKind {
-            ekLiteral, ekBlanks, ekYear4, ekYear2, ekMonth, ekMonthName, ekDay, ekDayName,
-            ekHour24, ekHour12, ekMinute, ekSecond, ekFraction, ekAmPm
+            ekLiteral,
+            ekBlanks,
+            ekYear4,
+            ekYear2,
+            ekMonth,
+            ekMonthName,
+            ekDay,
+            ekDayName,
+            ekHour24,
+            ekHour12,
+            ekMinute,
+            ekSecond,
+            ekFraction,
+            ekAmPm
         } Kind;
         int Digits = 0;  // the most digits a number element takes
         QChar Char;      // a literal
@@ -76,8 +88,7 @@ private:
         TShape Shape;
     };
     static TElementFormat CompileElements(const QString& format);
-    bool ReadElements(const TElementFormat& format, QStringView value,
-                      TDateTimeParts& parts) const;
+    bool ReadElements(const TElementFormat& format, QStringView value, TDateTimeParts& parts) const;
     const TElementFormat& ElementFormatFor(const QString& format);
     std::vector<TElementFormat> FElementFormats;
 };
