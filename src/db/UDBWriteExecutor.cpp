@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <charconv>
+#include <cstring>
 
 #include "UAnsiEncoding.h"
 #include "UDBHelper.h"
@@ -152,41 +153,95 @@ void TDBWriteExecutor::RecordError(qint64 number, const QString& message,
 TPendingRows::TPendingRows() = default;
 TPendingRows::~TPendingRows() = default;
 
-void TPendingRows::Append(QStringView rowText, const std::vector<qsizetype>& starts) {
-    if (FCount > 0) FText += CrLf;
-    for (size_t v = 0; v < starts.size(); ++v) {
-        const qsizetype end = v + 1 < starts.size() ? starts[v + 1] : rowText.size();
-        if (v > 0) FText += u',';
-        AppendQuotedField(FText, rowText.mid(starts[v], end - starts[v]), QStringLiteral("\""),
-                          true);
-    }
+void TPendingRows::BeginRow() {
+    FText.truncate(FRowText);
+    FStarts.resize(FRowStart);
+}
+
+void TPendingRows::DropRow() {
+    BeginRow();
+}
+
+void TPendingRows::EndRow() {
+    const qsizetype values = qsizetype(FStarts.size() - FRowStart);
+    if (FValuesPerRow < 0) FValuesPerRow = values;
     ++FCount;
-    if (FText.size() < SpillLength) return;
-    // Beyond the limit the lines wait on disk.
+    FRowText = FText.size();
+    FRowStart = FStarts.size();
+    if (FText.size() >= SpillLength) Spill();
+}
+
+void TPendingRows::Spill() {
+    // Beyond the limit the values wait on disk, in blocks: the number of values and of
+    // characters, where each value starts, then the characters.
+    if (FSpillFailed) return;
     if (!FSpill) {
         FSpill = std::make_unique<QTemporaryFile>();
         if (!FSpill->open()) {
             FSpill.reset();
-            return;  // kept in memory then
+            FSpillFailed = true;  // kept in memory then
+            return;
         }
     }
-    const QByteArray bytes = FText.toUtf8();
-    if (FSpill->write(bytes) == bytes.size()) FText.resize(0);
+    const qint64 head[2] = {qint64(FStarts.size()), qint64(FText.size())};
+    const qint64 startBytes = qint64(FStarts.size() * sizeof(qsizetype));
+    const qint64 textBytes = qint64(FText.size()) * qint64(sizeof(QChar));
+    if (FSpill->write(reinterpret_cast<const char*>(head), sizeof head) != sizeof head ||
+        FSpill->write(reinterpret_cast<const char*>(FStarts.data()), startBytes) != startBytes ||
+        FSpill->write(reinterpret_cast<const char*>(FText.constData()), textBytes) != textBytes) {
+        FSpillFailed = true;
+        return;
+    }
+    FText.resize(0);
+    FStarts.clear();
+    FRowText = 0;
+    FRowStart = 0;
 }
 
 QString TPendingRows::Take() {
-    QString text;
+    QString lines;
+    qint64 value = 0;  // values made into lines so far
+    auto add = [&](QStringView text) {
+        if (value > 0)
+            lines += FValuesPerRow > 0 && value % FValuesPerRow == 0 ? CrLf : QStringLiteral(",");
+        AppendQuotedField(lines, text, QStringLiteral("\""), true);
+        ++value;
+    };
+    auto addBlock = [&](const qsizetype* starts, qsizetype values, QStringView text) {
+        for (qsizetype v = 0; v < values; ++v) {
+            const qsizetype end = v + 1 < values ? starts[v + 1] : text.size();
+            add(text.mid(starts[v], end - starts[v]));
+        }
+    };
+    // 1. The rows on disk.
     if (FSpill && FSpill->size() > 0) {
         FSpill->seek(0);
-        text = QString::fromUtf8(FSpill->readAll());
+        const QByteArray bytes = FSpill->readAll();
+        const char* at = bytes.constData();
+        const char* const end = at + bytes.size();
+        qint64 head[2];
+        while (end - at >= qsizetype(sizeof head)) {
+            std::memcpy(head, at, sizeof head);
+            at += sizeof head;
+            std::vector<qsizetype> starts(static_cast<size_t>(head[0]));
+            std::memcpy(starts.data(), at, starts.size() * sizeof(qsizetype));
+            at += starts.size() * sizeof(qsizetype);
+            addBlock(starts.data(), qsizetype(starts.size()),
+                     QStringView(reinterpret_cast<const char16_t*>(at), qsizetype(head[1])));
+            at += head[1] * qint64(sizeof(QChar));
+        }
     }
-    text += FText;
+    // 2. The rows in memory (not a row begun after them).
+    addBlock(FStarts.data(), qsizetype(FRowStart), QStringView(FText).left(FRowText));
     Clear();
-    return text;
+    return lines;
 }
 
 void TPendingRows::Clear() {
     FText.resize(0);
+    FStarts.clear();
+    FRowText = 0;
+    FRowStart = 0;
     FCount = 0;
     if (FSpill) {
         FSpill->resize(0);
@@ -252,8 +307,7 @@ void TOneByOneExecutor::Prepare() {
 }
 
 void TOneByOneExecutor::NewRecord() {
-    FRowText.resize(0);
-    FRowStarts.clear();
+    if (FUseCommitInterval) FPending.BeginRow();
 }
 
 void TOneByOneExecutor::TransactionLost(const QString& reason, bool startNext) {
@@ -379,10 +433,7 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
     TUniParam* param = FParams.at(size_t(index));
     const TFieldType t = FFieldTypes.at(size_t(index));
     // The value as given, for the bad file should its transaction not commit.
-    if (FUseCommitInterval) {
-        FRowStarts.push_back(FRowText.size());
-        FRowText += text;
-    }
+    if (FUseCommitInterval) FPending.AddValue(text);
     try {
         param->Clear();
         param->DataType = t;
@@ -449,6 +500,7 @@ void TOneByOneExecutor::Write(qint64 row) {
         }
         FQuery->Execute();
     } catch (const std::exception& e) {
+        if (FUseCommitInterval) FPending.DropRow();
         if (LastRow <= 20 && !FDateLog.isEmpty())
             GlobalLog()->Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + FDateLog);
         FDateLog.clear();
@@ -461,9 +513,11 @@ void TOneByOneExecutor::Write(qint64 row) {
     FDateLog.clear();
     if (!FUseCommitInterval) return;
     if ((row + 1) % FCommitInterval != 0) {
-        FPending.Append(FRowText, FRowStarts);
+        FPending.EndRow();
         return;
     }
+    // This row commits with the others.
+    FPending.DropRow();
     // A failed commit loses the rows before this one; this row is rejected by the caller.
     CommitRows();
 }

@@ -56,25 +56,41 @@ protected:
     QStringList FFieldNames;
 };
 
-// The source rows written since the last commit, as bad-file lines: held in memory up to a
-// limit, beyond it in a temporary file, so that a long transaction (one per run on SQLite)
-// does not hold the file in memory.
+// The source values of the rows written since the last commit. They are kept as given (a
+// copy of each value, nothing quoted) and made into bad-file lines only when the rows are
+// lost; beyond a limit they wait in a temporary file, so that a long transaction (one per
+// run on SQLite) does not hold the source in memory. Every row has the same number of
+// values.
 class TPendingRows {
 public:
     TPendingRows();
     ~TPendingRows();
     qint64 Count() const { return FCount; }
-    // One row: its values (where each starts in rowText) quoted as the bad file quotes them.
-    void Append(QStringView rowText, const std::vector<qsizetype>& starts);
-    // Every line, joined by CR LF; then empty.
+    // The values of the next row follow; a row begun and not ended is dropped.
+    void BeginRow();
+    void AddValue(QStringView text) {
+        FStarts.push_back(FText.size());
+        FText += text;
+    }
+    // The row begun last was written (EndRow) or not (DropRow).
+    void EndRow();
+    void DropRow();
+    // The bad-file lines of every row (values quoted, CR LF between rows); then empty.
     QString Take();
     void Clear();
 
 private:
     static constexpr qsizetype SpillLength = 1 << 19;  // characters held in memory
-    QString FText;
+    void Spill();
+
+    QString FText;                   // the values of the rows in memory, one after the other
+    std::vector<qsizetype> FStarts;  // where each of them starts
+    qsizetype FRowText = 0;          // where the row begun last starts
+    size_t FRowStart = 0;            // its first value
+    qsizetype FValuesPerRow = -1;
     qint64 FCount = 0;
-    std::unique_ptr<QTemporaryFile> FSpill;
+    std::unique_ptr<QTemporaryFile> FSpill;  // values as (length, UTF-16 units), rows in order
+    bool FSpillFailed = false;
 };
 
 // One prepared, parameterised statement executed per row, committed every 1000 rows.
@@ -122,9 +138,6 @@ private:
     QLocale FLocale;  // the user's, read once per run
     bool FPlainPoint = true;
     QString FDateHolder;  // a prepared date
-    // The current row's values as given, and where each starts.
-    QString FRowText;
-    std::vector<qsizetype> FRowStarts;
     TPendingRows FPending;
     bool FNeedTransaction = false;  // the last transaction ended and none could be started
 };
