@@ -1,10 +1,10 @@
 #include "UDBConvertCmdLineProcessor.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
@@ -31,7 +31,8 @@ bool SameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     const QFileInfo fa(a), fb(b);
     if (fa.exists() && fb.exists()) {
-        struct stat sa {}, sb {};
+        struct stat sa = {};
+        struct stat sb = {};
         if (::stat(QFile::encodeName(fa.absoluteFilePath()).constData(), &sa) == 0 &&
             ::stat(QFile::encodeName(fb.absoluteFilePath()).constData(), &sb) == 0)
             return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -52,7 +53,8 @@ QStringList SessionDataFiles(const QString& sessionFile) {
     if (!QFileInfo(sessionFile).isFile()) return files;
     TMyIniFile ini(sessionFile);
     QString source = ini.ReadString(SessionSection, QStringLiteral("SourceFile"), QString());
-    if (source.isEmpty()) source = ini.ReadString(SessionSection, QStringLiteral("DataFile"), QString());
+    if (source.isEmpty())
+        source = ini.ReadString(SessionSection, QStringLiteral("DataFile"), QString());
     if (!source.trimmed().isEmpty()) files << source << TFileReader::BadFileNameOf(source);
     TFolderChoiceOptions folder;
     folder.ReadKeys(sessionFile, SessionSection);
@@ -103,8 +105,9 @@ QString TDBConvertCmdLineProcessor::LogFileClash() const {
         if (SameFile(LogFile, file.Path))
             return QStringLiteral("The log file \"") + LogFile + QStringLiteral("\" is ") +
                    file.What + QStringLiteral(" (\"") + file.Path +
-                   QStringLiteral("\"): the run would write its log into it. Choose another "
-                                  "\"logfile\".");
+                   QStringLiteral(
+                       "\"): the run would write its log into it. Choose another "
+                       "\"logfile\".");
     return QString();
 }
 

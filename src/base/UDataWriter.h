@@ -42,7 +42,13 @@ public:
     // The position of the row the next Write writes, set by the row loop.
     qint64 RecordNo = 0;
     qint64 LineNo = 0;
+    // Writes what is queued, and (for a writer in transactions) makes the rows written so far
+    // durable; the row loop calls it after the last row of each item.
     virtual void FlushBatch() {}
+    // Rows handed to Write earlier and taken as written that the destination did not keep
+    // after all (their transaction did not commit): their bad-file lines, CR LF between rows,
+    // go into rowsText; answers their count. Each such row is answered once.
+    virtual qint64 TakeLostRows(QString& rowsText) { return 0; }
     virtual QString GetDestDesc() { return QString(); }
     virtual bool NeedInitBySourceTableStruct() { return true; }
     virtual void InitBySourceTableStruct(TTableStruct* sourceTable) {}

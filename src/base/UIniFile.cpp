@@ -126,10 +126,17 @@ void TIniFile::Save(const TDoc& doc) const {
             break;
         }
     }
-    QFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Cannot write file \"") + FFileName + QStringLiteral("\". ") +
-                        file.errorString());
+    // A new file beside the old one that takes its place only once it is complete: a write
+    // that fails or is cut off leaves the old file as it was.
+    // (The bytes are flushed before the commit: a commit does not see a failed flush.)
+    QSaveFile file(FFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        throw Exception(QStringLiteral("Cannot write file \"") + FFileName +
+                        QStringLiteral("\". ") + error);
+    }
 }
 
 QString TIniFile::ReadRaw(const QString& section, const QString& key) const {

@@ -15,7 +15,8 @@
 //   entry of its section; a new section is appended at the end of the file;
 // - every call reads the file as it is on disk and every write saves it at once, in the
 //   system ANSI code page with CR LF line ends (UTF-8 with a byte-order mark when a text
-//   has no ANSI form, so that nothing written is lost).
+//   has no ANSI form, so that nothing written is lost); the file is replaced whole by a
+//   new file written beside it, so that a write cut off never leaves half a file.
 class TIniFile : public TObject {
 public:
     explicit TIniFile(QString fileName);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <charconv>
+#include <cstring>
 
 #include "UAnsiEncoding.h"
 #include "UDBHelper.h"
@@ -148,6 +149,108 @@ void TDBWriteExecutor::RecordError(qint64 number, const QString& message,
 }
 
 // ---------------------------------------------------------------------------------------
+// TPendingRows
+
+TPendingRows::TPendingRows() = default;
+TPendingRows::~TPendingRows() = default;
+
+void TPendingRows::BeginRow() {
+    FText.truncate(FRowText);
+    FStarts.resize(FRowStart);
+}
+
+void TPendingRows::DropRow() {
+    BeginRow();
+}
+
+void TPendingRows::EndRow() {
+    const qsizetype values = qsizetype(FStarts.size() - FRowStart);
+    if (FValuesPerRow < 0) FValuesPerRow = values;
+    ++FCount;
+    FRowText = FText.size();
+    FRowStart = FStarts.size();
+    if (FText.size() >= SpillLength) Spill();
+}
+
+void TPendingRows::Spill() {
+    // Beyond the limit the values wait on disk, in blocks: the number of values and of
+    // characters, where each value starts, then the characters.
+    if (FSpillFailed) return;
+    if (!FSpill) {
+        FSpill = std::make_unique<QTemporaryFile>();
+        if (!FSpill->open()) {
+            FSpill.reset();
+            FSpillFailed = true;  // kept in memory then
+            return;
+        }
+    }
+    const qint64 head[2] = {qint64(FStarts.size()), qint64(FText.size())};
+    const qint64 startBytes = qint64(FStarts.size() * sizeof(qsizetype));
+    const qint64 textBytes = qint64(FText.size()) * qint64(sizeof(QChar));
+    if (FSpill->write(reinterpret_cast<const char*>(head), sizeof head) != sizeof head ||
+        FSpill->write(reinterpret_cast<const char*>(FStarts.data()), startBytes) != startBytes ||
+        FSpill->write(reinterpret_cast<const char*>(FText.constData()), textBytes) != textBytes) {
+        FSpillFailed = true;
+        return;
+    }
+    FText.resize(0);
+    FStarts.clear();
+    FRowText = 0;
+    FRowStart = 0;
+}
+
+QString TPendingRows::Take() {
+    QString lines;
+    qint64 value = 0;  // values made into lines so far
+    auto add = [&](QStringView text) {
+        if (value > 0)
+            lines += FValuesPerRow > 0 && value % FValuesPerRow == 0 ? CrLf : QStringLiteral(",");
+        AppendQuotedField(lines, text, QStringLiteral("\""), true);
+        ++value;
+    };
+    auto addBlock = [&](const qsizetype* starts, qsizetype values, QStringView text) {
+        for (qsizetype v = 0; v < values; ++v) {
+            const qsizetype end = v + 1 < values ? starts[v + 1] : text.size();
+            add(text.mid(starts[v], end - starts[v]));
+        }
+    };
+    // 1. The rows on disk.
+    if (FSpill && FSpill->size() > 0) {
+        FSpill->seek(0);
+        const QByteArray bytes = FSpill->readAll();
+        const char* at = bytes.constData();
+        const char* const end = at + bytes.size();
+        qint64 head[2];
+        while (end - at >= qsizetype(sizeof head)) {
+            std::memcpy(head, at, sizeof head);
+            at += sizeof head;
+            std::vector<qsizetype> starts(static_cast<size_t>(head[0]));
+            std::memcpy(starts.data(), at, starts.size() * sizeof(qsizetype));
+            at += starts.size() * sizeof(qsizetype);
+            addBlock(starts.data(), qsizetype(starts.size()),
+                     QStringView(reinterpret_cast<const char16_t*>(at), qsizetype(head[1])));
+            at += head[1] * qint64(sizeof(QChar));
+        }
+    }
+    // 2. The rows in memory (not a row begun after them).
+    addBlock(FStarts.data(), qsizetype(FRowStart), QStringView(FText).left(FRowText));
+    Clear();
+    return lines;
+}
+
+void TPendingRows::Clear() {
+    FText.resize(0);
+    FStarts.clear();
+    FRowText = 0;
+    FRowStart = 0;
+    FCount = 0;
+    if (FSpill) {
+        FSpill->resize(0);
+        FSpill->seek(0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // TOneByOneExecutor
 
 TOneByOneExecutor::TOneByOneExecutor() = default;
@@ -198,6 +301,68 @@ void TOneByOneExecutor::Prepare() {
         RaiseLike(e, sql + CrLf + ExceptionMessage(e));
     }
     FDateLog.clear();
+    FPending.Clear();
+    FNeedTransaction = false;
+    LostRowsText.clear();
+    LostRowCount = 0;
+}
+
+void TOneByOneExecutor::NewRecord() {
+    if (FUseCommitInterval) FPending.BeginRow();
+}
+
+void TOneByOneExecutor::TransactionLost(const QString& reason, bool startNext) {
+    TUniConnection* connection = FQuery->Connection();
+    // 1. The rows since the last commit: not in the table.
+    const qint64 lost = FPending.Count();
+    if (lost > 0) {
+        if (!LostRowsText.isEmpty()) LostRowsText += CrLf;
+        LostRowsText += FPending.Take();
+        LostRowCount += lost;
+        GlobalLog()->Error(QStringLiteral("The transaction did not commit (") + reason +
+                           QStringLiteral("): ") + QString::number(lost) +
+                           QStringLiteral(" rows written since the last commit are not in the "
+                                          "table and go to the bad file."));
+    }
+    FPending.Clear();
+    // 2. Whatever the server kept of it goes too, and the next rows get a transaction of
+    //    their own when the connection allows.
+    try {
+        connection->Rollback();
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(
+            QStringLiteral("TOneByOneExecutor: rollback after a lost transaction: ") +
+            ExceptionMessage(e));
+    }
+    FNeedTransaction = startNext;
+    if (!startNext) return;
+    try {
+        connection->StartTransaction();
+        FNeedTransaction = false;
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("TOneByOneExecutor: no new transaction: ") +
+                           ExceptionMessage(e));
+    }
+}
+
+void TOneByOneExecutor::CommitRows() {
+    TUniConnection* connection = FQuery->Connection();
+    try {
+        connection->Commit();
+    } catch (const std::exception& e) {
+        TransactionLost(QStringLiteral("the commit failed: ") + ExceptionMessage(e), true);
+        throw;
+    }
+    FPending.Clear();
+    // A transaction that cannot be started now is started before the next row.
+    FNeedTransaction = true;
+    try {
+        connection->StartTransaction();
+        FNeedTransaction = false;
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("TOneByOneExecutor: no new transaction: ") +
+                           ExceptionMessage(e));
+    }
 }
 
 void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, QStringView text) {
@@ -268,6 +433,8 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, 
 void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
     TUniParam* param = FParams.at(size_t(index));
     const TFieldType t = FFieldTypes.at(size_t(index));
+    // The value as given, for the bad file should its transaction not commit.
+    if (FUseCommitInterval) FPending.AddValue(text);
     try {
         param->Clear();
         param->DataType = t;
@@ -325,26 +492,53 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
 
 void TOneByOneExecutor::Write(qint64 row) {
     LastRow = row;
+    TUniConnection* connection = FQuery->Connection();
     try {
+        // The transaction of the rows after one that ended.
+        if (FUseCommitInterval && FNeedTransaction) {
+            connection->StartTransaction();
+            FNeedTransaction = false;
+        }
         FQuery->Execute();
     } catch (const std::exception& e) {
+        if (FUseCommitInterval) FPending.DropRow();
         if (LastRow <= 20 && !FDateLog.isEmpty())
             GlobalLog()->Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + FDateLog);
         FDateLog.clear();
+        // A failure that takes the open transaction with it takes the rows written since
+        // the last commit too (this row is rejected by the caller as every failed row).
+        if (FUseCommitInterval && connection->TransactionLost(e))
+            TransactionLost(ExceptionMessage(e), true);
         RaiseLike(e, FQuery->SQL() + CrLf + ExceptionMessage(e));
     }
-    if (FUseCommitInterval && (row + 1) % FCommitInterval == 0) {
-        TUniConnection* connection = FQuery->Connection();
-        connection->Commit();
-        connection->StartTransaction();
-    }
     FDateLog.clear();
+    if (!FUseCommitInterval) return;
+    if ((row + 1) % FCommitInterval != 0) {
+        FPending.EndRow();
+        return;
+    }
+    // This row commits with the others.
+    FPending.DropRow();
+    // A failed commit loses the rows before this one; this row is rejected by the caller.
+    CommitRows();
+}
+
+void TOneByOneExecutor::Flush() {
+    if (FUseCommitInterval && FPending.Count() > 0) CommitRows();
 }
 
 void TOneByOneExecutor::Finish() {
-    if (FUseCommitInterval) FQuery->Connection()->Commit();
-    if (!FCreator->HasLobColumns()) FQuery->Unprepare();
     FDateLog.clear();
+    if (FUseCommitInterval) {
+        try {
+            FQuery->Connection()->Commit();
+        } catch (const std::exception& e) {
+            TransactionLost(QStringLiteral("the commit failed: ") + ExceptionMessage(e), false);
+            throw;
+        }
+        FPending.Clear();
+    }
+    if (!FCreator->HasLobColumns()) FQuery->Unprepare();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,6 +25,10 @@ public:
 
     qint64 LastRow = -1;     // index of the last written row (from 0)
     QString FailedRowsText;  // the rows of a group that failed again, as bad-file lines
+    // Rows that were written but whose transaction did not commit (the connection ended,
+    // the commit failed): bad-file lines and count, until the writer takes them.
+    QString LostRowsText;
+    qint64 LostRowCount = 0;
     int BatchSize = 0;
     QStringList ErrorList;
     int FailedRowCount = 0;
@@ -57,8 +62,49 @@ protected:
     QStringList FFieldNames;
 };
 
+// The source values of the rows written since the last commit. They are kept as given (a
+// copy of each value, nothing quoted) and made into bad-file lines only when the rows are
+// lost; beyond a limit they wait in a temporary file, so that a long transaction (one per
+// run on SQLite) does not hold the source in memory. Every row has the same number of
+// values.
+class TPendingRows {
+public:
+    TPendingRows();
+    ~TPendingRows();
+    qint64 Count() const { return FCount; }
+    // The values of the next row follow; a row begun and not ended is dropped.
+    void BeginRow();
+    void AddValue(QStringView text) {
+        FStarts.push_back(FText.size());
+        FText += text;
+    }
+    // The row begun last was written (EndRow) or not (DropRow).
+    void EndRow();
+    void DropRow();
+    // The bad-file lines of every row (values quoted, CR LF between rows); then empty.
+    QString Take();
+    void Clear();
+
+private:
+    static constexpr qsizetype SpillLength = 1 << 19;  // characters held in memory
+    void Spill();
+
+    QString FText;                   // the values of the rows in memory, one after the other
+    std::vector<qsizetype> FStarts;  // where each of them starts
+    qsizetype FRowText = 0;          // where the row begun last starts
+    size_t FRowStart = 0;            // its first value
+    qsizetype FValuesPerRow = -1;
+    qint64 FCount = 0;
+    std::unique_ptr<QTemporaryFile> FSpill;  // values as (length, UTF-16 units), rows in order
+    bool FSpillFailed = false;
+};
+
 // One prepared, parameterised statement executed per row, committed every 1000 rows.
 // Values are bound into the parameters' own buffers, which the query binds once.
+//
+// The source values of the rows written since the last commit are kept: when the
+// transaction does not commit (the connection ends, the commit fails, the database rolls it
+// back) those rows are not in the table, and they become lost rows for the bad file.
 class TOneByOneExecutor : public TDBWriteExecutor {
 public:
     TOneByOneExecutor();
@@ -67,9 +113,12 @@ public:
     // Also creates the DB helper of the connection's kind.
     void SetQuery(TUniQuery* query) override;
     void Prepare() override;
+    // Commits the rows written so far (the end of an item of a shared destination).
+    void Flush() override;
     void Finish() override;
     void Write(qint64 row) override;
     void SetValue(qint64 row, int index, QStringView text) override;
+    void NewRecord() override;
 
     bool UseUnicode() const { return FUseUnicode; }
     const QString& ProviderName() const { return FProviderName; }
@@ -77,6 +126,12 @@ public:
 
 private:
     void SetNumber(int index, TUniParam* param, TFieldType type, QStringView text);
+    // Commits, then starts the next transaction; a commit that fails loses the rows of the
+    // transaction (raised again).
+    void CommitRows();
+    // The rows of the transaction are gone: they become lost rows, the transaction is rolled
+    // back (to be sure) and, with startNext, the next one started when the connection allows.
+    void TransactionLost(const QString& reason, bool startNext);
 
     QString FProviderName;
     bool FUseUnicode = false;
@@ -89,6 +144,8 @@ private:
     QLocale FLocale;  // the user's, read once per run
     bool FPlainPoint = true;
     QString FDateHolder;  // a prepared date
+    TPendingRows FPending;
+    bool FNeedTransaction = false;  // the last transaction ended and none could be started
 };
 
 // Rows sent 100 at a time in one multi-row INSERT; a group that fails is retried row by

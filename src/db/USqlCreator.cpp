@@ -589,11 +589,13 @@ void TSqlCreator::NumberLiteral(int index, QStringView value, TSqlLiteral& liter
 
 bool TSqlCreator::ReadBooleanValue(QStringView value, bool& isNull) {
     const QStringView t = value.trimmed();
-    isNull = t.isEmpty() || IsNullText(t) || t.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
+    isNull =
+        t.isEmpty() || IsNullText(t) || t.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
     if (isNull) return false;
     bool result = false;
     if (!TNumberFormatParser::ReadBoolean(t, result))
-        throw Exception(u'\'' + value.toString() + QStringLiteral("' is not a valid Boolean value"));
+        throw Exception(u'\'' + value.toString() +
+                        QStringLiteral("' is not a valid Boolean value"));
     return result;
 }
 

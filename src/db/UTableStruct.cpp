@@ -160,10 +160,18 @@ void TTableStruct::ReadSourceSample(const TSampleRows& samples) {
 }
 
 void TTableStruct::ReadSourceSampleForToFile(const TSampleRows& samples) {
+    // A format the user set is kept; detection fills only columns without one ("auto
+    // detect" asks for it).
+    const TNameValueList given = DateFormats;
     DateFormats.Clear();
     NumericColumns.clear();
     for (int index = 0; index < WriteFieldNames.size(); ++index) {
         const QString& column = WriteFieldNames.at(index);
+        const QString format = given.Value(column);
+        if (!format.trimmed().isEmpty() && format.compare(AutoDetect, Qt::CaseInsensitive) != 0) {
+            DateFormats.SetValue(column, format);
+            continue;
+        }
         CheckSampleIndex("ReadSourceSampleForToFile", column, index, samples);
         const QString raw = FDateFormatParser->DetectColumnRawFormat(samples, index);
         if (IsCountedDateFormat(raw))

@@ -39,6 +39,8 @@ void TUniDBWriter::BeforeWork() {
     FRowCounter = 0;
     FSkip = false;
     FExecutor.reset();
+    FLostRowsText.clear();
+    FLostRowCount = 0;
     // 2.
     if (GetFieldNames().isEmpty()) throw Exception(QStringLiteral("FieldNames is not init."));
     // 3.
@@ -78,7 +80,17 @@ void TUniDBWriter::PrepareTable() {
 void TUniDBWriter::AfterWork() {
     if (FExecutor) {
         std::unique_ptr<TDBWriteExecutor> executor = std::move(FExecutor);
-        executor->Finish();
+        try {
+            executor->Finish();
+        } catch (...) {
+            // The rows of a last commit that failed outlive the executor.
+            if (executor->LostRowCount > 0) {
+                if (!FLostRowsText.isEmpty()) FLostRowsText += CrLf;
+                FLostRowsText += executor->LostRowsText;
+                FLostRowCount += executor->LostRowCount;
+            }
+            throw;
+        }
     }
     AfterWorkHook();
 }
@@ -132,4 +144,20 @@ void TUniDBWriter::FlushBatch() {
 
 std::vector<TRowError> TUniDBWriter::TakeBatchRowErrors() {
     return FExecutor ? std::exchange(FExecutor->FailedRows, {}) : std::vector<TRowError>();
+}
+
+qint64 TUniDBWriter::TakeLostRows(QString& rowsText) {
+    QString text = std::move(FLostRowsText);
+    qint64 count = FLostRowCount;
+    FLostRowsText.clear();
+    FLostRowCount = 0;
+    if (FExecutor && FExecutor->LostRowCount > 0) {
+        if (!text.isEmpty()) text += CrLf;
+        text += FExecutor->LostRowsText;
+        count += FExecutor->LostRowCount;
+        FExecutor->LostRowsText.clear();
+        FExecutor->LostRowCount = 0;
+    }
+    rowsText = std::move(text);
+    return count;
 }

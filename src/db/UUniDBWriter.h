@@ -35,6 +35,7 @@ public:
     int GetBatchRowCount() override;
     std::vector<TRowError> TakeBatchRowErrors() override;
     void FlushBatch() override;
+    qint64 TakeLostRows(QString& rowsText) override;
 
     // "one_by_one" or "values_array".
     virtual QString ChooseStrategy() { return QStringLiteral("one_by_one"); }
@@ -58,4 +59,7 @@ private:
     std::unique_ptr<TDBWriteExecutor> FExecutor;
     qint64 FRowCounter = 0;
     QString FStrategy;
+    // Lost rows of an executor that is gone (its last commit failed).
+    QString FLostRowsText;
+    qint64 FLostRowCount = 0;
 };

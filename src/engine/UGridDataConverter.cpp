@@ -26,6 +26,7 @@ void TGridDataConverter::Init() {
     FDataReader = nullptr;
     FBadFileCreator = nullptr;
     FBadFileStarted = false;
+    FLostBadRowsReported = false;
 
     log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
     item->Prepare();
@@ -82,14 +83,44 @@ void TGridDataConverter::StartConvert() {
 }
 
 void TGridDataConverter::ConvertRemain() {
-    if (!FDataWriter->IsBatchMode()) return;
+    // The last group goes, and a writer in transactions commits the item's rows: a later
+    // failure then never takes rows of this item with it.
+    const bool batch = FDataWriter->IsBatchMode();
     try {
         FDataWriter->FlushBatch();
     } catch (const std::exception& e) {
-        WriteError(e);
+        if (batch) {
+            WriteError(e);
+        } else if (TakeLostRows(e) == 0) {
+            ReportError(e);
+            throw Exception(ExceptionMessage(e));
+        }
     }
     // The count also reflects a group that failed in the flush.
-    DoAfterConvertSome(true);
+    if (batch) DoAfterConvertSome(true);
+}
+
+qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
+    QString rows;
+    const qint64 count = FDataWriter->TakeLostRows(rows);
+    if (count <= 0) return 0;
+    // 1. Rejected rows like any other: in the bad file, counted as errors, not as written.
+    Status()->ErrorCount += count;
+    Status()->ConvertedRows = qMax<qint64>(0, Status()->ConvertedRows - count);
+    if (!rows.isEmpty()) FBadFileCreator->AppendText(rows, count);
+    // 2. The run says so, with the database's message (the last line of the error, after
+    //    the statement it may begin with).
+    QStringList lines = ExceptionMessage(error).trimmed().split(CRLF, Qt::SkipEmptyParts);
+    const QString reason = lines.isEmpty() ? QString() : lines.last().trimmed();
+    const QString message = QString::number(count) +
+                            QStringLiteral(
+                                " rows written since the last commit are not in the table: their "
+                                "transaction did not commit (") +
+                            reason + QStringLiteral("). They go to the bad file.");
+    Status()->ErrorText = message;
+    Status()->FireError();
+    GlobalLog()->Error(message);
+    return count;
 }
 
 void TGridDataConverter::RunAfterWork() {
@@ -105,13 +136,22 @@ void TGridDataConverter::EndConvert() {
         if (!dest->IsShared || dest->IsLastItem) RunAfterWork();
         GlobalLog()->Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
     } catch (const std::exception& e) {
-        // The end of the writer's work (the last commit) failed: what was written may be
-        // lost, so the item fails rather than ending as converted.
-        ReportError(e);
-        throw;
+        // The end of the writer's work (the last commit) failed: the rows that did not
+        // commit are rejected like any other; where the writer cannot say which they are,
+        // the item fails rather than ending as converted.
+        if (TakeLostRows(e) == 0) {
+            ReportError(e);
+            throw;
+        }
     }
-    // 3. Rejected rows are waiting in the bad file.
+    // 3. Rejected rows are waiting in the bad file: all of them, or the item fails.
     ReportReaderNotes();
+    FinishBadFile();
+    if (ReportLostBadRows())
+        throw Exception(QStringLiteral("The bad file ") + FBadFileCreator->FileName +
+                        QStringLiteral(" could not keep ") +
+                        QString::number(FBadFileCreator->LostRowCount) +
+                        QStringLiteral(" rejected rows."));
     if (FBadFileCreator->HasRows)
         ReportError(Exception(QStringLiteral("Please see the Bad File: ") +
                               FBadFileCreator->FileName + QStringLiteral(".")));
@@ -135,13 +175,30 @@ void TGridDataConverter::FinishOpenWork() {
     }
 }
 
+void TGridDataConverter::FinishBadFile() {
+    // The bad file of an item that never started its loop is left alone.
+    if (!FBadFileStarted) return;
+    FBadFileStarted = false;
+    FBadFileCreator->Finish();
+}
+
+bool TGridDataConverter::ReportLostBadRows() {
+    if (!FBadFileCreator || FBadFileCreator->LostRowCount == 0) return false;
+    if (!FLostBadRowsReported) {
+        FLostBadRowsReported = true;
+        ReportError(Exception(QStringLiteral("The bad file ") + FBadFileCreator->FileName +
+                              QStringLiteral(" could not keep ") +
+                              QString::number(FBadFileCreator->LostRowCount) +
+                              QStringLiteral(" rejected rows: ") + FBadFileCreator->LostRowsError));
+    }
+    return true;
+}
+
 void TGridDataConverter::Finish() {
     FRejectLog.Finish();
-    // The bad file of an item that never started its loop is left alone.
-    if (FBadFileStarted) {
-        FBadFileStarted = false;
-        FBadFileCreator->Finish();
-    }
+    FinishBadFile();
+    // An item that failed on the way still says which rejected rows were not kept.
+    ReportLostBadRows();
     if (FDataReader) FDataReader->Close();
 }
 
@@ -274,13 +331,15 @@ void TGridDataConverter::SetValueError(const std::exception& error, int index,
 }
 
 void TGridDataConverter::WriteError(const std::exception& error) {
+    // Rows written before this one that did not commit with it go first.
+    TakeLostRows(error);
     QString message;
     if (FDataWriter->IsBatchMode()) {
         // The group's rows that still fail one by one.
         Status()->ErrorCount += FDataWriter->GetBatchRowCount();
         message = FDataWriter->GetBatchErrorText();
         const QString rows = FDataWriter->GetBatchRowsText();
-        if (!rows.isEmpty()) FBadFileCreator->AppendText(rows);
+        if (!rows.isEmpty()) FBadFileCreator->AppendText(rows, FDataWriter->GetBatchRowCount());
         // Each refused row of the group, as data.
         std::vector<TRowError> refused = FDataWriter->TakeBatchRowErrors();
         for (TRowError& row : refused) {

@@ -51,12 +51,22 @@ private:
     void RunAfterWork();
     // The reader's notes on how it read the source, as status messages.
     void ReportReaderNotes();
+    // Rows the writer took as written but did not keep (their transaction did not commit):
+    // rejected into the bad file, counted as errors and not as converted, and reported with
+    // their count. Answers their count.
+    qint64 TakeLostRows(const std::exception& error);
+    // Closes the bad file of the item (once).
+    void FinishBadFile();
+    // Rows the bad file could not keep: an error naming the file and how many, reported
+    // once per item; answers whether there were any.
+    bool ReportLostBadRows();
 
     TDataReader* FDataReader = nullptr;
     TDataWriter* FDataWriter = nullptr;
     TBadFileCreator* FBadFileCreator = nullptr;
     bool FBadFileStarted = false;
     TRejectLog FRejectLog;
+    bool FLostBadRowsReported = false;
     // BeforeWork of the current writer ran and AfterWork did not yet.
     bool FWorkStarted = false;
     // What a reader without buffers of its own puts a value into for the row loop.

@@ -1,7 +1,13 @@
 #include "UConvertSession.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "UConvertItem.h"
 #include "UConvertMiscOptions.h"
@@ -94,9 +100,51 @@ QString TConvertSession::EffectiveSection() {
     return SectionName;
 }
 
+namespace {
+// Writes a file through a copy beside it: `write` fills the copy (the file's other sections
+// are in it already), which then takes the file's place in one step. A write that fails or
+// is cut off leaves the file as it was, and no copy behind.
+void ReplaceFileWhole(const QString& path, const std::function<void(const QString&)>& write) {
+    // 1. The file itself, also where the path is a link to it.
+    QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+    // 2. The copy, in the same folder (so that the rename cannot cross file systems).
+    QTemporaryFile copy(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!copy.open())
+        throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
+                        copy.errorString());
+    if (targetInfo.exists()) {
+        QFile old(target);
+        if (!old.open(QIODevice::ReadOnly) || copy.write(old.readAll()) != old.size() ||
+            !copy.flush())
+            throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
+                            copy.errorString() + old.errorString());
+    }
+    copy.close();
+    // 3. Its contents.
+    write(copy.fileName());
+    // 4. In place of the file, with the file's permissions.
+    if (targetInfo.exists()) {
+        QFile::setPermissions(copy.fileName(), targetInfo.permissions());
+    } else {
+        // A new file gets the permissions any new file of the user gets (the copy is private).
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(copy.fileName()).constData(), 0666 & ~mask);
+    }
+    if (std::rename(QFile::encodeName(copy.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0)
+        throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
+                        QString::fromLocal8Bit(std::strerror(errno)));
+    copy.setAutoRemove(false);
+}
+}  // namespace
+
 void TConvertSession::Save(const QString& path) {
     TTaskSession::Save(path);
-    WriteToFile(path);
+    ReplaceFileWhole(path, [this](const QString& file) { WriteToFile(file); });
 }
 
 void TConvertSession::Load(const QString& path) {

@@ -127,8 +127,9 @@ void TFolderChoiceOptions::AfterConvertAll(const QStringList& importedPaths) {
     // 1. Never into the root folder: without a folder nothing moves.
     const QString folder = WithoutTrailingSlashes(TrimText(MoveToFolder));
     if (folder.isEmpty())
-        throw Exception(QStringLiteral("Imported files are not moved: no folder to move them to "
-                                       "(\"MoveToFolder\" is empty)."));
+        throw Exception(
+            QStringLiteral("Imported files are not moved: no folder to move them to "
+                           "(\"MoveToFolder\" is empty)."));
     // 2. Each file under its own name; a file of that name already there is never replaced.
     if (importedPaths.isEmpty()) return;
     if (!QDir().mkpath(folder))

@@ -53,6 +53,14 @@ void TBadFileCreator::Init(TDataReader* reader) {
 
 void TBadFileCreator::StartCreate() {
     HasRows = false;
+    LostRowCount = 0;
+    LostRowsError.clear();
+    FOpenError.clear();
+}
+
+void TBadFileCreator::RowsLost(qint64 rows, const QString& error) {
+    if (LostRowCount == 0) LostRowsError = error;
+    LostRowCount += rows;
 }
 
 void TBadFileCreator::OpenBadFile() {
@@ -68,30 +76,45 @@ void TBadFileCreator::OpenBadFile() {
         // 4. Open.
         Opened = true;
     } catch (const std::exception& e) {
-        GlobalLog()->Debug(QStringLiteral("Create bad file error: ") + ExceptionMessage(e));
+        FOpenError = ExceptionMessage(e);
+        GlobalLog()->Debug(QStringLiteral("Create bad file error: ") + FOpenError);
     }
 }
 
 void TBadFileCreator::WriteCurrentRow() {
     try {
         if (!Opened) OpenBadFile();
-        if (!Opened) return;
+        if (!Opened) {
+            RowsLost(1, FOpenError);
+            return;
+        }
         // After AppendText the new writer goes on appending to the same file.
         if (!Writer->IsFileOpen()) Writer->OpenFileForAppend();
         Writer->NewRecord();
         for (int i = 0; i < ColumnCount; ++i) Writer->SetValue(i, Reader->GetValue(i));
         Writer->Write();
+        // The row goes to disk now: a row that cannot be kept is known as it is handed.
+        Writer->Flush();
         HasRows = true;
     } catch (const std::exception& e) {
         GlobalLog()->Debug(QStringLiteral("Write bad file error: ") + ExceptionMessage(e));
+        RowsLost(1, ExceptionMessage(e));
     }
 }
 
-void TBadFileCreator::AppendText(const QString& text) {
+void TBadFileCreator::AppendText(const QString& text, qint64 rows) {
+    if (rows < 0) {
+        rows = text.count(u'\n') + 1;
+        if (text.endsWith(u'\n')) --rows;
+    }
     // The file of this run is started first, so that the text never lands in the file of
     // an earlier run; the text follows in the file's own encoding (UTF-8, as its
     // byte-order mark says).
     if (!Opened) OpenBadFile();
+    if (!Opened) {
+        RowsLost(rows, FOpenError);
+        return;
+    }
     try {
         Writer->CloseFile();
     } catch (const std::exception& e) {
@@ -107,6 +130,7 @@ void TBadFileCreator::AppendText(const QString& text) {
         HasRows = true;
     } catch (const std::exception& e) {
         GlobalLog()->Debug(QStringLiteral("Write bad file error: ") + ExceptionMessage(e));
+        RowsLost(rows, ExceptionMessage(e));
     }
     NewWriter();
 }
@@ -120,5 +144,7 @@ void TBadFileCreator::Finish() {
         }
         Opened = false;
     }
-    if (!HasRows && !FileName.isEmpty()) QFile::remove(FileName);
+    // A run whose rejected rows could not be written leaves whatever file is there: it may
+    // be an earlier run's, with rows of its own.
+    if (!HasRows && LostRowCount == 0 && !FileName.isEmpty()) QFile::remove(FileName);
 }

@@ -80,12 +80,17 @@ void TFlatFileWriter::WriteText(const QString& text) {
 
 void TFlatFileWriter::WriteBytes() {
     if (FBytes.isEmpty()) return;
+    const qint64 before = Stream->size();
     const qint64 written = Stream->write(FBytes);
     const bool complete = written == FBytes.size();
     FBytes.resize(0);
-    if (!complete)
+    if (!complete) {
+        const QString error = Stream->errorString();
+        // What got in of the bytes goes again, so that no half line stays in the file.
+        if (written != 0) Stream->resize(before);
         throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") +
-                        Stream->errorString());
+                        error);
+    }
 }
 
 void TFlatFileWriter::CloseFile() {
@@ -93,7 +98,11 @@ void TFlatFileWriter::CloseFile() {
     // The waiting bytes go first; a failure is raised once the file is closed.
     bool flushed = true;
     if (!FBytes.isEmpty()) {
-        flushed = Stream->write(FBytes) == FBytes.size();
+        const qint64 before = Stream->size();
+        const qint64 written = Stream->write(FBytes);
+        flushed = written == FBytes.size();
+        // What got in of the bytes goes again, so that no half line stays in the file.
+        if (!flushed && written != 0) Stream->resize(before);
         FBytes.resize(0);
     }
     std::unique_ptr<QFile> file = std::move(Stream);

@@ -21,6 +21,8 @@ public:
     // Appends text encoded per EncodingName; raises an error when no file is open or the
     // write fails.
     void WriteText(const QString& text);
+    // Writes the waiting bytes now; raises an error when that fails (the bytes are gone).
+    void Flush() { WriteBytes(); }
     void AfterWork() override { CloseFile(); }
     // Flushes and closes; a failing flush raises an error (the file is closed anyway).
     void CloseFile();

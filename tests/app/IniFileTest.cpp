@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "TestSupport.h"
+#include "UException.h"
 #include "UIniFile.h"
 #include "UMyIniFile.h"
 
@@ -96,4 +99,23 @@ TEST(IniFile, Utf8WithoutMarkReadsAsUtf8AndAnsiAsAnsi) {
         EXPECT_EQ(TIniFile(path).ReadString("Load", "SourceFile", ""), QString::fromUtf16(c.Value))
             << c.Bytes.toStdString();
     }
+}
+
+// A write that is cut off (here the disk fills up) leaves the file as it was: the new text
+// goes to a file beside it that replaces it only when complete, and is gone afterwards.
+TEST(IniFile, AWriteCutOffLeavesTheFileAsItWas) {
+    TTestDir dir;
+    const QString path = dir.File("job.ldr");
+    TIniFile ini(path);
+    ini.WriteString("Load", "DestTable", "orders");
+    ini.WriteString("TargetDB", "Username", "ann");
+    const QByteArray before = ReadFileBytes(path);
+    {
+        TFileSizeLimit limit(before.size() + 16);
+        EXPECT_THROW(ini.WriteString("Load", "SourceFile", QString(200, u'x')), Exception);
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"job.ldr"});
+    ini.WriteString("Load", "SourceFile", "data.txt");
+    EXPECT_EQ(TMyIniFile(path).ReadString("Load", "SourceFile", ""), "data.txt");
 }

@@ -119,7 +119,7 @@ TEST(Encoding, StrayByteInALargeUtf8FileTouchesOnlyItsOwnRow) {
         }
         EXPECT_EQ(tableRows, c.TableRows) << c.Encoding;
         EXPECT_EQ(bad.size(), c.BadRows) << c.Encoding;
-        EXPECT_EQ(rows, tableRows + bad.size()) << c.Encoding;
+        ExpectEveryRowAccountedFor(rows, tableRows, {dir.File("rows_bad.txt")}, true);
         // Every row but the stray one exactly as it stands in the file.
         EXPECT_EQ(SqliteValue(database, countExact).toInt(), rows - 1) << c.Encoding;
 

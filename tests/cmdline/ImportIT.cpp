@@ -116,9 +116,10 @@ TEST(Import, RejectedRowsGoToTheBadFileAndFailTheRun) {
     EXPECT_EQ(TPgTestServer::Psql("select order_id, customer from " + examples.Table("orders") +
                                   " order by order_id"),
               "2001|Ivy Nakamura\n2004|Kim Lund\n2005|Lea Roth");
-    const qsizetype written =
-        TPgTestServer::Psql("select count(*) from " + examples.Table("orders")).toLongLong();
-    EXPECT_EQ(written + bad.size(), source.size() - 1);
+    ExpectEveryRowAccountedFor(
+        source.size() - 1,
+        TPgTestServer::Psql("select count(*) from " + examples.Table("orders")).toLongLong(),
+        {examples.File("orders_bad.txt")}, true);
 
     const QString text = ReadLogFile(log);
     EXPECT_TRUE(text.contains("Please see the Bad File: orders_bad.txt.")) << text.toStdString();
@@ -138,15 +139,25 @@ TEST(Import, FolderSessionImportsInOrderAndMovesTheSucceededFiles) {
                    "station,read_at,temperature,humidity\r\n"
                    "N-07,02/Mar/2024:06:00:00 +0000,-9.5,71\r\n"
                    "N-07,02/Mar/2024:12:00:00 +0000,-4.25,wet\r\n");
+    const QStringList files = {"incoming/2024-03-01.csv", "incoming/2024-03-02.csv",
+                               "incoming/north/2024-03-01-n07.csv",
+                               "incoming/north/2024-03-02-n07.csv"};
+    qint64 sourceRows = 0;
+    QStringList badFiles;
+    for (const QString& file : files) {
+        sourceRows += SourceFileRows(examples.File(file), true);
+        badFiles << examples.File(file).replace(".csv", "_bad.txt");
+    }
     const QString log = examples.File("run.log");
     const TRunResult run = RunTavrine(
         LogonArgs() + QStringList{"session=readings.ldm", "logfile=" + log}, examples.Path());
     EXPECT_EQ(run.ExitCode, 1);
+    ExpectEveryRowAccountedFor(
+        sourceRows,
+        TPgTestServer::Psql("select count(*) from " + examples.Table("readings")).toLongLong(),
+        badFiles, true);
 
     const QString text = ReadLogFile(log);
-    const QStringList files = {"incoming/2024-03-01.csv", "incoming/2024-03-02.csv",
-                               "incoming/north/2024-03-01-n07.csv",
-                               "incoming/north/2024-03-02-n07.csv"};
     qsizetype at = 0;
     for (const QString& file : files) {
         const qsizetype next = text.indexOf("From File: " + file, at);
@@ -252,6 +263,13 @@ TEST(Import, UpsertSessionSendsMergeStatements) {
     EXPECT_TRUE(text.contains("Col: 1  Value: Office chair  Length: 12"));
     EXPECT_EQ(BadFileLines(examples.File("prices_bad.txt")).size(), 3);
     EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("prices")), "2");
+    // The file's rows are those of its date.
+    ExpectEveryRowAccountedFor(
+        SourceFileRows(examples.File("prices.csv"), true),
+        TPgTestServer::Psql("select count(*) from " + examples.Table("prices") +
+                            " where valid_from = '2024-05-01'")
+            .toLongLong(),
+        {examples.File("prices_bad.txt")}, true);
 }
 
 // A folder session that would move the imported files without a folder to move them to is
@@ -263,8 +281,9 @@ TEST(Import, FolderSessionMovesImportedFilesOnlyWhereItSafelyCan) {
     examples.CreateTables();
     examples.SetKey("readings.ldm", "MoveToFolder", "");
     const QString refusedLog = examples.File("refused.log");
-    TRunResult run = RunTavrine(
-        LogonArgs() + QStringList{"session=readings.ldm", "logfile=" + refusedLog}, examples.Path());
+    TRunResult run =
+        RunTavrine(LogonArgs() + QStringList{"session=readings.ldm", "logfile=" + refusedLog},
+                   examples.Path());
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_TRUE(ReadLogFile(refusedLog).contains("\"MoveToFolder\" is empty"))
         << ReadLogFile(refusedLog).toStdString();
@@ -278,8 +297,9 @@ TEST(Import, FolderSessionMovesImportedFilesOnlyWhereItSafelyCan) {
                      examples.Path());
     EXPECT_EQ(run.ExitCode, 1);
     const QString text = ReadLogFile(log);
-    EXPECT_TRUE(text.contains("Cannot move file \"incoming/2024-03-02.csv\" to "
-                              "\"imported/2024-03-02.csv\": a file of that name is already there"))
+    EXPECT_TRUE(
+        text.contains("Cannot move file \"incoming/2024-03-02.csv\" to "
+                      "\"imported/2024-03-02.csv\": a file of that name is already there"))
         << text.toStdString();
     EXPECT_TRUE(QFile::exists(examples.File("incoming/2024-03-02.csv")));
     EXPECT_EQ(ReadFileBytes(examples.File("imported/2024-03-02.csv")), QByteArray("kept\r\n"));
@@ -325,4 +345,29 @@ TEST(Import, LogFileThatIsAFileOfTheRunIsRefused) {
     }
     EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("orders")), "0");
     EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("readings")), "0");
+}
+
+// Rejected rows that the bad file cannot keep (it cannot be made here: its old copy cannot
+// be put aside) fail the item: the log names the bad file and how many rows it could not
+// keep, and never points at a bad file that lacks them.
+TEST(Import, RejectedRowsTheBadFileCannotKeepFailTheItem) {
+    TExampleCopy examples("imp10_");
+    examples.CreateTables();
+    WriteOrdersWithRejectedRows(examples);
+    examples.Write("orders_bad.txt", "an earlier run\r\n");
+    examples.Write("orders_bad.txt.bak/keep", "x");
+    const QString log = examples.File("run.log");
+    const TRunResult run = RunTavrine(
+        LogonArgs() + QStringList{"session=orders.ldr", "logfile=" + log}, examples.Path());
+    EXPECT_EQ(run.ExitCode, 1);
+    const QString text = ReadLogFile(log);
+    EXPECT_TRUE(text.contains("The bad file orders_bad.txt could not keep 3 rejected rows: "))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Convert Failed"));
+    EXPECT_FALSE(text.contains("Please see the Bad File"));
+    EXPECT_EQ(ReadFileBytes(examples.File("orders_bad.txt")), QByteArray("an earlier run\r\n"));
+    // Rows in the file = rows in the table + the rows the log says the bad file lacks.
+    EXPECT_EQ(
+        SourceFileRows(examples.File("orders.csv"), true),
+        TPgTestServer::Psql("select count(*) from " + examples.Table("orders")).toLongLong() + 3);
 }

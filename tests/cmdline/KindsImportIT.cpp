@@ -207,6 +207,10 @@ TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
                                    " order by order_id"),
               "2001|Ivy Nakamura\n2004|Kim Lund\n2005|Lea Roth");
     EXPECT_TRUE(ReadLogFile(log).contains("3 rows can not convert."));
+    ExpectEveryRowAccountedFor(
+        SourceFileRows(examples.File("orders.csv"), true),
+        Select(examples, "select count(*) from " + examples.Table("orders")).toLongLong(),
+        {examples.File("orders_bad.txt")}, true);
 }
 
 // The upsert example: existing keys updated, new ones inserted.
@@ -219,6 +223,12 @@ TEST_P(KindsImportIT, UpsertSessionUpdatesKnownKeysAndInsertsNewOnes) {
     EXPECT_EQ(run.ExitCode, GetParam().UpsertExitCode) << ReadLogFile(log).toStdString();
     EXPECT_EQ(Select(examples, "select * from " + examples.Table("prices") + " order by sku"),
               QLatin1String(GetParam().UpsertRows));
+    // The file's rows are those of its date (the others were there before).
+    ExpectEveryRowAccountedFor(SourceFileRows(examples.File("prices.csv"), true),
+                               Select(examples, "select count(*) from " + examples.Table("prices") +
+                                                    " where valid_from = '2024-05-01'")
+                                   .toLongLong(),
+                               {examples.File("prices_bad.txt")}, true);
 }
 
 // A batch file made for a session runs it: the logon, with its kind, travels in the

@@ -458,8 +458,9 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
         brief << f[2] + '|' + f[3] + '|' + f[6] + '|' + f[7];
     }
     EXPECT_EQ(brief, QStringList({"3||write|22001", "57||write|22001", "120|2|convert|"}));
-    // Rows in the source = rows in the table + rows in the bad file + nothing else.
-    EXPECT_EQ(250, 247 + bad.split("\r\n", Qt::SkipEmptyParts).size());
+    ExpectEveryRowAccountedFor(reader->Rows.size(),
+                               Rows("select count(*) from w_loop").value(0).toLongLong(),
+                               {reader->BadFileName}, false);
 }
 
 TEST_F(DBWriterIT, LargeObjectsGoRowByRowUnpreparedAndUnicodeTextSurvives) {

@@ -216,10 +216,9 @@ TEST_P(KindWriterIT, BooleanValuesAreReadAlikeByEveryStrategy) {
     const struct {
         const char* Value;
         const char* Stored;  // T, F, empty for null; nullptr: the row is rejected
-    } cases[] = {{"yes", "T"},  {"Y", "T"},   {" TRUE ", "T"}, {"1", "T"},  {"5", "T"},
-                 {"no", "F"},   {"n", "F"},   {"False", "F"},  {"0", "F"},  {"0.0", "F"},
-                 {"", ""},      {"N/A", ""},  {"null", ""},    {"maybe", nullptr},
-                 {"yess", nullptr}};
+    } cases[] = {{"yes", "T"}, {"Y", "T"},  {" TRUE ", "T"}, {"1", "T"},         {"5", "T"},
+                 {"no", "F"},  {"n", "F"},  {"False", "F"},  {"0", "F"},         {"0.0", "F"},
+                 {"", ""},     {"N/A", ""}, {"null", ""},    {"maybe", nullptr}, {"yess", nullptr}};
     QList<QStringList> rows;
     QStringList expected;
     int rejected = 0;

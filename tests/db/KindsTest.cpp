@@ -5,6 +5,7 @@
 
 
 #include <QDir>
+#include <QFileInfo>
 #include <memory>
 
 #include "DbTestSupport.h"
@@ -278,9 +279,9 @@ TEST_F(SqliteKindTest, FieldNamesInAnotherCaseKeepTheirColumnTypes) {
                                      {"4", "D", "7,25", "hello"}};
     for (const char* loadType : {"Append", "Upsert"}) {
         Connection->ExecSQL(QStringLiteral("delete from orders"));
-        auto dest = TableDest(Factory.get(), &convert, QStringLiteral("public"),
-                              QStringLiteral("orders"), QLatin1String(loadType),
-                              QStringLiteral("CODE"));
+        auto dest =
+            TableDest(Factory.get(), &convert, QStringLiteral("public"), QStringLiteral("orders"),
+                      QLatin1String(loadType), QStringLiteral("CODE"));
         dest->AddFieldAsStored({"ID", "", ""});
         dest->AddFieldAsStored({"CODE", "", ""});
         dest->AddFieldAsStored({"Amount", "", ""});
@@ -293,6 +294,63 @@ TEST_F(SqliteKindTest, FieldNamesInAnotherCaseKeepTheirColumnTypes) {
                   QStringList({"1|A|1234.5|2024-01-15", "2|B||"}))
             << loadType;
     }
+}
+
+// A date format that is not one of the table's (written for the other kinds' conversion
+// functions) converts on SQLite too; a value it does not read is a rejected row, never
+// text in the date column.
+TEST_F(SqliteKindTest, DatesInAFormatOutsideTheTableAreConvertedOrRejected) {
+    TDBConvertObjectFactory convert;
+    convert.SetConnection(Connection);
+    auto dest = TableDest(Factory.get(), &convert, QStringLiteral("public"),
+                          QStringLiteral("orders"), QStringLiteral("Append"));
+    dest->AddFieldAsStored({"id", "", ""});
+    dest->AddFieldAsStored({"code", "", ""});
+    dest->AddFieldAsStored({"born", "MON DD YYYY", ""});
+    const TWriteLog log = WriteRows(PreparedWriter(dest.get()), {{"1", "A", "Jan 1 2000"},
+                                                                 {"2", "B", "hello"},
+                                                                 {"3", "C", "Feb 29 2001"},
+                                                                 {"4", "D", "N/A"}});
+    EXPECT_EQ(log.Rejected + log.SetErrors.size(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("select id, born from orders order by id")),
+              QStringList({"1|2000-01-01", "4|"}));
+}
+
+// One transaction for the run (SQLite's commit interval): when its commit fails (here the
+// disk is full), none of its rows is in the table, and the writer hands every one of them
+// back as a lost row, as its source values, for the bad file (enough rows that they wait
+// on disk rather than in memory).
+TEST_F(SqliteKindTest, RowsOfACommitThatFailsAreHandedBackAsLostRows) {
+    TDBConvertObjectFactory convert;
+    convert.SetConnection(Connection);
+    auto dest = TableDest(Factory.get(), &convert, QStringLiteral("public"),
+                          QStringLiteral("orders"), QStringLiteral("Append"));
+    dest->AddFieldAsStored({"id", "", ""});
+    dest->AddFieldAsStored({"code", "", ""});
+    TUniDBWriter* writer = PreparedWriter(dest.get());
+    writer->BeforeWork();
+    const int rows = 40000;
+    for (int id = 1; id <= rows; ++id) {
+        writer->NewRecord();
+        writer->SetValue(0, QString::number(id));
+        writer->SetValue(1, QStringLiteral("c\"%1").arg(id));
+        writer->Write();
+    }
+    const qint64 size = QFileInfo(Dir.File(QStringLiteral("kinds.db"))).size();
+    {
+        TFileSizeLimit limit(size);
+        EXPECT_THROW(writer->FlushBatch(), Exception);
+    }
+    QString lost;
+    EXPECT_EQ(writer->TakeLostRows(lost), rows);
+    const QStringList lines = lost.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), rows);
+    EXPECT_EQ(lines.first(), QStringLiteral("\"1\",\"c\"\"1\""));
+    EXPECT_EQ(lines.last(), QStringLiteral("\"40000\",\"c\"\"40000\""));
+    QString again;
+    EXPECT_EQ(writer->TakeLostRows(again), 0);
+    writer->AfterWork();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from orders")), QStringList({"0"}));
 }
 
 TEST_F(SqliteKindTest, AFailedLogonNamesTheKindAndFallsBackToNothing) {
@@ -330,17 +388,28 @@ TEST(SqliteDateFormatParserTest, ValuesBecomeIsoTextsInTheShapeOfTheirFormat) {
         {"Auto Detect", u"Feb 03, 2014", u"2014-02-03"},
         {"Detect Per Record", u"2014-01-02T03:04:05.678Z", u"2014-01-02 03:04:05.678"},
         {"YYYY-MM-DD", u"1900-01-01", u"1900-01-01"},  // the fallback date, given for real
-        {"my own format", u"soon", u"soon"},           // outside the table: passed on
+        // Formats outside the table, read by their elements.
+        {"MON DD YYYY", u"Jan 1 2000", u"2000-01-01"},
+        {"MON DD YYYY", u"DECEMBER  31 1999", u"1999-12-31"},
+        {"DD.MM.YYYY HH24:MI", u"05.03.2024 17:45", u"2024-03-05 17:45:00"},
+        {"YYYYMMDD", u"20240115", u"2024-01-15"},
+        {"HH12:MI AM", u"07:05 pm", u"19:05:00"},
+        {"DY, DD-MON-YY", u"Thu, 15-feb-24", u"2024-02-15"},
+        {"YYYY/MM/DD\"T\"HH24.MI.SS.FF2", u"2024/01/02\"T\"03.04.05.67",
+         u"2024-01-02 03:04:05.670"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(parser.PrepareValue(QString::fromUtf16(c.Value), QLatin1String(c.Setting)),
                   QString::fromUtf16(c.Expected))
             << c.Setting;
     // A value that its format does not read is an error, not the date 1900-01-01.
-    const std::pair<const char*, const char16_t*> wrong[] = {{"DD/MM/YYYY", u"2014-12-31"},
-                                                             {"YYYY-MM-DD", u"31/02/2014"},
-                                                             {"DD/MM/YYYY", u"31/02/2014"},
-                                                             {"Auto Detect", u"next week"}};
+    const std::pair<const char*, const char16_t*> wrong[] = {
+        {"DD/MM/YYYY", u"2014-12-31"},    {"YYYY-MM-DD", u"31/02/2014"},
+        {"DD/MM/YYYY", u"31/02/2014"},    {"Auto Detect", u"next week"},
+        {"MON DD YYYY", u"hello"},        {"MON DD YYYY", u"Jan 32 2000"},
+        {"MON DD YYYY", u"Jan 1 2000 x"}, {"HH24:MI", u"24:00"},
+        {"my own format", u"soon"},       {"YYYY-MM-DD TZR", u"2024-01-01 +01:00"},
+        {"HH12:MI AM", u"13:05 PM"}};
     for (const auto& [setting, value] : wrong)
         EXPECT_THROW(parser.PrepareValue(QString::fromUtf16(value), QLatin1String(setting)),
                      Exception)

@@ -312,6 +312,27 @@ TEST(GridDataConverter, FailedEndOfWorkFailsTheItem) {
     EXPECT_EQ(loop.Reader()->CloseCount, 2);
 }
 
+// Rejected rows that the bad file cannot keep (here it cannot be made: its old copy cannot
+// be put aside) fail the item with an error that names the bad file and the count; the run
+// never ends pointing at a bad file that lacks them.
+TEST(GridDataConverter, RejectedRowsTheBadFileCannotKeepFailTheItem) {
+    TLoop loop(10);
+    loop.Reader()->Rows[2][1] = "BAD";
+    loop.Reader()->Rows[6][2] = "BAD";
+    loop.Dir.Write("data_bad.txt", "an earlier run\r\n");
+    loop.Dir.Write("data_bad.txt.bak/keep", "x");
+    EXPECT_THROW(loop.Converter.Execute(), Exception);
+    EXPECT_EQ(loop.Status()->ErrorCount, 2);
+    ASSERT_FALSE(loop.Errors.isEmpty());
+    EXPECT_TRUE(loop.Errors.last().contains("The bad file " + loop.BadFile() +
+                                            " could not keep 2 rejected rows: "))
+        << loop.Errors.last().toStdString();
+    EXPECT_TRUE(loop.Errors.filter("Please see the Bad File").isEmpty());
+    EXPECT_EQ(loop.Ends, 0);
+    // The earlier run's bad file is left as it is.
+    EXPECT_EQ(ReadFileBytes(loop.BadFile()), QByteArray("an earlier run\r\n"));
+}
+
 TEST(GridDataConverter, SelectedColumnsInAnotherOrderReadThroughAWrapper) {
     TLoop all(1);
     all.Source.SelectedNames = {"a", "b", "c"};

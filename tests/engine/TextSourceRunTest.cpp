@@ -58,6 +58,8 @@ TEST(TextSourceRun, SavedSessionRunsWithItsBadFile) {
     EXPECT_TRUE(log.contains("2 records    Elapsed: "));
     EXPECT_TRUE(log.contains("1 rows can not convert."));
     EXPECT_TRUE(log.contains("Total Convert Records: 2"));
+    ExpectEveryRowAccountedFor(SourceFileRows(data, true), dest->Writer.Written.size(), {bad},
+                               true);
 }
 
 // The row window over a real text file: only rows after the skipped ones, at most as many
@@ -67,7 +69,8 @@ TEST(TextSourceRun, RowWindowDeliversOnlyTheRowsAfterTheSkippedOnes) {
     TRttiUtil::RegisterClass<TTxtSourceOptions>();
     TTestDir dir;
     QByteArray text = "id,name\r\n";
-    for (int r = 1; r <= 8; ++r) text += QByteArray::number(r) + ",n" + QByteArray::number(r) + "\r\n";
+    for (int r = 1; r <= 8; ++r)
+        text += QByteArray::number(r) + ",n" + QByteArray::number(r) + "\r\n";
     const QString data = dir.Write("data.txt", text);
     const struct {
         qint64 Skip;

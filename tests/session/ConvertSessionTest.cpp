@@ -11,6 +11,7 @@
 #include "UConvertSession.h"
 #include "UDestSetOptions.h"
 #include "UFolderChoiceOptions.h"
+#include "UIniFile.h"
 #include "UItemMapOptions.h"
 #include "USourceSetOptions.h"
 #include "UTavrineSessionObjectFactory.h"
@@ -121,6 +122,34 @@ TEST(ConvertSession, SecondSaveKeepsTheFirstAsBak) {
     session->Save(path);
     EXPECT_EQ(ReadFileBytes(path + ".bak"), first);
     EXPECT_TRUE(QString::fromLatin1(ReadFileBytes(path)).contains("ErrorsToAllow=77"));
+}
+
+// A save that cannot finish (here the disk fills up halfway) leaves the session file whole
+// as it was, with its other sections, and no half-written file beside it; the next save
+// goes through and keeps those sections.
+TEST(ConvertSession, ASaveCutOffLeavesTheSessionFileAsItWas) {
+    TSessionFixture f;
+    const QString path = f.Dir.File("job.ldr");
+    auto session = f.FilledSession();
+    session->Save(path);
+    TIniFile(path).WriteString("TargetDB", "Username", "ann");
+    const QByteArray saved = ReadFileBytes(path);
+    // The columns come before the table in the file, and keep its size.
+    TSessionFixture::Source(session.get())->SelectedIndexes = {"0", "2"};
+    TSessionFixture::Source(session.get())->SelectedNames = {"a", "c"};
+    TSessionFixture::Dest(session.get())->DestTable = QString(400, u't');
+    {
+        TFileSizeLimit limit(saved.size() + 64);
+        EXPECT_THROW(session->Save(path), Exception);
+    }
+    EXPECT_EQ(ReadFileBytes(path), saved);
+    EXPECT_EQ(QDir(f.Dir.Path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"data.csv", "job.ldr", "job.ldr.bak"}));
+    session->Save(path);
+    auto loaded = f.Load(path);
+    EXPECT_EQ(TSessionFixture::Dest(loaded.get())->DestTable, QString(400, u't'));
+    EXPECT_EQ(TSessionFixture::Source(loaded.get())->SelectedNames, QStringList({"a", "c"}));
+    EXPECT_EQ(TIniFile(path).ReadString("TargetDB", "Username", ""), "ann");
 }
 
 TEST(ConvertSession, SectionHeaderInCapitalsLoads) {

@@ -130,7 +130,8 @@ TEST(FolderChoiceOptions, AFailedMoveIsAnErrorNamingBothPaths) {
     choice.MoveFiles = true;
     choice.MoveToFolder = dir.File("done");
     try {
-        choice.AfterConvertAll({dir.File("in/a.csv"), dir.File("in/b.csv"), dir.File("in/gone.csv")});
+        choice.AfterConvertAll(
+            {dir.File("in/a.csv"), dir.File("in/b.csv"), dir.File("in/gone.csv")});
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().contains("Cannot move file \"" + dir.File("in/a.csv") + "\" to \"" +
@@ -158,8 +159,9 @@ TEST(FolderChoiceOptions, AFailedMoveIsAnErrorNamingBothPaths) {
 // A session that moves imported files without saying where is refused when it is loaded.
 TEST(FolderChoiceOptions, MoveFilesWithoutAFolderIsRefusedAtLoad) {
     TTestDir dir;
-    const QString file = dir.Write("job.ldm", "[Load]\r\nDataFolder=in\r\nMoveFiles=1\r\n"
-                                              "MoveToFolder=\r\n");
+    const QString file = dir.Write("job.ldm",
+                                   "[Load]\r\nDataFolder=in\r\nMoveFiles=1\r\n"
+                                   "MoveToFolder=\r\n");
     TFolderChoiceOptions choice;
     try {
         choice.LoadFromIni(file, "Load");

@@ -184,3 +184,47 @@ TEST(BadFileCreator, FailedGroupTextAndLaterRowsShareTheFileOfThisRun) {
               Bom + "\"7\",\"gro\xC3\x9F\"\r\n\"1\",\"\xC3\xA9\"\r\n");
     EXPECT_EQ(ReadFileBytes(reader.BadFile + ".bak"), "stale row of an earlier run\r\n");
 }
+
+// Rows the bad file cannot keep are counted with the first error, whether the file cannot
+// be made (here its old copy cannot be put aside) or the disk fills up after some rows: the
+// rows that are in the file and the rows counted lost are every row handed to it.
+TEST(BadFileCreator, RowsThatCannotBeKeptAreCounted) {
+    TTestDir dir;
+    TRowsReader reader;
+    reader.Names = {"a"};
+    for (int r = 1; r <= 5; ++r) reader.Rows << QStringList{QString("row %1").arg(r)};
+    reader.BadFile = dir.File("data_bad.csv");
+    {
+        // The disk fills up after two rows (the third is cut off: what got in of it goes).
+        TBadFileCreator creator;
+        creator.Init(&reader);
+        creator.StartCreate();
+        const qint64 room = Bom.size() + QByteArray("\"row 1\"\r\n\"row 2\"\r\n\"ro").size();
+        {
+            TFileSizeLimit limit(room);
+            for (reader.Open(); reader.HasNext(); reader.Next()) creator.WriteCurrentRow();
+            creator.AppendText("\"group 1\"\r\n\"group 2\"", 2);
+            creator.Finish();
+        }
+        EXPECT_EQ(creator.LostRowCount, 5);
+        EXPECT_FALSE(creator.LostRowsError.isEmpty());
+        EXPECT_EQ(ReadFileBytes(reader.BadFile), Bom + "\"row 1\"\r\n\"row 2\"\r\n");
+    }
+    {
+        // The file cannot be made: all rows are lost, none is in a file.
+        QFile::remove(reader.BadFile);
+        dir.Write("data_bad.csv", "an earlier run\r\n");
+        dir.Write("data_bad.csv.bak/keep", "not a file to replace");
+        TBadFileCreator creator;
+        creator.Init(&reader);
+        creator.StartCreate();
+        reader.Open();
+        creator.WriteCurrentRow();
+        creator.AppendText("\"x\"\r\n\"y\"\r\n");
+        creator.Finish();
+        EXPECT_EQ(creator.LostRowCount, 3);
+        EXPECT_TRUE(creator.LostRowsError.contains(dir.File("data_bad.csv.bak")))
+            << creator.LostRowsError.toStdString();
+        EXPECT_FALSE(creator.HasRows);
+    }
+}

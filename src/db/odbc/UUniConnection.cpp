@@ -1,6 +1,7 @@
 #include "UUniConnection.h"
 
 #include "UConnectionString.h"
+#include "UDatabaseError.h"
 #include "ULogger.h"
 #include "UUniDataSet.h"
 #include "UUniNative.h"
@@ -156,6 +157,33 @@ void TUniConnection::Rollback() {
     Odbc::Check(SQLEndTran(SQL_HANDLE_DBC, CheckedHandle(), SQL_ROLLBACK), SQL_HANDLE_DBC, FDbc,
                 "SQLEndTran(ROLLBACK)");
     SetAutoCommit(true);
+}
+
+bool TUniConnection::IsDead() const {
+    if (FNative) return false;
+    if (FDbc == SQL_NULL_HDBC) return true;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = Odbc::Check(
+        SQLGetConnectAttrW(FDbc, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr),
+        SQL_HANDLE_DBC, FDbc, "SQLGetConnectAttr(CONNECTION_DEAD)", false);
+    return Odbc::Succeeded(rc) && dead == SQL_CD_TRUE;
+}
+
+bool TUniConnection::TransactionLost(const std::exception& error) const {
+    if (!FInTransaction) return false;
+    // 1. The database's own library knows whether its transaction is still open.
+    if (FNative) return !FNative->InTransaction();
+    // 2. Errors of the connection (SQLSTATE class 08) and of a transaction rolled back by
+    //    the server (class 40; DB2 rolls back the unit of work on a deadlock or timeout),
+    //    and the end of the server process (57P01 and the like).
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&error)) {
+        const QString& state = db->SqlState();
+        if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("40")) ||
+            state.startsWith(QLatin1String("57P")))
+            return true;
+    }
+    // 3. A connection the driver knows to be gone.
+    return IsDead();
 }
 
 void TUniConnection::ExecSQL(const QString& sql) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <exception>
 #include <memory>
 
 #include "UNameValueList.h"
@@ -48,6 +49,13 @@ public:
     void Rollback();
     bool InTransaction() const { return FInTransaction; }
     int TransactionCount() const { return FInTransaction ? 1 : 0; }
+    // After a statement of the open transaction failed with `error`: whether the work of the
+    // transaction may be gone with it: the connection ended (the server rolls back what
+    // was not committed), or the database ends a transaction on such an error (a deadlock,
+    // a timeout, a full disk). The caller rolls back to be sure and starts again.
+    bool TransactionLost(const std::exception& error) const;
+    // The driver says the connection to the server is gone.
+    bool IsDead() const;
 
     // Runs one statement without result (no parameters).
     void ExecSQL(const QString& sql);

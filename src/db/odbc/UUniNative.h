@@ -60,6 +60,8 @@ public:
     virtual void StartTransaction() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // A transaction is open (the library may have rolled one back by itself after an error).
+    virtual bool InTransaction() const = 0;
     // Runs the statements of a text, results discarded.
     virtual void ExecSQL(const QString& sql) = 0;
     virtual QString DriverName() const = 0;

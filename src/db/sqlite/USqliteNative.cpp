@@ -336,6 +336,11 @@ void TSqliteNativeConnection::Rollback() {
     ExecSQL(QStringLiteral("ROLLBACK"));
 }
 
+bool TSqliteNativeConnection::InTransaction() const {
+    // SQLite rolls a transaction back by itself on some errors (a full disk, I/O errors).
+    return FDb && sqlite3_get_autocommit(FDb) == 0;
+}
+
 void TSqliteNativeConnection::ExecSQL(const QString& sql) {
     if (!FDb) throw Exception(QStringLiteral("Connection is not opened"));
     std::string text;

@@ -61,6 +61,7 @@ public:
     void StartTransaction() override;
     void Commit() override;
     void Rollback() override;
+    bool InTransaction() const override;
     void ExecSQL(const QString& sql) override;
     QString DriverName() const override;
     QString ServerVersion() const override;
