@@ -811,7 +811,14 @@ TEST_F(WizardTest, TheFolderPageIsCheckedOnNext) {
          "edtMoveToFolder"},
         {"move into the data folder", folder, folder, true,
          QStringLiteral("The Move To Folder can not same to Data Folder."), "edtMoveToFolder"},
+        {"move into the data folder spelt with a slash", folder, folder + QStringLiteral("/"),
+         true, QStringLiteral("The Move To Folder can not same to Data Folder."),
+         "edtMoveToFolder"},
+        {"move into a folder inside the data folder", folder, folder + QStringLiteral("/done"),
+         true, QStringLiteral("The Move To Folder can not be inside the Data Folder."),
+         "edtMoveToFolder"},
     };
+    QDir().mkpath(folder + QStringLiteral("/done"));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
