@@ -582,11 +582,6 @@ void TMainForm::OpenSqlFile() {
 void TMainForm::ImportFromFile() {
     QString storeType;
     if (!FSourceTypeDlg->Execute(storeType)) return;
-    if (storeType == QLatin1String("Url")) {
-        ShowNotAvailable(QStringLiteral("Importing from a URL"));
-        raise();
-        return;
-    }
     std::unique_ptr<TConvertTypeOptions> options =
         TConvertTypeOptions::CreateFromName(QStringLiteral("TxtToTable"));
     options->SourceStoreType = storeType;
