@@ -1,6 +1,7 @@
 #include "UConvertWizard.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "UConvertDlg.h"
@@ -272,7 +273,10 @@ void T1To1Wizard::FillSteps() {
 void T1To1Wizard::NextOnUrlPage() {
     if (!FUrlPage->CanGoNext()) return;
     TWizardDlg* source = FSourcePages.front();
-    if (auto* edit = source->findChild<TFileNameEdit*>(QStringLiteral("edtDataFile"))) {
+    // The same file again (a loaded session) keeps the page's settings as they are.
+    auto* edit = source->findChild<TFileNameEdit*>(QStringLiteral("edtDataFile"));
+    if (edit &&
+        QFileInfo(edit->text().trimmed()).absoluteFilePath() != FUrlPage->DownloadedFile()) {
         edit->setText(FUrlPage->DownloadedFile());
         Q_EMIT edit->FileNameChanged(FUrlPage->DownloadedFile());
     }
@@ -280,6 +284,18 @@ void T1To1Wizard::NextOnUrlPage() {
         if (auto* file = dynamic_cast<TFileSourceOptions*>(set->GetSourceOptions()))
             file->SourceUrl = FUrlPage->Url();
     ShowNext(FUrlPage);
+}
+
+void T1To1Wizard::ShowLoadedSession() {
+    auto* file = dynamic_cast<TFileSourceOptions*>(
+        Session()->GetSourceSetOptions() ? Session()->GetSourceSetOptions()->GetSourceOptions()
+                                         : nullptr);
+    if (!FUrlPage || !file) {
+        TConvertWizard::ShowLoadedSession();
+        return;
+    }
+    FUrlPage->LoadSession(file->SourceUrl, file->SourceFile);
+    ShowPage(FUrlPage);
 }
 
 void T1To1Wizard::BindUIPackages() {

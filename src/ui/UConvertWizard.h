@@ -123,6 +123,8 @@ protected:
     void CreateSourcePages() override;
     void FillSteps() override;
     void BindUIPackages() override;
+    // A session from a URL opens at the download page, its URL and file filled in.
+    void ShowLoadedSession() override;
 
 private:
     void NextOnUrlPage();

@@ -635,10 +635,6 @@ void TMainForm::OpenSessionFile(const QString& path, bool folder) {
     if (!options)
         options = TConvertTypeOptions::CreateFromName(folder ? QStringLiteral("TxtSetToTable")
                                                              : QStringLiteral("TxtToTable"));
-    if (options->SourceStoreType == QLatin1String("Url")) {
-        ShowNotAvailable(QStringLiteral("Importing from a URL"));
-        return;
-    }
     RunWizard(std::move(options), path);
     raise();
 }

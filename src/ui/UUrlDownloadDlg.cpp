@@ -125,6 +125,15 @@ void TUrlDownloadDlg::SetUrl(const QString& url) {
     UrlEdited();
 }
 
+void TUrlDownloadDlg::LoadSession(const QString& url, const QString& file) {
+    ResetDownload();
+    FUrl->setText(url);
+    FSaveTo->setText(file.isEmpty() ? TFileDownloader::ProposedFileName(url, GetTavrineDataFolder())
+                                    : file);
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        FDownloaded = QFileInfo(file).absoluteFilePath();
+}
+
 // A new URL proposes its own file and makes a finished download stale.
 void TUrlDownloadDlg::UrlEdited() {
     ResetDownload();

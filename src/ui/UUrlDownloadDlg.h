@@ -32,6 +32,8 @@ public:
     bool IsDownloading() const { return FDownloading; }
     // Sets the URL (and the proposed Save To) without downloading.
     void SetUrl(const QString& url);
+    // A loaded session's URL and file; a file that is there counts as downloaded.
+    void LoadSession(const QString& url, const QString& file);
 
     // Checks the URL and Save To, then downloads. True when the file is complete.
     bool SaveFile();

@@ -3,6 +3,7 @@
 // page without fetching again, a stale download after a change, a failure, Stop, and the
 // page's buttons while a download runs.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +17,14 @@
 
 #include "TestSupport.h"
 #include "UAppFolders.h"
+#include "UConvertSession.h"
+#include "UConvertSessionViewConfiguration.h"
 #include "UConvertTypeOptions.h"
 #include "UConvertWizardDlg.h"
 #include "UDBObjectFactory.h"
 #include "UFileNameEdit.h"
 #include "URunningGuard.h"
+#include "USummaryDlg.h"
 #include "UUniConnection.h"
 #include "UUrlDownloadDlg.h"
 #include "WizardTestSupport.h"
@@ -188,6 +192,46 @@ TEST_F(UrlPageTest, CompleteDownloadGoesOnWithoutFetchingAgainAndAChangeMakesItS
         EXPECT_EQ(Messages->Texts(),
                   QStringList{"Please click \"Save File\" to download the file first."});
     }
+}
+
+// A saved session keeps the URL; opened again, it shows the download page filled in, and
+// with its file there Next goes on without a request.
+TEST_F(UrlPageTest, ASessionFromAUrlOpensAtTheDownloadPage) {
+    WriteFileBytes(Files.File(QStringLiteral("site/orders.csv")), "id,item\n1,tea\n");
+    const QString target = Files.File(QStringLiteral("orders.txt"));
+    const QString url = Server->Url(QStringLiteral("/files/orders.csv?k=1"));
+    const QString path = Files.File(QStringLiteral("orders.ldr"));
+    TypeUrl(url);
+    SetSaveTo(target);
+    SaveFile();
+    ClickNext(*Wizard);
+    ClickNext(*Wizard);
+    ASSERT_EQ(Wizard->CurrentPage(), Wizard->DestPage())
+        << Messages->Texts().join(" / ").toStdString();
+    PickItem(Find<QComboBox>(Wizard->DestPage(), QStringLiteral("cbbDestTable")),
+             QStringLiteral("orders"));
+    ClickNext(*Wizard);
+    ASSERT_EQ(Wizard->CurrentPage(), static_cast<TWizardDlg*>(Wizard->SummaryPage()))
+        << Messages->Texts().join(" / ").toStdString();
+    Wizard->ViewConfiguration()->Collect();
+    Wizard->Session()->Save(path);
+    Wizard.reset();
+    ASSERT_EQ(Server->Requests().size(), 1);
+
+    Messages->Clear();
+    std::unique_ptr<TConvertWizard> loaded = ShowWizardOnSession(path);
+    auto* page = dynamic_cast<T1To1Wizard*>(loaded.get())->UrlPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(loaded->CurrentPage(), page);
+    EXPECT_EQ(Find<QLineEdit>(page, QStringLiteral("edtUrl"))->text(), url);
+    EXPECT_EQ(Find<TFileNameEdit>(page, QStringLiteral("edtSaveTo"))->text(), target);
+    ClickNext(*loaded);
+    ASSERT_EQ(loaded->CurrentPage(), loaded->Pages().at(1))
+        << Messages->Texts().join(" / ").toStdString();
+    EXPECT_EQ(Find<TFileNameEdit>(loaded->Pages().at(1), QStringLiteral("edtDataFile"))->text(),
+              target);
+    EXPECT_EQ(Server->Requests().size(), 1) << Server->Requests().join(" / ").toStdString();
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
 }
 
 TEST_F(UrlPageTest, FailedDownloadStaysOnThePage) {
