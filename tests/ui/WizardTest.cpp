@@ -734,6 +734,7 @@ TEST_F(WizardTest, TheFolderPageGivesItsFirstFileToTheTextPage) {
     EXPECT_EQ(Find<QLabel>(page, "lblFileCount")->text(), "Files : 2");
     EXPECT_EQ(Find<QLabel>(page, "lblFirstFile")->text(),
               QStringLiteral("First File : ") + folder + QStringLiteral("/a.csv"));
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-folder-page-after-preview"));
     // A change of the filter forgets the preview.
     Find<QComboBox>(page, "cbbFilter")->setEditText(QStringLiteral("*.tsv"));
     EXPECT_EQ(Find<QLabel>(page, "lblFileCount")->text(), "Files :");
