@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 #include <memory>
@@ -78,6 +79,26 @@ void TFileDownloader::OnProgress(qint64 downloadTotal, qint64 downloaded) {
     }
     FMonitor->Progress(FPosition);
     if (const auto& processMessages = TIterativeConverter::ProcessMessagesHook()) processMessages();
+}
+
+QString TFileDownloader::ProposedFileName(const QString& url, const QString& folder) {
+    // 1. The path alone: no scheme, host, query or fragment.
+    QString path = url.trimmed();
+    const qsizetype query = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (query >= 0) path.truncate(query);
+    const qsizetype scheme = path.indexOf(QStringLiteral("://"));
+    if (scheme >= 0) {
+        path = path.mid(scheme + 3);
+        const qsizetype slash = path.indexOf(u'/');
+        path = slash < 0 ? QString() : path.mid(slash);
+    }
+    // 2. Its last segment without extension.
+    QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0) name.truncate(dot);
+    if (name.isEmpty()) name = QStringLiteral("a");
+    const QString dir = folder.endsWith(u'/') || folder.isEmpty() ? folder : folder + u'/';
+    return dir + name + QStringLiteral(".txt");
 }
 
 void TFileDownloader::Finish(qint64 position, const QString& message) {

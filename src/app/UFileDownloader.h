@@ -26,6 +26,10 @@ public:
     // Ends a running transfer at its next progress event.
     void Stop();
 
+    // The file a download of the URL is proposed to go to: the URL's last path segment
+    // without query and extension ("a" when there is none) + ".txt", in the folder.
+    static QString ProposedFileName(const QString& url, const QString& folder);
+
     qint64 Total() const { return FTotal; }
     qint64 Position() const { return FPosition; }
     // "Download Complete.", "Download Stopped." or "Download Failed." after a transfer.

@@ -23,6 +23,13 @@ QString WithoutTrailingSlashes(QString text) {
     while (text.endsWith(Slash)) text.chop(1);
     return text;
 }
+
+// The canonical path of an existing folder (links resolved), else the cleaned absolute one.
+QString ComparablePath(const QString& folder) {
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
 }  // namespace
 
 void TFolderChoiceOptions::SaveToIni(const QString& fileName, const QString& section) {
@@ -120,6 +127,22 @@ void TFolderChoiceOptions::SelectItem(TSourceOptions* sourceOptions, int index) 
         file->FileNameWithoutExt = FileNameWithoutExt;
     }
     sourceOptions->SetFileName(ToItemPath(FScanner.Files.at(index)));
+}
+
+TFolderChoiceOptions::TMoveToProblem TFolderChoiceOptions::CheckMoveToFolder(
+    const QString& dataFolder, bool moveFiles, const QString& moveToFolder) {
+    if (!moveFiles) return TMoveToProblem::None;
+    const QString moveTo = TrimText(moveToFolder);
+    if (moveTo.isEmpty()) return TMoveToProblem::Empty;
+    if (!QFileInfo(moveTo).isDir()) return TMoveToProblem::Missing;
+    if (TrimText(dataFolder).isEmpty()) return TMoveToProblem::None;
+    const QString data = ComparablePath(TrimText(dataFolder));
+    const QString target = ComparablePath(moveTo);
+    if (target == data) return TMoveToProblem::SameAsData;
+    // The root folder ends in "/" already.
+    const QString prefix = data.endsWith(Slash) ? data : data + Slash;
+    if (target.startsWith(prefix)) return TMoveToProblem::InsideData;
+    return TMoveToProblem::None;
 }
 
 void TFolderChoiceOptions::AfterConvertAll(const QStringList& importedPaths) {

@@ -47,6 +47,14 @@ public:
     void Rescan();
     const TFolderScanner& Scanner() const { return FScanner; }
 
+    // What is wrong with the folder imported files move to, compared on canonical paths
+    // (so "/d/", "/d/./" and a symbolic link to "/d" are "/d"): a move-to folder equal to
+    // or inside the data folder would have the moved files imported again on the next
+    // recursive run, or not moved at all.
+    enum class TMoveToProblem { None, Empty, Missing, SameAsData, InsideData };
+    static TMoveToProblem CheckMoveToFolder(const QString& dataFolder, bool moveFiles,
+                                            const QString& moveToFolder);
+
 private:
     TFolderScanner FScanner;
 };

@@ -1,6 +1,7 @@
 #include "UConvertWizard.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <exception>
 
@@ -18,6 +19,8 @@
 #include "UErrorReport.h"
 #include "UException.h"
 #include "UFieldMapController.h"
+#include "UFileNameEdit.h"
+#include "UFileSourceOptions.h"
 #include "ULogger.h"
 #include "UNItemSourceSetController.h"
 #include "UNItemSourceSetUIPackage.h"
@@ -25,6 +28,7 @@
 #include "USourceSetOptions.h"
 #include "USummaryDlg.h"
 #include "UTableDestOptions.h"
+#include "UUrlDownloadDlg.h"
 
 TConvertWizard::TConvertWizard(std::unique_ptr<TConvertTypeOptions> options, QWidget* parent)
     : FOptions(std::move(options)),
@@ -251,16 +255,54 @@ void TConvertWizard::CloseAll() {
 // --- T1To1Wizard ---
 
 void T1To1Wizard::CreateSourcePages() {
+    if (FOptions->SourceStoreType == QLatin1String("Url")) {
+        FUrlPage = new TUrlDownloadDlg();
+        AddPage(FUrlPage);
+        connect(FUrlPage, &TWizardDlg::NextRequested, this,
+                [this] { Guarded([&] { NextOnUrlPage(); }); });
+    }
     TWizardDlg* source = NewPage(FOptions->SourceType, QStringLiteral("Source"));
     FSourcePages.push_back(source);
     AddPage(source);
 }
 
 void T1To1Wizard::FillSteps() {
-    FSteps = {{QStringLiteral("Source"), QStringLiteral("Open Source")},
-              {QStringLiteral("Target"), QStringLiteral("Set Target")},
-              {QStringLiteral("Summary"), QStringLiteral("Summary")},
-              {QStringLiteral("Convert"), QStringLiteral("Convert Data")}};
+    FSteps.clear();
+    if (FUrlPage) FSteps << qMakePair(QStringLiteral("Download"), QStringLiteral("Download File"));
+    FSteps << TWizardSteps{{QStringLiteral("Source"), QStringLiteral("Open Source")},
+                           {QStringLiteral("Target"), QStringLiteral("Set Target")},
+                           {QStringLiteral("Summary"), QStringLiteral("Summary")},
+                           {QStringLiteral("Convert"), QStringLiteral("Convert Data")}};
+}
+
+// The downloaded file goes to the source page as if chosen there; the session keeps the
+// URL, so that a saved session downloads it again when it runs.
+void T1To1Wizard::NextOnUrlPage() {
+    if (!FUrlPage->CanGoNext()) return;
+    TWizardDlg* source = FSourcePages.front();
+    // The same file again (a loaded session) keeps the page's settings as they are.
+    auto* edit = source->findChild<TFileNameEdit*>(QStringLiteral("edtDataFile"));
+    if (edit &&
+        QFileInfo(edit->text().trimmed()).absoluteFilePath() != FUrlPage->DownloadedFile()) {
+        edit->setText(FUrlPage->DownloadedFile());
+        Q_EMIT edit->FileNameChanged(FUrlPage->DownloadedFile());
+    }
+    if (TSourceSetOptions* set = Session()->GetSourceSetOptions())
+        if (auto* file = dynamic_cast<TFileSourceOptions*>(set->GetSourceOptions()))
+            file->SourceUrl = FUrlPage->Url();
+    ShowNext(FUrlPage);
+}
+
+void T1To1Wizard::ShowLoadedSession() {
+    auto* file = dynamic_cast<TFileSourceOptions*>(
+        Session()->GetSourceSetOptions() ? Session()->GetSourceSetOptions()->GetSourceOptions()
+                                         : nullptr);
+    if (!FUrlPage || !file) {
+        TConvertWizard::ShowLoadedSession();
+        return;
+    }
+    FUrlPage->LoadSession(file->SourceUrl, file->SourceFile);
+    ShowPage(FUrlPage);
 }
 
 void T1To1Wizard::BindUIPackages() {

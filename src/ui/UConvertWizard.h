@@ -17,6 +17,7 @@ class TConvertTypeOptions;
 class TConvertUIPackage;
 class TConvertWizardDlg;
 class TSummaryDlg;
+class TUrlDownloadDlg;
 
 // The driver of an import wizard: makes the pages of the convert type (source pages, the
 // destination page, the summary page, the execution page) in one wizard dialog, binds the
@@ -109,16 +110,26 @@ private:
 };
 
 // "Import From File": a source page (the text file page), then destination, summary and
-// execution (4 steps).
+// execution (4 steps). A URL source starts with the download page: its Next hands the
+// downloaded file to the source page.
 class T1To1Wizard : public TConvertWizard {
     Q_OBJECT
 public:
     using TConvertWizard::TConvertWizard;
 
+    TUrlDownloadDlg* UrlPage() const { return FUrlPage; }
+
 protected:
     void CreateSourcePages() override;
     void FillSteps() override;
     void BindUIPackages() override;
+    // A session from a URL opens at the download page, its URL and file filled in.
+    void ShowLoadedSession() override;
+
+private:
+    void NextOnUrlPage();
+
+    TUrlDownloadDlg* FUrlPage = nullptr;
 };
 
 // "Import From Folder": the folder page, the first file's text page, then destination,

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "UFileNameEdit.h"
+#include "UFolderChoiceOptions.h"
 #include "UFolderChoiceUIPackage.h"
 #include "UMessageService.h"
 
@@ -102,17 +103,22 @@ bool TFolderChoiceView::Refuse(const QString& message, QWidget* control) {
 
 bool TFolderChoiceView::ValidateView() {
     if (Folder().isEmpty()) return Refuse(QStringLiteral("Please select data folder."), FFolder);
-    if (FMoveFiles->isChecked()) {
-        const QString moveTo = FMoveTo->text().trimmed();
-        if (moveTo.isEmpty())
-            return Refuse(QStringLiteral("Please select Move To Folder."), FMoveTo);
-        if (!QFileInfo(moveTo).isDir())
-            return Refuse(
-                QStringLiteral("The Move To Folder \"") + moveTo + QStringLiteral("\" not exists."),
-                FMoveTo);
-        if (moveTo == Folder())
-            return Refuse(QStringLiteral("The Move To Folder can not same to Data Folder."),
-                          FMoveTo);
+    using TProblem = TFolderChoiceOptions::TMoveToProblem;
+    const QString moveTo = FMoveTo->text().trimmed();
+    switch (TFolderChoiceOptions::CheckMoveToFolder(Folder(), FMoveFiles->isChecked(), moveTo)) {
+    case TProblem::None:
+        break;
+    case TProblem::Empty:
+        return Refuse(QStringLiteral("Please select Move To Folder."), FMoveTo);
+    case TProblem::Missing:
+        return Refuse(
+            QStringLiteral("The Move To Folder \"") + moveTo + QStringLiteral("\" not exists."),
+            FMoveTo);
+    case TProblem::SameAsData:
+        return Refuse(QStringLiteral("The Move To Folder can not same to Data Folder."), FMoveTo);
+    case TProblem::InsideData:
+        return Refuse(QStringLiteral("The Move To Folder can not be inside the Data Folder."),
+                      FMoveTo);
     }
     if (FScanner.Count == 0) Preview(false);
     if (FScanner.Count == 0) return Refuse(QString(), FFolder);

@@ -584,11 +584,6 @@ void TMainForm::OpenSqlFile() {
 void TMainForm::ImportFromFile() {
     QString storeType;
     if (!FSourceTypeDlg->Execute(storeType)) return;
-    if (storeType == QLatin1String("Url")) {
-        ShowNotAvailable(QStringLiteral("Importing from a URL"));
-        raise();
-        return;
-    }
     std::unique_ptr<TConvertTypeOptions> options =
         TConvertTypeOptions::CreateFromName(QStringLiteral("TxtToTable"));
     options->SourceStoreType = storeType;
@@ -642,10 +637,6 @@ void TMainForm::OpenSessionFile(const QString& path, bool folder) {
     if (!options)
         options = TConvertTypeOptions::CreateFromName(folder ? QStringLiteral("TxtSetToTable")
                                                              : QStringLiteral("TxtToTable"));
-    if (options->SourceStoreType == QLatin1String("Url")) {
-        ShowNotAvailable(QStringLiteral("Importing from a URL"));
-        return;
-    }
     RunWizard(std::move(options), path);
     raise();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "../engine/EngineDoubles.h"
 #include "TestSupport.h"
@@ -188,4 +189,43 @@ TEST(FolderChoiceOptions, SelectItemPointsTheSourceAtTheFile) {
     EXPECT_EQ(source.SourceName, "a.b");
     EXPECT_EQ(source.GetItemName(), "a.b.csv");
     EXPECT_TRUE(source.ShowFileNameColumn);
+}
+
+// Spellings of one folder (trailing slash, "./", "..", a link) are that folder; a folder
+// inside the data folder is refused too, a sibling whose name starts alike is not.
+TEST(FolderChoiceOptions, MoveToFolderIsComparedOnCanonicalPaths) {
+    using P = TFolderChoiceOptions::TMoveToProblem;
+    TTestDir dir;
+    QDir().mkpath(dir.File("d/sub/deep"));
+    QDir().mkpath(dir.File("d2"));
+    QDir().mkpath(dir.File("out"));
+    ASSERT_TRUE(QFile::link(dir.File("d"), dir.File("linkToD")));
+    ASSERT_TRUE(QFile::link(dir.File("d/sub"), dir.File("linkToSub")));
+    const QString d = dir.File("d");
+    const struct {
+        QString Data;
+        bool MoveFiles;
+        QString MoveTo;
+        P Expected;
+    } cases[] = {
+        {d, false, "", P::None},
+        {d, true, "  ", P::Empty},
+        {d, true, dir.File("nowhere"), P::Missing},
+        {d, true, dir.File("out"), P::None},
+        {d, true, dir.File("d2"), P::None},
+        {d, true, d, P::SameAsData},
+        {d, true, d + "/", P::SameAsData},
+        {d + "/", true, d + "/./", P::SameAsData},
+        {d, true, dir.File("d/sub/.."), P::SameAsData},
+        {d, true, dir.File("linkToD"), P::SameAsData},
+        {dir.File("linkToD/"), true, d, P::SameAsData},
+        {d, true, dir.File("d/sub"), P::InsideData},
+        {d, true, dir.File("d/sub/deep/"), P::InsideData},
+        {d, true, dir.File("linkToSub"), P::InsideData},
+        {dir.File("d/sub"), true, d, P::None},  // the parent of the data folder is fine
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFolderChoiceOptions::CheckMoveToFolder(c.Data, c.MoveFiles, c.MoveTo),
+                  c.Expected)
+            << c.Data.toStdString() << " -> " << c.MoveTo.toStdString();
 }

@@ -476,12 +476,17 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
             Click(dialog, QStringLiteral("rbUrl"));
             Click(dialog, QStringLiteral("btnOK"));
         });
+        // A URL source opens the wizard at its download page.
+        answers.Then(QStringLiteral("ConvertWizardDlg"), [](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Download");
+            EXPECT_TRUE(Find<QWidget>(dialog, QStringLiteral("edtUrl"))->isVisible());
+            dialog->reject();
+        });
         Action(form, "actImportFromFile")->trigger();
         EXPECT_TRUE(Messages->Entries.isEmpty());
         Action(form, "actImportFromFile")->trigger();
     }
-    EXPECT_EQ(Messages->Texts(),
-              QStringList{"Importing from a URL is not available in this version yet."});
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
 
     // The start dialog's link: the dialog closes, then the command runs (the folder wizard).
     Messages->Clear();

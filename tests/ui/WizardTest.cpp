@@ -734,6 +734,7 @@ TEST_F(WizardTest, TheFolderPageGivesItsFirstFileToTheTextPage) {
     EXPECT_EQ(Find<QLabel>(page, "lblFileCount")->text(), "Files : 2");
     EXPECT_EQ(Find<QLabel>(page, "lblFirstFile")->text(),
               QStringLiteral("First File : ") + folder + QStringLiteral("/a.csv"));
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-folder-page-after-preview"));
     // A change of the filter forgets the preview.
     Find<QComboBox>(page, "cbbFilter")->setEditText(QStringLiteral("*.tsv"));
     EXPECT_EQ(Find<QLabel>(page, "lblFileCount")->text(), "Files :");
@@ -811,7 +812,14 @@ TEST_F(WizardTest, TheFolderPageIsCheckedOnNext) {
          "edtMoveToFolder"},
         {"move into the data folder", folder, folder, true,
          QStringLiteral("The Move To Folder can not same to Data Folder."), "edtMoveToFolder"},
+        {"move into the data folder spelt with a slash", folder, folder + QStringLiteral("/"),
+         true, QStringLiteral("The Move To Folder can not same to Data Folder."),
+         "edtMoveToFolder"},
+        {"move into a folder inside the data folder", folder, folder + QStringLiteral("/done"),
+         true, QStringLiteral("The Move To Folder can not be inside the Data Folder."),
+         "edtMoveToFolder"},
     };
+    QDir().mkpath(folder + QStringLiteral("/done"));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
