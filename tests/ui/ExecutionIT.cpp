@@ -2,6 +2,7 @@
 // DB2 kind pointed at it, as the other integration tests do): the progress, the output and
 // the log file, the button states during and after a run, Stop, rejected rows, a
 // connection the server ended, and a folder run with its progress over the files.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -329,6 +330,38 @@ TEST_F(ExecutionIT, AFolderRunShowsTheProgressOverItsFiles) {
                         "Converted 3 files\nSucceeded 3 files\nFailed (partly) 0 files"))
         << output.toStdString();
     EXPECT_EQ(RowCount(), "15");
+}
+
+// A folder run that moves its files: the two files that were imported move, the one that
+// failed (it lacks a mapped column) stays to be imported again, and the summary says so.
+TEST_F(ExecutionIT, AFolderRunMovesOnlyTheFilesItImported) {
+    const QString folder = Files.File(QStringLiteral("in"));
+    const QString done = Files.File(QStringLiteral("done"));
+    QDir().mkpath(folder);
+    QDir().mkpath(done);
+    WriteFileBytes(folder + QStringLiteral("/a.csv"), NumberedRows(4, 1));
+    WriteFileBytes(folder + QStringLiteral("/b.csv"), NumberedRows(5, 10));
+    WriteFileBytes(folder + QStringLiteral("/c.csv"), "id,label\n30,x\n31,y\n");
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
+    QWidget* first = wizard->Pages().front();
+    ChooseFile(Find<TFileNameEdit>(first, "edtDataFolder"), folder);
+    Find<QComboBox>(first, "cbbFilter")->setEditText(QStringLiteral("*.csv"));
+    Find<QCheckBox>(first, "chkMoveFiles")->click();
+    ChooseFile(Find<TFileNameEdit>(first, "edtMoveToFolder"), done);
+    ClickNext(*wizard);
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), wizard->DestPage())
+        << Messages->Texts().join(" / ").toStdString();
+    PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("items"));
+    ClickNext(*wizard);
+    ChooseFile(Find<TFileNameEdit>(wizard->SummaryPage(), "edtLogFile"), LogFile());
+    ClickNext(*wizard);
+
+    const QString output = Output(*wizard);
+    EXPECT_TRUE(output.contains("Succeeded 2 files")) << output.toStdString();
+    EXPECT_EQ(QDir(done).entryList(QDir::Files), QStringList({"a.csv", "b.csv"}));
+    EXPECT_EQ(QDir(folder).entryList({"*.csv"}, QDir::Files), QStringList({"c.csv"}));
+    EXPECT_EQ(RowCount(), "9");
 }
 
 // After a run, "Save && Make Batch File": the dialog proposes the log and the script beside
