@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "UConvertStatus.h"
+#include "UCurl.h"
 #include "UException.h"
 #include "UFileSourceOptions.h"
 #include "UIterativeConverter.h"
@@ -17,17 +18,6 @@
 
 namespace {
 
-void InitCurlOnce() {
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
-}
-
-struct TCurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 
 // Where the body goes, and the first error writing it.
 struct TSink {

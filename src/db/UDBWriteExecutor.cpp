@@ -335,9 +335,12 @@ void TOneByOneExecutor::TransactionLost(const QString& reason, bool startNext) {
             ExceptionMessage(e));
     }
     FNeedTransaction = startNext;
-    if (!startNext) return;
+    if (startNext) StartNextTransaction();
+}
+
+void TOneByOneExecutor::StartNextTransaction() {
     try {
-        connection->StartTransaction();
+        FQuery->Connection()->StartTransaction();
         FNeedTransaction = false;
     } catch (const std::exception& e) {
         GlobalLog()->Debug(QStringLiteral("TOneByOneExecutor: no new transaction: ") +
@@ -356,13 +359,7 @@ void TOneByOneExecutor::CommitRows() {
     FPending.Clear();
     // A transaction that cannot be started now is started before the next row.
     FNeedTransaction = true;
-    try {
-        connection->StartTransaction();
-        FNeedTransaction = false;
-    } catch (const std::exception& e) {
-        GlobalLog()->Debug(QStringLiteral("TOneByOneExecutor: no new transaction: ") +
-                           ExceptionMessage(e));
-    }
+    StartNextTransaction();
 }
 
 void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, QStringView text) {

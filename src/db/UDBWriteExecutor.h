@@ -146,6 +146,8 @@ private:
     QString FDateHolder;  // a prepared date
     TPendingRows FPending;
     bool FNeedTransaction = false;  // the last transaction ended and none could be started
+    // Starts the next transaction; when it cannot, FNeedTransaction stays for the next row.
+    void StartNextTransaction();
 };
 
 // Rows sent 100 at a time in one multi-row INSERT; a group that fails is retried row by

@@ -4,19 +4,10 @@
 
 #include <memory>
 
+#include "UCurl.h"
+
 namespace {
 
-void InitCurlOnce() {
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
-}
-
-struct TCurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 struct TMimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
