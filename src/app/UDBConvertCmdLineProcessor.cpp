@@ -176,7 +176,8 @@ QString TDBConvertCmdLineProcessor::ChosenKind(TDBObjectFactory* factory, bool f
     QString named = ParamValue(QStringLiteral("dbtype"));
     if (!fromArgs) {
         TMyIniFile ini(SessionFile);
-        const QString stored = ini.ReadString(section, QStringLiteral("DBType"), QString()).trimmed();
+        const QString stored =
+            ini.ReadString(section, QStringLiteral("DBType"), QString()).trimmed();
         if (!stored.isEmpty()) named = stored;
     }
     return TDBObjectFactory::ResolveKind(named, factory->GetKind());

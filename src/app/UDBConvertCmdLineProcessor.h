@@ -35,8 +35,7 @@ public:
     // names one. When it is another kind, this answers the factory of that kind (the
     // application replaces its own). Without it, or for an unknown kind, the logon fails
     // with an error that names the kind: it never falls back to another kind.
-    std::function<TDBObjectFactory*(TDBObjectFactory* current, const QString& kind)>
-        OnChooseDBKind;
+    std::function<TDBObjectFactory*(TDBObjectFactory* current, const QString& kind)> OnChooseDBKind;
 
     // The logon, then the workspace, the session or the script; true when the logon
     // succeeded, whatever the runs did (their outcome is in ExitCode).

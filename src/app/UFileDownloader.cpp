@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Where the body goes, and the first error writing it.
 struct TSink {
     QSaveFile* File;

@@ -23,7 +23,9 @@ public:
     int CodePage() const { return FCodePage; }
 
     QString Decode(const char* data, qsizetype size) const;
-    QString Decode(const QByteArray& bytes) const { return Decode(bytes.constData(), bytes.size()); }
+    QString Decode(const QByteArray& bytes) const {
+        return Decode(bytes.constData(), bytes.size());
+    }
     // Decodes into out, which holds at least size code units.
     void DecodeInto(const char* data, qsizetype size, char16_t* out) const;
     char16_t DecodeByte(unsigned char b) const { return FDecode[b]; }
@@ -39,5 +41,5 @@ private:
 
     int FCodePage;
     std::array<char16_t, 256> FDecode{};
-    std::vector<unsigned char> FEncode;   // 65536 entries; 0 means "no byte" except for U+0000
+    std::vector<unsigned char> FEncode;  // 65536 entries; 0 means "no byte" except for U+0000
 };

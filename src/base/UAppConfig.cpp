@@ -15,22 +15,27 @@ void TAppConfig::LoadFromFile(const QString& path) {
     if (!QFile::exists(path)) return;
     TIniFile ini(path);
     // The code page first: the rest of the file is decoded with it.
-    AnsiCodePage = ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AnsiCodePage"), AnsiCodePage);
+    AnsiCodePage =
+        ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AnsiCodePage"), AnsiCodePage);
     if (!TAnsiEncoding::SetSystemCodePage(AnsiCodePage))
         GlobalLog()->Error(QStringLiteral("AnsiCodePage ") + QString::number(AnsiCodePage) +
                            QStringLiteral(" is not a single-byte code page; using 1252."));
-    PasswordCipherConstant = ini.ReadString(QStringLiteral("General"), QStringLiteral("PasswordCipherConstant"),
-                                            PasswordCipherConstant);
+    PasswordCipherConstant =
+        ini.ReadString(QStringLiteral("General"), QStringLiteral("PasswordCipherConstant"),
+                       PasswordCipherConstant);
     HelpUrl = ini.ReadString(QStringLiteral("General"), QStringLiteral("HelpUrl"), HelpUrl);
     Homepage = ini.ReadString(QStringLiteral("General"), QStringLiteral("Homepage"), Homepage);
-    SupportEmail = ini.ReadString(QStringLiteral("General"), QStringLiteral("SupportEmail"), SupportEmail);
-    DefaultFieldType = ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), DefaultFieldType);
+    SupportEmail =
+        ini.ReadString(QStringLiteral("General"), QStringLiteral("SupportEmail"), SupportEmail);
+    DefaultFieldType = ini.ReadString(QStringLiteral("DBImport"),
+                                      QStringLiteral("DefaultFieldType"), DefaultFieldType);
     RecordWarnLines = ini.ReadInteger(QStringLiteral("DBImport"), QStringLiteral("RecordWarnLines"),
                                       int(RecordWarnLines));
     RecordWarnSize = ini.ReadInteger(QStringLiteral("DBImport"), QStringLiteral("RecordWarnSize"),
                                      int(RecordWarnSize));
-    NotCreateEmptyExportFile = ini.ReadBool(QStringLiteral("DBExport"), QStringLiteral("NotCreateEmptyExportFile"),
-                                            NotCreateEmptyExportFile);
+    NotCreateEmptyExportFile =
+        ini.ReadBool(QStringLiteral("DBExport"), QStringLiteral("NotCreateEmptyExportFile"),
+                     NotCreateEmptyExportFile);
     for (const QString& section : ini.ReadSections())
         for (const QString& key : ini.ReadSection(section))
             SetValue(section, key, ini.ReadString(section, key, QString()));
@@ -38,7 +43,8 @@ void TAppConfig::LoadFromFile(const QString& path) {
 
 void TAppConfig::SaveDefaultFieldType(const QString& path, const QString& type) {
     DefaultFieldType = type;
-    TIniFile(path).WriteString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), type);
+    TIniFile(path).WriteString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"),
+                               type);
 }
 
 namespace {

@@ -7,15 +7,15 @@
 // application object exists; missing file or keys keep the defaults.
 struct TAppConfig {
     // "DBImport"
-    QString DefaultFieldType;                 // "DefaultFieldType"
+    QString DefaultFieldType;  // "DefaultFieldType"
     // A multi-line record of a text file that spans more lines, or more characters, than
     // these is logged as a warning (0: never).
-    qint64 RecordWarnLines = 10000;           // "RecordWarnLines"
-    qint64 RecordWarnSize = 16777216;         // "RecordWarnSize"
+    qint64 RecordWarnLines = 10000;    // "RecordWarnLines"
+    qint64 RecordWarnSize = 16777216;  // "RecordWarnSize"
     // "DBExport"
-    bool NotCreateEmptyExportFile = false;    // "NotCreateEmptyExportFile"
+    bool NotCreateEmptyExportFile = false;  // "NotCreateEmptyExportFile"
     // "General"
-    int AnsiCodePage = 1252;                  // "AnsiCodePage"
+    int AnsiCodePage = 1252;  // "AnsiCodePage"
     // The constant from which the key of stored passwords is derived; stored passwords are
     // readable only with the value they were written with.
     QString PasswordCipherConstant = QStringLiteral("Qv7Tk");  // "PasswordCipherConstant"

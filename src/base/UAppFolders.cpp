@@ -16,10 +16,13 @@ QString EnsureFolder(const QString& base, const QString& name) {
 }  // namespace
 
 QString GetAppDataFolder(const QString& name) {
-    return EnsureFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), name);
+    return EnsureFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                        name);
 }
 
-QString GetTavrineDataFolder() { return GetAppDataFolder(QStringLiteral("Tavrine2")); }
+QString GetTavrineDataFolder() {
+    return GetAppDataFolder(QStringLiteral("Tavrine2"));
+}
 
 QString GetDocumentsTavrineFolder() {
     return EnsureFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),

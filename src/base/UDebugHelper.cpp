@@ -22,13 +22,21 @@ void TDebugHelper::Init() {
     state.Added = true;
 }
 
-TMemoryLogAppender* TDebugHelper::DebugLog() { return &State().Log; }
-QString TDebugHelper::GetLogText() { return State().Log.GetText(); }
+TMemoryLogAppender* TDebugHelper::DebugLog() {
+    return &State().Log;
+}
+QString TDebugHelper::GetLogText() {
+    return State().Log.GetText();
+}
 
 void TDebugHelper::ClearLog() {
     State().Log.Clear();
     State().Described.clear();
 }
 
-void TDebugHelper::MarkLogged(const QString& name) { State().Described.insert(name); }
-bool TDebugHelper::IsLogged(const QString& name) { return State().Described.contains(name); }
+void TDebugHelper::MarkLogged(const QString& name) {
+    State().Described.insert(name);
+}
+bool TDebugHelper::IsLogged(const QString& name) {
+    return State().Described.contains(name);
+}

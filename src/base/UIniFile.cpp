@@ -34,7 +34,8 @@ bool SplitEntry(const QString& line, QString* key, QString* value) {
 QString Unquote(const QString& value) {
     if (value.size() >= 2) {
         QChar first = value.front(), last = value.back();
-        if ((first == u'"' || first == u'\'') && first == last) return value.mid(1, value.size() - 2);
+        if ((first == u'"' || first == u'\'') && first == last)
+            return value.mid(1, value.size() - 2);
     }
     return value;
 }
@@ -48,7 +49,8 @@ struct TIniFile::TDoc {
     int FindSection(const QString& section) const {
         QString name;
         for (int i = 0; i < Lines.size(); ++i)
-            if (IsSectionLine(Lines.at(i), &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+            if (IsSectionLine(Lines.at(i), &name) &&
+                name.compare(section, Qt::CaseInsensitive) == 0)
                 return i;
         return -1;
     }
@@ -113,8 +115,12 @@ void TIniFile::Save(const TDoc& doc) const {
     if (encoding == TIniEncoding::Ansi && !TAnsiEncoding::System().CanEncode(text))
         encoding = TIniEncoding::Utf8Bom;
     switch (encoding) {
-        case TIniEncoding::Ansi: bytes = TAnsiEncoding::System().Encode(text); break;
-        case TIniEncoding::Utf8Bom: bytes = "\xEF\xBB\xBF" + text.toUtf8(); break;
+        case TIniEncoding::Ansi:
+            bytes = TAnsiEncoding::System().Encode(text);
+            break;
+        case TIniEncoding::Utf8Bom:
+            bytes = "\xEF\xBB\xBF" + text.toUtf8();
+            break;
         case TIniEncoding::Utf16LE: {
             auto encode = QStringEncoder(QStringConverter::Utf16LE);
             bytes = "\xFF\xFE" + QByteArray(encode(text));
@@ -187,7 +193,8 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int defaul
     if (text.isEmpty()) return defaultValue;
     bool ok = false;
     int value = text.toInt(&ok);
-    if (!ok && (text.startsWith(u'$') || text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))) {
+    if (!ok &&
+        (text.startsWith(u'$') || text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))) {
         value = text.mid(text.startsWith(u'$') ? 1 : 2).toInt(&ok, 16);
     }
     return ok ? value : defaultValue;
@@ -232,7 +239,9 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const {
     return values;
 }
 
-bool TIniFile::SectionExists(const QString& section) const { return Load().FindSection(section) >= 0; }
+bool TIniFile::SectionExists(const QString& section) const {
+    return Load().FindSection(section) >= 0;
+}
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
     return !ReadRaw(section, key).isNull();

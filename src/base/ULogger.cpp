@@ -11,11 +11,16 @@
 
 QString LogLevelPrefix(int level) {
     switch (level) {
-        case llInfo: return QStringLiteral("[info]\t");
-        case llWarn: return QStringLiteral("[warn]\t");
-        case llError: return QStringLiteral("[error]\t");
-        case llFatal: return QStringLiteral("[fatal]\t");
-        default: return QStringLiteral("[debug]\t");
+        case llInfo:
+            return QStringLiteral("[info]\t");
+        case llWarn:
+            return QStringLiteral("[warn]\t");
+        case llError:
+            return QStringLiteral("[error]\t");
+        case llFatal:
+            return QStringLiteral("[fatal]\t");
+        default:
+            return QStringLiteral("[debug]\t");
     }
 }
 
@@ -76,7 +81,9 @@ QString TMemoryLogAppender::GetText() const {
     return text;
 }
 
-void TLogger::AddAppender(TLogAppender* appender) { FAppenders.push_back(appender); }
+void TLogger::AddAppender(TLogAppender* appender) {
+    FAppenders.push_back(appender);
+}
 
 void TLogger::RemoveAppender(TLogAppender* appender) {
     FAppenders.erase(std::remove(FAppenders.begin(), FAppenders.end(), appender), FAppenders.end());

@@ -81,5 +81,9 @@ public:
 };
 
 // Shorthands for the two loggers in use.
-inline TLogger* GlobalLog() { return TLog::GetGlobalLogger(); }
-inline TLogger* CmdLineLog() { return TLog::GetLogger(QStringLiteral("cmdline")); }
+inline TLogger* GlobalLog() {
+    return TLog::GetGlobalLogger();
+}
+inline TLogger* CmdLineLog() {
+    return TLog::GetLogger(QStringLiteral("cmdline"));
+}

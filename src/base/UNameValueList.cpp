@@ -8,7 +8,9 @@ void TNameValueList::Clear() {
     FIndex.clear();
 }
 
-int TNameValueList::IndexOfName(const QString& name) const { return FIndex.value(Key(name), -1); }
+int TNameValueList::IndexOfName(const QString& name) const {
+    return FIndex.value(Key(name), -1);
+}
 
 QString TNameValueList::Value(const QString& name) const {
     int i = IndexOfName(name);
@@ -38,7 +40,9 @@ void TNameValueList::Add(const QString& name, const QString& value) {
     FIndex.insert(Key(name), FIndex.value(Key(name), int(FNames.size()) - 1));
 }
 
-void TNameValueList::Remove(const QString& name) { SetValue(name, QString()); }
+void TNameValueList::Remove(const QString& name) {
+    SetValue(name, QString());
+}
 
 void TNameValueList::Reindex() {
     FIndex.clear();

@@ -34,7 +34,9 @@ public:
     bool operator==(const TNameValueList& other) const { return Text() == other.Text(); }
 
 private:
-    QString Key(const QString& name) const { return FCase == Qt::CaseInsensitive ? name.toLower() : name; }
+    QString Key(const QString& name) const {
+        return FCase == Qt::CaseInsensitive ? name.toLower() : name;
+    }
     void Reindex();
 
     Qt::CaseSensitivity FCase;

@@ -16,4 +16,6 @@ QString ClassNameOf(const char* typeidName) {
     return name;
 }
 
-QString TObject::ClassName() const { return ClassNameOf(typeid(*this).name()); }
+QString TObject::ClassName() const {
+    return ClassNameOf(typeid(*this).name());
+}

@@ -14,9 +14,9 @@ struct TRowError {
     QString FieldName;     // the source column's name, when a column is known
     QString Value;         // the value as read, when a column is known
     TRowErrorStage Stage = TRowErrorStage::None;
-    QString SqlState;      // when the database refused the row
+    QString SqlState;  // when the database refused the row
     int NativeCode = 0;
-    QString Message;       // the error's own message
+    QString Message;  // the error's own message
 
     // "read", "convert", "write"; empty for None.
     static QString StageName(TRowErrorStage stage);

@@ -73,7 +73,8 @@ void SetValueOfName(QStringList& list, const QString& name, const QString& value
         list[i] = NameOfEntry(list.at(i)) + u'=' + value;
 }
 
-void AppendQuotedField(QString& line, QStringView text, const QString& quote, bool removeLineBreaks) {
+void AppendQuotedField(QString& line, QStringView text, const QString& quote,
+                       bool removeLineBreaks) {
     const bool doubleQuotes = quote == QLatin1String("\"");
     line += quote;
     if (!doubleQuotes && !removeLineBreaks) {

@@ -30,7 +30,8 @@ inline const QString CRLF = QStringLiteral("\r\n");
 
 // Appends quote + text + quote to line: a double quote inside is doubled when it is the
 // quote; with removeLineBreaks a CR becomes a space and a LF is dropped.
-void AppendQuotedField(QString& line, QStringView text, const QString& quote, bool removeLineBreaks);
+void AppendQuotedField(QString& line, QStringView text, const QString& quote,
+                       bool removeLineBreaks);
 
 // When a quoted text or name ('...' or "...", a doubled quote staying inside), a "--"
 // comment (to the line end) or a "/* */" comment starts at i of SQL text: the position

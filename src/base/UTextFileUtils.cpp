@@ -16,7 +16,8 @@ QString DecodeUtf8OrAnsi(QByteArrayView bytes) {
 }
 
 QString DecodeTextWithBom(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith("\xFF\xFE")) {
         auto decode = QStringDecoder(QStringConverter::Utf16LE);
         return decode(QByteArrayView(bytes).sliced(2));

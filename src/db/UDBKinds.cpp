@@ -25,7 +25,8 @@ const TDBKind* TDBKinds::Find(const QString& text) {
         for (const QString& alias : kind.Aliases)
             if (alias.compare(t, Qt::CaseInsensitive) == 0) return &kind;
     }
-    // 2. A provider name that holds the kind's provider or name (a driver's name with a version or a suffix).
+    // 2. A provider name that holds the kind's provider or name (a driver's name with a version or
+    // a suffix).
     for (const TDBKind& kind : Kinds())
         if ((!kind.ProviderName.isEmpty() && t.contains(kind.ProviderName, Qt::CaseInsensitive)) ||
             t.contains(kind.Name, Qt::CaseInsensitive))
@@ -39,4 +40,6 @@ QStringList TDBKinds::Names() {
     return names;
 }
 
-const std::vector<TDBKind>& TDBKinds::All() { return Kinds(); }
+const std::vector<TDBKind>& TDBKinds::All() {
+    return Kinds();
+}

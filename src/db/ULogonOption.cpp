@@ -1,7 +1,7 @@
 #include "ULogonOption.h"
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "UDBHelper.h"
@@ -43,7 +43,6 @@ TLogonEntryKey::~TLogonEntryKey() {
         QFile::setPermissions(Settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-
 QString LogonParamValue(const QStringList& params, const QString& name, const QString& fallbackName,
                         const QString& defaultValue) {
     return ParamValue(params, name, fallbackName, defaultValue);
@@ -75,7 +74,8 @@ bool TextToBool(const QString& text, bool defaultValue) {
 QString EncodeLogonEntryName(const QString& entry) {
     QString name = entry;
     name.replace(u'\\', SlashCode);
-    // A file path (the logon of a database file) holds "/", which would split the entry into groups.
+    // A file path (the logon of a database file) holds "/", which would split the entry into
+    // groups.
     name.replace(u'/', ForwardSlashCode);
     return name;
 }

@@ -23,8 +23,8 @@ QString LogonParamValue(const QStringList& params, const QString& name, const QS
 QString ShellQuotedValue(const QString& value);
 
 // The remembered logons of a kind live in the settings store of organisation "Quorvane",
-// one store per list key (each kind has its list), one group per entry. Entry names may hold "\", which
-// is written "_$slash$_", and "/" (a database file's path), written "_$fslash$_", because
+// one store per list key (each kind has its list), one group per entry. Entry names may hold "\",
+// which is written "_$slash$_", and "/" (a database file's path), written "_$fslash$_", because
 // both separate groups there; "//" is read as "\" as well.
 QString EncodeLogonEntryName(const QString& entry);
 QString DecodeLogonEntryName(const QString& name);

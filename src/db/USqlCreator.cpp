@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "UDBKinds.h"
 #include "UDBHelper.h"
+#include "UDBKinds.h"
 #include "UDBObjectFactory.h"
 #include "UDateFormatParser.h"
 #include "UException.h"
@@ -260,7 +260,8 @@ void TSqlCreator::EnsureHelper() {
     // How the kind writes Boolean values into SQL text: its words, or 1 and 0.
     const TDBKind* kind = TDBKinds::Find(FHelperKind);
     FTrueLiteral = kind && !kind->TrueLiteral.isEmpty() ? kind->TrueLiteral : QStringLiteral("1");
-    FFalseLiteral = kind && !kind->FalseLiteral.isEmpty() ? kind->FalseLiteral : QStringLiteral("0");
+    FFalseLiteral =
+        kind && !kind->FalseLiteral.isEmpty() ? kind->FalseLiteral : QStringLiteral("0");
     FBooleanWords = kind && !kind->TrueLiteral.isEmpty();
 }
 

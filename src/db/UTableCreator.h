@@ -108,8 +108,8 @@ private:
     std::unique_ptr<TDBHelper> FHelper;
 };
 
-// The default clause of kinds with a Boolean type: " DEFAULT " + a number as it stands (for number and
-// Boolean types), true/false as `trueText`/`falseText` for Boolean types, the keywords
+// The default clause of kinds with a Boolean type: " DEFAULT " + a number as it stands (for number
+// and Boolean types), true/false as `trueText`/`falseText` for Boolean types, the keywords
 // CURRENT_TIMESTAMP, CURRENT_DATE and CURRENT_TIME as they stand, and any other value as a
 // text literal with its apostrophes doubled (a value never becomes SQL of its own).
 QString DefaultClauseOf(const QString& type, const QString& value, const QString& trueText,

@@ -11,8 +11,10 @@
 TExceptionReport::TExceptionReport(QString message) : FMessage(std::move(message)) {}
 
 QString TExceptionReport::ShortMessage(const QString& message) {
-    if (message.startsWith(QStringLiteral("Assertion failure"))) return QStringLiteral("Assertion failure");
-    if (message.startsWith(QStringLiteral("Access violation"))) return QStringLiteral("Memory Error");
+    if (message.startsWith(QStringLiteral("Assertion failure")))
+        return QStringLiteral("Assertion failure");
+    if (message.startsWith(QStringLiteral("Access violation")))
+        return QStringLiteral("Memory Error");
     // The access layer's messages: the driver manager's and the drivers' own marks.
     for (const char* mark : {"UniDAC", "ODBC", "[CLI Driver]"})
         if (message.contains(QLatin1String(mark))) return QStringLiteral("Database Error");
@@ -42,10 +44,11 @@ QList<TFormPart> TExceptionReport::FormParts(bool includeScreenshot, const QStri
         screenshot.Value = screenshotFile;
         screenshot.IsFile = true;
         const QString lower = screenshotFile.toLower();
-        screenshot.ContentType = lower.contains(QStringLiteral("jpg"))   ? QStringLiteral("mime/jpeg")
-                                 : lower.contains(QStringLiteral("gif")) ? QStringLiteral("mime/gif")
-                                 : lower.contains(QStringLiteral("png")) ? QStringLiteral("mime/png")
-                                                                         : QString();
+        screenshot.ContentType =
+            lower.contains(QStringLiteral("jpg"))   ? QStringLiteral("mime/jpeg")
+            : lower.contains(QStringLiteral("gif")) ? QStringLiteral("mime/gif")
+            : lower.contains(QStringLiteral("png")) ? QStringLiteral("mime/png")
+                                                    : QString();
     }
     parts << screenshot;
     parts << TFormPart{QStringLiteral("log"), includeLog ? logText : QString(), false, QString()};
@@ -55,8 +58,9 @@ QList<TFormPart> TExceptionReport::FormParts(bool includeScreenshot, const QStri
 QString TExceptionReport::Send(const QList<TFormPart>& parts) {
     const QUrl url = WebAddress(Host(), QStringLiteral("/report_exception.php"));
     if (!url.isValid())
-        throw Exception(QStringLiteral("No report address is set (\"ReportHost\" in section "
-                                       "\"General\" of config.ini)."));
+        throw Exception(
+            QStringLiteral("No report address is set (\"ReportHost\" in section "
+                           "\"General\" of config.ini)."));
     const TWebAnswer answer = WebPostForm(url, parts);
     if (!answer.Ok()) throw Exception(answer.Problem());
     return QString::fromUtf8(answer.Body);

@@ -9,8 +9,12 @@ TMemoryLogAppender*& ErrorLogPointer() {
 }
 }  // namespace
 
-void TExceptionStat::SetErrorLog(TMemoryLogAppender* appender) { ErrorLogPointer() = appender; }
-TMemoryLogAppender* TExceptionStat::ErrorLog() { return ErrorLogPointer(); }
+void TExceptionStat::SetErrorLog(TMemoryLogAppender* appender) {
+    ErrorLogPointer() = appender;
+}
+TMemoryLogAppender* TExceptionStat::ErrorLog() {
+    return ErrorLogPointer();
+}
 
 void TExceptionStat::ReportIfErrors(const QString& message) {
     TMemoryLogAppender* log = ErrorLogPointer();

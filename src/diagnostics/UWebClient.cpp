@@ -23,8 +23,7 @@ int CancelCheck(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) 
 }
 
 // Runs a prepared transfer and collects its answer.
-TWebAnswer Perform(CURL* h, const QUrl& url, const std::atomic<bool>* cancel,
-                   long timeoutSeconds) {
+TWebAnswer Perform(CURL* h, const QUrl& url, const std::atomic<bool>* cancel, long timeoutSeconds) {
     TWebAnswer answer;
     const QByteArray address = url.toEncoded();
     char errorText[CURL_ERROR_SIZE] = {0};
@@ -42,8 +41,8 @@ TWebAnswer Perform(CURL* h, const QUrl& url, const std::atomic<bool>* cancel,
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, cancel);
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
-        answer.Error = errorText[0] ? QString::fromUtf8(errorText)
-                                    : QString::fromUtf8(curl_easy_strerror(rc));
+        answer.Error =
+            errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(rc));
         return answer;
     }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.Status);

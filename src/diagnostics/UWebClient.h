@@ -21,7 +21,7 @@ struct TWebAnswer {
 // A part of a multipart form: a text in UTF-8, or a file sent with its name and type.
 struct TFormPart {
     QString Name;
-    QString Value;        // the text, or the path of the file
+    QString Value;  // the text, or the path of the file
     bool IsFile = false;
     QString ContentType;  // of a file part
 };

@@ -29,8 +29,8 @@ public:
     qint64 ErrorCount = 0;     // rejected rows so far
     double StartTick = 0;
     double EndTick = 0;
-    QString Message;    // the last stop message
-    QString ErrorText;  // the last error, with its position
+    QString Message;         // the last stop message
+    QString ErrorText;       // the last error, with its position
     TRowError LastRowError;  // the last rejected row, filled before OnError
     QString SourceDesc;
     QString DestDesc;

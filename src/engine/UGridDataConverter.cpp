@@ -11,7 +11,8 @@
 #include "UStrUtils.h"
 
 TGridDataConverter::TGridDataConverter() {
-    Status()->OnRowRejected.Add([this](TConvertStatus* status) { FRejectLog.Add(status->LastRowError); });
+    Status()->OnRowRejected.Add(
+        [this](TConvertStatus* status) { FRejectLog.Add(status->LastRowError); });
 }
 
 TDestOptions* TGridDataConverter::Dest() const {

@@ -9,12 +9,14 @@
 #include "UTxtWriter.h"
 
 namespace {
-const QStringList Columns = {"source_file", "line",     "record",   "column_index", "field",
-                             "value",       "stage",    "sqlstate", "native_code",  "message"};
+const QStringList Columns = {"source_file", "line",  "record",   "column_index", "field",
+                             "value",       "stage", "sqlstate", "native_code",  "message"};
 }  // namespace
 
 TRejectLog::TRejectLog() = default;
-TRejectLog::~TRejectLog() { Finish(); }
+TRejectLog::~TRejectLog() {
+    Finish();
+}
 
 bool TRejectLog::Enabled() {
     return AppConfig().Value(QStringLiteral("DBImport"), QStringLiteral("RejectLog"),
@@ -64,18 +66,17 @@ bool TRejectLog::Open() {
 
 void TRejectLog::Add(const TRowError& row) {
     if (!Open()) return;
-    const QString values[] = {FSourceFile,
-                              row.LineNo > 0 ? QString::number(row.LineNo) : QString(),
-                              QString::number(row.RecordNo),
-                              row.ColumnIndex >= 0 ? QString::number(row.ColumnIndex) : QString(),
-                              row.FieldName,
-                              row.Value,
-                              TRowError::StageName(row.Stage),
-                              row.SqlState,
-                              row.SqlState.isEmpty() && row.NativeCode == 0
-                                  ? QString()
-                                  : QString::number(row.NativeCode),
-                              row.Message};
+    const QString values[] = {
+        FSourceFile,
+        row.LineNo > 0 ? QString::number(row.LineNo) : QString(),
+        QString::number(row.RecordNo),
+        row.ColumnIndex >= 0 ? QString::number(row.ColumnIndex) : QString(),
+        row.FieldName,
+        row.Value,
+        TRowError::StageName(row.Stage),
+        row.SqlState,
+        row.SqlState.isEmpty() && row.NativeCode == 0 ? QString() : QString::number(row.NativeCode),
+        row.Message};
     try {
         FWriter->NewRecord();
         for (int i = 0; i < int(std::size(values)); ++i) FWriter->SetValue(i, values[i]);

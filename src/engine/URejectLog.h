@@ -8,10 +8,10 @@
 class TTxtWriter;
 
 // The machine-readable companion of the bad file: one CSV line (UTF-8, a header, every
-// value quoted, line breaks inside values as blanks) per rejected row, with its source file, line, record, column, value, the
-// stage that refused it, the database's SQLSTATE and native code, and the message. Named
-// after the bad file ("orders_bad.csv" gives "orders_rejects.csv"), beside it; opened at
-// the first rejected row of a run, when an existing file becomes ".bak" as the bad file
+// value quoted, line breaks inside values as blanks) per rejected row, with its source file, line,
+// record, column, value, the stage that refused it, the database's SQLSTATE and native code, and
+// the message. Named after the bad file ("orders_bad.csv" gives "orders_rejects.csv"), beside it;
+// opened at the first rejected row of a run, when an existing file becomes ".bak" as the bad file
 // does. A failure to write it is logged once and never fails the import.
 class TRejectLog {
 public:

@@ -33,14 +33,15 @@ QString TFormatEvidence::Text() const {
     if (IsEmpty()) return QString();
     QString text = QString::number(Matched) + QStringLiteral(" of ") + QString::number(Sampled) +
                    QStringLiteral(" sample values match ") + Format;
-    if (!Others.isEmpty()) text += QStringLiteral("; also seen: ") + Others.join(QStringLiteral(", "));
+    if (!Others.isEmpty())
+        text += QStringLiteral("; also seen: ") + Others.join(QStringLiteral(", "));
     text += u'.';
     if (!Warning.isEmpty()) text += QStringLiteral(" Warning: ") + Warning;
     return text;
 }
 
 TFormatEvidence TFormatEvidence::OfDates(TDateFormatParser& parser, const TSampleRows& rows,
-                                        int column, const QString& format) {
+                                         int column, const QString& format) {
     TFormatEvidence evidence;
     evidence.Format = format;
     // 1. Each counting value: the format it is taken for.

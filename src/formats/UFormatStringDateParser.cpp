@@ -116,7 +116,7 @@ void TFormatStringDateParser::NormalizeValue() {
 }
 
 bool TFormatStringDateParser::PrepareDirect(const TFormatInfo& info, QStringView value, QString&,
-                                         QStringView& out) {
+                                            QStringView& out) {
     // NormalizeValue's steps 1 to 4 concern only formats with these marks (the translation
     // caches hold formats that have them); steps 5 and 6 only values with a "T" or a final
     // "Z".

@@ -12,8 +12,8 @@
 #include "UFileReader.h"
 #include "UGlobals.h"
 #include "UMyIniFile.h"
-#include "USqlWriter.h"
 #include "URttiUtil.h"
+#include "USqlWriter.h"
 #include "UStrUtils.h"
 #include "UTableDateFormatMatcher.h"
 #include "UTableStruct.h"
@@ -41,8 +41,9 @@ QString TTableDestOptions::SqlFileConflict(const QString& sqlFile, const QString
     auto same = [&](const QString& other) {
         return !other.trimmed().isEmpty() && CanonicalPath(other.trimmed()) == target;
     };
-    const QString tail = QStringLiteral("; writing the statements would overwrite it, please "
-                                        "select another file.");
+    const QString tail = QStringLiteral(
+        "; writing the statements would overwrite it, please "
+        "select another file.");
     if (same(sourceFile))
         return QStringLiteral("The SQL file \"") + sql + QStringLiteral("\" is the source file") +
                tail;
@@ -50,7 +51,8 @@ QString TTableDestOptions::SqlFileConflict(const QString& sqlFile, const QString
         return QStringLiteral("The SQL file \"") + sql +
                QStringLiteral("\" is the bad file of the source") + tail;
     if (same(logFile))
-        return QStringLiteral("The SQL file \"") + sql + QStringLiteral("\" is the log file") + tail;
+        return QStringLiteral("The SQL file \"") + sql + QStringLiteral("\" is the log file") +
+               tail;
     return QString();
 }
 

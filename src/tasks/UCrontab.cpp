@@ -56,8 +56,8 @@ const TTaskItem* TCrontab::Find(const QString& name) const {
 void TCrontab::Put(const TTaskItem& task, const QString& replacing) {
     bool placed = false;
     for (auto it = FBlocks.begin(); it != FBlocks.end();) {
-        if (!it->IsTask || (!SameTaskName(it->Task.Name, replacing) &&
-                            !SameTaskName(it->Task.Name, task.Name))) {
+        if (!it->IsTask ||
+            (!SameTaskName(it->Task.Name, replacing) && !SameTaskName(it->Task.Name, task.Name))) {
             ++it;
             continue;
         }

@@ -290,26 +290,31 @@ QString TTaskItem::Check() const {
     for (const auto& [what, text] : texts)
         if (HasControlCharacter(text))
             return QStringLiteral("The task's ") + what +
-                   QStringLiteral(" holds a line break or another control character, which a "
-                                  "crontab cannot hold.");
+                   QStringLiteral(
+                       " holds a line break or another control character, which a "
+                       "crontab cannot hold.");
     if (RawCommand.isEmpty()) {
-        if (ApplicationName.isEmpty()) return QStringLiteral("Please enter the application to run.");
+        if (ApplicationName.isEmpty())
+            return QStringLiteral("Please enter the application to run.");
         if (!QDir::isAbsolutePath(ApplicationName))
-            return QStringLiteral("Please enter the full path of the application (cron starts "
-                                  "tasks with a minimal PATH): ") +
+            return QStringLiteral(
+                       "Please enter the full path of the application (cron starts "
+                       "tasks with a minimal PATH): ") +
                    ApplicationName;
         if (!WorkingDirectory.isEmpty() && !QDir::isAbsolutePath(WorkingDirectory))
             return QStringLiteral("Please enter the full path of the working directory: ") +
                    WorkingDirectory;
         for (const QString& variable : Environment)
-            if (!variable.contains(u'=')) return QStringLiteral("Not a NAME=value setting: ") + variable;
+            if (!variable.contains(u'='))
+                return QStringLiteral("Not a NAME=value setting: ") + variable;
     }
     if (!TCronTime::IsValid(CronTime))
         return QStringLiteral("Cron cannot read the schedule \"") + CronTime + u'"';
     const int bytes = int(CronEscape(ShellCommand()).toUtf8().size());
     if (RawCommand.isEmpty() && bytes > MaxCommandBytes)
-        return QStringLiteral("The task's command is %1 bytes long; cron takes at most %2. "
-                              "Shorter paths or fewer parameters make it fit.")
+        return QStringLiteral(
+                   "The task's command is %1 bytes long; cron takes at most %2. "
+                   "Shorter paths or fewer parameters make it fit.")
             .arg(bytes)
             .arg(MaxCommandBytes);
     return QString();
@@ -407,7 +412,8 @@ QDateTime TTaskItem::NextRunTime(const QDateTime& now) const {
 
 QString TTaskItem::NextRunText(const QDateTime& now) const {
     TCronTime time;
-    if (Enabled && time.Parse(CronTime) && time.AtReboot()) return QStringLiteral("At system start");
+    if (Enabled && time.Parse(CronTime) && time.AtReboot())
+        return QStringLiteral("At system start");
     return RunTimeText(NextRunTime(now));
 }
 

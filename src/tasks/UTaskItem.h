@@ -12,7 +12,8 @@
 // line itself (commented out while the task is disabled):
 //
 //   # Tavrine2 task: name="Nightly orders" creator="ann" comment="From the shop's export"
-//   30 2 * * * touch '/home/ann/.local/share/Tavrine2/tasks/3f2a.lastrun' 2>/dev/null; cd '/home/ann/jobs' && LANG='de_DE.UTF-8' '/home/ann/jobs/orders.sh'
+//   30 2 * * * touch '/home/ann/.local/share/Tavrine2/tasks/3f2a.lastrun' 2>/dev/null; cd
+//   '/home/ann/jobs' && LANG='de_DE.UTF-8' '/home/ann/jobs/orders.sh'
 //
 // The command records the start in a stamp file (the last run time), goes to the working
 // directory, sets the locale of the session that made it, and starts the application with

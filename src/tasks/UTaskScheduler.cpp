@@ -76,8 +76,9 @@ QByteArray TTaskScheduler::ReadCrontab() const {
     // A user without a crontab has no tasks.
     if (run.Err.contains(QStringLiteral("no crontab for"))) return QByteArray();
     throw Exception(QStringLiteral("Cannot read the crontab: ") +
-                    (run.Err.isEmpty() ? QStringLiteral("exit code ") + QString::number(run.ExitCode)
-                                       : run.Err));
+                    (run.Err.isEmpty()
+                         ? QStringLiteral("exit code ") + QString::number(run.ExitCode)
+                         : run.Err));
 }
 
 void TTaskScheduler::InstallCrontab(const QByteArray& text) const {
@@ -92,9 +93,9 @@ void TTaskScheduler::InstallCrontab(const QByteArray& text) const {
         RunCrontab(UserArguments() << file.fileName(), QStringLiteral("write the crontab"));
     if (run.ExitCode != 0)
         throw Exception(QStringLiteral("Cannot write the crontab: ") +
-                        (run.Err.isEmpty() ? QStringLiteral("exit code ") +
-                                                 QString::number(run.ExitCode)
-                                           : run.Err));
+                        (run.Err.isEmpty()
+                             ? QStringLiteral("exit code ") + QString::number(run.ExitCode)
+                             : run.Err));
 }
 
 void TTaskScheduler::Load(const QByteArray& text) {
@@ -152,7 +153,8 @@ QStringList TTaskScheduler::Delete(const QStringList& names) {
         InstallCrontab(text);
         for (const QString& stamp : stamps)
             if (!stamp.isEmpty()) QFile::remove(stamp);
-        GlobalLog()->Info(QStringLiteral("Scheduled tasks deleted: ") + deleted.join(QStringLiteral(", ")));
+        GlobalLog()->Info(QStringLiteral("Scheduled tasks deleted: ") +
+                          deleted.join(QStringLiteral(", ")));
         Load(text);
     }
     return deleted;
@@ -162,7 +164,9 @@ void TTaskScheduler::SetEnabled(const QString& name, bool enabled) {
     TCrontab crontab;
     crontab.Parse(ReadCrontab());
     const TTaskItem* found = crontab.Find(name);
-    if (!found) throw Exception(QStringLiteral("The task \"") + name + QStringLiteral("\" does not exist."));
+    if (!found)
+        throw Exception(QStringLiteral("The task \"") + name +
+                        QStringLiteral("\" does not exist."));
     TTaskItem task = *found;
     task.Enabled = enabled;
     crontab.Put(task, name);
@@ -172,8 +176,8 @@ void TTaskScheduler::SetEnabled(const QString& name, bool enabled) {
 }
 
 void TTaskScheduler::Run(const TTaskItem& task) const {
-    const QString folder = QFileInfo(task.WorkingDirectory).isDir() ? task.WorkingDirectory
-                                                                    : QDir::homePath();
+    const QString folder =
+        QFileInfo(task.WorkingDirectory).isDir() ? task.WorkingDirectory : QDir::homePath();
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
                                  {QStringLiteral("-c"), task.ShellCommand()}, folder))
         throw Exception(QStringLiteral("Cannot start the task \"") + task.Name + u'"');
@@ -195,17 +199,15 @@ QStringList TTaskScheduler::ArgumentsFor(const QString& application, const QStri
     TTaskItem task;
     task.SetParameters(parameters);
     const QString own = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    if (!own.isEmpty() && QFileInfo(application).canonicalFilePath() == own)
-        task.Arguments << name;
+    if (!own.isEmpty() && QFileInfo(application).canonicalFilePath() == own) task.Arguments << name;
     return task.Arguments;
 }
 
 QStringList TTaskScheduler::LocaleEnvironment() {
     QStringList variables;
-    for (const char* name :
-         {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE",
-          "LC_MONETARY", "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE",
-          "LC_MEASUREMENT", "LC_IDENTIFICATION"}) {
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME",
+                             "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES", "LC_PAPER", "LC_NAME",
+                             "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"}) {
         const QString value = qEnvironmentVariable(name);
         if (!value.isEmpty() && !HasControlCharacter(value))
             variables << QLatin1String(name) + u'=' + value;

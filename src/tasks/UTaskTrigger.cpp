@@ -58,41 +58,43 @@ int StepOf(quint64 mask, int count) {
 
 const quint64 AllMinutes = (quint64(1) << 60) - 1;
 const quint32 AllHours = (1u << 24) - 1;
-const quint32 AllDays = ((1u << 31) - 1) << 1;   // bits 1 to 31
+const quint32 AllDays = ((1u << 31) - 1) << 1;    // bits 1 to 31
 const quint32 AllMonths = ((1u << 12) - 1) << 1;  // bits 1 to 12
 
 }  // namespace
 
 const QList<int>& TTaskTrigger::RepeatChoices() {
-    static const QList<int> choices = {1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30,
-                                       60, 120, 180, 240, 360, 480, 720};
+    static const QList<int> choices = {1,  2,  3,  4,   5,   6,   10,  12,  15,
+                                       20, 30, 60, 120, 180, 240, 360, 480, 720};
     return choices;
 }
 
 QString TTaskTrigger::Check() const {
     if (!StartTime.isValid()) return QStringLiteral("Please enter a valid start time.");
     switch (Kind) {
-    case Daily:
-        if (RepeatMinutes != 0 && !RepeatChoices().contains(RepeatMinutes))
-            return QStringLiteral(
-                "A task can repeat every 1, 2, 3, 4, 5, 6, 10, 12, 15, 20 or 30 minutes, or "
-                "every 1, 2, 3, 4, 6, 8 or 12 hours.");
-        return QString();
-    case Weekly:
-        if (!(Weekdays & 0x7F)) return QStringLiteral("Please select at least one day of the week.");
-        return QString();
-    case Monthly: {
-        if (!(Days & 0x7FFFFFFF)) return QStringLiteral("Please select at least one day of the month.");
-        if (!(Months & 0xFFF)) return QStringLiteral("Please select at least one month.");
-        // A day that none of the months has (31 in April and June) would never run.
-        for (int m = 0; m < 12; ++m)
-            if (Months & (1 << m))
-                for (int d = 1; d <= MonthLength[m]; ++d)
-                    if (Days & (1u << (d - 1))) return QString();
-        return QStringLiteral("None of the selected months has the selected days.");
-    }
-    case AtStartup:
-        return QString();
+        case Daily:
+            if (RepeatMinutes != 0 && !RepeatChoices().contains(RepeatMinutes))
+                return QStringLiteral(
+                    "A task can repeat every 1, 2, 3, 4, 5, 6, 10, 12, 15, 20 or 30 minutes, or "
+                    "every 1, 2, 3, 4, 6, 8 or 12 hours.");
+            return QString();
+        case Weekly:
+            if (!(Weekdays & 0x7F))
+                return QStringLiteral("Please select at least one day of the week.");
+            return QString();
+        case Monthly: {
+            if (!(Days & 0x7FFFFFFF))
+                return QStringLiteral("Please select at least one day of the month.");
+            if (!(Months & 0xFFF)) return QStringLiteral("Please select at least one month.");
+            // A day that none of the months has (31 in April and June) would never run.
+            for (int m = 0; m < 12; ++m)
+                if (Months & (1 << m))
+                    for (int d = 1; d <= MonthLength[m]; ++d)
+                        if (Days & (1u << (d - 1))) return QString();
+            return QStringLiteral("None of the selected months has the selected days.");
+        }
+        case AtStartup:
+            return QString();
     }
     return QString();
 }
@@ -101,26 +103,27 @@ QString TTaskTrigger::CronTime() const {
     const QString minute = QString::number(StartTime.minute());
     const QString hour = QString::number(StartTime.hour());
     switch (Kind) {
-    case Daily:
-        if (RepeatMinutes > 0 && RepeatMinutes < 60)
-            return StepField(StartTime.minute() % RepeatMinutes, RepeatMinutes, 60) +
-                   QStringLiteral(" * * * *");
-        if (RepeatMinutes >= 60) {
-            const int hours = RepeatMinutes / 60;
-            return minute + u' ' + StepField(StartTime.hour() % hours, hours, 24) +
-                   QStringLiteral(" * * *");
+        case Daily:
+            if (RepeatMinutes > 0 && RepeatMinutes < 60)
+                return StepField(StartTime.minute() % RepeatMinutes, RepeatMinutes, 60) +
+                       QStringLiteral(" * * * *");
+            if (RepeatMinutes >= 60) {
+                const int hours = RepeatMinutes / 60;
+                return minute + u' ' + StepField(StartTime.hour() % hours, hours, 24) +
+                       QStringLiteral(" * * *");
+            }
+            return minute + u' ' + hour + QStringLiteral(" * * *");
+        case Weekly:
+            return minute + u' ' + hour + QStringLiteral(" * * ") +
+                   ValueList(quint64(Weekdays), 0, 6, 0);
+        case Monthly: {
+            const QString months = (Months & 0xFFF) == 0xFFF ? QStringLiteral("*")
+                                                             : ValueList(quint64(Months), 0, 11, 1);
+            return minute + u' ' + hour + u' ' + ValueList(quint64(Days), 0, 30, 1) + u' ' +
+                   months + QStringLiteral(" *");
         }
-        return minute + u' ' + hour + QStringLiteral(" * * *");
-    case Weekly:
-        return minute + u' ' + hour + QStringLiteral(" * * ") + ValueList(quint64(Weekdays), 0, 6, 0);
-    case Monthly: {
-        const QString months = (Months & 0xFFF) == 0xFFF ? QStringLiteral("*")
-                                                           : ValueList(quint64(Months), 0, 11, 1);
-        return minute + u' ' + hour + u' ' + ValueList(quint64(Days), 0, 30, 1) + u' ' + months +
-               QStringLiteral(" *");
-    }
-    case AtStartup:
-        return QStringLiteral("@reboot");
+        case AtStartup:
+            return QStringLiteral("@reboot");
     }
     return QString();
 }
@@ -185,36 +188,36 @@ bool TTaskTrigger::FromCronTime(const QString& cronTime, TTaskTrigger& trigger) 
 QString TTaskTrigger::Description() const {
     const QString at = QStringLiteral("At ") + StartTime.toString(QStringLiteral("HH:mm"));
     switch (Kind) {
-    case Daily: {
-        QString text = at + QStringLiteral(" every day");
-        if (RepeatMinutes > 0) {
-            const bool hours = RepeatMinutes % 60 == 0;
-            const int n = hours ? RepeatMinutes / 60 : RepeatMinutes;
-            text += QStringLiteral(" every ") + QString::number(n) +
-                    (hours ? QStringLiteral(" hour") : QStringLiteral(" minute"));
-            if (n > 1) text += u's';
+        case Daily: {
+            QString text = at + QStringLiteral(" every day");
+            if (RepeatMinutes > 0) {
+                const bool hours = RepeatMinutes % 60 == 0;
+                const int n = hours ? RepeatMinutes / 60 : RepeatMinutes;
+                text += QStringLiteral(" every ") + QString::number(n) +
+                        (hours ? QStringLiteral(" hour") : QStringLiteral(" minute"));
+                if (n > 1) text += u's';
+            }
+            return text;
         }
-        return text;
-    }
-    case Weekly: {
-        QStringList days;
-        for (int d = 0; d < 7; ++d)
-            if (Weekdays & (1 << d)) days << QLatin1String(ShortDayNames[d]);
-        return at + QStringLiteral(" every ") + days.join(QStringLiteral(", ")) +
-               QStringLiteral(" of every week");
-    }
-    case Monthly: {
-        QStringList months;
-        for (int m = 0; m < 12; ++m)
-            if (Months & (1 << m)) months << QLatin1String(ShortMonthNames[m]);
-        return at + QStringLiteral(" on day ") +
-               ValueList(quint64(Days), 0, 30, 1).replace(u',', QStringLiteral(", ")) +
-               QStringLiteral(" of ") +
-               ((Months & 0xFFF) == 0xFFF ? QStringLiteral("every month")
-                                          : months.join(QStringLiteral(", ")));
-    }
-    case AtStartup:
-        return QStringLiteral("At system start");
+        case Weekly: {
+            QStringList days;
+            for (int d = 0; d < 7; ++d)
+                if (Weekdays & (1 << d)) days << QLatin1String(ShortDayNames[d]);
+            return at + QStringLiteral(" every ") + days.join(QStringLiteral(", ")) +
+                   QStringLiteral(" of every week");
+        }
+        case Monthly: {
+            QStringList months;
+            for (int m = 0; m < 12; ++m)
+                if (Months & (1 << m)) months << QLatin1String(ShortMonthNames[m]);
+            return at + QStringLiteral(" on day ") +
+                   ValueList(quint64(Days), 0, 30, 1).replace(u',', QStringLiteral(", ")) +
+                   QStringLiteral(" of ") +
+                   ((Months & 0xFFF) == 0xFFF ? QStringLiteral("every month")
+                                              : months.join(QStringLiteral(", ")));
+        }
+        case AtStartup:
+            return QStringLiteral("At system start");
     }
     return QString();
 }

@@ -42,4 +42,3 @@ void TFileWriter::InitBySourceTableStruct(TTableStruct* sourceTable) {
     SourceFieldNames = names;
     FieldTypes = sourceTable->FieldTypes;
 }
-

@@ -2,7 +2,9 @@
 
 #include "UStrUtils.h"
 
-void TTxtWriter::AppendQuoted(const QString& text) { AppendQuotedField(Line, text, Quote, RemoveLineBreaks); }
+void TTxtWriter::AppendQuoted(const QString& text) {
+    AppendQuotedField(Line, text, Quote, RemoveLineBreaks);
+}
 
 void TTxtWriter::BeforeWork() {
     OpenFile();

@@ -67,7 +67,8 @@ void TExceptionReportDlg::ShowReport(const QString& message) {
     // One report at a time: an error while it is open (also one of the report's own) is
     // only logged.
     if (ShowingFlag()) {
-        GlobalLog()->Warn(QStringLiteral("Not reported while the exception report is open: ") + message);
+        GlobalLog()->Warn(QStringLiteral("Not reported while the exception report is open: ") +
+                          message);
         return;
     }
     ShowingFlag() = true;
@@ -90,7 +91,8 @@ void TExceptionReportDlg::ShowReport(const QString& message) {
     if (!dialog.Answer().trimmed().isEmpty()) ShowAnswer(dialog.Answer(), active);
 }
 
-TExceptionReportDlg::TExceptionReportDlg(const QString& message, bool withScreenshot, QWidget* parent)
+TExceptionReportDlg::TExceptionReportDlg(const QString& message, bool withScreenshot,
+                                         QWidget* parent)
     : QDialog(parent), FReport(message), FScreenshotTaken(withScreenshot) {
     setObjectName(QStringLiteral("ExceptionReportDlg"));
     setWindowTitle(QStringLiteral("Error Message"));
@@ -138,7 +140,8 @@ TExceptionReportDlg::TExceptionReportDlg(const QString& message, bool withScreen
     if (FScreenshotTaken) {
         picture->File = TExceptionReport::ScreenshotPath();
         const QPixmap shot(picture->File);
-        picture->setPixmap(shot.scaled(QSize(480, 270), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture->setPixmap(
+            shot.scaled(QSize(480, 270), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     FIncludeScreenshot->setChecked(FScreenshotTaken);
     FIncludeScreenshot->setEnabled(FScreenshotTaken);
@@ -173,8 +176,9 @@ TExceptionReportDlg::TExceptionReportDlg(const QString& message, bool withScreen
     close->setDefault(true);
     if (TExceptionReport::Host().isEmpty()) {
         FSend->setEnabled(false);
-        FSend->setToolTip(QStringLiteral("No report address is set (\"ReportHost\" in section \"General\" of "
-                                         "config.ini)."));
+        FSend->setToolTip(
+            QStringLiteral("No report address is set (\"ReportHost\" in section \"General\" of "
+                           "config.ini)."));
     }
     connect(FSend, &QPushButton::clicked, this, [this] { SendReport(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -185,8 +189,8 @@ TExceptionReportDlg::TExceptionReportDlg(const QString& message, bool withScreen
 bool TExceptionReportDlg::SendReport() {
     const bool withLog = FIncludeLog->isChecked();
     const QList<TFormPart> parts =
-        FReport.FormParts(FIncludeScreenshot->isChecked(), TExceptionReport::ScreenshotPath(), withLog,
-                          FLog->toPlainText());
+        FReport.FormParts(FIncludeScreenshot->isChecked(), TExceptionReport::ScreenshotPath(),
+                          withLog, FLog->toPlainText());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         FAnswer = TExceptionReport::Send(parts);

@@ -202,7 +202,7 @@ QString TTableFieldMapController::ProposedFormat(const QString& field, int sourc
 }
 
 QString TTableFieldMapController::FormatEvidence(const QString& field, int sourceColumn,
-                                                const QString& format, bool& warning) const {
+                                                 const QString& format, bool& warning) const {
     TDateFormatMatcher* matcher = DestOptions() ? DestOptions()->DateFormatMatcher() : nullptr;
     if (!matcher || !matcher->Parser() || !SourceOptions()) return QString();
     const TFormatEvidence evidence = TFormatEvidence::OfDates(

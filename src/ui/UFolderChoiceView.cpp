@@ -106,19 +106,20 @@ bool TFolderChoiceView::ValidateView() {
     using TProblem = TFolderChoiceOptions::TMoveToProblem;
     const QString moveTo = FMoveTo->text().trimmed();
     switch (TFolderChoiceOptions::CheckMoveToFolder(Folder(), FMoveFiles->isChecked(), moveTo)) {
-    case TProblem::None:
-        break;
-    case TProblem::Empty:
-        return Refuse(QStringLiteral("Please select Move To Folder."), FMoveTo);
-    case TProblem::Missing:
-        return Refuse(
-            QStringLiteral("The Move To Folder \"") + moveTo + QStringLiteral("\" not exists."),
-            FMoveTo);
-    case TProblem::SameAsData:
-        return Refuse(QStringLiteral("The Move To Folder can not same to Data Folder."), FMoveTo);
-    case TProblem::InsideData:
-        return Refuse(QStringLiteral("The Move To Folder can not be inside the Data Folder."),
-                      FMoveTo);
+        case TProblem::None:
+            break;
+        case TProblem::Empty:
+            return Refuse(QStringLiteral("Please select Move To Folder."), FMoveTo);
+        case TProblem::Missing:
+            return Refuse(
+                QStringLiteral("The Move To Folder \"") + moveTo + QStringLiteral("\" not exists."),
+                FMoveTo);
+        case TProblem::SameAsData:
+            return Refuse(QStringLiteral("The Move To Folder can not same to Data Folder."),
+                          FMoveTo);
+        case TProblem::InsideData:
+            return Refuse(QStringLiteral("The Move To Folder can not be inside the Data Folder."),
+                          FMoveTo);
     }
     if (FScanner.Count == 0) Preview(false);
     if (FScanner.Count == 0) return Refuse(QString(), FFolder);

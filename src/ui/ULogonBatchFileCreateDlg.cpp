@@ -33,7 +33,6 @@ QLabel* NewLabel(QWidget* parent, const char* name) {
 }
 }  // namespace
 
-
 TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator* creator, QWidget* parent)
     : QDialog(parent), FOptions(creator->NewOptions()) {
     setObjectName(QStringLiteral("LogonBatchFileCreateDlg"));

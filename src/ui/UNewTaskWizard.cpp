@@ -40,12 +40,15 @@ QString ApplicationProblem(const QString& path) {
     if (path.isEmpty()) return QStringLiteral("Please enter the application to run.");
     const QFileInfo info(path);
     if (!info.isAbsolute())
-        return QStringLiteral("Please enter the full path of the application (cron starts tasks "
-                              "with a minimal PATH): ") +
+        return QStringLiteral(
+                   "Please enter the full path of the application (cron starts tasks "
+                   "with a minimal PATH): ") +
                path;
-    if (!info.exists()) return QStringLiteral("The application \"") + path + QStringLiteral("\" does not exist.");
+    if (!info.exists())
+        return QStringLiteral("The application \"") + path + QStringLiteral("\" does not exist.");
     if (info.isDir() || !info.isExecutable())
-        return QStringLiteral("The application \"") + path + QStringLiteral("\" is not executable.");
+        return QStringLiteral("The application \"") + path +
+               QStringLiteral("\" is not executable.");
     return QString();
 }
 
@@ -99,8 +102,8 @@ TNewTaskWizard::TNewTaskWizard(const QString& application, QWidget* parent) : QD
 
     // The application handed in (a batch file), or this program; its folder as working
     // directory.
-    const QString program =
-        application.isEmpty() ? QCoreApplication::applicationFilePath() : QFileInfo(application).absoluteFilePath();
+    const QString program = application.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                  : QFileInfo(application).absoluteFilePath();
     FApplication->setText(program);
     FWorkDir->setText(QFileInfo(program).absolutePath());
     FCreator->setText(TTaskScheduler::CurrentUserName());
@@ -191,7 +194,8 @@ QWidget* TNewTaskWizard::NewFinishPage() {
     auto* page = new QWidget(FPages);
     page->setObjectName(QStringLiteral("pgFinish"));
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Text(QStringLiteral("You have successfully scheduled the following task:"), page));
+    layout->addWidget(
+        Text(QStringLiteral("You have successfully scheduled the following task:"), page));
     FFinishName = Text(QString(), page);
     FFinishName->setObjectName(QStringLiteral("lblTaskName"));
     QFont bold = FFinishName->font();
@@ -205,7 +209,8 @@ QWidget* TNewTaskWizard::NewFinishPage() {
     FFinishSchedule->setIndent(fontMetrics().averageCharWidth() * 4);
     layout->addWidget(FFinishSchedule);
     layout->addStretch(1);
-    layout->addWidget(Text(QStringLiteral("Click Finish to add this task to your schedule."), page));
+    layout->addWidget(
+        Text(QStringLiteral("Click Finish to add this task to your schedule."), page));
     return page;
 }
 
@@ -272,74 +277,80 @@ void TNewTaskWizard::Next() {
 
 bool TNewTaskWizard::LeavePage(int page) {
     switch (page) {
-    case pgCustomData: {
-        QString problem = ApplicationProblem(FApplication->text().trimmed());
-        QWidget* focus = FApplication;
-        const QString folder = FWorkDir->text().trimmed();
-        if (problem.isEmpty() && !folder.isEmpty() && !QFileInfo(folder).isDir()) {
-            problem = QStringLiteral("The working directory \"") + folder + QStringLiteral("\" does not exist.");
-            focus = FWorkDir;
-        }
-        if (problem.isEmpty()) {
-            // Line breaks and other control characters a crontab line cannot hold.
-            for (QLineEdit* edit : findChildren<QLineEdit*>())
-                if (FPages->widget(pgCustomData)->isAncestorOf(edit) && HasControlCharacter(edit->text())) {
-                    problem = QStringLiteral("Please remove the line break or other control character from "
-                                             "this field.");
-                    focus = edit;
-                    break;
-                }
-        }
-        if (!problem.isEmpty()) {
-            Messages().ShowError(problem, WizardCaption);
-            focus->setFocus();
-            return false;
-        }
-        return true;
-    }
-    case pgTaskName: {
-        const QString name = FName->text().trimmed();
-        if (HasControlCharacter(name)) {
-            Messages().ShowError(QStringLiteral("Please remove the line break or other control character "
-                                                "from the task name."),
-                                 WizardCaption);
-            FName->setFocus();
-            return false;
-        }
-        // A task of that name is replaced only when the user agrees (and only at Finish). A
-        // crontab that cannot be read keeps the page.
-        bool stay = true;
-        Guarded([&] {
-            FScheduler.Refresh();
-            FReplacing.clear();
-            stay = false;
-            if (const auto existing = FScheduler.Activate(name)) {
-                if (Messages().AskYesNo(QStringLiteral("A task with the name %1 already exists.  Do you "
-                                                       "want to replace it?")
-                                            .arg(name),
-                                        WizardCaption))
-                    FReplacing = existing->Name;
-                else
-                    stay = true;
+        case pgCustomData: {
+            QString problem = ApplicationProblem(FApplication->text().trimmed());
+            QWidget* focus = FApplication;
+            const QString folder = FWorkDir->text().trimmed();
+            if (problem.isEmpty() && !folder.isEmpty() && !QFileInfo(folder).isDir()) {
+                problem = QStringLiteral("The working directory \"") + folder +
+                          QStringLiteral("\" does not exist.");
+                focus = FWorkDir;
             }
-        });
-        if (stay) FName->setFocus();
-        return !stay;
-    }
-    case pgTriggerDetails: {
-        const QString problem = FTrigger->Validate();
-        if (problem.isEmpty()) return true;
-        Messages().ShowError(problem, WizardCaption);
-        return false;
-    }
-    default:
-        return true;
+            if (problem.isEmpty()) {
+                // Line breaks and other control characters a crontab line cannot hold.
+                for (QLineEdit* edit : findChildren<QLineEdit*>())
+                    if (FPages->widget(pgCustomData)->isAncestorOf(edit) &&
+                        HasControlCharacter(edit->text())) {
+                        problem = QStringLiteral(
+                            "Please remove the line break or other control character from "
+                            "this field.");
+                        focus = edit;
+                        break;
+                    }
+            }
+            if (!problem.isEmpty()) {
+                Messages().ShowError(problem, WizardCaption);
+                focus->setFocus();
+                return false;
+            }
+            return true;
+        }
+        case pgTaskName: {
+            const QString name = FName->text().trimmed();
+            if (HasControlCharacter(name)) {
+                Messages().ShowError(
+                    QStringLiteral("Please remove the line break or other control character "
+                                   "from the task name."),
+                    WizardCaption);
+                FName->setFocus();
+                return false;
+            }
+            // A task of that name is replaced only when the user agrees (and only at Finish). A
+            // crontab that cannot be read keeps the page.
+            bool stay = true;
+            Guarded([&] {
+                FScheduler.Refresh();
+                FReplacing.clear();
+                stay = false;
+                if (const auto existing = FScheduler.Activate(name)) {
+                    if (Messages().AskYesNo(
+                            QStringLiteral("A task with the name %1 already exists.  Do you "
+                                           "want to replace it?")
+                                .arg(name),
+                            WizardCaption))
+                        FReplacing = existing->Name;
+                    else
+                        stay = true;
+                }
+            });
+            if (stay) FName->setFocus();
+            return !stay;
+        }
+        case pgTriggerDetails: {
+            const QString problem = FTrigger->Validate();
+            if (problem.isEmpty()) return true;
+            Messages().ShowError(problem, WizardCaption);
+            return false;
+        }
+        default:
+            return true;
     }
 }
 
 TTaskItem TNewTaskWizard::BuildTask() const {
     const QString name = FName->text().trimmed();
-    TTaskItem task = TTaskScheduler::NewTask(name, FApplication->text().trimmed(), FParameters->text());
+    TTaskItem task =
+        TTaskScheduler::NewTask(name, FApplication->text().trimmed(), FParameters->text());
     task.WorkingDirectory = FWorkDir->text().trimmed();
     task.Creator = FCreator->text().trimmed();
     task.Comment = FComments->text().trimmed();

@@ -10,9 +10,11 @@
 #include "UDesktopOpener.h"
 #include "UErrorReport.h"
 
-TNotifyUpdateDlg::TNotifyUpdateDlg(const TUpdateCheck::TAnswer& answer, QWidget* parent) : QDialog(parent) {
+TNotifyUpdateDlg::TNotifyUpdateDlg(const TUpdateCheck::TAnswer& answer, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("NotifyUpdateDlg"));
-    setWindowTitle(answer.Manual ? QStringLiteral("Check Update") : QStringLiteral("Upgrade Notify"));
+    setWindowTitle(answer.Manual ? QStringLiteral("Check Update")
+                                 : QStringLiteral("Upgrade Notify"));
     auto* main = new QVBoxLayout(this);
     QString header, notice;
     if (answer.Newer) {
@@ -20,8 +22,8 @@ TNotifyUpdateDlg::TNotifyUpdateDlg(const TUpdateCheck::TAnswer& answer, QWidget*
         notice = QStringLiteral("Please download and install latest version from ");
         FPage = TUpdateCheck::ProductPage();
     } else {
-        header = QStringLiteral("This is the latest version (") + answer.Current + QStringLiteral(") of ") +
-                 QStringLiteral("Tavrine2");
+        header = QStringLiteral("This is the latest version (") + answer.Current +
+                 QStringLiteral(") of ") + QStringLiteral("Tavrine2");
         notice = QStringLiteral("You can see update news on this page: ");
         FPage = TUpdateCheck::UpdateNewsPage();
     }
@@ -43,7 +45,8 @@ TNotifyUpdateDlg::TNotifyUpdateDlg(const TUpdateCheck::TAnswer& answer, QWidget*
     link->setAccessibleName(address);
     // The page opens with the desktop, through the one replaceable opener.
     link->setOpenExternalLinks(false);
-    connect(link, &QLabel::linkActivated, this, [this] { Guarded([&] { OpenWithDesktop(FPage); }); });
+    connect(link, &QLabel::linkActivated, this,
+            [this] { Guarded([&] { OpenWithDesktop(FPage); }); });
     main->addWidget(link);
     auto* notRemind = new QCheckBox(QStringLiteral("&Do not remind me again"), this);
     notRemind->setObjectName(QStringLiteral("chkNotRemind"));

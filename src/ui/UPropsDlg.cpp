@@ -54,9 +54,9 @@ TPropsDlg::TPropsDlg(const TTaskItem& task, QWidget* parent) : QDialog(parent), 
     auto* browse = new QPushButton(QStringLiteral("&Browse..."), taskPage);
     browse->setObjectName(QStringLiteral("btnBrowse"));
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Application"),
-                                                          QFileInfo(FApplication->text()).absolutePath(),
-                                                          QStringLiteral("Batch Files (*.sh);;All Files (*)"));
+        const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Application"), QFileInfo(FApplication->text()).absolutePath(),
+            QStringLiteral("Batch Files (*.sh);;All Files (*)"));
         if (file.isEmpty()) return;
         FApplication->setText(file);
         FWorkDir->setText(QFileInfo(file).absolutePath());
@@ -64,7 +64,8 @@ TPropsDlg::TPropsDlg(const TTaskItem& task, QWidget* parent) : QDialog(parent), 
     auto* appRow = new QHBoxLayout();
     appRow->addWidget(FApplication, 1);
     appRow->addWidget(browse);
-    auto* appLabel = new QLabel(ownForm ? QStringLiteral("&Application:") : QStringLiteral("&Command (as the crontab has it):"),
+    auto* appLabel = new QLabel(ownForm ? QStringLiteral("&Application:")
+                                        : QStringLiteral("&Command (as the crontab has it):"),
                                 taskPage);
     appLabel->setBuddy(FApplication);
     form->addRow(appLabel, appRow);
@@ -78,11 +79,13 @@ TPropsDlg::TPropsDlg(const TTaskItem& task, QWidget* parent) : QDialog(parent), 
     row("C&reator:", FCreator);
     if (!ownForm) {
         // A command edited by hand in the crontab is kept as it is.
-        for (QWidget* field : {static_cast<QWidget*>(FApplication), static_cast<QWidget*>(FParameters),
-                               static_cast<QWidget*>(FWorkDir), static_cast<QWidget*>(browse)})
+        for (QWidget* field :
+             {static_cast<QWidget*>(FApplication), static_cast<QWidget*>(FParameters),
+              static_cast<QWidget*>(FWorkDir), static_cast<QWidget*>(browse)})
             field->setEnabled(false);
     }
-    FEnabled = new QCheckBox(QStringLiteral("&Enabled (scheduled task runs at specified time)"), taskPage);
+    FEnabled =
+        new QCheckBox(QStringLiteral("&Enabled (scheduled task runs at specified time)"), taskPage);
     FEnabled->setObjectName(QStringLiteral("chkEnabled"));
     FEnabled->setChecked(task.Enabled);
     form->addRow(FEnabled);
@@ -107,9 +110,9 @@ TPropsDlg::TPropsDlg(const TTaskItem& task, QWidget* parent) : QDialog(parent), 
     kindLabel->setBuddy(FKind);
     TTaskTrigger trigger;
     const bool known = task.GetTrigger(trigger);
-    if (!known)
-        FKind->addItem(QStringLiteral("As the crontab says: ") + task.CronTime, AsWritten);
-    for (const TTriggerChoice& choice : TriggerChoices()) FKind->addItem(choice.Text, int(choice.Kind));
+    if (!known) FKind->addItem(QStringLiteral("As the crontab says: ") + task.CronTime, AsWritten);
+    for (const TTriggerChoice& choice : TriggerChoices())
+        FKind->addItem(choice.Text, int(choice.Kind));
     kindRow->addWidget(kindLabel);
     kindRow->addWidget(FKind, 1);
     scheduleLayout->addLayout(kindRow);

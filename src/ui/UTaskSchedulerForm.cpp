@@ -37,11 +37,14 @@ TTaskSchedulerForm::TTaskSchedulerForm(QWidget* parent) : QDialog(parent) {
     FRun = NewAction("actRun", QStringLiteral("Run"), QStringLiteral("Run"),
                      QStringLiteral("Runs the task immediately"), &TTaskSchedulerForm::RunSelected);
     FDelete = NewAction("actDelete", QStringLiteral("Delete"), QStringLiteral("Delete"),
-                        QStringLiteral("Deletes the seleceted task(s)"), &TTaskSchedulerForm::DeleteSelected);
-    FProperties = NewAction("actProperties", QStringLiteral("Properties"), QStringLiteral("Properties"),
-                            QStringLiteral("Displays Properties Dialog"), &TTaskSchedulerForm::ShowProperties);
-    FRefresh = NewAction("actRefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh"),
-                         QStringLiteral("Refreshes the task list"), &TTaskSchedulerForm::RefreshList);
+                        QStringLiteral("Deletes the seleceted task(s)"),
+                        &TTaskSchedulerForm::DeleteSelected);
+    FProperties = NewAction(
+        "actProperties", QStringLiteral("Properties"), QStringLiteral("Properties"),
+        QStringLiteral("Displays Properties Dialog"), &TTaskSchedulerForm::ShowProperties);
+    FRefresh =
+        NewAction("actRefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh"),
+                  QStringLiteral("Refreshes the task list"), &TTaskSchedulerForm::RefreshList);
     FNewTask->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     FRun->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     FDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
@@ -50,18 +53,21 @@ TTaskSchedulerForm::TTaskSchedulerForm(QWidget* parent) : QDialog(parent) {
     FDelete->setShortcut(QKeySequence::Delete);
     FRefresh->setShortcut(QKeySequence::Refresh);
     FProperties->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
-    for (QAction* action : {FNewTask, FRun, FDelete, FProperties, FRefresh}) tools->addAction(action);
+    for (QAction* action : {FNewTask, FRun, FDelete, FProperties, FRefresh})
+        tools->addAction(action);
     main->addWidget(tools);
 
-    FHeader = new QLabel(QStringLiteral(" Scheduled tasks on %1").arg(TTaskScheduler::TargetComputer()), this);
+    FHeader = new QLabel(
+        QStringLiteral(" Scheduled tasks on %1").arg(TTaskScheduler::TargetComputer()), this);
     FHeader->setObjectName(QStringLiteral("lblHeader"));
     main->addWidget(FHeader);
 
     FList = new QTreeWidget(this);
     FList->setObjectName(QStringLiteral("lvTasks"));
     FList->setAccessibleName(QStringLiteral("Scheduled tasks"));
-    FList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Schedule"), QStringLiteral("Next Run Time"),
-                            QStringLiteral("Last Run Time"), QStringLiteral("Status"), QStringLiteral("Creator")});
+    FList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Schedule"),
+                            QStringLiteral("Next Run Time"), QStringLiteral("Last Run Time"),
+                            QStringLiteral("Status"), QStringLiteral("Creator")});
     FList->setRootIsDecorated(false);
     FList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FList->setAllColumnsShowFocus(true);
@@ -94,16 +100,19 @@ TTaskSchedulerForm::TTaskSchedulerForm(QWidget* parent) : QDialog(parent) {
     resize(fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 24);
 }
 
-QAction* TTaskSchedulerForm::NewAction(const char* name, const QString& caption, const QString& hint,
-                                       const QString& statusTip, void (TTaskSchedulerForm::*command)()) {
+QAction* TTaskSchedulerForm::NewAction(const char* name, const QString& caption,
+                                       const QString& hint, const QString& statusTip,
+                                       void (TTaskSchedulerForm::*command)()) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QLatin1String(name));
     action->setToolTip(hint);
     action->setStatusTip(statusTip);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(action);
-    connect(action, &QAction::triggered, this, [this, command] { Guarded([&] { (this->*command)(); }); });
-    connect(action, &QAction::hovered, this, [this, statusTip] { FStatus->showMessage(statusTip, 3000); });
+    connect(action, &QAction::triggered, this,
+            [this, command] { Guarded([&] { (this->*command)(); }); });
+    connect(action, &QAction::hovered, this,
+            [this, statusTip] { FStatus->showMessage(statusTip, 3000); });
     return action;
 }
 
@@ -123,13 +132,15 @@ void TTaskSchedulerForm::RefreshList() {
         auto* item = new QTreeWidgetItem(FList);
         item->setText(colName, task.Name);
         item->setData(colName, Qt::UserRole, task.Name);
-        if (!task.ApplicationName.isEmpty()) item->setIcon(colName, icons.icon(QFileInfo(task.ApplicationName)));
+        if (!task.ApplicationName.isEmpty())
+            item->setIcon(colName, icons.icon(QFileInfo(task.ApplicationName)));
         item->setText(colSchedule, task.ScheduleText());
         item->setText(colNextRun, task.NextRunText(now));
         item->setText(colLastRun, TTaskItem::RunTimeText(task.LastRunTime));
         item->setText(colStatus, task.StatusText());
         item->setText(colCreator, task.Creator);
-        item->setToolTip(colName, task.RawCommand.isEmpty() ? task.ApplicationName : task.RawCommand);
+        item->setToolTip(colName,
+                         task.RawCommand.isEmpty() ? task.ApplicationName : task.RawCommand);
         if (selected.contains(task.Name)) item->setSelected(true);
     }
     for (int c = colName; c < colCreator; ++c) FList->resizeColumnToContents(c);
@@ -168,8 +179,9 @@ void TTaskSchedulerForm::RunSelected() {
 void TTaskSchedulerForm::DeleteSelected() {
     const QStringList names = SelectedNames();
     if (names.isEmpty()) return;
-    if (!Messages().AskYesNo(QStringLiteral("Are you sure you want to delete the selected task(s)?"),
-                             QStringLiteral("Task Scheduler")))
+    if (!Messages().AskYesNo(
+            QStringLiteral("Are you sure you want to delete the selected task(s)?"),
+            QStringLiteral("Task Scheduler")))
         return;
     // One change of the crontab for all of them; when it cannot be written, none is deleted
     // and the reason is shown.

@@ -12,10 +12,11 @@
 
 namespace {
 
-const char* const WeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+const char* const WeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                     "Thursday", "Friday", "Saturday"};
-const char* const MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
+const char* const MonthNames[] = {"January",   "February", "March",    "April",
+                                  "May",       "June",     "July",     "August",
+                                  "September", "October",  "November", "December"};
 const QList<int> MinuteChoices = {1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30};
 const QList<int> HourChoices = {1, 2, 3, 4, 6, 8, 12};
 
@@ -42,7 +43,8 @@ TTriggerPanel::TTriggerPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pnlTrigger"));
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
-    auto* intro = Caption(QStringLiteral("Select the time and day you want this task to start."), this);
+    auto* intro =
+        Caption(QStringLiteral("Select the time and day you want this task to start."), this);
     intro->setObjectName(QStringLiteral("lblTriggerIntro"));
     main->addWidget(intro);
     auto* timeRow = new QHBoxLayout();
@@ -107,7 +109,8 @@ TTriggerPanel::TTriggerPanel(QWidget* parent) : QWidget(parent) {
     auto* weekly = new QWidget(FPanels);
     weekly->setObjectName(QStringLiteral("pnlWeekly"));
     auto* weeklyLayout = new QVBoxLayout(weekly);
-    weeklyLayout->addWidget(Caption(QStringLiteral("Select the day(s) of the week below:"), weekly));
+    weeklyLayout->addWidget(
+        Caption(QStringLiteral("Select the day(s) of the week below:"), weekly));
     auto* weekGrid = new QGridLayout();
     for (int d = 0; d < 7; ++d) {
         auto* box = new QCheckBox(QLatin1String(WeekdayNames[d]), weekly);
@@ -156,7 +159,8 @@ TTriggerPanel::TTriggerPanel(QWidget* parent) : QWidget(parent) {
     auto* startup = new QWidget(FPanels);
     startup->setObjectName(QStringLiteral("pnlStartup"));
     auto* startupLayout = new QVBoxLayout(startup);
-    startupLayout->addWidget(Caption(QStringLiteral("The task runs every time the computer starts."), startup));
+    startupLayout->addWidget(
+        Caption(QStringLiteral("The task runs every time the computer starts."), startup));
     startupLayout->addStretch(1);
     FPanels->addWidget(startup);
 
@@ -193,7 +197,8 @@ void TTriggerPanel::SetTrigger(const TTaskTrigger& trigger) {
         const bool hours = trigger.RepeatMinutes % 60 == 0;
         FRepeatUnit->setCurrentIndex(hours ? 1 : 0);
         FillRepeatChoices();
-        const int at = FRepeatEvery->findData(hours ? trigger.RepeatMinutes / 60 : trigger.RepeatMinutes);
+        const int at =
+            FRepeatEvery->findData(hours ? trigger.RepeatMinutes / 60 : trigger.RepeatMinutes);
         if (at >= 0) FRepeatEvery->setCurrentIndex(at);
     }
     for (int d = 0; d < 7; ++d) FWeekdays[d]->setChecked(trigger.Weekdays & (1 << d));
@@ -207,7 +212,8 @@ TTaskTrigger TTriggerPanel::Trigger() const {
     trigger.Kind = FKind;
     trigger.StartTime = QTime(FStartTime->time().hour(), FStartTime->time().minute());
     if (FKind == TTaskTrigger::Daily && FRepeat->isChecked())
-        trigger.RepeatMinutes = FRepeatEvery->currentData().toInt() * (FRepeatUnit->currentIndex() == 1 ? 60 : 1);
+        trigger.RepeatMinutes =
+            FRepeatEvery->currentData().toInt() * (FRepeatUnit->currentIndex() == 1 ? 60 : 1);
     trigger.Weekdays = 0;
     for (int d = 0; d < 7; ++d)
         if (FWeekdays[d]->isChecked()) trigger.Weekdays |= 1 << d;

@@ -32,21 +32,24 @@ TEST(IniFile, SectionsAndKeysIgnoreLetterCase) {
 
 TEST(IniFile, RewritesInPlaceAndAppendsAtSectionEnd) {
     TTestDir dir;
-    const QString path = dir.Write("order.ini",
-                                   "; comment\r\n[A]\r\nk1=1\r\nk2=2\r\n\r\n[B]\r\nx=9\r\n");
+    const QString path =
+        dir.Write("order.ini", "; comment\r\n[A]\r\nk1=1\r\nk2=2\r\n\r\n[B]\r\nx=9\r\n");
     TIniFile ini(path);
-    ini.WriteString("a", "K1", "one");   // existing key keeps its place and spelling
-    ini.WriteString("A", "k3", "3");     // new key at the end of its section
-    ini.WriteString("C", "c", "c");      // new section at the end of the file
-    EXPECT_EQ(ReadFileBytes(path),
-              QByteArray("; comment\r\n[A]\r\nk1=one\r\nk2=2\r\nk3=3\r\n\r\n[B]\r\nx=9\r\n[C]\r\nc=c\r\n"));
+    ini.WriteString("a", "K1", "one");  // existing key keeps its place and spelling
+    ini.WriteString("A", "k3", "3");    // new key at the end of its section
+    ini.WriteString("C", "c", "c");     // new section at the end of the file
+    EXPECT_EQ(
+        ReadFileBytes(path),
+        QByteArray(
+            "; comment\r\n[A]\r\nk1=one\r\nk2=2\r\nk3=3\r\n\r\n[B]\r\nx=9\r\n[C]\r\nc=c\r\n"));
 }
 
 TEST(IniFile, ValuesAreTrimmedAndUnquoted) {
     TTestDir dir;
-    const QString path = dir.Write("q.ini",
-                                   "[S]\r\n a = spaced \r\nd=\"quoted \"\r\ns='single'\r\nlone=\"\r\n"
-                                   "mixed=\"x'\r\n;c=comment\r\n");
+    const QString path =
+        dir.Write("q.ini",
+                  "[S]\r\n a = spaced \r\nd=\"quoted \"\r\ns='single'\r\nlone=\"\r\n"
+                  "mixed=\"x'\r\n;c=comment\r\n");
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadString("S", "a", "?"), "spaced");
     EXPECT_EQ(ini.ReadString("S", "d", "?"), "quoted ");
@@ -90,9 +93,15 @@ TEST(IniFile, Utf8WithoutMarkReadsAsUtf8AndAnsiAsAnsi) {
         QByteArray Bytes;
         const char16_t* Value;
     } cases[] = {
-        {"[Load]\r\nSourceFile=donn\xC3\xA9""es.csv\r\n", u"données.csv"},
-        {"[Load]\r\nSourceFile=donn\xE9""es.csv\r\n", u"données.csv"},
-        {"[Load]\r\nSourceFile=donn\xC3\xA9""es \xE9.csv\r\n", u"donnÃ©es é.csv"},
+        {"[Load]\r\nSourceFile=donn\xC3\xA9"
+         "es.csv\r\n",
+         u"données.csv"},
+        {"[Load]\r\nSourceFile=donn\xE9"
+         "es.csv\r\n",
+         u"données.csv"},
+        {"[Load]\r\nSourceFile=donn\xC3\xA9"
+         "es \xE9.csv\r\n",
+         u"donnÃ©es é.csv"},
     };
     for (const auto& c : cases) {
         const QString path = dir.Write("s.ldr", c.Bytes);

@@ -13,7 +13,9 @@
 #include <QUrlQuery>
 #include <csignal>
 
-TTestDir::TTestDir() { EXPECT_TRUE(FDir.isValid()); }
+TTestDir::TTestDir() {
+    EXPECT_TRUE(FDir.isValid());
+}
 
 QString TTestDir::Write(const QString& name, const QByteArray& bytes) const {
     const QString path = File(name);
@@ -83,18 +85,21 @@ QString TestDataFile(const char* dataDir, const QString& name) {
     return QDir::cleanPath(QString::fromLocal8Bit(dataDir) + u'/' + name);
 }
 
-int TPgTestServer::Port() { return qEnvironmentVariableIntValue("TAVRINE_PG_PORT"); }
+int TPgTestServer::Port() {
+    return qEnvironmentVariableIntValue("TAVRINE_PG_PORT");
+}
 
 QString TPgTestServer::Psql(const QString& sql) {
     QProcess psql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), Password());
     psql.setProcessEnvironment(env);
-    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
-                                        QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                        QStringLiteral("-h"), Host(), QStringLiteral("-p"), QString::number(Port()),
-                                        QStringLiteral("-U"), User(), QStringLiteral("-d"), Database(),
-                                        QStringLiteral("-c"), sql});
+    psql.start(
+        QStringLiteral("psql"),
+        {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), Host(),
+         QStringLiteral("-p"), QString::number(Port()), QStringLiteral("-U"), User(),
+         QStringLiteral("-d"), Database(), QStringLiteral("-c"), sql});
     psql.waitForFinished(60000);
     EXPECT_EQ(psql.exitCode(), 0) << psql.readAllStandardError().toStdString();
     return QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
@@ -108,14 +113,16 @@ QString CronTestUser() {
 
 QByteArray CronTestCrontab() {
     QProcess crontab;
-    crontab.start(QStringLiteral("crontab"), {QStringLiteral("-u"), CronTestUser(), QStringLiteral("-l")});
+    crontab.start(QStringLiteral("crontab"),
+                  {QStringLiteral("-u"), CronTestUser(), QStringLiteral("-l")});
     crontab.waitForFinished(30000);
     return crontab.exitCode() == 0 ? crontab.readAllStandardOutput() : QByteArray();
 }
 
 void InstallCronTestCrontab(const QByteArray& text) {
     QProcess crontab;
-    crontab.start(QStringLiteral("crontab"), {QStringLiteral("-u"), CronTestUser(), QStringLiteral("-")});
+    crontab.start(QStringLiteral("crontab"),
+                  {QStringLiteral("-u"), CronTestUser(), QStringLiteral("-")});
     crontab.write(text);
     crontab.closeWriteChannel();
     crontab.waitForFinished(30000);
@@ -184,7 +191,8 @@ QStringList TRecordingHttpServer::Requests() const {
 QMap<QString, TRecordingHttpServer::TPart> TRecordingHttpServer::ReportParts() const {
     QMap<QString, TPart> parts;
     const QJsonArray list =
-        QJsonDocument::fromJson(ReadFileBytes(FDir.filePath(QStringLiteral("report.json")))).array();
+        QJsonDocument::fromJson(ReadFileBytes(FDir.filePath(QStringLiteral("report.json"))))
+            .array();
     for (const QJsonValue& value : list) {
         const QJsonObject entry = value.toObject();
         TPart part;
@@ -201,7 +209,9 @@ QMap<QString, TRecordingHttpServer::TPart> TRecordingHttpServer::ReportParts() c
 QStringList TRecordingHttpServer::ReportPartNames() const {
     QStringList names;
     const QJsonArray list =
-        QJsonDocument::fromJson(ReadFileBytes(FDir.filePath(QStringLiteral("report.json")))).array();
-    for (const QJsonValue& value : list) names << value.toObject().value(QStringLiteral("name")).toString();
+        QJsonDocument::fromJson(ReadFileBytes(FDir.filePath(QStringLiteral("report.json"))))
+            .array();
+    for (const QJsonValue& value : list)
+        names << value.toObject().value(QStringLiteral("name")).toString();
     return names;
 }

@@ -1,7 +1,6 @@
 // The text handling of the access layer: connection strings, named parameters, scripts.
 #include <gtest/gtest.h>
 
-
 #include "UConnectionString.h"
 #include "UUniQuery.h"
 #include "UUniScript.h"

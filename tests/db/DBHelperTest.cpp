@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <memory>
 
 #include "UDB2DBDictionary.h"

@@ -22,9 +22,9 @@
 #include "URttiUtil.h"
 #include "USqlCreator.h"
 #include "USqlExecutor.h"
-#include "UTableStruct.h"
 #include "UTableCreator.h"
 #include "UTableDestOptions.h"
+#include "UTableStruct.h"
 #include "UUniConnection.h"
 #include "UUniDBWriter.h"
 #include "UUniQuery.h"
@@ -226,8 +226,8 @@ TEST_F(DBWriterIT, FieldsFromTheTableKeepAutoDetectForItsDateColumnsOnly) {
     PreparedWriter(dest.get());
     dest->InitFieldsFromSource();
     EXPECT_EQ(dest->FieldNames.size(), 10);
-    EXPECT_EQ(dest->DataFormats.ToStringList(),
-              QStringList({"d1=auto detect", "d2=auto detect", "d3=auto detect", "d4=auto detect"}));
+    EXPECT_EQ(dest->DataFormats.ToStringList(), QStringList({"d1=auto detect", "d2=auto detect",
+                                                             "d3=auto detect", "d4=auto detect"}));
 }
 
 // Groups send their values as parameters of one prepared statement: each value must land
@@ -414,7 +414,8 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
     converter.Status()->OnError = [&](TConvertStatus* s) { errors << s->ErrorText; };
     // A second listener beside the first gets the same rows, as data.
     std::vector<TRowError> rowErrors;
-    converter.Status()->OnError.Add([&](TConvertStatus* s) { rowErrors.push_back(s->LastRowError); });
+    converter.Status()->OnError.Add(
+        [&](TConvertStatus* s) { rowErrors.push_back(s->LastRowError); });
 
     EXPECT_TRUE(converter.Execute());
     EXPECT_EQ(converter.Status()->ErrorCount, 3);
@@ -448,8 +449,8 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
               QStringList({"247|" + QString::number(125 * 251 - 180)}));
     // The reject log: each refused row once, in the order refused, with its record, column,
     // stage and, where the database refused it, the SQLSTATE (value too long: 22001).
-    QStringList rejects =
-        QString::fromUtf8(ReadFileBytes(dir.File("data_rejects.csv"))).split("\r\n", Qt::SkipEmptyParts);
+    QStringList rejects = QString::fromUtf8(ReadFileBytes(dir.File("data_rejects.csv")))
+                              .split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(rejects.size(), 4);
     QStringList brief;  // record|column|stage|sqlstate
     for (const QString& line : rejects.mid(1)) {

@@ -3,7 +3,6 @@
 // files, and the date format parsers' formats and values.
 #include <gtest/gtest.h>
 
-
 #include <QDir>
 #include <QFileInfo>
 #include <memory>
@@ -61,13 +60,11 @@ TEST(KindsTest, EveryKindCreatesItsClassesByName) {
 }
 
 TEST(KindsTest, ANamedKindIsResolvedOrRefused) {
-    const std::pair<const char*, const char*> cases[] = {{"db2", "DB2"},
-                                                         {" DB2 ", "DB2"},
-                                                         {"Postgres", "Postgres"},
-                                                         {"postgresql", "Postgres"},
-                                                         {"PG", "Postgres"},
-                                                         {"sqlite", "Sqlite"},
-                                                         {"SQLite3", "Sqlite"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"db2", "DB2"},           {" DB2 ", "DB2"},
+        {"Postgres", "Postgres"}, {"postgresql", "Postgres"},
+        {"PG", "Postgres"},       {"sqlite", "Sqlite"},
+        {"SQLite3", "Sqlite"}};
     for (const auto& [text, kind] : cases)
         EXPECT_EQ(TDBObjectFactory::ResolveKind(QLatin1String(text)), QLatin1String(kind)) << text;
     EXPECT_EQ(TDBObjectFactory::ResolveKind(QString(), QStringLiteral("Sqlite")),

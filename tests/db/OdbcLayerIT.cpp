@@ -2,7 +2,6 @@
 // pointed at it by config.ini.
 #include <gtest/gtest.h>
 
-
 #include <QBuffer>
 #include <QCoreApplication>
 

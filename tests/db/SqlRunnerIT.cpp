@@ -3,7 +3,6 @@
 // statement that ends the script with the statements before it done.
 #include <gtest/gtest.h>
 
-
 #include <QCoreApplication>
 
 #include "DbTestSupport.h"

@@ -2,7 +2,6 @@
 // variables and macros, and a result left open to be read in portions.
 #include <gtest/gtest.h>
 
-
 #include <memory>
 
 #include "TestSupport.h"

@@ -2,7 +2,6 @@
 // classes as over ODBC, against real database files.
 #include <gtest/gtest.h>
 
-
 #include <sqlite3.h>
 
 #include <memory>

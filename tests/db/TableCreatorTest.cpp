@@ -116,7 +116,7 @@ TEST(FieldTypeNameMap, SourceFieldTypesBecomeDb2ColumnTypes) {
 
     TFieldTypeNameMap map;
     EXPECT_EQ(map.MapFieldType("ftString"), "");  // no kind selected
-    map.SelectKind("Informix");  // a kind without a list
+    map.SelectKind("Informix");                   // a kind without a list
     EXPECT_EQ(map.MapFieldType("ftString"), "");
     // The other kinds keep the time of date-time values and take long texts as text.
     map.SelectKind("Postgres");

@@ -17,19 +17,20 @@ TEST(DiagnosticsTest, NewerOnlyForAGreaterDottedVersion) {
         const char* Current;
         bool Newer;
     } cases[] = {
-        {"3.1", "3.0", true},    {"3.0", "3.0", false},  {"2.9", "3.0", false},
-        {"3.10", "3.9", true},   {"10.0", "9.9", true},  {"3.0.1", "3.0", true},
-        {"3", "3.0", false},     {"3.0.0", "3.0", false}, {" 3.1\r\n", "3.0", true},
-        {"abc", "3.0", false},   {"", "3.0", false},     {"0", "3.0", false},
-        {"3,1", "3,0", false},   {"3.1a", "3.0", false}, {"-4", "3.0", false},
-        {"3..1", "3.0", false},  {"3.1", "abc", false},
+        {"3.1", "3.0", true},   {"3.0", "3.0", false},   {"2.9", "3.0", false},
+        {"3.10", "3.9", true},  {"10.0", "9.9", true},   {"3.0.1", "3.0", true},
+        {"3", "3.0", false},    {"3.0.0", "3.0", false}, {" 3.1\r\n", "3.0", true},
+        {"abc", "3.0", false},  {"", "3.0", false},      {"0", "3.0", false},
+        {"3,1", "3,0", false},  {"3.1a", "3.0", false},  {"-4", "3.0", false},
+        {"3..1", "3.0", false}, {"3.1", "abc", false},
     };
     const QLocale before;
     for (const char* locale : {"C", "de_DE"}) {
         QLocale::setDefault(QLocale(QLatin1String(locale)));
         std::setlocale(LC_NUMERIC, locale);
         for (const auto& c : cases)
-            EXPECT_EQ(TUpdateCheck::IsNewer(QLatin1String(c.Latest), QLatin1String(c.Current)), c.Newer)
+            EXPECT_EQ(TUpdateCheck::IsNewer(QLatin1String(c.Latest), QLatin1String(c.Current)),
+                      c.Newer)
                 << c.Latest << " against " << c.Current << " in " << locale;
     }
     std::setlocale(LC_NUMERIC, "C");
@@ -52,7 +53,8 @@ TEST(DiagnosticsTest, ShortMessages) {
         {"Cannot open \"orders.csv\"", "Cannot open \"orders.csv\""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TExceptionReport::ShortMessage(QString::fromUtf8(c.Message)), QLatin1String(c.Short));
+        EXPECT_EQ(TExceptionReport::ShortMessage(QString::fromUtf8(c.Message)),
+                  QLatin1String(c.Short));
 }
 
 // The form: the fields in order, then the screenshot (a JPEG file part when ticked and
@@ -66,9 +68,10 @@ TEST(DiagnosticsTest, ReportFormFollowsTheTicks) {
     for (const auto& field : report.Fields()) names << field.first;
     EXPECT_EQ(names, (QStringList{"app_name", "os_version", "app_version", "info", "msg"}));
     EXPECT_EQ(report.Fields()[0].second, QStringLiteral("Tavrine2"));
-    EXPECT_EQ(report.Fields()[3].second,
-              QStringLiteral("Exception: Access violation at address 0\r\n\r\nSystem Info: Debian\r\n"
-                             "System Language: German"));
+    EXPECT_EQ(
+        report.Fields()[3].second,
+        QStringLiteral("Exception: Access violation at address 0\r\n\r\nSystem Info: Debian\r\n"
+                       "System Language: German"));
     EXPECT_EQ(report.Fields()[4].second, QStringLiteral("Access violation at address 0"));
 
     QList<TFormPart> parts = report.FormParts(true, shot, true, QStringLiteral("log text"));

@@ -151,13 +151,13 @@ TEST(GridDataConverter, RejectLogListsEachRejectedRowBesideTheBadFile) {
         }
         const QStringList lines =
             QString::fromUtf8(ReadFileBytes(path)).split("\r\n", Qt::SkipEmptyParts);
-        EXPECT_EQ(lines, QStringList({
-                             "\"source_file\",\"line\",\"record\",\"column_index\",\"field\","
-                             "\"value\",\"stage\",\"sqlstate\",\"native_code\",\"message\"",
-                             "\"From Memory\",\"\",\"2\",\"1\",\"b\",\"BAD\",\"convert\",\"\","
-                             "\"\",\"bad value\"",
-                             "\"From Memory\",\"\",\"3\",\"\",\"\",\"\",\"write\",\"\",\"\","
-                             "\"write failed\""}));
+        EXPECT_EQ(lines,
+                  QStringList({"\"source_file\",\"line\",\"record\",\"column_index\",\"field\","
+                               "\"value\",\"stage\",\"sqlstate\",\"native_code\",\"message\"",
+                               "\"From Memory\",\"\",\"2\",\"1\",\"b\",\"BAD\",\"convert\",\"\","
+                               "\"\",\"bad value\"",
+                               "\"From Memory\",\"\",\"3\",\"\",\"\",\"\",\"write\",\"\",\"\","
+                               "\"write failed\""}));
         EXPECT_TRUE(messages.contains("Rejected rows, one line each: " + path))
             << messages.join("\n").toStdString();
     }

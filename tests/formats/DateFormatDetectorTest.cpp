@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-
 #include "UDateFormatDetector.h"
 #include "UDateFormatParser.h"
 #include "UDateFormatTable.h"

@@ -23,7 +23,7 @@ TEST(FormatEvidence, DayAndMonthWarningOnlyWhenNoValueDecides) {
         {{"01/02/2024", "05/06/2024"}, "DD/MM/YYYY", true},
         {{"01/02/2024", "13/02/2024", "05/06/2024"}, "DD/MM/YYYY", false},
         {{"01/02/2024", "N/A", ""}, "DD/MM/YYYY", true},  // null texts are not samples
-        {{"2024-01-02"}, "YYYY-MM-DD", false},  // no YYYY-DD-MM to take it for
+        {{"2024-01-02"}, "YYYY-MM-DD", false},            // no YYYY-DD-MM to take it for
         {{"02 Jan 2024"}, "DD MON YYYY", false},
         {{"02/01/2024"}, "MM/DD/YYYY", true},
         {{"12/31/2024"}, "MM/DD/YYYY", false},

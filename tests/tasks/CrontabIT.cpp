@@ -72,7 +72,8 @@ int RunAsCron(const QByteArray& line) {
     env.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
     shell.setProcessEnvironment(env);
     shell.setWorkingDirectory(QDir::homePath());
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromUtf8(command.trimmed())});
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QString::fromUtf8(command.trimmed())});
     EXPECT_TRUE(shell.waitForFinished(300000));
     EXPECT_EQ(shell.readAllStandardError(), QByteArray()) << command.constData();
     return shell.exitCode();
@@ -87,7 +88,8 @@ TTaskTrigger Daily(int hour, int minute) {
 class CrontabIT : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (CronTestUser().isEmpty()) GTEST_SKIP() << "no test user's crontab (the fixture needs root)";
+        if (CronTestUser().isEmpty())
+            GTEST_SKIP() << "no test user's crontab (the fixture needs root)";
         InstallCronTestCrontab(Foreign);
         Scheduler = std::make_unique<TTaskScheduler>(CronTestUser());
     }
@@ -114,10 +116,11 @@ TEST_F(CrontabIT, ArgumentsReachTheApplicationAsTyped) {
     const QString folder = Dir.Path() + QStringLiteral("/jobs 100% 'sure' \\%d");
     QDir().mkpath(folder);
     const QString script = folder + QStringLiteral("/print args%.sh");
-    WriteFileBytes(script,
-                   "#!/bin/sh\n"
-                   "{ pwd; echo \"$LC_NUMERIC\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; }"
-                   " > \"$(dirname \"$0\")/out.txt\"\n");
+    WriteFileBytes(
+        script,
+        "#!/bin/sh\n"
+        "{ pwd; echo \"$LC_NUMERIC\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; }"
+        " > \"$(dirname \"$0\")/out.txt\"\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     qputenv("LC_NUMERIC", "de_DE.UTF-8");
@@ -130,11 +133,13 @@ TEST_F(CrontabIT, ArgumentsReachTheApplicationAsTyped) {
 
     const QByteArray crontab = CronTestCrontab();
     EXPECT_TRUE(crontab.startsWith(Foreign)) << crontab.constData();
-    EXPECT_EQ(MarkerCount(crontab, QStringLiteral("Print 100% \\\"args\\\"")), 1) << crontab.constData();
-    const QByteArray expected = (folder + QStringLiteral("\nde_DE.UTF-8\n[50%]\n[two words]\n[it's]\n"
-                                                         "[a\\%b]\n[$HOME]\n[x;y && `id`]\n[%%]\n[]\n"
-                                                         "[c:\\\\dir\\\\]\n[\\\\%\\]\n"))
-                                    .toUtf8();
+    EXPECT_EQ(MarkerCount(crontab, QStringLiteral("Print 100% \\\"args\\\"")), 1)
+        << crontab.constData();
+    const QByteArray expected =
+        (folder + QStringLiteral("\nde_DE.UTF-8\n[50%]\n[two words]\n[it's]\n"
+                                 "[a\\%b]\n[$HOME]\n[x;y && `id`]\n[%%]\n[]\n"
+                                 "[c:\\\\dir\\\\]\n[\\\\%\\]\n"))
+            .toUtf8();
     const QByteArray line = CronLine(crontab, QStringLiteral("Print 100% \\\"args\\\""));
     ASSERT_FALSE(line.isEmpty()) << crontab.constData();
     EXPECT_EQ(RunAsCron(line), 0);
@@ -159,18 +164,23 @@ TEST_F(CrontabIT, NewTaskForABatchFileRunsTheImport) {
     // The examples in a folder with "%", blanks and "&" in its name, into a SQLite file.
     const QString folder = Dir.Path() + QStringLiteral("/exports 100% & more");
     QDir().mkpath(folder);
-    const QString examples = qEnvironmentVariable("TAVRINE_SOURCE_DIR") + QStringLiteral("/examples/");
+    const QString examples =
+        qEnvironmentVariable("TAVRINE_SOURCE_DIR") + QStringLiteral("/examples/");
     for (const char* name : {"orders.ldr", "orders.csv", "create_tables_sqlite.sql"})
-        ASSERT_TRUE(QFile::copy(examples + QLatin1String(name), folder + u'/' + QLatin1String(name)));
+        ASSERT_TRUE(
+            QFile::copy(examples + QLatin1String(name), folder + u'/' + QLatin1String(name)));
     const QString database = folder + QStringLiteral("/shop.db");
-    const QStringList logon = {QStringLiteral("dbtype=Sqlite"), QStringLiteral("sqlite_database=") + database};
+    const QStringList logon = {QStringLiteral("dbtype=Sqlite"),
+                               QStringLiteral("sqlite_database=") + database};
     QProcess create;
     create.setWorkingDirectory(folder);
-    create.start(qEnvironmentVariable("TAVRINE_BINARY"), logon + QStringList{"sql=create_tables_sqlite.sql"});
+    create.start(qEnvironmentVariable("TAVRINE_BINARY"),
+                 logon + QStringList{"sql=create_tables_sqlite.sql"});
     ASSERT_TRUE(create.waitForFinished(60000));
     ASSERT_EQ(create.exitCode(), 0) << create.readAllStandardError().toStdString();
 
-    std::unique_ptr<TDBLogonOption> option(TDBObjectFactory::CreateDBLogonOption(QStringLiteral("Sqlite")));
+    std::unique_ptr<TDBLogonOption> option(
+        TDBObjectFactory::CreateDBLogonOption(QStringLiteral("Sqlite")));
     option->LoadFromCmdParams(logon);
     TLogonBatchOptions batch;
     batch.DestLogonOption = option.get();
@@ -200,7 +210,8 @@ TEST_F(CrontabIT, NewTaskForABatchFileRunsTheImport) {
     EXPECT_EQ(TTaskItem::RunTimeText(listed.LastRunTime), QStringLiteral("Never"));
 
     EXPECT_EQ(RunAsCron(CronLine(crontab, QStringLiteral("Nightly orders"))), 0);
-    std::unique_ptr<TUniConnection> connection(TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
+    std::unique_ptr<TUniConnection> connection(
+        TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
     connection->Database = database;
     connection->Connect();
     TUniQuery query(connection.get());
@@ -229,18 +240,22 @@ TEST_F(CrontabIT, ReplaceKeepsOneEntryAndAFailedWriteKeepsTheOld) {
     weekly.SetTrigger(trigger);
     Scheduler->Save(weekly, QStringLiteral("Orders"));
     QByteArray crontab = CronTestCrontab();
-    EXPECT_EQ(MarkerCount(crontab, QStringLiteral("orders")) + MarkerCount(crontab, QStringLiteral("Orders")), 1)
+    EXPECT_EQ(MarkerCount(crontab, QStringLiteral("orders")) +
+                  MarkerCount(crontab, QStringLiteral("Orders")),
+              1)
         << crontab.constData();
-    EXPECT_TRUE(CronLine(crontab, QStringLiteral("orders")).startsWith("0 8 * * 1,5 ")) << crontab.constData();
+    EXPECT_TRUE(CronLine(crontab, QStringLiteral("orders")).startsWith("0 8 * * 1,5 "))
+        << crontab.constData();
     EXPECT_TRUE(crontab.startsWith(Foreign));
 
     // A crontab program that reads but refuses to install.
-    const QString refusing = Dir.Write(QStringLiteral("refusing-crontab"),
-                                       "#!/bin/sh\n"
-                                       "for a in \"$@\"; do last=$a; done\n"
-                                       "if [ \"$last\" = -l ]; then exec crontab \"$@\"; fi\n"
-                                       "echo 'crontab: cannot install: no space left on device' >&2\n"
-                                       "exit 1\n");
+    const QString refusing =
+        Dir.Write(QStringLiteral("refusing-crontab"),
+                  "#!/bin/sh\n"
+                  "for a in \"$@\"; do last=$a; done\n"
+                  "if [ \"$last\" = -l ]; then exec crontab \"$@\"; fi\n"
+                  "echo 'crontab: cannot install: no space left on device' >&2\n"
+                  "exit 1\n");
     QFile::setPermissions(refusing, QFile::ReadOwner | QFile::ExeOwner);
     TTaskScheduler::CrontabProgram() = refusing;
     TTaskItem daily = weekly;
@@ -262,7 +277,8 @@ TEST_F(CrontabIT, DeleteTwoAndDisableOne) {
     const QString app = Dir.Write(QStringLiteral("a.sh"), "#!/bin/sh\n");
     for (const char* name : {"first", "second", "third"})
         Scheduler->Save(NewTask(QLatin1String(name), app));
-    EXPECT_EQ(Scheduler->Delete({QStringLiteral("FIRST"), QStringLiteral("third"), QStringLiteral("none")}),
+    EXPECT_EQ(Scheduler->Delete(
+                  {QStringLiteral("FIRST"), QStringLiteral("third"), QStringLiteral("none")}),
               (QStringList{"FIRST", "third"}));
     const QByteArray crontab = CronTestCrontab();
     EXPECT_EQ(crontab, Foreign + NewTask(QStringLiteral("second"), app).CrontabLines());
@@ -281,7 +297,8 @@ TEST_F(CrontabIT, DeleteTwoAndDisableOne) {
 // A user without a crontab has no tasks; the first task makes one. A crontab that cannot be
 // read at all is an error that says why.
 TEST_F(CrontabIT, NoCrontabIsAnEmptyList) {
-    QProcess::execute(QStringLiteral("crontab"), {QStringLiteral("-u"), CronTestUser(), QStringLiteral("-r")});
+    QProcess::execute(QStringLiteral("crontab"),
+                      {QStringLiteral("-u"), CronTestUser(), QStringLiteral("-r")});
     Scheduler->Refresh();
     EXPECT_TRUE(Scheduler->Tasks().isEmpty());
     const QString app = Dir.Write(QStringLiteral("a.sh"), "#!/bin/sh\n");
@@ -294,6 +311,7 @@ TEST_F(CrontabIT, NoCrontabIsAnEmptyList) {
         Scheduler->Refresh();
         ADD_FAILURE() << "reading succeeded";
     } catch (const std::exception& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Cannot read the crontab: the program")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Cannot read the crontab: the program"))
+            << e.what();
     }
 }

@@ -17,7 +17,8 @@ TTaskItem Task(const QString& name, const QString& application) {
     task.Creator = QStringLiteral("ann");
     task.ApplicationName = application;
     task.WorkingDirectory = QStringLiteral("/srv/jobs");
-    task.Environment = {QStringLiteral("LANG=de_DE.UTF-8"), QStringLiteral("LC_NUMERIC=de_DE.UTF-8")};
+    task.Environment = {QStringLiteral("LANG=de_DE.UTF-8"),
+                        QStringLiteral("LC_NUMERIC=de_DE.UTF-8")};
     task.StampFile = QStringLiteral("/home/ann/.local/share/Tavrine2/tasks/0011.lastrun");
     task.CronTime = QStringLiteral("30 2 * * *");
     return task;
@@ -51,16 +52,18 @@ const QByteArray Foreign =
 // Names, comments, paths and arguments of every awkward kind come back as they went in.
 TEST(CrontabTest, EntriesReadBackExactly) {
     const QList<TTaskItem> tasks = [] {
-        TTaskItem plain = Task(QStringLiteral("Nightly orders"), QStringLiteral("/srv/jobs/orders.sh"));
+        TTaskItem plain =
+            Task(QStringLiteral("Nightly orders"), QStringLiteral("/srv/jobs/orders.sh"));
         TTaskItem awkward = Task(QStringLiteral("Say \"hi\" \\ 100% 'now'"),
                                  QStringLiteral("/srv/my jobs/100% sure/it's \\%d.sh"));
         awkward.Comment = QStringLiteral("Runs at 50% load; \"quoted\" \\ back");
         awkward.Creator = QStringLiteral("Zoë");
         awkward.WorkingDirectory = QStringLiteral("/srv/my jobs/100% sure");
-        awkward.Arguments = {QStringLiteral("50% off"), QStringLiteral("it's"), QStringLiteral("a\\%b"),
-                             QStringLiteral("$HOME"), QStringLiteral("x;y && z"), QString(),
-                             QStringLiteral("%%"), QStringLiteral("`id`"), QStringLiteral("c:\\\\dir\\\\"),
-                             QStringLiteral("\\\\%\\")};
+        awkward.Arguments = {
+            QStringLiteral("50% off"), QStringLiteral("it's"),     QStringLiteral("a\\%b"),
+            QStringLiteral("$HOME"),   QStringLiteral("x;y && z"), QString(),
+            QStringLiteral("%%"),      QStringLiteral("`id`"),     QStringLiteral("c:\\\\dir\\\\"),
+            QStringLiteral("\\\\%\\")};
         TTaskItem bare;
         bare.Name = QStringLiteral("bare");
         bare.ApplicationName = QStringLiteral("/bin/true");
@@ -74,7 +77,8 @@ TEST(CrontabTest, EntriesReadBackExactly) {
         ASSERT_EQ(lines.count('\n'), 2) << lines.constData();
         const qsizetype cut = lines.indexOf('\n') + 1;
         TTaskItem back;
-        ASSERT_TRUE(TTaskItem::FromCrontabLines(lines.left(cut), lines.mid(cut), back)) << lines.constData();
+        ASSERT_TRUE(TTaskItem::FromCrontabLines(lines.left(cut), lines.mid(cut), back))
+            << lines.constData();
         ExpectSameTask(back, task);
         // Every "%" of the cron line is escaped for cron.
         const QByteArray cronLine = lines.mid(cut);
@@ -91,8 +95,8 @@ TEST(CrontabTest, KeepsOtherLinesAndReplacesInPlace) {
     const TTaskItem second = Task(QStringLiteral("Second"), QStringLiteral("/srv/jobs/b.sh"));
     const QByteArray strayMarker = "# Tavrine2 task: name=\"stray\"\n";
     // A marker without a cron line after it marks nothing.
-    const QByteArray text = Foreign + first.CrontabLines() + "# between\n" +
-                            second.CrontabLines() + strayMarker + "# just a note\n";
+    const QByteArray text = Foreign + first.CrontabLines() + "# between\n" + second.CrontabLines() +
+                            strayMarker + "# just a note\n";
     TCrontab crontab;
     crontab.Parse(text);
     EXPECT_EQ(crontab.Text(), text);
@@ -144,18 +148,22 @@ TEST(CrontabTest, RefusesWhatACrontabCannotHold) {
         void (*Change)(TTaskItem&);
         const char* Problem;
     } cases[] = {
-        {[](TTaskItem& t) { t.Name = QStringLiteral("two\nlines"); }, "The task's name holds a line break"},
+        {[](TTaskItem& t) { t.Name = QStringLiteral("two\nlines"); },
+         "The task's name holds a line break"},
         {[](TTaskItem& t) { t.Comment = QStringLiteral("a\rb"); }, "The task's comment holds"},
         {[](TTaskItem& t) { t.Creator = QStringLiteral("tab\there"); }, "The task's creator holds"},
-        {[](TTaskItem& t) { t.Arguments = {QStringLiteral("x\ny")}; }, "The task's parameters holds"},
-        {[](TTaskItem& t) { t.WorkingDirectory = QStringLiteral("/a\x7f"); }, "The task's working directory"},
+        {[](TTaskItem& t) { t.Arguments = {QStringLiteral("x\ny")}; },
+         "The task's parameters holds"},
+        {[](TTaskItem& t) { t.WorkingDirectory = QStringLiteral("/a\x7f"); },
+         "The task's working directory"},
         {[](TTaskItem& t) { t.Name = QStringLiteral("  "); }, "Please enter a name for the task."},
         {[](TTaskItem& t) { t.ApplicationName.clear(); }, "Please enter the application to run."},
         {[](TTaskItem& t) { t.ApplicationName = QStringLiteral("orders.sh"); },
          "Please enter the full path of the application"},
         {[](TTaskItem& t) { t.WorkingDirectory = QStringLiteral("jobs"); },
          "Please enter the full path of the working directory"},
-        {[](TTaskItem& t) { t.CronTime = QStringLiteral("0 25 * * *"); }, "Cron cannot read the schedule"},
+        {[](TTaskItem& t) { t.CronTime = QStringLiteral("0 25 * * *"); },
+         "Cron cannot read the schedule"},
         {[](TTaskItem& t) { t.Arguments = {QString(990, u'x')}; }, "The task's command is"},
     };
     for (const auto& c : cases) {
@@ -184,9 +192,11 @@ TEST(CrontabTest, NewTaskDefaults) {
     TTestDir dir;
     const QString batch = dir.Write(QStringLiteral("daily.sh"), "#!/bin/sh\n");
     const QString own = QCoreApplication::applicationFilePath();
-    EXPECT_EQ(TTaskScheduler::ArgumentsFor(own, QStringLiteral("-a \"b c\""), QStringLiteral("My task")),
-              (QStringList{"-a", "b c", "My task"}));
-    EXPECT_EQ(TTaskScheduler::ArgumentsFor(batch, QStringLiteral("-a \"b c\""), QStringLiteral("My task")),
+    EXPECT_EQ(
+        TTaskScheduler::ArgumentsFor(own, QStringLiteral("-a \"b c\""), QStringLiteral("My task")),
+        (QStringList{"-a", "b c", "My task"}));
+    EXPECT_EQ(TTaskScheduler::ArgumentsFor(batch, QStringLiteral("-a \"b c\""),
+                                           QStringLiteral("My task")),
               (QStringList{"-a", "b c"}));
 
     qputenv("LC_NUMERIC", "de_DE.UTF-8");

@@ -9,7 +9,8 @@
 namespace {
 
 QDateTime Utc(const char* text) {
-    QDateTime time = QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime time =
+        QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     time.setTimeSpec(Qt::UTC);
     return time;
 }

@@ -83,33 +83,39 @@ TEST_F(DiagnosticsIT, ReportPostsItsFieldsAndTheScreenshot) {
     answers.Then(QStringLiteral("ExceptionReportDlg"), [](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Error Message");
         EXPECT_EQ(Find<QLabel>(dialog, "lblMessage")->text(), "Memory Error");
-        EXPECT_EQ(Find<QLabel>(dialog, "lblFullMessage")->text(), "Access violation at address 0042");
+        EXPECT_EQ(Find<QLabel>(dialog, "lblFullMessage")->text(),
+                  "Access violation at address 0042");
         EXPECT_TRUE(Find<QCheckBox>(dialog, "chkScreenshot")->isChecked());
         EXPECT_FALSE(Find<QLabel>(dialog, "imgScreenshot")->pixmap().isNull());
-        EXPECT_TRUE(Find<QPlainTextEdit>(dialog, "memLog")->toPlainText().contains("the step before the error"));
+        EXPECT_TRUE(Find<QPlainTextEdit>(dialog, "memLog")
+                        ->toPlainText()
+                        .contains("the step before the error"));
         SaveWindowPicture(dialog, "exception-report");
         Click(dialog, "btnSend");
         EXPECT_EQ(Find<QLabel>(dialog, "lblSendState")->text(), "The report was sent.");
         Click(dialog, "btnClose");
     });
     answers.Then(QStringLiteral("ReportAnswerForm"), [](QDialog* dialog) {
-        EXPECT_EQ(Find<QPlainTextEdit>(dialog, "memAnswer")->toPlainText(), "<b>Report 42</b> received");
+        EXPECT_EQ(Find<QPlainTextEdit>(dialog, "memAnswer")->toPlainText(),
+                  "<b>Report 42</b> received");
         dialog->reject();
     });
     TExceptionReportDlg::ShowReport(QStringLiteral("Access violation at address 0042"));
     ASSERT_TRUE(answers.WaitUntilAnswered());
 
-    EXPECT_EQ(Server.ReportPartNames(),
-              (QStringList{"app_name", "os_version", "app_version", "info", "msg", "screenshot", "log"}));
+    EXPECT_EQ(Server.ReportPartNames(), (QStringList{"app_name", "os_version", "app_version",
+                                                     "info", "msg", "screenshot", "log"}));
     const auto parts = Server.ReportParts();
     EXPECT_EQ(parts["app_name"].Text, "Tavrine2");
     EXPECT_EQ(parts["msg"].Text, "Access violation at address 0042");
-    EXPECT_TRUE(parts["info"].Text.startsWith("Exception: Access violation at address 0042\r\n\r\nSystem Info: "));
+    EXPECT_TRUE(parts["info"].Text.startsWith(
+        "Exception: Access violation at address 0042\r\n\r\nSystem Info: "));
     EXPECT_TRUE(parts["app_version"].Text.startsWith(TUpdateCheck::FileVersion() + " ("));
     EXPECT_TRUE(parts["screenshot"].IsFile);
     EXPECT_EQ(parts["screenshot"].FileName, "screenshot.jpg");
     EXPECT_EQ(parts["screenshot"].ContentType, "mime/jpeg");
-    EXPECT_TRUE(parts["screenshot"].Head.startsWith("ffd8ff")) << parts["screenshot"].Head.toStdString();
+    EXPECT_TRUE(parts["screenshot"].Head.startsWith("ffd8ff"))
+        << parts["screenshot"].Head.toStdString();
     EXPECT_TRUE(parts["log"].Text.contains("the step before the error"));
     EXPECT_FALSE(TDebugHelper::GetLogText().contains("the step before the error"));
 }
@@ -175,8 +181,10 @@ TEST_F(DiagnosticsIT, UpdateCheckAsksOnceADayAndComparesVersions) {
     // No server set: nothing is asked, "Check Update" says so.
     EXPECT_FALSE(TUpdateCheck::StartAutomatic(now));
     Find<QAction>(&form, "actCheckUpdate")->trigger();
-    EXPECT_TRUE(Messages->Last().startsWith("No update server is set.")) << Messages->Last().toStdString();
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane")).remove("Tavrine2");
+    EXPECT_TRUE(Messages->Last().startsWith("No update server is set."))
+        << Messages->Last().toStdString();
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"))
+        .remove("Tavrine2");
 
     AppConfig().SetValue(QStringLiteral("General"), QStringLiteral("UpdateHost"), Server.Host());
     const QString current = TUpdateCheck::CurrentVersion();
@@ -190,7 +198,8 @@ TEST_F(DiagnosticsIT, UpdateCheckAsksOnceADayAndComparesVersions) {
             EXPECT_EQ(dialog->windowTitle(), "Upgrade Notify");
             EXPECT_EQ(Find<QLabel>(dialog, "lblHeader")->text(),
                       "Updates are available for Tavrine2, version " + greater);
-            EXPECT_EQ(Find<QLabel>(dialog, "lblNotice")->text(), "Please download and install latest version from ");
+            EXPECT_EQ(Find<QLabel>(dialog, "lblNotice")->text(),
+                      "Please download and install latest version from ");
             Q_EMIT Find<QLabel>(dialog, "lnkPage")->linkActivated(QString());
             SaveWindowPicture(dialog, "update-notify");
             Click(dialog, "btnClose");
@@ -200,7 +209,8 @@ TEST_F(DiagnosticsIT, UpdateCheckAsksOnceADayAndComparesVersions) {
         ASSERT_TRUE(answers.WaitUntilAnswered());
     }
     EXPECT_EQ(Desktop->Opened, QList<QUrl>{QUrl(Server.Host() + "/tavrine2.html")});
-    EXPECT_EQ(Server.Requests(), QStringList{"/versioncheck.php?product=Tavrine2&version=" + TUpdateCheck::FileVersion()});
+    EXPECT_EQ(Server.Requests(), QStringList{"/versioncheck.php?product=Tavrine2&version=" +
+                                             TUpdateCheck::FileVersion()});
     EXPECT_EQ(Setting("NotNotifyUpdate"), "False");
     EXPECT_EQ(Setting("CheckUpdateDate"), now.date().toString("yyyyMMdd"));
 
@@ -210,7 +220,8 @@ TEST_F(DiagnosticsIT, UpdateCheckAsksOnceADayAndComparesVersions) {
 
     // Two days later it asks again; an answer equal, older or not a version shows nothing.
     for (const char* answer : {"", "0", "abc", "1.9", "3,1"}) {
-        Server.SetVersionAnswer(QByteArray(answer).isEmpty() ? current.toUtf8() : QByteArray(answer));
+        Server.SetVersionAnswer(QByteArray(answer).isEmpty() ? current.toUtf8()
+                                                             : QByteArray(answer));
         QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"))
             .setValue("Tavrine2/CheckUpdateDate", now.addDays(-2).toString("yyyyMMdd"));
         const int before = VersionRequests();
@@ -228,7 +239,9 @@ TEST_F(DiagnosticsIT, UpdateCheckAsksOnceADayAndComparesVersions) {
             EXPECT_EQ(dialog->windowTitle(), "Check Update");
             EXPECT_EQ(Find<QLabel>(dialog, "lblHeader")->text(),
                       "This is the latest version (" + current + ") of Tavrine2");
-            EXPECT_TRUE(Find<QLabel>(dialog, "lnkPage")->text().contains("/update_news.php?product=Tavrine2"));
+            EXPECT_TRUE(Find<QLabel>(dialog, "lnkPage")
+                            ->text()
+                            .contains("/update_news.php?product=Tavrine2"));
             Find<QCheckBox>(dialog, "chkNotRemind")->setChecked(true);
             Click(dialog, "btnClose");
         });

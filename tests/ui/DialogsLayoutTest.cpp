@@ -9,6 +9,7 @@
 
 #include "UAboutBox.h"
 #include "UConfigCliDlg.h"
+#include "UConvertApp.h"
 #include "UCreateTableDlg.h"
 #include "UDBInfoDlg.h"
 #include "UDBLogonForm.h"
@@ -16,14 +17,13 @@
 #include "UFileViewerForm.h"
 #include "ULoadOptionDlg.h"
 #include "ULogViewerForm.h"
+#include "ULogonBatchFileCreateDlg.h"
 #include "USelectSourceFileTypeDlg.h"
 #include "USqlMessageForm.h"
 #include "UStartTaskDlg.h"
 #include "UTabRenameDlg.h"
 #include "UTextViewerForm.h"
 #include "UViewDataForm.h"
-#include "UConvertApp.h"
-#include "ULogonBatchFileCreateDlg.h"
 #include "UiTestSupport.h"
 
 namespace {

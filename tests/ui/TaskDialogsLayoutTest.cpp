@@ -38,15 +38,17 @@ void Look(QDialog* dialog, const QString& name) {
 }
 
 TEST_F(TaskDialogsLayoutTest, EveryWindowShowsItsCaptionsWhole) {
-    TTaskItem task = TTaskScheduler::NewTask(QStringLiteral("Nightly orders"), QStringLiteral("/srv/jobs/orders.sh"));
+    TTaskItem task = TTaskScheduler::NewTask(QStringLiteral("Nightly orders"),
+                                             QStringLiteral("/srv/jobs/orders.sh"));
     TUpdateCheck::TAnswer newer{QStringLiteral("2.0"), QStringLiteral("2.1"), true, false};
     TUpdateCheck::TAnswer latest{QStringLiteral("2.0"), QStringLiteral("2.0"), false, true};
     const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
         {"task-scheduler", [] { return new TTaskSchedulerForm(); }},
         {"task-properties", [&] { return new TPropsDlg(task); }},
-        {"exception-report", [] {
-             return new TExceptionReportDlg(QStringLiteral("[unixODBC][Driver Manager]Data source name not found"),
-                                            false);
+        {"exception-report",
+         [] {
+             return new TExceptionReportDlg(
+                 QStringLiteral("[unixODBC][Driver Manager]Data source name not found"), false);
          }},
         {"update-available", [&] { return new TNotifyUpdateDlg(newer); }},
         {"update-latest", [&] { return new TNotifyUpdateDlg(latest); }},

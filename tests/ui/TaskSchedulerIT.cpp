@@ -52,14 +52,16 @@ QList<QStringList> Rows(QTreeWidget* list) {
 void Select(QTreeWidget* list, const QStringList& names) {
     list->clearSelection();
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (names.contains(list->topLevelItem(i)->text(0))) list->topLevelItem(i)->setSelected(true);
+        if (names.contains(list->topLevelItem(i)->text(0)))
+            list->topLevelItem(i)->setSelected(true);
 }
 
 class TaskSchedulerCrontabIT : public TUiTest {
 protected:
     void SetUp() override {
         TUiTest::SetUp();
-        if (CronTestUser().isEmpty()) GTEST_SKIP() << "no test user's crontab (the fixture needs root)";
+        if (CronTestUser().isEmpty())
+            GTEST_SKIP() << "no test user's crontab (the fixture needs root)";
         TTaskScheduler::DefaultUser() = CronTestUser();
         InstallCronTestCrontab(Foreign);
     }
@@ -71,8 +73,8 @@ protected:
 
     // An executable script in the test folder; run, it writes "<name>.ran" beside itself.
     QString Script(const QString& name) {
-        const QString path = Dir.Write(name + QStringLiteral(".sh"),
-                                       "#!/bin/sh\ntouch \"$0.ran\"\n");
+        const QString path =
+            Dir.Write(name + QStringLiteral(".sh"), "#!/bin/sh\ntouch \"$0.ran\"\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -116,8 +118,8 @@ TEST_F(TaskSchedulerCrontabIT, CreateAndScheduleEndsWithTheEntryInTheCrontab) {
         kinds->setCurrentRow(1);
         Click(wizard, "btnNext");
         // Weekly without a weekday: Next stays disabled.
-        for (const char* day : {"chkSunday", "chkMonday", "chkTuesday", "chkWednesday", "chkThursday",
-                                "chkFriday", "chkSaturday"})
+        for (const char* day : {"chkSunday", "chkMonday", "chkTuesday", "chkWednesday",
+                                "chkThursday", "chkFriday", "chkSaturday"})
             Find<QCheckBox>(wizard, day)->setChecked(false);
         EXPECT_FALSE(Find<QPushButton>(wizard, "btnNext")->isEnabled());
         Find<QCheckBox>(wizard, "chkMonday")->setChecked(true);
@@ -128,7 +130,8 @@ TEST_F(TaskSchedulerCrontabIT, CreateAndScheduleEndsWithTheEntryInTheCrontab) {
         Click(wizard, "btnNext");
         EXPECT_EQ(Find<QPushButton>(wizard, "btnNext")->text(), "&Finish");
         EXPECT_EQ(Find<QLabel>(wizard, "lblTaskName")->text(), "Daily import");
-        EXPECT_EQ(Find<QLabel>(wizard, "lblSchedule")->text(), "At 06:15 every Mon, Fri of every week");
+        EXPECT_EQ(Find<QLabel>(wizard, "lblSchedule")->text(),
+                  "At 06:15 every Mon, Fri of every week");
         SaveWindowPicture(wizard, "task-wizard-4-finish");
         Click(wizard, "btnNext");
     });
@@ -145,8 +148,8 @@ TEST_F(TaskSchedulerCrontabIT, CreateAndScheduleEndsWithTheEntryInTheCrontab) {
     });
     TLogonBatchFileCreator creator;
     QString error;
-    EXPECT_TRUE(creator.MakeAndScheduleBatchFile(session, TLogonBatchFileCreator::ProposedLogFile(session), batch,
-                                                 &error))
+    EXPECT_TRUE(creator.MakeAndScheduleBatchFile(
+        session, TLogonBatchFileCreator::ProposedLogFile(session), batch, &error))
         << error.toStdString();
     ASSERT_TRUE(answers.WaitUntilAnswered());
 
@@ -157,7 +160,8 @@ TEST_F(TaskSchedulerCrontabIT, CreateAndScheduleEndsWithTheEntryInTheCrontab) {
                                  TTaskScheduler::CurrentUserName().toUtf8() +
                                  "\" comment=\"Orders of the shop\"\n15 6 * * 1,5 "))
         << crontab.constData();
-    EXPECT_TRUE(crontab.contains("cd '" + folder.toUtf8().replace("%", "'\\%'") + "' && ")) << crontab.constData();
+    EXPECT_TRUE(crontab.contains("cd '" + folder.toUtf8().replace("%", "'\\%'") + "' && "))
+        << crontab.constData();
 
     // A batch file that fails validation schedules nothing.
     EXPECT_FALSE(creator.MakeAndScheduleBatchFile(session, QString(), batch, &error));
@@ -179,7 +183,8 @@ TEST_F(TaskSchedulerCrontabIT, ListRunsEditsAndDeletes) {
     form.RefreshList();
     form.show();
     auto* list = Find<QTreeWidget>(&form, "lvTasks");
-    EXPECT_EQ(Find<QLabel>(&form, "lblHeader")->text(), " Scheduled tasks on " + TTaskScheduler::TargetComputer());
+    EXPECT_EQ(Find<QLabel>(&form, "lblHeader")->text(),
+              " Scheduled tasks on " + TTaskScheduler::TargetComputer());
     QList<QStringList> rows = Rows(list);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[2], (QStringList{"gamma", "At 23:00 every day", "Never", "Never", "Disabled",
@@ -267,14 +272,16 @@ TEST_F(TaskSchedulerCrontabIT, WizardChecksAndLeavesNothingBehind) {
         TypeInto(&wizard, "edtApplication", "other.sh");
         Click(&wizard, "btnNext");
         EXPECT_EQ(wizard.PageIndex(), 0);
-        EXPECT_TRUE(Messages->Last().startsWith("Please enter the full path of the application")) << Messages->Last().toStdString();
+        EXPECT_TRUE(Messages->Last().startsWith("Please enter the full path of the application"))
+            << Messages->Last().toStdString();
         TypeInto(&wizard, "edtApplication", script);
         Click(&wizard, "btnNext");
         ASSERT_EQ(wizard.PageIndex(), 1);
         TypeInto(&wizard, "edtTaskName", "EXISTING");
         Messages->Answers.push_back(false);
         Click(&wizard, "btnNext");
-        EXPECT_EQ(Messages->Last(), "A task with the name EXISTING already exists.  Do you want to replace it?");
+        EXPECT_EQ(Messages->Last(),
+                  "A task with the name EXISTING already exists.  Do you want to replace it?");
         EXPECT_EQ(wizard.PageIndex(), 1);
         Messages->Answers.push_back(true);
         Click(&wizard, "btnNext");

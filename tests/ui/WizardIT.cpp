@@ -7,10 +7,10 @@
 
 #include "DbTestSupport.h"
 #include "TestSupport.h"
+#include "UConvertWizardDlg.h"
 #include "UCreateTableCommand.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
-#include "UConvertWizardDlg.h"
 #include "UFieldMapView.h"
 #include "UFileNameEdit.h"
 #include "UTableCreator.h"

@@ -45,7 +45,7 @@ void TDB2DBLogonOption::LoadFromCmdParams(const QStringList& params) {
     Password = LogonParamValue(params, QStringLiteral("db2_password"), QStringLiteral("password"));
     Database = LogonParamValue(params, QStringLiteral("db2_server"), QStringLiteral("server"));
     Protocol = LogonParamValue(params, QStringLiteral("db2_protocol"), QStringLiteral("protocol"),
-                          QStringLiteral("Standard"));
+                               QStringLiteral("Standard"));
     Hostname = LogonParamValue(params, QStringLiteral("db2_hostname"), QStringLiteral("hostname"));
     Port = LogonParamValue(params, QStringLiteral("db2_port"), QStringLiteral("port"));
     const QString unicode = ValueOfName(params, QStringLiteral("db2_unicode")).trimmed();

@@ -31,7 +31,8 @@ void TDB2UniProvider::SetCliDriverFolder(const QString& folder) {
 }
 
 QString TDB2UniProvider::GetDriver() const {
-    const QString configured = AppConfig().Value(Section, QStringLiteral("OdbcDriver"), DefaultDriver);
+    const QString configured =
+        AppConfig().Value(Section, QStringLiteral("OdbcDriver"), DefaultDriver);
     if (configured == DefaultDriver) {
         const QString folder = CliDriverFolder();
         if (!folder.isEmpty()) {

@@ -101,7 +101,8 @@ SQLHENV Environment() {
 namespace Odbc {
 
 TStatement::TStatement(SQLHDBC dbc) {
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc, "SQLAllocHandle(STMT)");
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &FStmt), SQL_HANDLE_DBC, dbc,
+          "SQLAllocHandle(STMT)");
 }
 
 TStatement::TStatement(TStatement&& other) noexcept

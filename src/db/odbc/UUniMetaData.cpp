@@ -48,7 +48,8 @@ public:
     QList<QStringList> ReadAll() {
         QList<QStringList> rows;
         SQLSMALLINT columns = 0;
-        Odbc::Check(SQLNumResultCols(Stmt(), &columns), SQL_HANDLE_STMT, Stmt(), "SQLNumResultCols");
+        Odbc::Check(SQLNumResultCols(Stmt(), &columns), SQL_HANDLE_STMT, Stmt(),
+                    "SQLNumResultCols");
         std::vector<SQLWCHAR> buffer(2048);
         QString text;
         QByteArray bytes;

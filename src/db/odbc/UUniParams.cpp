@@ -6,7 +6,8 @@
 #include "UException.h"
 
 namespace {
-// Texts longer than this go as long texts (some CLI drivers cap double-byte text parameters near here).
+// Texts longer than this go as long texts (some CLI drivers cap double-byte text parameters near
+// here).
 constexpr SQLULEN MaxShortText = 16000;
 // The most digits of a decimal type (the widest DECIMAL of the CLI drivers).
 constexpr SQLULEN MaxDecimalDigits = 31;

@@ -234,8 +234,8 @@ void TUniQuery::SetArraySize(int size) {
     FArraySize = size;
     FBound.clear();  // the statement attributes are set again at the next execution
     if (!FStatement.IsNull()) {
-        Odbc::Check(SQLFreeStmt(FStatement.Handle(), SQL_RESET_PARAMS), SQL_HANDLE_STMT, FStatement.Handle(),
-                    "SQLFreeStmt(RESET_PARAMS)");
+        Odbc::Check(SQLFreeStmt(FStatement.Handle(), SQL_RESET_PARAMS), SQL_HANDLE_STMT,
+                    FStatement.Handle(), "SQLFreeStmt(RESET_PARAMS)");
     }
 }
 
@@ -291,8 +291,8 @@ void TUniQuery::CloseCursor() {
         return;
     }
     if (FCursorOpen && !FStatement.IsNull())
-        Odbc::Check(SQLFreeStmt(FStatement.Handle(), SQL_CLOSE), SQL_HANDLE_STMT, FStatement.Handle(), "SQLFreeStmt(CLOSE)",
-                    false);
+        Odbc::Check(SQLFreeStmt(FStatement.Handle(), SQL_CLOSE), SQL_HANDLE_STMT,
+                    FStatement.Handle(), "SQLFreeStmt(CLOSE)", false);
     FCursorOpen = false;
 }
 
@@ -332,13 +332,15 @@ void TUniQuery::DescribeColumns() {
     }
     ClearFields();
     SQLSMALLINT columns = 0;
-    Odbc::Check(SQLNumResultCols(FStatement.Handle(), &columns), SQL_HANDLE_STMT, FStatement.Handle(), "SQLNumResultCols");
+    Odbc::Check(SQLNumResultCols(FStatement.Handle(), &columns), SQL_HANDLE_STMT,
+                FStatement.Handle(), "SQLNumResultCols");
     for (SQLSMALLINT col = 1; col <= columns; ++col) {
         SQLWCHAR name[512];
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        Odbc::Check(SQLDescribeColW(FStatement.Handle(), SQLUSMALLINT(col), name, SQLSMALLINT(std::size(name)),
-                                    &nameLength, &sqlType, &size, &digits, &nullable),
+        Odbc::Check(SQLDescribeColW(FStatement.Handle(), SQLUSMALLINT(col), name,
+                                    SQLSMALLINT(std::size(name)), &nameLength, &sqlType, &size,
+                                    &digits, &nullable),
                     SQL_HANDLE_STMT, FStatement.Handle(), "SQLDescribeCol");
         TUniField* field =
             AddField(Odbc::FromW(name, qMin<qsizetype>(nameLength, std::size(name) - 1)),
@@ -427,7 +429,8 @@ bool TUniQuery::FetchRow() {
     for (int col = 0; col < int(FFields.size()); ++col) {
         TUniField* field = FFields[col].get();
         const bool binary = field->IsBinary();
-        if (!Odbc::ReadColumn(FStatement.Handle(), SQLUSMALLINT(col + 1), binary, FReadBuffer, text, bytes))
+        if (!Odbc::ReadColumn(FStatement.Handle(), SQLUSMALLINT(col + 1), binary, FReadBuffer, text,
+                              bytes))
             field->SetNull();
         else if (binary)
             field->SetBytes(bytes);

@@ -17,11 +17,20 @@ void RegisterPostgresClasses() {
     kind.Name = QStringLiteral("Postgres");
     kind.ProviderName = QStringLiteral("PostgreSQL");
     kind.Aliases = QStringList{"PG"};
-    kind.ColumnTypes = QStringList{
-        "integer=integer",      "largeint=bigint",       "bytes=bytea",      "boolean=boolean",
-        "string=varchar(255)",  "datetime=timestamp",    "date=date",        "time=time",
-        "float=double precision", "blob=bytea",          "widestring=varchar(255)",
-        "memo=text",            "unknown=varchar(255)",  "timestamp=timestamp"};
+    kind.ColumnTypes = QStringList{"integer=integer",
+                                   "largeint=bigint",
+                                   "bytes=bytea",
+                                   "boolean=boolean",
+                                   "string=varchar(255)",
+                                   "datetime=timestamp",
+                                   "date=date",
+                                   "time=time",
+                                   "float=double precision",
+                                   "blob=bytea",
+                                   "widestring=varchar(255)",
+                                   "memo=text",
+                                   "unknown=varchar(255)",
+                                   "timestamp=timestamp"};
     kind.TrueLiteral = QStringLiteral("true");
     kind.FalseLiteral = QStringLiteral("false");
     TDBKinds::Register(kind);

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "UFormatStringDateParser.h"
 #include "UDateDigitReader.h"
+#include "UFormatStringDateParser.h"
 
 // The date format parser of SQLite destinations. SQLite has no conversion function that
 // reads a format, so each value is read here, in the format the column names, and sent as

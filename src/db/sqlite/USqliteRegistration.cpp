@@ -15,11 +15,20 @@ void RegisterSqliteClasses() {
     TDBKind kind;
     kind.Name = QStringLiteral("Sqlite");
     kind.ProviderName = QStringLiteral("SQLite");
-    kind.ColumnTypes = QStringList{
-        "integer=integer",     "largeint=bigint",    "bytes=blob",   "boolean=boolean",
-        "string=varchar(255)", "datetime=timestamp", "date=date",    "time=time",
-        "float=double",        "blob=blob",          "widestring=varchar(255)",
-        "memo=text",           "unknown=varchar(255)", "timestamp=timestamp"};
+    kind.ColumnTypes = QStringList{"integer=integer",
+                                   "largeint=bigint",
+                                   "bytes=blob",
+                                   "boolean=boolean",
+                                   "string=varchar(255)",
+                                   "datetime=timestamp",
+                                   "date=date",
+                                   "time=time",
+                                   "float=double",
+                                   "blob=blob",
+                                   "widestring=varchar(255)",
+                                   "memo=text",
+                                   "unknown=varchar(255)",
+                                   "timestamp=timestamp"};
     kind.HasSchemas = false;
     TDBKinds::Register(kind);
     // The provider's unit has no "U" in front: "SQLiteUniProvider.TSQLiteUniProvider".
