@@ -27,7 +27,7 @@ public:
     bool WeekdaysRestricted() const { return FWeekdaysRestricted; }
 
     // The first minute after `after` (seconds cut off) at which cron starts the entry,
-    // in the time spec of `after`; invalid when there is none (at reboot, or a day that
+    // in the time zone of `after`; invalid when there is none (at reboot, or a day that
     // never comes, such as 30 February).
     QDateTime NextRun(const QDateTime& after) const;
     // Whether cron starts the entry on that day.
