@@ -178,14 +178,20 @@ void TSqliteNativeStatement::CheckMarkers(size_t given) const {
                              QString(), SQLITE_RANGE);
 }
 
-bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& markers) {
+int TSqliteNativeStatement::BeginExecution(size_t markerCount) {
     FRowsAffected = -1;
     FChangesBefore = sqlite3_total_changes64(FDb);
-    if (!FStmt) return false;
+    if (!FStmt) return -1;
     sqlite3_reset(FStmt);
-    CheckMarkers(markers.size());
-    const int count = std::min<int>(int(markers.size()), sqlite3_bind_parameter_count(FStmt));
+    CheckMarkers(markerCount);
+    const int count = std::min<int>(int(markerCount), sqlite3_bind_parameter_count(FStmt));
     if (FBuffers.size() < size_t(count)) FBuffers.resize(size_t(count));
+    return count;
+}
+
+bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& markers) {
+    const int count = BeginExecution(markers.size());
+    if (count < 0) return false;
     for (int i = 0; i < count; ++i) {
         const TUniParam* p = markers[size_t(i)];
         switch (p->Kind()) {
@@ -219,13 +225,8 @@ bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& marker
 
 bool TSqliteNativeStatement::ExecuteArrayRow(const std::vector<const TUniParam*>& markers,
                                              int row) {
-    FRowsAffected = -1;
-    FChangesBefore = sqlite3_total_changes64(FDb);
-    if (!FStmt) return false;
-    sqlite3_reset(FStmt);
-    CheckMarkers(markers.size());
-    const int count = std::min<int>(int(markers.size()), sqlite3_bind_parameter_count(FStmt));
-    if (FBuffers.size() < size_t(count)) FBuffers.resize(size_t(count));
+    const int count = BeginExecution(markers.size());
+    if (count < 0) return false;
     for (int i = 0; i < count; ++i) {
         const TUniParam* p = markers[size_t(i)];
         if (p->ArrayIsNull(row))

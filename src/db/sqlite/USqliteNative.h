@@ -35,6 +35,9 @@ public:
 private:
     void Finalize();
     void CheckMarkers(size_t given) const;
+    // A new execution: the statement reset, the markers checked, the counters of the last
+    // one cleared; answers how many parameters to bind (-1 without a statement).
+    int BeginExecution(size_t markerCount);
     void BindText(int index, QStringView text);
     bool Step();
 
