@@ -31,6 +31,8 @@ QStringList TOpenFolderDlg::SplitMask(const QString& mask) {
 TOpenFolderDlg::TOpenFolderDlg(const QString& fileMask, QWidget* parent) : TWizardDlg(parent) {
     setObjectName(QStringLiteral("OpenFolderDlg"));
     auto* grid = new QGridLayout();
+    // Room between the captions and their fields (the longest one touched its field).
+    grid->setHorizontalSpacing(12);
     auto label = [this](const QString& caption, QWidget* buddy, const char* name = nullptr) {
         auto* result = new QLabel(caption, this);
         if (name) result->setObjectName(QLatin1String(name));
