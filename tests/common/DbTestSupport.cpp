@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -34,13 +36,13 @@ void PointDb2AtTestServer() {
         "StandardConnectionTemplate=DRIVER={%DRIVER%};SERVER=127.0.0.1;PORT=" +
         QByteArray::number(TPgTestServer::Port()) +
         ";DATABASE=%DATABASE%;UID=%USERNAME%;PWD=%PASSWORD%\r\n";
-    // Several test programs may do this at once: write a copy and move it into place.
+    // Several test programs may do this at once: write a copy and move it over the file in
+    // one step, so that a reader never finds the file missing.
     const QString temp =
         path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
     WriteFileBytes(temp, text);
-    QFile::remove(path);
-    QFile::rename(temp, path);
-    QFile::remove(temp);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
+        QFile::remove(temp);
     AppConfig().LoadFromFile(path);
     done = true;
 }
