@@ -9,6 +9,6 @@ $SUDO apt-get install -y --no-install-recommends \
     build-essential cmake ninja-build pkg-config ccache git ca-certificates \
     qt6-base-dev qt6-base-dev-tools libgl-dev libqscintilla2-qt6-dev \
     libgtest-dev libgmock-dev \
-    unixodbc unixodbc-dev odbc-postgresql libsqliteodbc \
+    unixodbc unixodbc-dev odbc-postgresql libsqliteodbc libpq-dev \
     libsqlite3-dev sqlite3 libssh-dev libcurl4-openssl-dev libpcre2-dev libicu-dev \
     postgresql postgresql-client openssh-server openssh-client cron python3 procps iproute2

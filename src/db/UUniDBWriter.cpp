@@ -53,10 +53,13 @@ void TUniDBWriter::BeforeWork() {
     // 6. The strategy reads the column groups, which the creator works out when preparing.
     FCreator->Prepare();
     FStrategy = ChooseStrategy();
-    if (FStrategy == QLatin1String("values_array"))
-        FExecutor = std::make_unique<TValuesArrayExecutor>();
-    else
-        FExecutor = std::make_unique<TOneByOneExecutor>();
+    FExecutor.reset(CreateExecutor(FStrategy));
+    if (!FExecutor) {
+        if (FStrategy == QLatin1String("values_array"))
+            FExecutor = std::make_unique<TValuesArrayExecutor>();
+        else
+            FExecutor = std::make_unique<TOneByOneExecutor>();
+    }
     FExecutor->SetSqlCreator(FCreator.get());
     FExecutor->SetFieldNames(GetFieldNames());
     FExecutor->SetQuery(FQuery.get());

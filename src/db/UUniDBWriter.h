@@ -37,8 +37,13 @@ public:
     void FlushBatch() override;
     qint64 TakeLostRows(QString& rowsText) override;
 
-    // "one_by_one" or "values_array".
+    // "one_by_one", "values_array" or a strategy of the kind's own.
     virtual QString ChooseStrategy() { return QStringLiteral("one_by_one"); }
+    // The executor of a strategy of the kind's own; null for the two above.
+    virtual TDBWriteExecutor* CreateExecutor(const QString& strategy) {
+        Q_UNUSED(strategy);
+        return nullptr;
+    }
     // Hooks around preparing the table and after the work; nothing here.
     virtual void BeforePrepareTable() {}
     virtual void AfterPrepareTable() {}

@@ -1,0 +1,484 @@
+#include "UPostgresCopyExecutor.h"
+
+#include <cstring>
+
+#include "UDBHelper.h"
+#include "UDatabaseError.h"
+#include "UException.h"
+#include "ULogger.h"
+#include "UPostgresCopyConnection.h"
+#include "UStrUtils.h"
+#include "UTableStruct.h"
+#include "UUniConnection.h"
+#include "UUniQuery.h"
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString StagingTable = QStringLiteral("pg_temp.tavrine_copy_rows");
+
+// Column types whose input function reads a number text as a numeric constant cast to the
+// type reads it (an integer type does not: it refuses "12.7", which the cast rounds).
+bool ReadsNumbersAsNumeric(const QString& columnType) {
+    const QString base = columnType.section(u'(', 0, 0).trimmed().toLower();
+    return base == QLatin1String("numeric") || base == QLatin1String("decimal") ||
+           base == QLatin1String("real") || base == QLatin1String("float4") ||
+           base == QLatin1String("float8") || base == QLatin1String("double precision") ||
+           base.startsWith(QLatin1String("float"));
+}
+
+// Writes text as UTF-8 in COPY's text format at out (room for 3 bytes per UTF-16 unit):
+// backslash, tab, line feed and carriage return escaped, a lone surrogate as U+FFFD.
+char* WriteCopyText(char* out, QStringView text) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            switch (c) {
+                case u'\\':
+                    *out++ = '\\';
+                    *out++ = '\\';
+                    break;
+                case u'\t':
+                    *out++ = '\\';
+                    *out++ = 't';
+                    break;
+                case u'\n':
+                    *out++ = '\\';
+                    *out++ = 'n';
+                    break;
+                case u'\r':
+                    *out++ = '\\';
+                    *out++ = 'r';
+                    break;
+                default:
+                    *out++ = char(c);
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c < 0xDC00 && p + 1 < end && p[1] >= 0xDC00 && p[1] < 0xE000) {
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+            *out++ = char(0xF0 | (u >> 18));
+            *out++ = char(0x80 | ((u >> 12) & 0x3F));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+            ++p;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            *out++ = char(0xEF);
+            *out++ = char(0xBF);
+            *out++ = char(0xBD);
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TPostgresCopyExecutor::TPostgresCopyExecutor()
+    : FCopy(std::make_unique<TPostgresCopyConnection>()),
+      FRetryQuery(std::make_unique<TUniQuery>()) {}
+
+TPostgresCopyExecutor::~TPostgresCopyExecutor() = default;
+
+void TPostgresCopyExecutor::Prepare() {
+    TUniConnection* connection = FQuery->Connection();
+    // 1. The statements of the retry: the INSERT cut where its value list begins, and the
+    //    row template, as the values-array strategy has them.
+    FCreator->GetWriteSql();
+    QString values;
+    FCreator->GetInsertParts(FPrefix, values);
+    const QStringList& names = FCreator->ParamNames();
+    const QStringList& exprs = FCreator->ParamExprs();
+    QStringList placeholders;
+    for (const QString& name : names) placeholders << u':' + name;
+    if (!FRow.Compile(CrLf + values + u',', exprs, placeholders))
+        throw Exception(QStringLiteral("TPostgresCopyExecutor.Prepare: no value list in ") +
+                        FPrefix + values);
+    const int columns = FCreator->ColumnCount();
+    FLiterals.assign(size_t(columns), TSqlLiteral());
+    FRetryLiterals.assign(size_t(columns), TSqlLiteral());
+    FRetryQuery->SetConnection(connection);
+
+    // 2. Straight into the table when each column's input function reads the texts as the
+    //    statement's expression would: the bare parameter, or a cast to the column's own
+    //    type (numbers only into number types that read them as numeric constants are read).
+    TDBHelper* helper = FCreator->Helper();
+    const TTableStruct* table = FCreator->TableStruct();
+    QString columnList;
+    FStaging = false;
+    for (int i = 0; i < columns; ++i) {
+        const QString column = FCreator->WriteFieldNames().value(i);
+        if (i) columnList += u',';
+        columnList += helper->QuoteName(column);
+        const QString type = table ? table->DBFieldTypes.Value(column) : QString();
+        const QString& expr = exprs.at(i);
+        const QString& ph = placeholders.at(i);
+        const bool plain = expr == ph || expr == QStringLiteral("CAST(") + ph +
+                                                     QStringLiteral(" AS ") + type + u')';
+        const bool number = FCreator->KindAt(i) != TSqlCreator::ckNumeric ||
+                            ReadsNumbersAsNumeric(type);
+        if (!plain || !number) FStaging = true;
+    }
+    const QString target = FCreator->GetQualifiedTableName();
+
+    // 3. The connection: the ODBC connection's logon values (through its tunnel when it has
+    //    one) and its session's date style, time zone and search path.
+    try {
+        FCopy->Connect(connection->Server, connection->Port, connection->Database,
+                       connection->Username, connection->Password);
+    } catch (const std::exception& e) {
+        RaiseLike(e, ExceptionMessage(e) +
+                         QStringLiteral(" (config.ini [PostgreSQL] BulkCopy=0 writes without "
+                                        "COPY, over the ODBC connection only)"));
+    }
+    try {
+        TUniQuery settings(connection);
+        settings.SetSQL(QStringLiteral(
+            "select current_setting('DateStyle'), current_setting('TimeZone'), "
+            "current_setting('search_path')"));
+        settings.Open();
+        const QStringList values = {settings.Fields(0)->AsString(), settings.Fields(1)->AsString(),
+                                    settings.Fields(2)->AsString()};
+        settings.Close();
+        FCopy->Query(QStringLiteral("select set_config('DateStyle', $1, false), "
+                                    "set_config('TimeZone', $2, false), "
+                                    "set_config('search_path', $3, false)"),
+                     values);
+    } catch (const std::exception& e) {
+        GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor.Prepare, session settings: ") +
+                           ExceptionMessage(e));
+    }
+
+    // 4. The statements of a batch.
+    if (FStaging) {
+        // Texts of every column, the numbers as the numeric constants they would be in a
+        // statement, each through its column's expression.
+        QString create = QStringLiteral("create temp table if not exists ") + StagingTable +
+                         QStringLiteral(" (");
+        std::vector<TSqlLiteral> refs(static_cast<size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            const QString ref = u'c' + QString::number(i + 1);
+            if (i) create += u',';
+            create += ref + QStringLiteral(" text");
+            refs[size_t(i)].Set = true;
+            refs[size_t(i)].Form = TSqlLiteral::fmBare;
+            refs[size_t(i)].Text = FCreator->KindAt(i) == TSqlCreator::ckNumeric
+                                       ? QStringLiteral("CAST(") + ref + QStringLiteral(" AS numeric)")
+                                       : ref;
+        }
+        create += QStringLiteral(") on commit delete rows");
+        FCopy->Exec(create);
+        const QString list = exprs.join(u',');
+        TSqlRowTemplate select;
+        if (!select.Compile(list, exprs, placeholders))
+            throw Exception(QStringLiteral("TPostgresCopyExecutor.Prepare: expressions ") + list);
+        QString selectList;
+        select.AppendTo(selectList, refs);
+        FCopySql = QStringLiteral("copy ") + StagingTable + QStringLiteral(" from stdin");
+        FMoveSql = QStringLiteral("insert into ") + target + QStringLiteral(" (") + columnList +
+                   QStringLiteral(") select ") + selectList + QStringLiteral(" from ") +
+                   StagingTable + QStringLiteral("; commit");
+    } else {
+        FCopySql = QStringLiteral("copy ") + target + QStringLiteral(" (") + columnList +
+                   QStringLiteral(") from stdin");
+        FMoveSql.clear();
+    }
+    CmdLineLog()->Info(QStringLiteral("Rows go to ") + target +
+                      QStringLiteral(" with COPY in batches of up to ") +
+                      QString::number(BatchRows) + QStringLiteral(" rows") +
+                      (FStaging ? QStringLiteral(", through a temporary table (converted by "
+                                                 "the column expressions)")
+                                : QString()) +
+                      QStringLiteral("; config.ini [PostgreSQL] BulkCopy=0 turns COPY off."));
+    BatchSize = BatchRows;
+    for (TBatch& batch : FBatches) {
+        batch.Clear();
+        batch.Buffer.reserve(ChunkBytes + 64 * 1024);
+    }
+    FCurrent = 0;
+    FMoveSent = false;
+    FRowFirstValue = 0;
+    FReportOpen = false;
+}
+
+void TPostgresCopyExecutor::TBatch::RowValues(qsizetype k, qsizetype& first,
+                                              qsizetype& last) const {
+    first = RowValueStarts[size_t(k)];
+    last = k + 1 < Rows() ? RowValueStarts[size_t(k + 1)] : WrittenValues;
+}
+
+QStringView TPostgresCopyExecutor::TBatch::Value(qsizetype v) const {
+    const qsizetype start = ValueStarts[size_t(v)];
+    const qsizetype end =
+        v + 1 < qsizetype(ValueStarts.size()) ? ValueStarts[size_t(v + 1)] : SourceText.size();
+    return QStringView(SourceText).mid(start, end - start);
+}
+
+void TPostgresCopyExecutor::TBatch::Clear() {
+    Buffer.resize(0);
+    Bytes = 0;
+    Broken = false;
+    WrittenValues = 0;
+    SourceText.truncate(0);
+    ValueStarts.clear();
+    ValueIndexes.clear();
+    RowValueStarts.clear();
+    RowNumbers.clear();
+    Positions.clear();
+}
+
+void TPostgresCopyExecutor::NewRecord() {
+    for (TSqlLiteral& literal : FLiterals) literal.Set = false;
+    // The values of a row that was never written (one of its values was refused) go.
+    TBatch& batch = Current();
+    if (qsizetype(batch.ValueStarts.size()) > FRowFirstValue) {
+        batch.SourceText.truncate(batch.ValueStarts[size_t(FRowFirstValue)]);
+        batch.ValueStarts.resize(size_t(FRowFirstValue));
+        batch.ValueIndexes.resize(size_t(FRowFirstValue));
+    }
+}
+
+void TPostgresCopyExecutor::SetValue(qint64, int index, QStringView text) {
+    // The creator converts and checks the value as for any other strategy; a value it
+    // refuses raises here and the row never reaches the copy.
+    FCreator->MakeLiteral(index, text, FLiterals.at(size_t(index)));
+    TBatch& batch = Current();
+    batch.ValueStarts.push_back(batch.SourceText.size());
+    batch.ValueIndexes.push_back(index);
+    batch.SourceText += text;
+}
+
+void TPostgresCopyExecutor::AppendCopyRow(TBatch& batch) {
+    // Room for the longest encoding, then the line written in place.
+    qsizetype room = 1;
+    for (const TSqlLiteral& literal : FLiterals)
+        room += 3 + (literal.Set && literal.Form != TSqlLiteral::fmNull
+                         ? 3 * literal.ParamText().size()
+                         : 0);
+    QByteArray& buffer = batch.Buffer;
+    const qsizetype at = buffer.size();
+    buffer.resize(at + room);
+    char* const start = buffer.data() + at;
+    char* out = start;
+    bool first = true;
+    for (const TSqlLiteral& literal : FLiterals) {
+        if (!first) *out++ = '\t';
+        first = false;
+        if (!literal.Set || literal.Form == TSqlLiteral::fmNull) {
+            *out++ = '\\';
+            *out++ = 'N';
+        } else {
+            out = WriteCopyText(out, literal.ParamText());
+        }
+    }
+    *out++ = '\n';
+    buffer.resize(at + (out - start));
+    batch.Bytes += out - start;
+}
+
+void TPostgresCopyExecutor::Write(qint64 row) {
+    StartReport();
+    LastRow = row;
+    TBatch& batch = Current();
+    // A row whose values were refused left them behind (NewRecord drops them): the row's
+    // values start where the last written row's ended.
+    batch.RowValueStarts.push_back(FRowFirstValue);
+    batch.RowNumbers.push_back(row);
+    batch.Positions.emplace_back(RecordNo, LineNo);
+    FRowFirstValue = qsizetype(batch.ValueStarts.size());
+    batch.WrittenValues = FRowFirstValue;
+    AppendCopyRow(batch);
+    if (batch.Rows() >= BatchRows || batch.Bytes >= BatchBytes)
+        SendBatch();
+    else if (batch.Buffer.size() >= ChunkBytes)
+        StreamChunk();
+    RaiseRefusedRows();
+}
+
+void TPostgresCopyExecutor::SendChunk(TBatch& batch) {
+    if (!FCopy->InCopy()) {
+        // A batch through the temporary table is one transaction: its rows go at commit.
+        if (FStaging) FCopy->Exec(QStringLiteral("begin"));
+        FCopy->BeginCopy(FCopySql);
+    }
+    FCopy->PutCopyData(batch.Buffer.constData(), batch.Buffer.size());
+    batch.Buffer.resize(0);
+}
+
+void TPostgresCopyExecutor::StreamChunk() {
+    if (FMoveSent) {
+        if (!FCopy->ResultReady()) return;
+        CollectMove();
+    }
+    TBatch& batch = Current();
+    if (batch.Broken) {
+        batch.Buffer.resize(0);
+        return;
+    }
+    try {
+        SendChunk(batch);
+    } catch (const std::exception& e) {
+        // The batch is refused at its end; its rows stay for the retry.
+        GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor, COPY data: ") +
+                           ExceptionMessage(e));
+        batch.Buffer.resize(0);
+        batch.Broken = true;
+    }
+}
+
+void TPostgresCopyExecutor::SendBatch() {
+    // 1. The batch before goes first (the connection runs one thing at a time).
+    CollectMove();
+    TBatch& batch = Current();
+    if (batch.Rows() == 0) return;
+    ++FBatchCount;
+    // 2. The rest of its lines, the end of the copy.
+    QString error, sqlState;
+    bool ok = false;
+    try {
+        if (batch.Broken) {
+            error = QStringLiteral("part of its data could not be sent");
+        } else {
+            SendChunk(batch);
+            ok = FCopy->EndCopy(error, sqlState);
+            // 3. Through the temporary table: the move and the commit run while the next
+            //    batch is made.
+            if (ok && FStaging) ok = FCopy->Send(FMoveSql, error, sqlState);
+        }
+    } catch (const std::exception& e) {
+        ok = false;
+        error = ExceptionMessage(e);
+        if (const auto* database = dynamic_cast<const EDatabaseError*>(&e))
+            sqlState = database->SqlState();
+    }
+    if (!ok) {
+        Refused(batch, error, sqlState);
+        return;
+    }
+    if (FStaging) {
+        FMoveSent = true;
+        FCurrent = 1 - FCurrent;
+    }
+    Current().Clear();
+    FRowFirstValue = 0;
+}
+
+void TPostgresCopyExecutor::CollectMove() {
+    if (!FMoveSent) return;
+    FMoveSent = false;
+    TBatch& batch = Moving();
+    QString error, sqlState;
+    if (FCopy->TakeResult(error, sqlState))
+        batch.Clear();
+    else
+        Refused(batch, error, sqlState);
+}
+
+void TPostgresCopyExecutor::Refused(TBatch& batch, const QString& error,
+                                    const QString& sqlState) {
+    ++FRefusedBatchCount;
+    GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor: a batch of ") +
+                       QString::number(batch.Rows()) + QStringLiteral(" rows was refused (") +
+                       sqlState + QStringLiteral("): ") + error +
+                       QStringLiteral("; its rows are written one by one."));
+    if (FCopy->Connected()) {
+        QString ignored, ignoredState;
+        if (FCopy->InCopy()) FCopy->EndCopy(ignored, ignoredState);
+        if (FStaging) FCopy->TryExec(QStringLiteral("rollback"), ignored, ignoredState);
+    }
+    RetryRows(batch);
+    const bool current = &batch == &Current();
+    batch.Clear();
+    if (current) FRowFirstValue = 0;
+}
+
+void TPostgresCopyExecutor::Flush() {
+    StartReport();
+    SendBatch();
+    CollectMove();
+    RaiseRefusedRows();
+}
+
+void TPostgresCopyExecutor::Finish() {
+    // The rows were flushed before (as the values-array strategy's groups are); a copy
+    // still open is abandoned with the connection.
+    FCopy->Disconnect();
+    FMoveSent = false;
+}
+
+QString TPostgresCopyExecutor::SourceLine(const TBatch& batch, qsizetype k) const {
+    // The bad-file line of batch row k: its values in the order they were given, quoted.
+    qsizetype first = 0, last = 0;
+    batch.RowValues(k, first, last);
+    QString line;
+    for (qsizetype v = first; v < last; ++v) {
+        if (v > first) line += u',';
+        AppendQuotedField(line, batch.Value(v), QStringLiteral("\""), true);
+    }
+    return line;
+}
+
+void TPostgresCopyExecutor::RetryRows(const TBatch& batch) {
+    if (!FReportOpen) {
+        FReportOpen = true;
+        FailedRowCount = 0;
+        ErrorList.clear();
+        FailedRowsText.clear();
+        FailedRows.clear();
+        FRefusedIndexes.clear();
+        FRefusedState.clear();
+        FRefusedNative = 0;
+    }
+    const qsizetype rows = batch.Rows();
+    for (qsizetype k = 0; k < rows; ++k) {
+        QString statement = FPrefix;
+        try {
+            // 1. The row's literals again, from the texts it was given.
+            for (TSqlLiteral& literal : FRetryLiterals) literal.Set = false;
+            qsizetype first = 0, last = 0;
+            batch.RowValues(k, first, last);
+            for (qsizetype v = first; v < last; ++v) {
+                const int index = batch.ValueIndexes[size_t(v)];
+                FCreator->MakeLiteral(index, batch.Value(v), FRetryLiterals.at(size_t(index)));
+            }
+            // 2. Its INSERT.
+            FRow.AppendTo(statement, FRetryLiterals);
+            if (statement.endsWith(u',')) statement.chop(1);
+            FRetryQuery->SetSQL(statement);
+            FRetryQuery->Execute();
+        } catch (const std::exception& e) {
+            ++FailedRowCount;
+            if (!FailedRowsText.isEmpty()) FailedRowsText += CrLf;
+            FailedRowsText += SourceLine(batch, k);
+            // The row's 1-based number by the row counter.
+            const qint64 number = batch.RowNumbers[size_t(k)] + 1;
+            RecordError(number, ExceptionMessage(e), statement);
+            FRefusedIndexes += u' ' + QString::number(number);
+            TRowError failed;
+            failed.Stage = TRowErrorStage::Write;
+            failed.Message = ExceptionMessage(e);
+            failed.RecordNo = batch.Positions[size_t(k)].first;
+            failed.LineNo = batch.Positions[size_t(k)].second;
+            if (const auto* database = dynamic_cast<const EDatabaseError*>(&e)) {
+                FRefusedState = database->SqlState();
+                FRefusedNative = database->NativeCode();
+                failed.SqlState = FRefusedState;
+                failed.NativeCode = FRefusedNative;
+            }
+            FailedRows.push_back(std::move(failed));
+        }
+    }
+}
+
+void TPostgresCopyExecutor::RaiseRefusedRows() {
+    // What the database said of the last refused row goes with the error that names them all.
+    if (FReportOpen && FailedRowCount > 0)
+        throw EDatabaseError(QStringLiteral("Write error at index: ") + FRefusedIndexes,
+                             FRefusedState, FRefusedNative);
+}

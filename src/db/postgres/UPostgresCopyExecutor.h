@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "UDBWriteExecutor.h"
+#include "USqlCreator.h"
+
+class TPostgresCopyConnection;
+class TUniQuery;
+
+// Rows streamed with COPY ... FROM STDIN over a connection of the server's own client
+// library, in batches of up to 10,000 rows (or 4 MiB), each batch committed on its own as a
+// group of the values-array strategy is. Values are converted by the SQL creator exactly as
+// for the values-array strategy (a value it refuses never reaches the copy) and written in
+// COPY's text format (UTF-8; backslash, tab, line feed and carriage return escaped; \N for
+// null) straight into one reused byte buffer, sent in chunks of 256 KiB.
+//
+// Where every column's expression is its bare parameter or a cast to the column's own
+// type, the rows go straight into the table: the column's input function reads the text as
+// the cast would. Otherwise (dates through to_timestamp with a format) the rows go into a
+// temporary table of text columns and on with INSERT ... SELECT of the very expressions
+// the other strategies use, so that every value lands as they would write it.
+//
+// A batch that the server refuses writes nothing; its rows are sent again one by one as
+// literal INSERT statements over the ODBC connection, as a failed group of the values-array
+// strategy is retried, so that exactly the refused rows are rejected (bad-file lines,
+// error entries with the statement, SQLSTATE and native code).
+class TPostgresCopyExecutor : public TDBWriteExecutor {
+public:
+    TPostgresCopyExecutor();
+    ~TPostgresCopyExecutor() override;
+
+    void Prepare() override;
+    void Finish() override;
+    void Flush() override;
+    void Write(qint64 row) override;
+    void SetValue(qint64 row, int index, QStringView text) override;
+    void NewRecord() override;
+
+    // Rows per COPY (tests set fewer).
+    int BatchRows = 10000;
+    // Whether the rows go through the temporary table (known after Prepare).
+    bool UsesStaging() const { return FStaging; }
+    // Batches sent and batches the server refused, over the executor's life.
+    int BatchCount() const { return FBatchCount; }
+    int RefusedBatchCount() const { return FRefusedBatchCount; }
+
+private:
+    static constexpr qsizetype ChunkBytes = 256 * 1024;
+    static constexpr qsizetype BatchBytes = 4 * 1024 * 1024;
+
+    // The rows of one batch: COPY lines not sent yet, the texts the rows were given, one
+    // after the other (column index and start of each value, first value of each row),
+    // their row numbers and source positions. A refused row lands in the bad file as its
+    // source row.
+    struct TBatch {
+        QByteArray Buffer;
+        qsizetype Bytes = 0;  // COPY bytes of the batch, sent or not
+        bool Broken = false;  // part of its data could not be sent: it goes row by row
+        QString SourceText;
+        std::vector<qsizetype> ValueStarts;
+        std::vector<int> ValueIndexes;
+        std::vector<qsizetype> RowValueStarts;
+        qsizetype WrittenValues = 0;  // values of the written rows (a refused row's may follow)
+        std::vector<qint64> RowNumbers;
+        std::vector<std::pair<qint64, qint64>> Positions;
+        qsizetype Rows() const { return qsizetype(RowNumbers.size()); }
+        // Values [first, last) of row k, and the text of value v.
+        void RowValues(qsizetype k, qsizetype& first, qsizetype& last) const;
+        QStringView Value(qsizetype v) const;
+        void Clear();
+    };
+
+    // Appends the current row's literals as one COPY text line to the batch's buffer.
+    void AppendCopyRow(TBatch& batch);
+    // Sends the buffer, beginning the batch's COPY first.
+    void SendChunk(TBatch& batch);
+    // Sends the buffer when the batch before has been moved into the table; otherwise the
+    // lines wait in the buffer.
+    void StreamChunk();
+    // Ends the current batch's COPY. Straight into the table that is all; through the
+    // temporary table the move is sent and runs on the server while the next batch is made
+    // (it is collected before anything else is sent).
+    void SendBatch();
+    void CollectMove();
+    // A refused batch wrote nothing: its transaction ends and its rows go one by one.
+    void Refused(TBatch& batch, const QString& error, const QString& sqlState);
+    void RetryRows(const TBatch& batch);
+    QString SourceLine(const TBatch& batch, qsizetype k) const;
+    // Each public call that writes reports the rows refused during it: as one error at its end.
+    void StartReport() { FReportOpen = false; }
+    void RaiseRefusedRows();
+    TBatch& Current() { return FBatches[FCurrent]; }
+    TBatch& Moving() { return FBatches[1 - FCurrent]; }
+
+    std::unique_ptr<TPostgresCopyConnection> FCopy;
+    std::unique_ptr<TUniQuery> FRetryQuery;
+    QString FCopySql;    // COPY <table or staging table> (<columns>) FROM STDIN
+    QString FMoveSql;    // INSERT ... SELECT from the staging table and COMMIT, with staging
+    QString FPrefix;     // the INSERT up to its value list, for the row-by-row retry
+    TSqlRowTemplate FRow;
+    bool FStaging = false;
+    std::vector<TSqlLiteral> FLiterals;
+    std::vector<TSqlLiteral> FRetryLiterals;
+    TBatch FBatches[2];
+    int FCurrent = 0;
+    bool FMoveSent = false;        // the batch Moving() is being moved on the server
+    qsizetype FRowFirstValue = 0;  // first value of the row being given
+    int FBatchCount = 0;
+    int FRefusedBatchCount = 0;
+    // The refused rows of the current call.
+    bool FReportOpen = false;
+    QString FRefusedIndexes;
+    QString FRefusedState;
+    int FRefusedNative = 0;
+};
