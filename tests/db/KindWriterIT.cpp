@@ -1,6 +1,8 @@
 // The table writers and table creators of every kind from one set of cases: strategies,
 // rejected rows, value conversion, upsert, replace, created tables. DB2 and PostgreSQL run
 // on the test server (DB2 through its compatibility schema), SQLite on a database file.
+// PostgreSQL runs twice: appends and replaces with COPY (its default), and with COPY turned
+// off in config.ini (value lists, as DB2).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
+#include "UAppConfig.h"
 #include "UDBWriteExecutor.h"
 #include "URttiUtil.h"
 #include "USqlExecutor.h"
@@ -25,11 +28,26 @@ namespace {
 
 class KindWriterIT : public ::testing::TestWithParam<const char*> {
 protected:
-    QString Kind() const { return QLatin1String(GetParam()); }
+    QString Kind() const {
+        return IsCopyOff() ? QStringLiteral("Postgres") : QLatin1String(GetParam());
+    }
     bool IsSqlite() const { return Kind() == QLatin1String("Sqlite"); }
     bool IsDB2() const { return Kind() == QLatin1String("DB2"); }
+    bool IsCopyOff() const { return QLatin1String(GetParam()) == QLatin1String("PostgresNoCopy"); }
+    // The strategy of appends and replaces.
+    QString GroupStrategy() const {
+        if (IsSqlite()) return QStringLiteral("one_by_one");
+        return QLatin1String(GetParam()) == QLatin1String("Postgres") ? QStringLiteral("copy")
+                                                                     : QStringLiteral("values_array");
+    }
 
     void SetUp() override {
+        // Before the logon, which reads config.ini first.
+        if (IsCopyOff()) {
+            PointDb2AtTestServer();
+            AppConfig().SetValue(QStringLiteral("PostgreSQL"), QStringLiteral("BulkCopy"),
+                                 QStringLiteral("0"));
+        }
         Factory = std::make_unique<TDBObjectFactory>(Kind());
         Admin.reset(TDBObjectFactory::CreateConnection(Kind()));
         if (IsSqlite()) {
@@ -55,6 +73,8 @@ protected:
         }
     }
     void TearDown() override {
+        AppConfig().SetValue(QStringLiteral("PostgreSQL"), QStringLiteral("BulkCopy"),
+                             QStringLiteral("1"));
         if (!IsSqlite() && Admin && Admin->Connected())
             Admin->ExecSQL(QStringLiteral("drop schema if exists ") + Schema() +
                            QStringLiteral(" cascade"));
@@ -125,16 +145,21 @@ TEST_P(KindWriterIT, AppendWritesTheGoodRowsAndRejectsEachBadOne) {
     });
     EXPECT_TRUE(log.SetErrors.isEmpty()) << log.SetErrors.join(u'\n').toStdString();
     EXPECT_EQ(log.Rejected, 3);
+    EXPECT_EQ(writer->Strategy(), GroupStrategy());
     if (IsSqlite()) {
         // One prepared statement per row, in one transaction for the whole run.
-        EXPECT_EQ(writer->Strategy(), QStringLiteral("one_by_one"));
         ASSERT_EQ(log.WriteErrors.size(), 3);
         EXPECT_TRUE(log.WriteErrors[0].contains(QStringLiteral("UNIQUE constraint failed")))
             << log.WriteErrors[0].toStdString();
         EXPECT_EQ(seenAt200, 0);
+    } else if (writer->Strategy() == QLatin1String("copy")) {
+        // One batch of up to 10,000 rows, sent with the flush; its refused rows one by one.
+        EXPECT_EQ(log.WriteErrors, QStringList({QStringLiteral("Write error at index:  3 57 230")}));
+        EXPECT_EQ(seenAt200, 0);
+        EXPECT_EQ(log.BadRows, QStringLiteral("\"1\",\"n3\",\"3.5\"\r\n\"1\",\"n57\",\"57.5\"\r\n"
+                                              "\"1\",\"n230\",\"230.5\"\r\n"));
     } else {
         // Groups of 100, committed as they go.
-        EXPECT_EQ(writer->Strategy(), QStringLiteral("values_array"));
         EXPECT_EQ(log.WriteErrors, QStringList({QStringLiteral("Write error at index:  3 57"),
                                                 QStringLiteral("Write error at index:  230")}));
         EXPECT_EQ(seenAt200, 198);
@@ -155,7 +180,7 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
          "$12.50", "1F", "(7)", "O'Brien"},
         {"2", "N/A", "-", "N/A", "-", "12,50-", "N/A", "-", "N/A", "it's"},
         {"3", "31/12/1999", "1999-12-31 23:59:59", "2000-02-29T12:00:00.000Z", "29 Feb 2000",
-         "2,25", "$3", "FF", "(0)", "a:b;c"}};
+         "2,25", "$3", "FF", "(0)", "a:b;c \\ \"q\"\t\r\nz"}};
     // SQLite keeps the text the date format parser writes: a format with fractions of a
     // second gives every value its milliseconds, so that texts sort as times do.
     const QString fraction = IsSqlite() ? QStringLiteral(".000") : QString();
@@ -164,7 +189,7 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
         "O'Brien",
         "2|||||-12.5||||it's",
         "3|1999-12-31|1999-12-31 23:59:59|2000-02-29 12:00:00" + fraction +
-            "|2000-02-29|2.25|3|255|0|a:b;c"};
+            "|2000-02-29|2.25|3|255|0|a:b;c \\ \"q\"\t\r\nz"};
     for (const char* loadType : {"Append", "Update", "Upsert"}) {
         // DB2's MERGE qualifies its SET targets, which the test server refuses (the upsert
         // statement's text is checked in DBWriterIT).
@@ -186,9 +211,10 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
         const TWriteLog log = WriteRows(writer, rows);
         EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
             << loadType << ": " << (log.WriteErrors + log.SetErrors).join(u'\n').toStdString();
-        // Groups of 100 for appends on server kinds, row by row otherwise.
-        const bool groups = !IsSqlite() && QLatin1String(loadType) == QLatin1String("Append");
-        EXPECT_EQ(writer->Strategy(), groups ? "values_array" : "one_by_one") << loadType;
+        // Groups (COPY or value lists) for appends on server kinds, row by row otherwise.
+        const bool groups = QLatin1String(loadType) == QLatin1String("Append");
+        EXPECT_EQ(writer->Strategy(), groups ? GroupStrategy() : QStringLiteral("one_by_one"))
+            << loadType;
         EXPECT_EQ(Rows(QStringLiteral("select id, d1, d2, d3, d4, n1, n2, n3, n4, name from ") +
                        Table(QStringLiteral("w_values")) + QStringLiteral(" order by id"))
                       .join(u'\n')
@@ -278,7 +304,7 @@ TEST_P(KindWriterIT, ReplaceEmptiesTheTableFirst) {
     TUniDBWriter* writer = PreparedWriter(dest.get());
     const TWriteLog log = WriteRows(writer, {{"1", "new"}, {"2", "O'Brien"}});
     EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join(u'\n').toStdString();
-    EXPECT_EQ(writer->Strategy(), IsSqlite() ? "one_by_one" : "values_array");
+    EXPECT_EQ(writer->Strategy(), GroupStrategy());
     EXPECT_EQ(Rows(QStringLiteral("select id, name from ") + Table(QStringLiteral("w_replace")) +
                    QStringLiteral(" order by id")),
               QStringList({QStringLiteral("1|new"), QStringLiteral("2|O'Brien")}));
@@ -340,7 +366,8 @@ TEST_P(KindWriterIT, TheKindsTableCreatorMakesATableTheWriterFills) {
                            QStringLiteral("3|it's|1.5|defaults|1")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KindWriterIT, ::testing::Values("DB2", "Postgres", "Sqlite"),
+INSTANTIATE_TEST_SUITE_P(Kinds, KindWriterIT,
+                         ::testing::Values("DB2", "Postgres", "PostgresNoCopy", "Sqlite"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
