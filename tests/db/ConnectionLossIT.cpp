@@ -10,6 +10,7 @@
 
 #include "DbTestSupport.h"
 #include "TestSupport.h"
+#include "UAppConfig.h"
 #include "UConvertItem.h"
 #include "UConvertMiscOptions.h"
 #include "UConvertRowsSelectOptions.h"
@@ -48,6 +49,8 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         // Groups of 100, each committed as it goes: the group of rows 101 to 200 is sent
         // after the connection ended.
         {"Append", "values_array", 150, 100, 0},
+        // COPY has a connection of its own: the end of the ODBC connection loses nothing.
+        {"Append", "copy", 150, 2500, 0},
     };
     const int rowCount = 2500;
     const QString schema =
@@ -73,6 +76,9 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         admin->ExecSQL("drop table if exists " + schema + ".t");
         admin->ExecSQL("create table " + schema + ".t (id integer primary key, name varchar(40))");
         QFile::remove(bad);
+        PointDb2AtTestServer();
+        AppConfig().SetValue("PostgreSQL", "BulkCopy",
+                             QLatin1String(c.Strategy) == QLatin1String("copy") ? "1" : "0");
         TDBObjectFactory factory("Postgres");
         ASSERT_TRUE(factory.GetLogon()->LogonFromCmdParams(PgTestCmdParams()));
         TDBConvertObjectFactory convert;
@@ -110,6 +116,7 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
             ADD_FAILURE() << ExceptionMessage(e).toStdString();
         }
         TIterativeConverter::ProcessMessagesHook() = nullptr;
+        AppConfig().SetValue("PostgreSQL", "BulkCopy", "1");
 
         auto* writer = dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());
         ASSERT_NE(writer, nullptr);
@@ -123,6 +130,10 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         // The rejected rows are the source rows, the first of them the first that was
         // not committed.
         const QStringList badRows = BadFileRows(bad, true);
+        if (c.Committed == rowCount) {
+            EXPECT_TRUE(badRows.isEmpty()) << badRows.join("\n").toStdString();
+            continue;
+        }
         ASSERT_FALSE(badRows.isEmpty());
         EXPECT_EQ(badRows.first(), QString("\"%1\",\"n%1\"").arg(c.Committed + 1));
         if (c.Uncommitted > 0)
