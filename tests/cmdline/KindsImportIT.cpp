@@ -5,6 +5,8 @@
 // or from the "DBType" key of the session file's logon section.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "CmdLineTestSupport.h"
 #include "UDBObjectFactory.h"
 #include "ULogonOption.h"
@@ -207,6 +209,17 @@ TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
                                    " order by order_id"),
               "2001|Ivy Nakamura\n2004|Kim Lund\n2005|Lea Roth");
     EXPECT_TRUE(ReadLogFile(log).contains("3 rows can not convert."));
+    if (Kind() == QLatin1String("Postgres")) {
+        // Appended with COPY; the rows the server refused were found one by one and are in
+        // the reject log as written rows with their SQLSTATE.
+        EXPECT_TRUE(ReadLogFile(log).contains(" with COPY in batches of up to 10000 rows"))
+            << ReadLogFile(log).toStdString();
+        const QStringList rejects = QString::fromUtf8(ReadFileBytes(
+                                                          examples.File("orders_rejects.csv")))
+                                        .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(rejects.filter("\"write\",\"23505\"").size(), 1) << rejects.join("\n").toStdString();
+        EXPECT_EQ(rejects.filter("\"write\"").size(), 2) << rejects.join("\n").toStdString();
+    }
     ExpectEveryRowAccountedFor(
         SourceFileRows(examples.File("orders.csv"), true),
         Select(examples, "select count(*) from " + examples.Table("orders")).toLongLong(),
