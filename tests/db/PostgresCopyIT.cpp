@@ -1,0 +1,153 @@
+// The PostgreSQL kind's COPY strategy on the test server: batches straight into the table
+// and through the temporary table, a refused row in the middle of a batch, and the COPY
+// connection's failure.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "DbTestSupport.h"
+#include "TestSupport.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UDatabaseError.h"
+#include "UPostgresCopyExecutor.h"
+#include "UPostgresWriter.h"
+#include "UTableDestOptions.h"
+#include "UUniConnection.h"
+
+namespace {
+
+class PostgresCopyIT : public ::testing::Test {
+protected:
+    static QString Schema() {
+        return QStringLiteral("pgc") + QString::number(QCoreApplication::applicationPid());
+    }
+    void SetUp() override {
+        TPgTestServer::Psql(QStringLiteral("drop schema if exists ") + Schema() +
+                            QStringLiteral(" cascade; create schema ") + Schema());
+        ASSERT_TRUE(Factory.GetLogon()->LogonFromCmdParams(PgTestCmdParams()));
+        Convert.SetConnection(Factory.GetConnection());
+    }
+    void TearDown() override {
+        TPgTestServer::Psql(QStringLiteral("drop schema if exists ") + Schema() +
+                            QStringLiteral(" cascade"));
+    }
+
+    TDBObjectFactory Factory{QStringLiteral("Postgres")};
+    TDBConvertObjectFactory Convert;
+};
+
+// A row the server refuses in the middle of the second of three batches: that batch is
+// written row by row, only that row is rejected (its source line, SQLSTATE, position), and
+// every other row is in the table, for both ways into the table.
+TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
+    const struct {
+        const char* Columns;
+        const char* DateFormat;  // of column "d"
+        bool Staging;
+    } cases[] = {
+        // Number and text columns read the texts as the statements would: straight in.
+        {"id numeric(10) primary key, d date, note text", "", false},
+        // A date format (to_timestamp) and an integer column: through the temporary table.
+        {"id integer primary key, d date, note varchar(40)", "DD/MM/YYYY", true},
+    };
+    const int rowCount = 120, badRow = 75;  // batches of 50: rows 51 to 100 are the second
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Columns);
+        TPgTestServer::Psql(QStringLiteral("drop table if exists ") + Schema() +
+                            QStringLiteral(".t; create table ") + Schema() + QStringLiteral(".t (") +
+                            QLatin1String(c.Columns) + u')');
+        QList<QStringList> rows;
+        for (int id = 1; id <= rowCount; ++id) {
+            const bool dayFirst = *c.DateFormat != 0;
+            // The bad row repeats the key of row 1.
+            rows << QStringList{id == badRow ? QStringLiteral("1") : QString::number(id),
+                                dayFirst ? QStringLiteral("02/01/2024") : QStringLiteral("2024-01-02"),
+                                QStringLiteral("n\t") + QString::number(id)};
+        }
+        auto dest = TableDest(&Factory, &Convert, Schema(), QStringLiteral("t"),
+                              QStringLiteral("Append"));
+        dest->AddFieldAsStored({"id", "", ""});
+        dest->AddFieldAsStored({"d", c.DateFormat, ""});
+        dest->AddFieldAsStored({"note", "", ""});
+        auto* writer = dynamic_cast<TPostgresWriter*>(PreparedWriter(dest.get()));
+        ASSERT_NE(writer, nullptr);
+        writer->CopyBatchRows = 50;
+
+        // The row loop, keeping what the writer says of each refused group.
+        writer->BeforeWork();
+        ASSERT_EQ(writer->Strategy(), QStringLiteral("copy"));
+        auto* executor = dynamic_cast<TPostgresCopyExecutor*>(writer->Executor());
+        ASSERT_NE(executor, nullptr);
+        EXPECT_EQ(executor->UsesStaging(), c.Staging);
+        QStringList errors, badLines;
+        std::vector<TRowError> refused;
+        auto failed = [&](const std::exception& e) {
+            errors << ExceptionMessage(e);
+            badLines << writer->GetBatchRowsText();
+            for (TRowError& row : writer->TakeBatchRowErrors()) refused.push_back(row);
+        };
+        for (int r = 0; r < rows.size(); ++r) {
+            writer->NewRecord();
+            for (int i = 0; i < rows[r].size(); ++i) writer->SetValue(i, rows[r][i]);
+            writer->RecordNo = r + 1;
+            writer->LineNo = r + 2;
+            try {
+                writer->Write();
+            } catch (const std::exception& e) {
+                failed(e);
+            }
+        }
+        try {
+            writer->FlushBatch();
+        } catch (const std::exception& e) {
+            failed(e);
+        }
+        EXPECT_EQ(executor->BatchCount(), 3);
+        EXPECT_EQ(executor->RefusedBatchCount(), 1);
+        writer->AfterWork();
+
+        EXPECT_EQ(errors, QStringList({QStringLiteral("Write error at index:  75")}));
+        EXPECT_EQ(badLines, QStringList({QStringLiteral("\"1\",\"") + rows[badRow - 1][1] +
+                                         QStringLiteral("\",\"n\t75\"")}));
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].Stage, TRowErrorStage::Write);
+        EXPECT_EQ(refused[0].SqlState, QStringLiteral("23505"));
+        EXPECT_EQ(refused[0].RecordNo, badRow);
+        EXPECT_EQ(refused[0].LineNo, badRow + 1);
+        // Every other row, its tab kept.
+        EXPECT_EQ(TPgTestServer::Psql(QStringLiteral("select count(*), sum(id), min(d), "
+                                                     "count(*) filter (where note like 'n\t%') from ") +
+                                      Schema() + QStringLiteral(".t"))
+                      .trimmed(),
+                  QStringLiteral("119|") + QString::number(rowCount * (rowCount + 1) / 2 - badRow) +
+                      QStringLiteral("|2024-01-02|119"));
+    }
+}
+
+// COPY opens a connection of its own with the logon's values; when it cannot, the run is
+// told where it tried and how to do without COPY, never the password.
+TEST_F(PostgresCopyIT, AFailedCopyConnectionNamesTheServerAndNotThePassword) {
+    TPgTestServer::Psql(QStringLiteral("create table ") + Schema() +
+                        QStringLiteral(".t (id integer)"));
+    auto dest =
+        TableDest(&Factory, &Convert, Schema(), QStringLiteral("t"), QStringLiteral("Append"));
+    TUniDBWriter* writer = PreparedWriter(dest.get());
+    // The ODBC connection is open; the COPY connection is made from these values.
+    writer->Connection()->Port = 1;
+    try {
+        writer->BeforeWork();
+        FAIL() << "COPY connected to port 1";
+    } catch (const EDatabaseError& e) {
+        const QString message = e.Message();
+        EXPECT_TRUE(message.contains(QStringLiteral(":1/") + TPgTestServer::Database()))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("BulkCopy=0"))) << message.toStdString();
+        EXPECT_FALSE(message.contains(TPgTestServer::Password())) << message.toStdString();
+        EXPECT_EQ(e.SqlState(), QStringLiteral("08006"));
+    }
+    writer->Connection()->Port = TPgTestServer::Port();
+}
+
+}  // namespace
