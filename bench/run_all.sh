@@ -29,11 +29,14 @@
 #            \copy of the same file into the same table;
 #   obo      the same with the one-by-one strategy (a smaller file: it writes a row per
 #            round trip), against \copy of that file;
-#   pgkind   the PostgreSQL destination kind (dates through to_timestamp), against \copy;
+#   pgkind   the PostgreSQL destination kind (dates through to_timestamp), against \copy:
+#            its COPY strategy (the default), and its values-array strategy (config.ini
+#            [PostgreSQL] BulkCopy=0) for before and after;
 #   sqlite   the SQLite destination kind (a file), against the sqlite3 shell's .import of
 #            the same file into the same table;
 #   memory   peak resident memory of tavrine2 for ROWS and BIG_ROWS rows: "Save To SQL
-#            File", and the DB2 kind's values-array into the table with dates as texts;
+#            File", the DB2 kind's values-array into the table with dates as texts, and the
+#            PostgreSQL kind's COPY into the table with dates;
 #   openquote  a damaged file: a quote opened on its second line and never closed, so that
 #            the rest of the file is one multi-line record, at 5,000, 40,000 and 320,000
 #            lines into a SQLite file (the time must grow linearly with the lines);
@@ -112,8 +115,12 @@ trap cleanup EXIT
 "$root/tests/fixtures/pg_fixture.sh" start "$work/pg" "$port" || fail "PostgreSQL did not start"
 home="$work/home"
 mkdir -p "$home/.local/share/Tavrine2" "$home/.config"
-printf '[DB2]\r\nOdbcDriver=PostgreSQL Unicode\r\nConnectionTemplate=DRIVER={%%DRIVER%%};SERVER=%%HOSTNAME%%;PORT=%%PORT%%;DATABASE=%%DATABASE%%;UID=%%USERNAME%%;PWD=%%PASSWORD%%\r\n' \
-  >"$home/.local/share/Tavrine2/config.ini"
+# write_config [BulkCopy]: the PostgreSQL kind's COPY on (1, the default) or off (0).
+write_config() {
+  printf '[DB2]\r\nOdbcDriver=PostgreSQL Unicode\r\nConnectionTemplate=DRIVER={%%DRIVER%%};SERVER=%%HOSTNAME%%;PORT=%%PORT%%;DATABASE=%%DATABASE%%;UID=%%USERNAME%%;PWD=%%PASSWORD%%\r\n[PostgreSQL]\r\nBulkCopy=%s\r\n' \
+    "${1:-1}" >"$home/.local/share/Tavrine2/config.ini"
+}
+write_config 1
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config"
 export PGPASSWORD=tavrine-test-pw
 psql_() { psql -X -q -At -h 127.0.0.1 -p "$port" -U tavrine -d tavrine_test -v ON_ERROR_STOP=1 "$@"; }
@@ -354,14 +361,20 @@ if want db2; then
 fi
 
 # PostgreSQL kind: the same file into the same table, against the same \copy.
+pg_logon=(dbtype=Postgres pg_database=tavrine_test pg_hostname=127.0.0.1 pg_port="$port"
+  pg_username=tavrine pg_password=tavrine-test-pw)
 if want pgkind; then
-  echo "pgkind (values-array):" >&2
-  pg_logon=(dbtype=Postgres pg_database=tavrine_test pg_hostname=127.0.0.1 pg_port="$port"
-    pg_username=tavrine pg_password=tavrine-test-pw)
+  echo "pgkind (COPY, then values-array with BulkCopy=0):" >&2
   write_session "$work/pg_typed.ldr" "$main_csv" bench_typed 0 "$fields_typed"
-  run_tavrine pg_values_array_typed "$work/pg_typed.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
+  run_tavrine pg_copy_typed "$work/pg_typed.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
+  grep -q " with COPY in batches " "$work/pg_copy_typed.log" || fail "pg_copy_typed: COPY was not used"
   [ -n "${WALL[copy_typed]:-}" ] || run_copy copy_typed "$main_csv" public.bench_typed "$rows"
-  compare "PostgreSQL kind values-array vs \\copy" pg_values_array_typed copy_typed 0.12
+  write_config 0
+  run_tavrine pg_values_array_typed "$work/pg_typed.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
+  write_config 1
+  grep -q " with COPY in batches " "$work/pg_values_array_typed.log" && fail "pg_values_array_typed: COPY was used"
+  compare "PostgreSQL kind COPY vs \\copy" pg_copy_typed copy_typed 0.50
+  compare "PostgreSQL kind values-array (BulkCopy=0) vs \\copy" pg_values_array_typed copy_typed 0.12
 fi
 
 # SQLite kind: a database file made for each run, the same table as the shell's.
@@ -429,6 +442,12 @@ if want memory; then
   run_tavrine memory_db_rows "$work/mem_db_small.ldr" public.bench_text "$rows" "${db2_logon[@]}"
   run_tavrine memory_db_big_rows "$work/mem_db_big.ldr" public.bench_text "$big_rows" "${db2_logon[@]}"
   psql_ -c "truncate public.bench_text"
+  # The PostgreSQL kind's COPY into the table with dates.
+  write_session "$work/mem_pg_small.ldr" "$main_csv" bench_typed 0 "$fields_typed"
+  write_session "$work/mem_pg_big.ldr" "$big_csv" bench_typed 0 "$fields_typed"
+  run_tavrine memory_pg_rows "$work/mem_pg_small.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
+  run_tavrine memory_pg_big_rows "$work/mem_pg_big.ldr" public.bench_typed "$big_rows" "${pg_logon[@]}"
+  psql_ -c "truncate public.bench_typed"
   runs=$saved_runs
 fi
 
@@ -542,7 +561,8 @@ if [ "${#WALL[@]}" -gt 0 ]; then
 fi
 if want memory; then
   echo
-  for pair in "SQL file:memory_rows:memory_big_rows" "DB2 values-array:memory_db_rows:memory_db_big_rows"; do
+  for pair in "SQL file:memory_rows:memory_big_rows" "DB2 values-array:memory_db_rows:memory_db_big_rows" \
+    "PostgreSQL COPY:memory_pg_rows:memory_pg_big_rows"; do
     IFS=: read -r label a b <<<"$pair"
     small=${RSS[$a]} big=${RSS[$b]}
     diff_mb=$(awk -v a="$small" -v b="$big" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
