@@ -212,7 +212,7 @@ TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
     if (Kind() == QLatin1String("Postgres")) {
         // Appended with COPY; the rows the server refused were found one by one and are in
         // the reject log as written rows with their SQLSTATE.
-        EXPECT_TRUE(ReadLogFile(log).contains(" with COPY in batches of up to 10000 rows"))
+        EXPECT_TRUE(ReadLogFile(log).contains(" with COPY in batches of up to 5000 rows"))
             << ReadLogFile(log).toStdString();
         const QStringList rejects = QString::fromUtf8(ReadFileBytes(
                                                           examples.File("orders_rejects.csv")))

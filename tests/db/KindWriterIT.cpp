@@ -153,7 +153,7 @@ TEST_P(KindWriterIT, AppendWritesTheGoodRowsAndRejectsEachBadOne) {
             << log.WriteErrors[0].toStdString();
         EXPECT_EQ(seenAt200, 0);
     } else if (writer->Strategy() == QLatin1String("copy")) {
-        // One batch of up to 10,000 rows, sent with the flush; its refused rows one by one.
+        // One batch of up to 5,000 rows, sent with the flush; its refused rows one by one.
         EXPECT_EQ(log.WriteErrors, QStringList({QStringLiteral("Write error at index:  3 57 230")}));
         EXPECT_EQ(seenAt200, 0);
         EXPECT_EQ(log.BadRows, QStringLiteral("\"1\",\"n3\",\"3.5\"\r\n\"1\",\"n57\",\"57.5\"\r\n"

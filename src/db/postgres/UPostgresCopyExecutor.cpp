@@ -81,7 +81,8 @@ char* WriteCopyText(char* out, QStringView text) {
 }  // namespace
 
 TPostgresCopyExecutor::TPostgresCopyExecutor()
-    : FCopy(std::make_unique<TPostgresCopyConnection>()),
+    : FCopy{std::make_unique<TPostgresCopyConnection>(),
+            std::make_unique<TPostgresCopyConnection>()},
       FRetryQuery(std::make_unique<TUniQuery>()) {}
 
 TPostgresCopyExecutor::~TPostgresCopyExecutor() = default;
@@ -127,32 +128,38 @@ void TPostgresCopyExecutor::Prepare() {
     }
     const QString target = FCreator->GetQualifiedTableName();
 
-    // 3. The connection: the ODBC connection's logon values (through its tunnel when it has
-    //    one) and its session's date style, time zone and search path.
+    // 3. The connections (two through the temporary table: one batch is moved into the
+    //    table on one while the next streams on the other): the ODBC connection's logon
+    //    values (through its tunnel when it has one) and its session's date style, time zone
+    //    and search path.
+    QStringList settings;
     try {
-        FCopy->Connect(connection->Server, connection->Port, connection->Database,
-                       connection->Username, connection->Password);
-    } catch (const std::exception& e) {
-        RaiseLike(e, ExceptionMessage(e) +
-                         QStringLiteral(" (config.ini [PostgreSQL] BulkCopy=0 writes without "
-                                        "COPY, over the ODBC connection only)"));
-    }
-    try {
-        TUniQuery settings(connection);
-        settings.SetSQL(QStringLiteral(
-            "select current_setting('DateStyle'), current_setting('TimeZone'), "
-            "current_setting('search_path')"));
-        settings.Open();
-        const QStringList values = {settings.Fields(0)->AsString(), settings.Fields(1)->AsString(),
-                                    settings.Fields(2)->AsString()};
-        settings.Close();
-        FCopy->Query(QStringLiteral("select set_config('DateStyle', $1, false), "
-                                    "set_config('TimeZone', $2, false), "
-                                    "set_config('search_path', $3, false)"),
-                     values);
+        TUniQuery query(connection);
+        query.SetSQL(QStringLiteral("select current_setting('DateStyle'), "
+                                    "current_setting('TimeZone'), current_setting('search_path')"));
+        query.Open();
+        settings = QStringList{query.Fields(0)->AsString(), query.Fields(1)->AsString(),
+                               query.Fields(2)->AsString()};
+        query.Close();
     } catch (const std::exception& e) {
         GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor.Prepare, session settings: ") +
                            ExceptionMessage(e));
+    }
+    for (int c = 0; c < (FStaging ? 2 : 1); ++c) {
+        TPostgresCopyConnection& copy = *FCopy[c];
+        try {
+            copy.Connect(connection->Server, connection->Port, connection->Database,
+                         connection->Username, connection->Password);
+        } catch (const std::exception& e) {
+            RaiseLike(e, ExceptionMessage(e) +
+                             QStringLiteral(" (config.ini [PostgreSQL] BulkCopy=0 writes without "
+                                            "COPY, over the ODBC connection only)"));
+        }
+        if (settings.size() == 3)
+            copy.Query(QStringLiteral("select set_config('DateStyle', $1, false), "
+                                      "set_config('TimeZone', $2, false), "
+                                      "set_config('search_path', $3, false)"),
+                       settings);
     }
 
     // 4. The statements of a batch.
@@ -173,7 +180,7 @@ void TPostgresCopyExecutor::Prepare() {
                                        : ref;
         }
         create += QStringLiteral(") on commit delete rows");
-        FCopy->Exec(create);
+        for (auto& copy : FCopy) copy->Exec(create);
         const QString list = exprs.join(u',');
         TSqlRowTemplate select;
         if (!select.Compile(list, exprs, placeholders))
@@ -302,20 +309,17 @@ void TPostgresCopyExecutor::Write(qint64 row) {
 }
 
 void TPostgresCopyExecutor::SendChunk(TBatch& batch) {
-    if (!FCopy->InCopy()) {
+    TPostgresCopyConnection& copy = CopyOf(batch);
+    if (!copy.InCopy()) {
         // A batch through the temporary table is one transaction: its rows go at commit.
-        if (FStaging) FCopy->Exec(QStringLiteral("begin"));
-        FCopy->BeginCopy(FCopySql);
+        if (FStaging) copy.Exec(QStringLiteral("begin"));
+        copy.BeginCopy(FCopySql);
     }
-    FCopy->PutCopyData(batch.Buffer.constData(), batch.Buffer.size());
+    copy.PutCopyData(batch.Buffer.constData(), batch.Buffer.size());
     batch.Buffer.resize(0);
 }
 
 void TPostgresCopyExecutor::StreamChunk() {
-    if (FMoveSent) {
-        if (!FCopy->ResultReady()) return;
-        CollectMove();
-    }
     TBatch& batch = Current();
     if (batch.Broken) {
         batch.Buffer.resize(0);
@@ -333,12 +337,11 @@ void TPostgresCopyExecutor::StreamChunk() {
 }
 
 void TPostgresCopyExecutor::SendBatch() {
-    // 1. The batch before goes first (the connection runs one thing at a time).
-    CollectMove();
     TBatch& batch = Current();
     if (batch.Rows() == 0) return;
     ++FBatchCount;
-    // 2. The rest of its lines, the end of the copy.
+    // 1. The rest of its lines, the end of the copy.
+    TPostgresCopyConnection& copy = CopyOf(batch);
     QString error, sqlState;
     bool ok = false;
     try {
@@ -346,10 +349,10 @@ void TPostgresCopyExecutor::SendBatch() {
             error = QStringLiteral("part of its data could not be sent");
         } else {
             SendChunk(batch);
-            ok = FCopy->EndCopy(error, sqlState);
-            // 3. Through the temporary table: the move and the commit run while the next
-            //    batch is made.
-            if (ok && FStaging) ok = FCopy->Send(FMoveSql, error, sqlState);
+            ok = copy.EndCopy(error, sqlState);
+            // 2. Through the temporary table: the move and the commit run while the next
+            //    batch streams on the other connection.
+            if (ok && FStaging) ok = copy.Send(FMoveSql, error, sqlState);
         }
     } catch (const std::exception& e) {
         ok = false;
@@ -362,6 +365,8 @@ void TPostgresCopyExecutor::SendBatch() {
         return;
     }
     if (FStaging) {
+        // 3. The batch before must be in the table before its connection takes the next.
+        CollectMove();
         FMoveSent = true;
         FCurrent = 1 - FCurrent;
     }
@@ -374,7 +379,7 @@ void TPostgresCopyExecutor::CollectMove() {
     FMoveSent = false;
     TBatch& batch = Moving();
     QString error, sqlState;
-    if (FCopy->TakeResult(error, sqlState))
+    if (CopyOf(batch).TakeResult(error, sqlState))
         batch.Clear();
     else
         Refused(batch, error, sqlState);
@@ -387,10 +392,15 @@ void TPostgresCopyExecutor::Refused(TBatch& batch, const QString& error,
                        QString::number(batch.Rows()) + QStringLiteral(" rows was refused (") +
                        sqlState + QStringLiteral("): ") + error +
                        QStringLiteral("; its rows are written one by one."));
-    if (FCopy->Connected()) {
+    // What the server still has to say of the batch is read, and its transaction ends.
+    TPostgresCopyConnection& copy = CopyOf(batch);
+    if (copy.Connected()) {
         QString ignored, ignoredState;
-        if (FCopy->InCopy()) FCopy->EndCopy(ignored, ignoredState);
-        if (FStaging) FCopy->TryExec(QStringLiteral("rollback"), ignored, ignoredState);
+        if (copy.InCopy())
+            copy.EndCopy(ignored, ignoredState);
+        else
+            copy.TakeResult(ignored, ignoredState);
+        if (FStaging) copy.TryExec(QStringLiteral("rollback"), ignored, ignoredState);
     }
     RetryRows(batch);
     const bool current = &batch == &Current();
@@ -406,10 +416,28 @@ void TPostgresCopyExecutor::Flush() {
 }
 
 void TPostgresCopyExecutor::Finish() {
-    // The rows were flushed before (as the values-array strategy's groups are); a copy
-    // still open is abandoned with the connection.
-    FCopy->Disconnect();
-    FMoveSent = false;
+    // 1. The rows were flushed before (as the values-array strategy's groups are); where
+    //    the run ended early the move of the last batch sent is waited for, so that its
+    //    rows are in the table or known not to be: then they are lost rows for the bad file.
+    if (FMoveSent) {
+        FMoveSent = false;
+        TBatch& batch = Moving();
+        QString error, sqlState;
+        if (!CopyOf(batch).TakeResult(error, sqlState)) {
+            if (!LostRowsText.isEmpty()) LostRowsText += CrLf;
+            for (qsizetype k = 0; k < batch.Rows(); ++k) {
+                if (k > 0) LostRowsText += CrLf;
+                LostRowsText += SourceLine(batch, k);
+            }
+            LostRowCount += batch.Rows();
+            batch.Clear();
+            for (auto& copy : FCopy) copy->Disconnect();
+            throw EDatabaseError(QStringLiteral("COPY: ") + error, sqlState, 0);
+        }
+        batch.Clear();
+    }
+    // 2. A copy still open is abandoned with the connection.
+    for (auto& copy : FCopy) copy->Disconnect();
 }
 
 QString TPostgresCopyExecutor::SourceLine(const TBatch& batch, qsizetype k) const {

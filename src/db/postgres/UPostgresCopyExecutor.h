@@ -13,7 +13,7 @@ class TPostgresCopyConnection;
 class TUniQuery;
 
 // Rows streamed with COPY ... FROM STDIN over a connection of the server's own client
-// library, in batches of up to 10,000 rows (or 4 MiB), each batch committed on its own as a
+// library, in batches of up to 5,000 rows (or 2 MiB), each batch committed on its own as a
 // group of the values-array strategy is. Values are converted by the SQL creator exactly as
 // for the values-array strategy (a value it refuses never reaches the copy) and written in
 // COPY's text format (UTF-8; backslash, tab, line feed and carriage return escaped; \N for
@@ -23,7 +23,9 @@ class TUniQuery;
 // type, the rows go straight into the table: the column's input function reads the text as
 // the cast would. Otherwise (dates through to_timestamp with a format) the rows go into a
 // temporary table of text columns and on with INSERT ... SELECT of the very expressions
-// the other strategies use, so that every value lands as they would write it.
+// the other strategies use, so that every value lands as they would write it; then two
+// connections take turns, one moving a batch into the table while the next batch streams
+// on the other.
 //
 // A batch that the server refuses writes nothing; its rows are sent again one by one as
 // literal INSERT statements over the ODBC connection, as a failed group of the values-array
@@ -42,7 +44,7 @@ public:
     void NewRecord() override;
 
     // Rows per COPY (tests set fewer).
-    int BatchRows = 10000;
+    int BatchRows = 5000;
     // Whether the rows go through the temporary table (known after Prepare).
     bool UsesStaging() const { return FStaging; }
     // Batches sent and batches the server refused, over the executor's life.
@@ -51,7 +53,7 @@ public:
 
 private:
     static constexpr qsizetype ChunkBytes = 256 * 1024;
-    static constexpr qsizetype BatchBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype BatchBytes = 2 * 1024 * 1024;
 
     // The rows of one batch: COPY lines not sent yet, the texts the rows were given, one
     // after the other (column index and start of each value, first value of each row),
@@ -79,12 +81,11 @@ private:
     void AppendCopyRow(TBatch& batch);
     // Sends the buffer, beginning the batch's COPY first.
     void SendChunk(TBatch& batch);
-    // Sends the buffer when the batch before has been moved into the table; otherwise the
-    // lines wait in the buffer.
+    // Sends the buffer; a batch whose data could not all be sent keeps nothing more.
     void StreamChunk();
     // Ends the current batch's COPY. Straight into the table that is all; through the
-    // temporary table the move is sent and runs on the server while the next batch is made
-    // (it is collected before anything else is sent).
+    // temporary table the move is sent and runs on the server while the next batch streams
+    // on the other connection (the batch before is collected first).
     void SendBatch();
     void CollectMove();
     // A refused batch wrote nothing: its transaction ends and its rows go one by one.
@@ -97,7 +98,9 @@ private:
     TBatch& Current() { return FBatches[FCurrent]; }
     TBatch& Moving() { return FBatches[1 - FCurrent]; }
 
-    std::unique_ptr<TPostgresCopyConnection> FCopy;
+    // Batch i goes over connection i (only the first straight into the table).
+    std::unique_ptr<TPostgresCopyConnection> FCopy[2];
+    TPostgresCopyConnection& CopyOf(const TBatch& batch) { return *FCopy[&batch - FBatches]; }
     std::unique_ptr<TUniQuery> FRetryQuery;
     QString FCopySql;    // COPY <table or staging table> (<columns>) FROM STDIN
     QString FMoveSql;    // INSERT ... SELECT from the staging table and COMMIT, with staging
