@@ -1,6 +1,6 @@
 // The PostgreSQL kind's COPY strategy on the test server: batches straight into the table
-// and through the temporary table, a refused row in the middle of a batch, and the COPY
-// connection's failure.
+// and through the temporary table, values that turn a batch to the temporary table, a
+// refused row in the middle of a batch, and the COPY connection's failure.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -40,30 +40,45 @@ protected:
 
 // A row the server refuses in the middle of the second of three batches: that batch is
 // written row by row, only that row is rejected (its source line, SQLSTATE, position), and
-// every other row is in the table, for both ways into the table.
+// every other row is in the table with the values the other strategies write, whichever way
+// its batch went.
 TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
+    using TMode = TPostgresCopyExecutor::TMode;
     const struct {
         const char* Columns;
         const char* DateFormat;  // of column "d"
-        bool Staging;
+        int OddRow;              // its id and date written in another form (0: none)
+        TMode Mode;
+        int StagedBatches;       // sent through the temporary table
     } cases[] = {
         // Number and text columns read the texts as the statements would: straight in.
-        {"id numeric(10) primary key, d date, note text", "", false},
-        // A date format (to_timestamp) and an integer column: through the temporary table.
-        {"id integer primary key, d date, note varchar(40)", "DD/MM/YYYY", true},
+        {"id numeric(10) primary key, d date, note text", "", 0, TMode::mdDirect, 0},
+        // Integers and fixed-width dates (to_timestamp) go straight in when written so ...
+        {"id integer primary key, d date, note varchar(40)", "DD/MM/YYYY", 0, TMode::mdAdaptive,
+         0},
+        // ... and otherwise through the temporary table: "30.0" is the integer 30 and
+        // "2/1/2024" a date there, as in a statement; only the first batch holds them.
+        {"id integer primary key, d date, note varchar(40)", "DD/MM/YYYY", 30, TMode::mdAdaptive,
+         1},
+        // A format of month names: every batch through the temporary table.
+        {"id integer primary key, d date, note varchar(40)", "DD MON YYYY", 0, TMode::mdStaged, 3},
     };
     const int rowCount = 120, badRow = 75;  // batches of 50: rows 51 to 100 are the second
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Columns);
+        SCOPED_TRACE(std::string(c.Columns) + " " + c.DateFormat + " " + std::to_string(c.OddRow));
         TPgTestServer::Psql(QStringLiteral("drop table if exists ") + Schema() +
                             QStringLiteral(".t; create table ") + Schema() + QStringLiteral(".t (") +
                             QLatin1String(c.Columns) + u')');
         QList<QStringList> rows;
+        const QString date = QLatin1String(c.DateFormat) == QLatin1String("DD MON YYYY")
+                                 ? QStringLiteral("02 JAN 2024")
+                             : *c.DateFormat ? QStringLiteral("02/01/2024")
+                                             : QStringLiteral("2024-01-02");
         for (int id = 1; id <= rowCount; ++id) {
-            const bool dayFirst = *c.DateFormat != 0;
             // The bad row repeats the key of row 1.
-            rows << QStringList{id == badRow ? QStringLiteral("1") : QString::number(id),
-                                dayFirst ? QStringLiteral("02/01/2024") : QStringLiteral("2024-01-02"),
+            QString key = id == badRow ? QStringLiteral("1") : QString::number(id);
+            if (id == c.OddRow) key += QStringLiteral(".0");
+            rows << QStringList{key, id == c.OddRow ? QStringLiteral("2/1/2024") : date,
                                 QStringLiteral("n\t") + QString::number(id)};
         }
         auto dest = TableDest(&Factory, &Convert, Schema(), QStringLiteral("t"),
@@ -80,7 +95,7 @@ TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
         ASSERT_EQ(writer->Strategy(), QStringLiteral("copy"));
         auto* executor = dynamic_cast<TPostgresCopyExecutor*>(writer->Executor());
         ASSERT_NE(executor, nullptr);
-        EXPECT_EQ(executor->UsesStaging(), c.Staging);
+        EXPECT_EQ(executor->Mode(), c.Mode);
         QStringList errors, badLines;
         std::vector<TRowError> refused;
         auto failed = [&](const std::exception& e) {
@@ -106,6 +121,7 @@ TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
         }
         EXPECT_EQ(executor->BatchCount(), 3);
         EXPECT_EQ(executor->RefusedBatchCount(), 1);
+        EXPECT_EQ(executor->StagedBatchCount(), c.StagedBatches);
         writer->AfterWork();
 
         EXPECT_EQ(errors, QStringList({QStringLiteral("Write error at index:  75")}));

@@ -174,6 +174,11 @@ void TPostgresCopyConnection::PutCopyData(const char* data, qsizetype size) {
     }
 }
 
+void TPostgresCopyConnection::AbortCopy(QString& error, QString& sqlState) {
+    FInCopy = false;
+    if (PQputCopyEnd(FConn, "the rows go another way") == 1) Drain(error, sqlState);
+}
+
 bool TPostgresCopyConnection::EndCopy(QString& error, QString& sqlState) {
     FInCopy = false;
     if (PQputCopyEnd(FConn, nullptr) != 1) {

@@ -39,6 +39,8 @@ public:
     void PutCopyData(const char* data, qsizetype size);
     bool EndCopy(QString& error, QString& sqlState);
     bool InCopy() const { return FInCopy; }
+    // Ends the copy refused by the client: the server keeps nothing of it.
+    void AbortCopy(QString& error, QString& sqlState);
 
     // Runs a statement that may fail because of the rows' values: false with the error and
     // SQLSTATE instead of an exception.

@@ -1,5 +1,6 @@
 #include "UPostgresCopyExecutor.h"
 
+#include <QDate>
 #include <cstring>
 
 #include "UDBHelper.h"
@@ -78,7 +79,131 @@ char* WriteCopyText(char* out, QStringView text) {
     return out;
 }
 
+bool IsIntegerTypeName(const QString& columnType) {
+    const QString base = columnType.section(u'(', 0, 0).trimmed().toLower();
+    return base == QLatin1String("integer") || base == QLatin1String("int") ||
+           base == QLatin1String("int4") || base == QLatin1String("bigint") ||
+           base == QLatin1String("int8") || base == QLatin1String("smallint") ||
+           base == QLatin1String("int2");
+}
+
+// An integer as the integer input functions and a numeric constant read it alike.
+bool IsPlainInteger(QStringView text) {
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9') return false;
+    return true;
+}
+
+// Session time zones without daylight saving time or other gaps.
+bool IsUtcZone(const QString& zone) {
+    static const char* const names[] = {"utc", "etc/utc", "gmt", "etc/gmt", "uct", "etc/uct",
+                                        "universal", "etc/universal", "zulu", "etc/zulu",
+                                        "gmt0", "etc/gmt0", "greenwich", "etc/greenwich"};
+    const QString z = zone.trimmed().toLower();
+    for (const char* name : names)
+        if (z == QLatin1String(name)) return true;
+    return false;
+}
+
 }  // namespace
+
+bool TPostgresCopyExecutor::ReadFastFormat(const QString& format, TFastFormat& fast) {
+    fast.Elements.clear();
+    fast.Separators.clear();
+    const QString f = format.toUpper();
+    for (qsizetype i = 0; i < f.size();) {
+        const QStringView rest = QStringView(f).mid(i);
+        QChar field;
+        qsizetype width = 2;
+        if (rest.startsWith(u"YYYY")) {
+            field = u'Y';
+            width = 4;
+        } else if (rest.startsWith(u"HH24")) {
+            field = u'H';
+            width = 4;
+        } else if (rest.startsWith(u"MM")) {
+            field = u'M';
+        } else if (rest.startsWith(u"MI")) {
+            field = u'I';
+        } else if (rest.startsWith(u"DD")) {
+            field = u'D';
+        } else if (rest.startsWith(u"SS")) {
+            field = u'S';
+        } else if (QStringView(u"-/:. ").contains(f[i])) {
+            fast.Elements += u'.';
+            fast.Separators += f[i];
+            ++i;
+            continue;
+        } else {
+            return false;
+        }
+        if (fast.Elements.contains(field)) return false;
+        fast.Elements += field;
+        fast.Separators += u' ';
+        i += width;
+    }
+    return fast.Elements.contains(u'Y') && fast.Elements.contains(u'M') &&
+           fast.Elements.contains(u'D');
+}
+
+char* TPostgresCopyExecutor::WriteIsoDate(char* out, QStringView value, const TFastFormat& fast,
+                                          bool withTime) {
+    // 1. Each field exactly its digits, each separator exactly itself, nothing after.
+    int parts[6] = {0, 0, 0, 0, 0, 0};  // year, month, day, hour, minute, second
+    qsizetype at = 0;
+    for (qsizetype e = 0; e < fast.Elements.size(); ++e) {
+        const QChar element = fast.Elements[e];
+        if (element == u'.') {
+            if (at >= value.size() || value[at] != fast.Separators[e]) return nullptr;
+            ++at;
+            continue;
+        }
+        const int width = element == u'Y' ? 4 : 2;
+        if (at + width > value.size()) return nullptr;
+        int n = 0;
+        for (int d = 0; d < width; ++d) {
+            const QChar c = value[at + d];
+            if (c < u'0' || c > u'9') return nullptr;
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        at += width;
+        const int slot = element == u'Y'   ? 0
+                         : element == u'M' ? 1
+                         : element == u'D' ? 2
+                         : element == u'H' ? 3
+                         : element == u'I' ? 4
+                                           : 5;
+        parts[slot] = n;
+    }
+    if (at != value.size()) return nullptr;
+    // 2. A date that exists, a time of the day.
+    if (parts[0] < 1 || !QDate::isValid(parts[0], parts[1], parts[2]) || parts[3] > 23 ||
+        parts[4] > 59 || parts[5] > 59)
+        return nullptr;
+    auto put = [&out](int n, int width) {
+        for (int d = width - 1; d >= 0; --d) {
+            out[d] = char('0' + n % 10);
+            n /= 10;
+        }
+        out += width;
+    };
+    put(parts[0], 4);
+    *out++ = '-';
+    put(parts[1], 2);
+    *out++ = '-';
+    put(parts[2], 2);
+    if (withTime) {
+        *out++ = ' ';
+        put(parts[3], 2);
+        *out++ = ':';
+        put(parts[4], 2);
+        *out++ = ':';
+        put(parts[5], 2);
+    }
+    return out;
+}
 
 TPostgresCopyExecutor::TPostgresCopyExecutor()
     : FCopy{std::make_unique<TPostgresCopyConnection>(),
@@ -106,32 +231,7 @@ void TPostgresCopyExecutor::Prepare() {
     FRetryLiterals.assign(size_t(columns), TSqlLiteral());
     FRetryQuery->SetConnection(connection);
 
-    // 2. Straight into the table when each column's input function reads the texts as the
-    //    statement's expression would: the bare parameter, or a cast to the column's own
-    //    type (numbers only into number types that read them as numeric constants are read).
-    TDBHelper* helper = FCreator->Helper();
-    const TTableStruct* table = FCreator->TableStruct();
-    QString columnList;
-    FStaging = false;
-    for (int i = 0; i < columns; ++i) {
-        const QString column = FCreator->WriteFieldNames().value(i);
-        if (i) columnList += u',';
-        columnList += helper->QuoteName(column);
-        const QString type = table ? table->DBFieldTypes.Value(column) : QString();
-        const QString& expr = exprs.at(i);
-        const QString& ph = placeholders.at(i);
-        const bool plain = expr == ph || expr == QStringLiteral("CAST(") + ph +
-                                                     QStringLiteral(" AS ") + type + u')';
-        const bool number = FCreator->KindAt(i) != TSqlCreator::ckNumeric ||
-                            ReadsNumbersAsNumeric(type);
-        if (!plain || !number) FStaging = true;
-    }
-    const QString target = FCreator->GetQualifiedTableName();
-
-    // 3. The connections (two through the temporary table: one batch is moved into the
-    //    table on one while the next streams on the other): the ODBC connection's logon
-    //    values (through its tunnel when it has one) and its session's date style, time zone
-    //    and search path.
+    // 2. The session's settings (the COPY connections take them over).
     QStringList settings;
     try {
         TUniQuery query(connection);
@@ -145,7 +245,56 @@ void TPostgresCopyExecutor::Prepare() {
         GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor.Prepare, session settings: ") +
                            ExceptionMessage(e));
     }
-    for (int c = 0; c < (FStaging ? 2 : 1); ++c) {
+    const bool utc = settings.size() == 3 && IsUtcZone(settings.at(1));
+
+    // 3. How each column's values go straight into the table: where its input function
+    //    reads them as the statement's expression would (see the class).
+    TDBHelper* helper = FCreator->Helper();
+    const TTableStruct* table = FCreator->TableStruct();
+    QString columnList;
+    FClasses.assign(size_t(columns), ccStraight);
+    FFormats.assign(size_t(columns), TFastFormat());
+    bool always = true, never = false;
+    for (int i = 0; i < columns; ++i) {
+        const QString column = FCreator->WriteFieldNames().value(i);
+        if (i) columnList += u',';
+        columnList += helper->QuoteName(column);
+        const QString type = table ? table->DBFieldTypes.Value(column) : QString();
+        const QString base = type.section(u'(', 0, 0).trimmed().toLower();
+        const QString& expr = exprs.at(i);
+        const QString& ph = placeholders.at(i);
+        const bool plain = expr == ph || expr == QStringLiteral("CAST(") + ph +
+                                                     QStringLiteral(" AS ") + type + u')';
+        const QString toTimestamp = QStringLiteral("to_timestamp(") + ph + QStringLiteral(",'");
+        TColumnClass& cls = FClasses[size_t(i)];
+        if (FCreator->KindAt(i) == TSqlCreator::ckNumeric && plain)
+            cls = ReadsNumbersAsNumeric(type) ? ccStraight
+                  : IsIntegerTypeName(type)   ? ccInteger
+                                              : ccNever;
+        else if (plain)
+            cls = ccStraight;
+        else if (FCreator->KindAt(i) == TSqlCreator::ckDate && expr.startsWith(toTimestamp) &&
+                 expr.endsWith(QLatin1String("')")) &&
+                 ReadFastFormat(expr.mid(toTimestamp.size(), expr.size() - toTimestamp.size() - 2)
+                                    .replace(QLatin1String("''"), QLatin1String("'")),
+                                FFormats[size_t(i)]) &&
+                 (base == QLatin1String("date") ||
+                  (utc && (base == QLatin1String("timestamp") ||
+                           base == QLatin1String("timestamp without time zone")))))
+            cls = base == QLatin1String("date") ? ccDate : ccTimestamp;
+        else
+            cls = ccNever;
+        if (cls != ccStraight) always = false;
+        if (cls == ccNever) never = true;
+    }
+    FMode = always ? mdDirect : never ? mdStaged : mdAdaptive;
+    const QString target = FCreator->GetQualifiedTableName();
+
+    // 4. The connections (two where batches may go through the temporary table: one batch
+    //    is moved into the table on one while the next streams on the other): the ODBC
+    //    connection's logon values (through its tunnel when it has one) and its session's
+    //    date style, time zone and search path.
+    for (int c = 0; c < (FMode == mdDirect ? 1 : 2); ++c) {
         TPostgresCopyConnection& copy = *FCopy[c];
         try {
             copy.Connect(connection->Server, connection->Port, connection->Database,
@@ -162,8 +311,11 @@ void TPostgresCopyExecutor::Prepare() {
                        settings);
     }
 
-    // 4. The statements of a batch.
-    if (FStaging) {
+    // 5. The statements of a batch.
+    FDirectCopySql = QStringLiteral("copy ") + target + QStringLiteral(" (") + columnList +
+                     QStringLiteral(") from stdin");
+    FMoveSql.clear();
+    if (FMode != mdDirect) {
         // Texts of every column, the numbers as the numeric constants they would be in a
         // statement, each through its column's expression.
         QString create = QStringLiteral("create temp table if not exists ") + StagingTable +
@@ -187,25 +339,27 @@ void TPostgresCopyExecutor::Prepare() {
             throw Exception(QStringLiteral("TPostgresCopyExecutor.Prepare: expressions ") + list);
         QString selectList;
         select.AppendTo(selectList, refs);
-        FCopySql = QStringLiteral("copy ") + StagingTable + QStringLiteral(" from stdin");
+        FStagedCopySql = QStringLiteral("copy ") + StagingTable + QStringLiteral(" from stdin");
         FMoveSql = QStringLiteral("insert into ") + target + QStringLiteral(" (") + columnList +
                    QStringLiteral(") select ") + selectList + QStringLiteral(" from ") +
                    StagingTable + QStringLiteral("; commit");
-    } else {
-        FCopySql = QStringLiteral("copy ") + target + QStringLiteral(" (") + columnList +
-                   QStringLiteral(") from stdin");
-        FMoveSql.clear();
     }
     CmdLineLog()->Info(QStringLiteral("Rows go to ") + target +
                       QStringLiteral(" with COPY in batches of up to ") +
                       QString::number(BatchRows) + QStringLiteral(" rows") +
-                      (FStaging ? QStringLiteral(", through a temporary table (converted by "
-                                                 "the column expressions)")
-                                : QString()) +
+                      (FMode == mdStaged
+                           ? QStringLiteral(", through a temporary table (converted by the "
+                                            "column expressions)")
+                       : FMode == mdAdaptive
+                           ? QStringLiteral(", straight into the table or, for batches with "
+                                            "values that need the column expressions, through "
+                                            "a temporary table")
+                           : QString()) +
                       QStringLiteral("; config.ini [PostgreSQL] BulkCopy=0 turns COPY off."));
     BatchSize = BatchRows;
     for (TBatch& batch : FBatches) {
         batch.Clear();
+        batch.Staged = FMode == mdStaged;
         batch.Buffer.reserve(ChunkBytes + 64 * 1024);
     }
     FCurrent = 0;
@@ -231,6 +385,7 @@ void TPostgresCopyExecutor::TBatch::Clear() {
     Buffer.resize(0);
     Bytes = 0;
     Broken = false;
+    // Staged stays: a batch goes as the one before began.
     WrittenValues = 0;
     SourceText.truncate(0);
     ValueStarts.clear();
@@ -261,10 +416,11 @@ void TPostgresCopyExecutor::SetValue(qint64, int index, QStringView text) {
     batch.SourceText += text;
 }
 
-void TPostgresCopyExecutor::AppendCopyRow(TBatch& batch) {
+void TPostgresCopyExecutor::AppendStagedLine(TBatch& batch,
+                                             const std::vector<TSqlLiteral>& literals) {
     // Room for the longest encoding, then the line written in place.
     qsizetype room = 1;
-    for (const TSqlLiteral& literal : FLiterals)
+    for (const TSqlLiteral& literal : literals)
         room += 3 + (literal.Set && literal.Form != TSqlLiteral::fmNull
                          ? 3 * literal.ParamText().size()
                          : 0);
@@ -274,7 +430,7 @@ void TPostgresCopyExecutor::AppendCopyRow(TBatch& batch) {
     char* const start = buffer.data() + at;
     char* out = start;
     bool first = true;
-    for (const TSqlLiteral& literal : FLiterals) {
+    for (const TSqlLiteral& literal : literals) {
         if (!first) *out++ = '\t';
         first = false;
         if (!literal.Set || literal.Form == TSqlLiteral::fmNull) {
@@ -287,6 +443,91 @@ void TPostgresCopyExecutor::AppendCopyRow(TBatch& batch) {
     *out++ = '\n';
     buffer.resize(at + (out - start));
     batch.Bytes += out - start;
+}
+
+bool TPostgresCopyExecutor::AppendDirectLine(TBatch& batch,
+                                             const std::vector<TSqlLiteral>& literals) {
+    // As AppendStagedLine, each value checked (and a date rewritten) by its column's class;
+    // an ISO date takes at most 19 bytes, less than the room of its text (8 characters and
+    // more).
+    qsizetype room = 1;
+    for (const TSqlLiteral& literal : literals)
+        room += 3 + (literal.Set && literal.Form != TSqlLiteral::fmNull
+                         ? 3 * literal.ParamText().size()
+                         : 0);
+    QByteArray& buffer = batch.Buffer;
+    const qsizetype at = buffer.size();
+    buffer.resize(at + room);
+    char* const start = buffer.data() + at;
+    char* out = start;
+    for (size_t i = 0; i < literals.size(); ++i) {
+        const TSqlLiteral& literal = literals[i];
+        if (i > 0) *out++ = '\t';
+        if (!literal.Set || literal.Form == TSqlLiteral::fmNull) {
+            *out++ = '\\';
+            *out++ = 'N';
+            continue;
+        }
+        const QString& text = literal.ParamText();
+        switch (FClasses[i]) {
+            case ccStraight:
+                out = WriteCopyText(out, text);
+                continue;
+            case ccInteger:
+                if (IsPlainInteger(text)) {
+                    out = WriteCopyText(out, text);
+                    continue;
+                }
+                break;
+            case ccDate:
+            case ccTimestamp:
+                if (char* end = WriteIsoDate(out, text, FFormats[i], FClasses[i] == ccTimestamp)) {
+                    out = end;
+                    continue;
+                }
+                break;
+            case ccNever:
+                break;
+        }
+        buffer.resize(at);
+        return false;
+    }
+    *out++ = '\n';
+    buffer.resize(at + (out - start));
+    batch.Bytes += out - start;
+    return true;
+}
+
+void TPostgresCopyExecutor::AppendCopyRow(TBatch& batch) {
+    if (!batch.Staged) {
+        if (AppendDirectLine(batch, FLiterals)) return;
+        Restage(batch);
+    }
+    AppendStagedLine(batch, FLiterals);
+}
+
+void TPostgresCopyExecutor::Restage(TBatch& batch) {
+    // 1. What went straight into the table is abandoned (nothing of it is committed).
+    TPostgresCopyConnection& copy = CopyOf(batch);
+    if (copy.InCopy()) {
+        QString ignored, ignoredState;
+        copy.AbortCopy(ignored, ignoredState);
+    }
+    // 2. The batch's rows before the current one again, from the texts they were given.
+    batch.Staged = true;
+    batch.Broken = false;
+    batch.Buffer.resize(0);
+    batch.Bytes = 0;
+    for (qsizetype k = 0; k + 1 < batch.Rows(); ++k) {
+        for (TSqlLiteral& literal : FRetryLiterals) literal.Set = false;
+        qsizetype first = 0, last = 0;
+        batch.RowValues(k, first, last);
+        for (qsizetype v = first; v < last; ++v) {
+            const int index = batch.ValueIndexes[size_t(v)];
+            FCreator->MakeLiteral(index, batch.Value(v), FRetryLiterals.at(size_t(index)));
+        }
+        AppendStagedLine(batch, FRetryLiterals);
+    }
 }
 
 void TPostgresCopyExecutor::Write(qint64 row) {
@@ -311,9 +552,12 @@ void TPostgresCopyExecutor::Write(qint64 row) {
 void TPostgresCopyExecutor::SendChunk(TBatch& batch) {
     TPostgresCopyConnection& copy = CopyOf(batch);
     if (!copy.InCopy()) {
+        // Rows go into the table in the order of the file: a batch straight into the table
+        // begins after the batch before is in (a duplicate key refuses the later row).
+        if (!batch.Staged) CollectMove();
         // A batch through the temporary table is one transaction: its rows go at commit.
-        if (FStaging) copy.Exec(QStringLiteral("begin"));
-        copy.BeginCopy(FCopySql);
+        if (batch.Staged) copy.Exec(QStringLiteral("begin"));
+        copy.BeginCopy(batch.Staged ? FStagedCopySql : FDirectCopySql);
     }
     copy.PutCopyData(batch.Buffer.constData(), batch.Buffer.size());
     batch.Buffer.resize(0);
@@ -351,8 +595,11 @@ void TPostgresCopyExecutor::SendBatch() {
             SendChunk(batch);
             ok = copy.EndCopy(error, sqlState);
             // 2. Through the temporary table: the move and the commit run while the next
-            //    batch streams on the other connection.
-            if (ok && FStaging) ok = copy.Send(FMoveSql, error, sqlState);
+            //    batch streams on the other connection, after the move of the batch before.
+            if (ok && batch.Staged) {
+                CollectMove();
+                ok = copy.Send(FMoveSql, error, sqlState);
+            }
         }
     } catch (const std::exception& e) {
         ok = false;
@@ -364,13 +611,12 @@ void TPostgresCopyExecutor::SendBatch() {
         Refused(batch, error, sqlState);
         return;
     }
-    if (FStaging) {
-        // 3. The batch before must be in the table before its connection takes the next.
-        CollectMove();
+    if (batch.Staged) {
+        ++FStagedBatchCount;
         FMoveSent = true;
         FCurrent = 1 - FCurrent;
     }
-    Current().Clear();
+    ResetBatch(Current());
     FRowFirstValue = 0;
 }
 
@@ -380,7 +626,7 @@ void TPostgresCopyExecutor::CollectMove() {
     TBatch& batch = Moving();
     QString error, sqlState;
     if (CopyOf(batch).TakeResult(error, sqlState))
-        batch.Clear();
+        ResetBatch(batch);
     else
         Refused(batch, error, sqlState);
 }
@@ -400,11 +646,11 @@ void TPostgresCopyExecutor::Refused(TBatch& batch, const QString& error,
             copy.EndCopy(ignored, ignoredState);
         else
             copy.TakeResult(ignored, ignoredState);
-        if (FStaging) copy.TryExec(QStringLiteral("rollback"), ignored, ignoredState);
+        if (batch.Staged) copy.TryExec(QStringLiteral("rollback"), ignored, ignoredState);
     }
     RetryRows(batch);
     const bool current = &batch == &Current();
-    batch.Clear();
+    ResetBatch(batch);
     if (current) FRowFirstValue = 0;
 }
 

@@ -19,13 +19,17 @@ class TUniQuery;
 // COPY's text format (UTF-8; backslash, tab, line feed and carriage return escaped; \N for
 // null) straight into one reused byte buffer, sent in chunks of 256 KiB.
 //
-// Where every column's expression is its bare parameter or a cast to the column's own
-// type, the rows go straight into the table: the column's input function reads the text as
-// the cast would. Otherwise (dates through to_timestamp with a format) the rows go into a
-// temporary table of text columns and on with INSERT ... SELECT of the very expressions
-// the other strategies use, so that every value lands as they would write it; then two
-// connections take turns, one moving a batch into the table while the next batch streams
-// on the other.
+// A batch goes straight into the table when the column's input function reads each value
+// as the statement's expression would: a bare parameter or a cast to the column's own type
+// (numbers into integer columns only when written as integers: the cast of a numeric
+// constant rounds "12.7", the input function refuses it), and dates through to_timestamp
+// with a format of fixed-width numbers (YYYY, MM, DD, HH24, MI, SS and separators) when
+// the value has exactly that form: it is written in ISO form (time stamps only where the
+// session's time zone is UTC, which has no hour that does not exist). Any other batch goes
+// into a temporary table of text columns and on with INSERT ... SELECT of the very
+// expressions the other strategies use, so that every value lands as they would write it;
+// a batch that meets such a value on the way is sent again that way. Two connections take
+// turns then, one moving a batch into the table while the next batch streams on the other.
 //
 // A batch that the server refuses writes nothing; its rows are sent again one by one as
 // literal INSERT statements over the ODBC connection, as a failed group of the values-array
@@ -45,8 +49,12 @@ public:
 
     // Rows per COPY (tests set fewer).
     int BatchRows = 5000;
-    // Whether the rows go through the temporary table (known after Prepare).
-    bool UsesStaging() const { return FStaging; }
+    // How batches go (known after Prepare): all straight into the table, each straight
+    // unless one of its values cannot, or all through the temporary table.
+    enum TMode { mdDirect, mdAdaptive, mdStaged };
+    TMode Mode() const { return FMode; }
+    // Batches that went through the temporary table.
+    int StagedBatchCount() const { return FStagedBatchCount; }
     // Batches sent and batches the server refused, over the executor's life.
     int BatchCount() const { return FBatchCount; }
     int RefusedBatchCount() const { return FRefusedBatchCount; }
@@ -63,6 +71,7 @@ private:
         QByteArray Buffer;
         qsizetype Bytes = 0;  // COPY bytes of the batch, sent or not
         bool Broken = false;  // part of its data could not be sent: it goes row by row
+        bool Staged = false;  // through the temporary table
         QString SourceText;
         std::vector<qsizetype> ValueStarts;
         std::vector<int> ValueIndexes;
@@ -77,8 +86,34 @@ private:
         void Clear();
     };
 
-    // Appends the current row's literals as one COPY text line to the batch's buffer.
+    // How a column's values go straight into the table.
+    enum TColumnClass : quint8 {
+        ccStraight,   // as they are
+        ccInteger,    // as they are when written as integers
+        ccDate,       // in ISO form when of the fixed-width format
+        ccTimestamp,  // the same with the time
+        ccNever       // only through the temporary table
+    };
+    // A fixed-width format: per element a field (Y, M, D, H, I for minutes, S) or a separator.
+    struct TFastFormat {
+        QString Elements;
+        QString Separators;  // the separator of each element, or a blank for a field
+    };
+    static bool ReadFastFormat(const QString& format, TFastFormat& fast);
+    // Writes the value in ISO form at out (at most 19 bytes); null when it is not exactly
+    // of the format or not a valid date and time.
+    static char* WriteIsoDate(char* out, QStringView value, const TFastFormat& fast,
+                              bool withTime);
+
+    // Appends one COPY text line of the literals to the batch's buffer: in the form of the
+    // temporary table, or straight (false, nothing appended, where a value cannot go so).
+    void AppendStagedLine(TBatch& batch, const std::vector<TSqlLiteral>& literals);
+    bool AppendDirectLine(TBatch& batch, const std::vector<TSqlLiteral>& literals);
+    // The current row's line, the batch turned to the temporary table where it must.
     void AppendCopyRow(TBatch& batch);
+    // The batch goes through the temporary table from now: a copy begun straight into the
+    // table is abandoned and the lines so far are made again.
+    void Restage(TBatch& batch);
     // Sends the buffer, beginning the batch's COPY first.
     void SendChunk(TBatch& batch);
     // Sends the buffer; a batch whose data could not all be sent keeps nothing more.
@@ -96,17 +131,25 @@ private:
     void StartReport() { FReportOpen = false; }
     void RaiseRefusedRows();
     TBatch& Current() { return FBatches[FCurrent]; }
+    void ResetBatch(TBatch& batch) {
+        batch.Clear();
+        batch.Staged = FMode == mdStaged;
+    }
     TBatch& Moving() { return FBatches[1 - FCurrent]; }
 
     // Batch i goes over connection i (only the first straight into the table).
     std::unique_ptr<TPostgresCopyConnection> FCopy[2];
     TPostgresCopyConnection& CopyOf(const TBatch& batch) { return *FCopy[&batch - FBatches]; }
     std::unique_ptr<TUniQuery> FRetryQuery;
-    QString FCopySql;    // COPY <table or staging table> (<columns>) FROM STDIN
+    QString FDirectCopySql;  // COPY <table> (<columns>) FROM STDIN
+    QString FStagedCopySql;  // COPY <temporary table> FROM STDIN
     QString FMoveSql;    // INSERT ... SELECT from the staging table and COMMIT, with staging
     QString FPrefix;     // the INSERT up to its value list, for the row-by-row retry
     TSqlRowTemplate FRow;
-    bool FStaging = false;
+    TMode FMode = mdDirect;
+    std::vector<TColumnClass> FClasses;
+    std::vector<TFastFormat> FFormats;  // of the date columns of the fixed-width formats
+    int FStagedBatchCount = 0;
     std::vector<TSqlLiteral> FLiterals;
     std::vector<TSqlLiteral> FRetryLiterals;
     TBatch FBatches[2];
