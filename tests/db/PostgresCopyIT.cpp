@@ -49,13 +49,12 @@ TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
         const char* DateFormat;  // of column "d"
         int OddRow;              // its id and date written in another form (0: none)
         TMode Mode;
-        int StagedBatches;       // sent through the temporary table
+        int StagedBatches;  // sent through the temporary table
     } cases[] = {
         // Number and text columns read the texts as the statements would: straight in.
         {"id numeric(10) primary key, d date, note text", "", 0, TMode::mdDirect, 0},
         // Integers and fixed-width dates (to_timestamp) go straight in when written so ...
-        {"id integer primary key, d date, note varchar(40)", "DD/MM/YYYY", 0, TMode::mdAdaptive,
-         0},
+        {"id integer primary key, d date, note varchar(40)", "DD/MM/YYYY", 0, TMode::mdAdaptive, 0},
         // ... and otherwise through the temporary table: "30.0" is the integer 30 and
         // "2/1/2024" a date there, as in a statement; only the first batch holds them.
         {"id integer primary key, d date, note varchar(40)", "DD/MM/YYYY", 30, TMode::mdAdaptive,
@@ -67,8 +66,8 @@ TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Columns) + " " + c.DateFormat + " " + std::to_string(c.OddRow));
         TPgTestServer::Psql(QStringLiteral("drop table if exists ") + Schema() +
-                            QStringLiteral(".t; create table ") + Schema() + QStringLiteral(".t (") +
-                            QLatin1String(c.Columns) + u')');
+                            QStringLiteral(".t; create table ") + Schema() +
+                            QStringLiteral(".t (") + QLatin1String(c.Columns) + u')');
         QList<QStringList> rows;
         const QString date = QLatin1String(c.DateFormat) == QLatin1String("DD MON YYYY")
                                  ? QStringLiteral("02 JAN 2024")
@@ -81,8 +80,8 @@ TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
             rows << QStringList{key, id == c.OddRow ? QStringLiteral("2/1/2024") : date,
                                 QStringLiteral("n\t") + QString::number(id)};
         }
-        auto dest = TableDest(&Factory, &Convert, Schema(), QStringLiteral("t"),
-                              QStringLiteral("Append"));
+        auto dest =
+            TableDest(&Factory, &Convert, Schema(), QStringLiteral("t"), QStringLiteral("Append"));
         dest->AddFieldAsStored({"id", "", ""});
         dest->AddFieldAsStored({"d", c.DateFormat, ""});
         dest->AddFieldAsStored({"note", "", ""});
@@ -133,12 +132,13 @@ TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
         EXPECT_EQ(refused[0].RecordNo, badRow);
         EXPECT_EQ(refused[0].LineNo, badRow + 1);
         // Every other row, its tab kept.
-        EXPECT_EQ(TPgTestServer::Psql(QStringLiteral("select count(*), sum(id), min(d), "
-                                                     "count(*) filter (where note like 'n\t%') from ") +
-                                      Schema() + QStringLiteral(".t"))
-                      .trimmed(),
-                  QStringLiteral("119|") + QString::number(rowCount * (rowCount + 1) / 2 - badRow) +
-                      QStringLiteral("|2024-01-02|119"));
+        EXPECT_EQ(
+            TPgTestServer::Psql(QStringLiteral("select count(*), sum(id), min(d), "
+                                               "count(*) filter (where note like 'n\t%') from ") +
+                                Schema() + QStringLiteral(".t"))
+                .trimmed(),
+            QStringLiteral("119|") + QString::number(rowCount * (rowCount + 1) / 2 - badRow) +
+                QStringLiteral("|2024-01-02|119"));
     }
 }
 
@@ -155,13 +155,13 @@ TEST_F(PostgresCopyIT, DatesStraightIntoTheTableLandAsToTimestampReadsThem) {
         const char *Date, *Time;
         bool Refused;
     } cases[] = {
-        {"02/01/2024", "2024-01-02 03:04:05", false},   // straight in
-        {"29/02/2024", "2024-02-29 23:59:59", false},   // a leap day
-        {"31/12/0999", "0999-12-31 00:00:00", false},   // a year before 1000
-        {"2/1/2024", "2024-1-2 3:4:5", false},          // short fields: the temporary table
-        {"02-01-2024", "2024/01/02 03:04:05", false},   // other separators: the same
-        {"30/02/2024", "2024-01-02 03:04:05", true},    // no such day
-        {"02/01/2024", "2024-01-02 24:00:00", true},    // no such hour
+        {"02/01/2024", "2024-01-02 03:04:05", false},  // straight in
+        {"29/02/2024", "2024-02-29 23:59:59", false},  // a leap day
+        {"31/12/0999", "0999-12-31 00:00:00", false},  // a year before 1000
+        {"2/1/2024", "2024-1-2 3:4:5", false},         // short fields: the temporary table
+        {"02-01-2024", "2024/01/02 03:04:05", false},  // other separators: the same
+        {"30/02/2024", "2024-01-02 03:04:05", true},   // no such day
+        {"02/01/2024", "2024-01-02 24:00:00", true},   // no such hour
     };
     QList<QStringList> rows;
     QStringList expected;
@@ -173,14 +173,12 @@ TEST_F(PostgresCopyIT, DatesStraightIntoTheTableLandAsToTimestampReadsThem) {
             ++refused;
             continue;
         }
-        expected << TPgTestServer::Psql(QStringLiteral("select ") + id +
-                                        QStringLiteral(", to_timestamp('") +
-                                        QLatin1String(cases[i].Date) + QStringLiteral("', '") +
-                                        QLatin1String(dateFormat) +
-                                        QStringLiteral("')::date, to_timestamp('") +
-                                        QLatin1String(cases[i].Time) + QStringLiteral("', '") +
-                                        QLatin1String(timeFormat) +
-                                        QStringLiteral("')::timestamp"))
+        expected << TPgTestServer::Psql(
+                        QStringLiteral("select ") + id + QStringLiteral(", to_timestamp('") +
+                        QLatin1String(cases[i].Date) + QStringLiteral("', '") +
+                        QLatin1String(dateFormat) + QStringLiteral("')::date, to_timestamp('") +
+                        QLatin1String(cases[i].Time) + QStringLiteral("', '") +
+                        QLatin1String(timeFormat) + QStringLiteral("')::timestamp"))
                         .trimmed();
     }
     auto dest =

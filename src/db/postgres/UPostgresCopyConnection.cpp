@@ -27,17 +27,22 @@ void TPostgresCopyConnection::Connect(const QString& host, int port, const QStri
                                  password.toUtf8(),
                                  QByteArrayLiteral("UTF8"),
                                  QByteArrayLiteral("Tavrine2")};
-    const char* keywords[] = {"host",     "port",           "dbname",
-                              "user",     "password",       "client_encoding",
-                              "fallback_application_name", nullptr};
+    const char* keywords[] = {"host",
+                              "port",
+                              "dbname",
+                              "user",
+                              "password",
+                              "client_encoding",
+                              "fallback_application_name",
+                              nullptr};
     std::vector<const char*> pointers;
     for (const QByteArray& v : values) pointers.push_back(v.isEmpty() ? nullptr : v.constData());
     pointers.push_back(nullptr);
     // Keywords and values apart: nothing in a value can add a keyword.
     FConn = PQconnectdbParams(keywords, pointers.data(), 0);
     if (FConn && PQstatus(FConn) == CONNECTION_OK) return;
-    const QString message =
-        FConn ? QString::fromUtf8(PQerrorMessage(FConn)).trimmed() : QStringLiteral("out of memory");
+    const QString message = FConn ? QString::fromUtf8(PQerrorMessage(FConn)).trimmed()
+                                  : QStringLiteral("out of memory");
     Disconnect();
     throw EDatabaseError(QStringLiteral("COPY connection to ") + host + u':' +
                              QString::number(port) + u'/' + database + QStringLiteral(" as ") +

@@ -98,9 +98,10 @@ bool IsPlainInteger(QStringView text) {
 
 // Session time zones without daylight saving time or other gaps.
 bool IsUtcZone(const QString& zone) {
-    static const char* const names[] = {"utc", "etc/utc", "gmt", "etc/gmt", "uct", "etc/uct",
-                                        "universal", "etc/universal", "zulu", "etc/zulu",
-                                        "gmt0", "etc/gmt0", "greenwich", "etc/greenwich"};
+    static const char* const names[] = {"utc",       "etc/utc",      "gmt",       "etc/gmt",
+                                        "uct",       "etc/uct",      "universal", "etc/universal",
+                                        "zulu",      "etc/zulu",     "gmt0",      "etc/gmt0",
+                                        "greenwich", "etc/greenwich"};
     const QString z = zone.trimmed().toLower();
     for (const char* name : names)
         if (z == QLatin1String(name)) return true;
@@ -235,8 +236,9 @@ void TPostgresCopyExecutor::Prepare() {
     QStringList settings;
     try {
         TUniQuery query(connection);
-        query.SetSQL(QStringLiteral("select current_setting('DateStyle'), "
-                                    "current_setting('TimeZone'), current_setting('search_path')"));
+        query.SetSQL(
+            QStringLiteral("select current_setting('DateStyle'), "
+                           "current_setting('TimeZone'), current_setting('search_path')"));
         query.Open();
         settings = QStringList{query.Fields(0)->AsString(), query.Fields(1)->AsString(),
                                query.Fields(2)->AsString()};
@@ -327,9 +329,10 @@ void TPostgresCopyExecutor::Prepare() {
             create += ref + QStringLiteral(" text");
             refs[size_t(i)].Set = true;
             refs[size_t(i)].Form = TSqlLiteral::fmBare;
-            refs[size_t(i)].Text = FCreator->KindAt(i) == TSqlCreator::ckNumeric
-                                       ? QStringLiteral("CAST(") + ref + QStringLiteral(" AS numeric)")
-                                       : ref;
+            refs[size_t(i)].Text =
+                FCreator->KindAt(i) == TSqlCreator::ckNumeric
+                    ? QStringLiteral("CAST(") + ref + QStringLiteral(" AS numeric)")
+                    : ref;
         }
         create += QStringLiteral(") on commit delete rows");
         for (auto& copy : FCopy) copy->Exec(create);
@@ -344,18 +347,16 @@ void TPostgresCopyExecutor::Prepare() {
                    QStringLiteral(") select ") + selectList + QStringLiteral(" from ") +
                    StagingTable + QStringLiteral("; commit");
     }
-    CmdLineLog()->Info(QStringLiteral("Rows go to ") + target +
-                      QStringLiteral(" with COPY in batches of up to ") +
-                      QString::number(BatchRows) + QStringLiteral(" rows") +
-                      (FMode == mdStaged
-                           ? QStringLiteral(", through a temporary table (converted by the "
-                                            "column expressions)")
-                       : FMode == mdAdaptive
-                           ? QStringLiteral(", straight into the table or, for batches with "
-                                            "values that need the column expressions, through "
-                                            "a temporary table")
-                           : QString()) +
-                      QStringLiteral("; config.ini [PostgreSQL] BulkCopy=0 turns COPY off."));
+    CmdLineLog()->Info(
+        QStringLiteral("Rows go to ") + target + QStringLiteral(" with COPY in batches of up to ") +
+        QString::number(BatchRows) + QStringLiteral(" rows") +
+        (FMode == mdStaged     ? QStringLiteral(", through a temporary table (converted by the "
+                                                    "column expressions)")
+         : FMode == mdAdaptive ? QStringLiteral(", straight into the table or, for batches with "
+                                                "values that need the column expressions, through "
+                                                "a temporary table")
+                               : QString()) +
+        QStringLiteral("; config.ini [PostgreSQL] BulkCopy=0 turns COPY off."));
     BatchSize = BatchRows;
     for (TBatch& batch : FBatches) {
         batch.Clear();
@@ -421,9 +422,9 @@ void TPostgresCopyExecutor::AppendStagedLine(TBatch& batch,
     // Room for the longest encoding, then the line written in place.
     qsizetype room = 1;
     for (const TSqlLiteral& literal : literals)
-        room += 3 + (literal.Set && literal.Form != TSqlLiteral::fmNull
-                         ? 3 * literal.ParamText().size()
-                         : 0);
+        room +=
+            3 + (literal.Set && literal.Form != TSqlLiteral::fmNull ? 3 * literal.ParamText().size()
+                                                                    : 0);
     QByteArray& buffer = batch.Buffer;
     const qsizetype at = buffer.size();
     buffer.resize(at + room);
@@ -452,9 +453,9 @@ bool TPostgresCopyExecutor::AppendDirectLine(TBatch& batch,
     // more).
     qsizetype room = 1;
     for (const TSqlLiteral& literal : literals)
-        room += 3 + (literal.Set && literal.Form != TSqlLiteral::fmNull
-                         ? 3 * literal.ParamText().size()
-                         : 0);
+        room +=
+            3 + (literal.Set && literal.Form != TSqlLiteral::fmNull ? 3 * literal.ParamText().size()
+                                                                    : 0);
     QByteArray& buffer = batch.Buffer;
     const qsizetype at = buffer.size();
     buffer.resize(at + room);
@@ -631,8 +632,7 @@ void TPostgresCopyExecutor::CollectMove() {
         Refused(batch, error, sqlState);
 }
 
-void TPostgresCopyExecutor::Refused(TBatch& batch, const QString& error,
-                                    const QString& sqlState) {
+void TPostgresCopyExecutor::Refused(TBatch& batch, const QString& error, const QString& sqlState) {
     ++FRefusedBatchCount;
     GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor: a batch of ") +
                        QString::number(batch.Rows()) + QStringLiteral(" rows was refused (") +

@@ -102,8 +102,7 @@ private:
     static bool ReadFastFormat(const QString& format, TFastFormat& fast);
     // Writes the value in ISO form at out (at most 19 bytes); null when it is not exactly
     // of the format or not a valid date and time.
-    static char* WriteIsoDate(char* out, QStringView value, const TFastFormat& fast,
-                              bool withTime);
+    static char* WriteIsoDate(char* out, QStringView value, const TFastFormat& fast, bool withTime);
 
     // Appends one COPY text line of the literals to the batch's buffer: in the form of the
     // temporary table, or straight (false, nothing appended, where a value cannot go so).
@@ -143,8 +142,8 @@ private:
     std::unique_ptr<TUniQuery> FRetryQuery;
     QString FDirectCopySql;  // COPY <table> (<columns>) FROM STDIN
     QString FStagedCopySql;  // COPY <temporary table> FROM STDIN
-    QString FMoveSql;    // INSERT ... SELECT from the staging table and COMMIT, with staging
-    QString FPrefix;     // the INSERT up to its value list, for the row-by-row retry
+    QString FMoveSql;        // INSERT ... SELECT from the staging table and COMMIT, with staging
+    QString FPrefix;         // the INSERT up to its value list, for the row-by-row retry
     TSqlRowTemplate FRow;
     TMode FMode = mdDirect;
     std::vector<TColumnClass> FClasses;

@@ -8,11 +8,11 @@
 #include "UUniConnection.h"
 
 bool TPostgresWriter::BulkCopyEnabled() {
-    const QString value = AppConfig()
-                              .Value(TPostgreSQLUniProvider::Section, QStringLiteral("BulkCopy"),
-                                     QStringLiteral("1"))
-                              .trimmed()
-                              .toLower();
+    const QString value =
+        AppConfig()
+            .Value(TPostgreSQLUniProvider::Section, QStringLiteral("BulkCopy"), QStringLiteral("1"))
+            .trimmed()
+            .toLower();
     return !(value == QLatin1String("0") || value == QLatin1String("false") ||
              value == QLatin1String("no") || value == QLatin1String("off"));
 }
