@@ -2,11 +2,17 @@
 // the PostgreSQL test server.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "DbTestSupport.h"
 #include "TestSupport.h"
 #include "UDB2DBLogonOption.h"
 #include "UDBLogon.h"
+#include "UDBObjectFactory.h"
 #include "ULogonOption.h"
+#include "UPostgresDBLogonOption.h"
+#include "UTableDestOptions.h"
+#include "UUniDBWriter.h"
 #include "USSHConnection.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
@@ -156,6 +162,52 @@ TEST_F(SSHTunnelIT, LogonFromIniThroughTheTunnel) {
         EXPECT_FALSE(e.Message().contains(QStringLiteral("wrong-ssh-pw")));
     }
     EXPECT_FALSE(logon.IsConnected());
+}
+
+// The PostgreSQL kind's COPY opens connections of its own with the logon's values: through
+// the tunnel's local port when the logon went through the tunnel.
+TEST_F(SSHTunnelIT, PostgresKindAppendsWithCopyThroughTheTunnel) {
+    AcceptServerKey();
+    const QString file = Files.File(QStringLiteral("pg.ldr"));
+    WritePgTestIniSection(file, QStringLiteral("TargetDB"));
+    TPostgresDBLogonOption option;
+    option.LoadFromIni(file, QStringLiteral("TargetDB"));
+    option.UseSSH = true;
+    option.SSHOption()->SSHHost = QStringLiteral("127.0.0.1");
+    option.SSHOption()->SSHPort = TSshdTestServer::Port();
+    option.SSHOption()->SSHUserName = TSshdTestServer::User();
+    option.SSHOption()->SSHSavePassword = true;
+    option.SSHOption()->SSHPassword = TSshdTestServer::Password();
+    option.SaveToIni(file, QStringLiteral("TargetDB"));
+
+    TDBObjectFactory factory(QStringLiteral("Postgres"));
+    factory.GetLogon()->SSHConnection()->KeyStoreFolder = KeyStore.Path();
+    factory.GetLogon()->SSHConnection()->LocalPort = 24219;
+    ASSERT_TRUE(factory.GetLogon()->LogonFromIni(file, QStringLiteral("TargetDB")));
+    ASSERT_EQ(factory.GetConnection()->Port, factory.GetLogon()->SSHConnection()->LocalPort);
+    const QString schema =
+        QStringLiteral("sshc") + QString::number(QCoreApplication::applicationPid());
+    TPgTestServer::Psql(QStringLiteral("drop schema if exists ") + schema +
+                        QStringLiteral(" cascade; create schema ") + schema +
+                        QStringLiteral("; create table ") + schema +
+                        QStringLiteral(".t (id integer, name text)"));
+    TDBConvertObjectFactory convert;
+    convert.SetConnection(factory.GetConnection());
+    auto dest = TableDest(&factory, &convert, schema, QStringLiteral("t"), QStringLiteral("Append"));
+    QList<QStringList> rows;
+    for (int id = 1; id <= 300; ++id)
+        rows << QStringList{QString::number(id), QString(500, u'x')};  // past one forwarding buffer
+    TUniDBWriter* writer = PreparedWriter(dest.get());
+    const TWriteLog log = WriteRows(writer, rows);
+    EXPECT_EQ(writer->Strategy(), QStringLiteral("copy"));
+    EXPECT_TRUE(log.WriteErrors.isEmpty()) << log.WriteErrors.join(u'\n').toStdString();
+    EXPECT_EQ(TPgTestServer::Psql(QStringLiteral("select count(*), sum(length(name)) from ") +
+                                  schema + QStringLiteral(".t"))
+                  .trimmed(),
+              QStringLiteral("300|150000"));
+    factory.GetLogon()->Logoff();
+    TPgTestServer::Psql(QStringLiteral("drop schema if exists ") + schema +
+                        QStringLiteral(" cascade"));
 }
 
 }  // namespace
