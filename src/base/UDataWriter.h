@@ -39,6 +39,9 @@ public:
     // positions the row loop gave them (RecordNo, LineNo) when they were written; taken
     // once.
     virtual std::vector<TRowError> TakeBatchRowErrors() { return {}; }
+    // The column that the destination's refusal of the current row (with these values, as
+    // read) is about; -1 when it cannot tell.
+    virtual int RefusedColumn(const QString& message, const QStringList& values) { return -1; }
     // The position of the row the next Write writes, set by the row loop.
     qint64 RecordNo = 0;
     qint64 LineNo = 0;

@@ -1,5 +1,7 @@
 #include "UDBWriteExecutor.h"
 
+#include "URefusedColumn.h"
+
 #include <QLocale>
 #include <charconv>
 #include <cstring>
@@ -842,6 +844,17 @@ void TValuesArrayExecutor::RetryRows() {
             if (size_t(k) < FQueuedPositions.size()) {
                 failed.RecordNo = FQueuedPositions[size_t(k)].first;
                 failed.LineNo = FQueuedPositions[size_t(k)].second;
+            }
+            // The column refused, and its value as it was sent.
+            if (size_t(k) < FQueued.size()) {
+                const std::vector<TSqlLiteral>& literals = FQueued[size_t(k)];
+                failed.ColumnIndex = FindRefusedColumn(failed.Message, FFieldNames, literals,
+                                                       FCreator ? FCreator->TableStruct() : nullptr);
+                if (failed.ColumnIndex >= 0) {
+                    failed.FieldName = FFieldNames.at(failed.ColumnIndex);
+                    const TSqlLiteral& literal = literals[size_t(failed.ColumnIndex)];
+                    if (literal.Form != TSqlLiteral::fmNull) failed.Value = literal.ParamText();
+                }
             }
             if (const auto* database = dynamic_cast<const EDatabaseError*>(&e)) {
                 sqlState = database->SqlState();

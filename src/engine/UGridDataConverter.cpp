@@ -344,6 +344,8 @@ void TGridDataConverter::WriteError(const std::exception& error) {
         // Each refused row of the group, as data.
         std::vector<TRowError> refused = FDataWriter->TakeBatchRowErrors();
         for (TRowError& row : refused) {
+            if (row.ColumnIndex >= 0 && row.ColumnIndex < ColumnCount)
+                row.FieldName = FDataReader->GetFieldName(row.ColumnIndex);
             Status()->LastRowError = std::move(row);
             Status()->FireRowRejected();
         }
@@ -354,12 +356,26 @@ void TGridDataConverter::WriteError(const std::exception& error) {
     } else {
         ++Status()->ErrorCount;
         message = QStringLiteral("Write Data Error, at: ") + FDataReader->GetPositionDesc() + CRLF;
+        QStringList values;
         for (int i = 0; i < ColumnCount; ++i) {
             const QString v = TrimText(FDataReader->GetValue(i));
             message += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") +
                        v + QStringLiteral("  Length: ") + QString::number(v.size()) + CRLF;
+            values << FDataReader->GetFilteredValue(i);
         }
         FBadFileCreator->WriteCurrentRow();
+        TRowError row;
+        row.Stage = TRowErrorStage::Write;
+        // The column the refusal is about, and its value as read.
+        row.ColumnIndex = FDataWriter->RefusedColumn(ExceptionMessage(error), values);
+        if (row.ColumnIndex >= 0 && row.ColumnIndex < ColumnCount) {
+            row.FieldName = FDataReader->GetFieldName(row.ColumnIndex);
+            row.Value = values.at(row.ColumnIndex);
+        } else {
+            row.ColumnIndex = -1;
+        }
+        RecordError(message, error, row);
+        return;
     }
     TRowError row;
     row.Stage = TRowErrorStage::Write;
