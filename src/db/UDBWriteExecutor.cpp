@@ -165,7 +165,8 @@ void TPendingRows::DropRow() {
     BeginRow();
 }
 
-void TPendingRows::EndRow() {
+void TPendingRows::EndRow(qint64 recordNo, qint64 lineNo) {
+    if (FPositions.size() < MaxPositions) FPositions.push_back({recordNo, lineNo});
     const qsizetype values = qsizetype(FStarts.size() - FRowStart);
     if (FValuesPerRow < 0) FValuesPerRow = values;
     ++FCount;
@@ -246,6 +247,7 @@ void TPendingRows::Clear() {
     FRowText = 0;
     FRowStart = 0;
     FCount = 0;
+    FPositions.clear();
     if (FSpill) {
         FSpill->resize(0);
         FSpill->seek(0);
@@ -307,6 +309,7 @@ void TOneByOneExecutor::Prepare() {
     FNeedTransaction = false;
     LostRowsText.clear();
     LostRowCount = 0;
+    LostRowPositions.clear();
 }
 
 void TOneByOneExecutor::NewRecord() {
@@ -319,6 +322,10 @@ void TOneByOneExecutor::TransactionLost(const QString& reason, bool startNext) {
     const qint64 lost = FPending.Count();
     if (lost > 0) {
         if (!LostRowsText.isEmpty()) LostRowsText += CrLf;
+        // Positions of earlier lost rows past the kept ones would no longer line up.
+        if (qint64(LostRowPositions.size()) == LostRowCount)
+            for (const TRowPosition& position : FPending.TakePositions())
+                LostRowPositions.push_back(position);
         LostRowsText += FPending.Take();
         LostRowCount += lost;
         GlobalLog()->Error(QStringLiteral("The transaction did not commit (") + reason +
@@ -513,7 +520,7 @@ void TOneByOneExecutor::Write(qint64 row) {
     FDateLog.clear();
     if (!FUseCommitInterval) return;
     if ((row + 1) % FCommitInterval != 0) {
-        FPending.EndRow();
+        FPending.EndRow(RecordNo, LineNo);
         return;
     }
     // This row commits with the others.

@@ -5,6 +5,7 @@
 #include "UConvertItem.h"
 #include "UDataReader.h"
 #include "UDataWriter.h"
+#include "UDatabaseError.h"
 #include "UDestOptions.h"
 #include "UException.h"
 #include "ULogger.h"
@@ -103,7 +104,8 @@ void TGridDataConverter::ConvertRemain() {
 
 qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
     QString rows;
-    const qint64 count = FDataWriter->TakeLostRows(rows);
+    std::vector<TRowPosition> positions;
+    const qint64 count = FDataWriter->TakeLostRows(rows, &positions);
     if (count <= 0) return 0;
     // 1. Rejected rows like any other: in the bad file, counted as errors, not as written.
     Status()->ErrorCount += count;
@@ -118,6 +120,22 @@ qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
                                 " rows written since the last commit are not in the table: their "
                                 "transaction did not commit (") +
                             reason + QStringLiteral("). They go to the bad file.");
+    // 3. Each of them in the reject log, where it is in the source when the writer kept it.
+    for (qint64 i = 0; i < count; ++i) {
+        TRowError row;
+        row.Stage = TRowErrorStage::Write;
+        if (size_t(i) < positions.size()) {
+            row.RecordNo = positions[size_t(i)].RecordNo;
+            row.LineNo = positions[size_t(i)].LineNo;
+        }
+        row.Message = QStringLiteral("The transaction did not commit (") + reason + u')';
+        if (const auto* database = dynamic_cast<const EDatabaseError*>(&error)) {
+            row.SqlState = database->SqlState();
+            row.NativeCode = database->NativeCode();
+        }
+        Status()->LastRowError = std::move(row);
+        Status()->FireRowRejected();
+    }
     Status()->ErrorText = message;
     Status()->FireError();
     GlobalLog()->Error(message);
