@@ -95,7 +95,7 @@ TTxtReader::~TTxtReader() = default;
 
 // Never below 0: a start row past the end means no rows (and -1 would read as "unknown").
 qint64 TTxtReader::GetRecordCount() {
-    return qMax<qint64>(0, LineCount - StartRow - (HasHeader ? 1 : 0) + 1);
+    return qMax<qint64>(0, LineCount() - StartRow - (HasHeader ? 1 : 0) + 1);
 }
 
 // Open:

@@ -194,6 +194,27 @@ TEST(TxtReader, GotoIndexAndValuesKeptAcrossNext) {
     EXPECT_FALSE(reader.HasNext());
 }
 
+// Opening a file for its first rows reads only the start of it: the lines are counted when
+// the record count is first asked for (a file that grew since the opening counts as it is
+// then).
+TEST(FileReader, LinesAreCountedWhenTheRecordCountIsAskedFor) {
+    TTestDir dir;
+    const QString path = dir.Write("grows.csv", "h1,h2\n1,a\n2,b\n");
+    TTxtReader reader;
+    TSettings s;
+    s.Header = true;
+    Configure(reader, path, s);
+    reader.Open();
+    EXPECT_EQ(reader.ColumnNames, QStringList({"h1", "h2"}));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("3,c\n4,d\n");
+    }
+    EXPECT_EQ(reader.GetRecordCount(), 4);
+    EXPECT_EQ(reader.LineCount(), 5);
+}
+
 TEST(FileReader, FileChecksBadFileNameAndFileNameColumn) {
     TTestDir dir;
     TTxtReader reader;
@@ -318,7 +339,7 @@ TEST(TxtReader, StartRowBeyondTwoGibibytes) {
     s.StartRow = 3;
     TTxtReader reader;
     Configure(reader, path, s);
-    EXPECT_EQ(reader.LineCount, 3);
+    EXPECT_EQ(reader.LineCount(), 3);
     reader.Open();
     EXPECT_EQ(reader.StartPosition, hole + 2);
     EXPECT_EQ(reader.GetRecordCount(), 1);
