@@ -267,6 +267,7 @@ void TSqlForm::Run() {
     // 3. The run, with the wait cursor over the editor; progress lines and errors as it goes.
     TDBDictionary* dictionary = FFactory->GetDictionary();
     TSqlRunner runner(FFactory->GetConnection(), dictionary ? dictionary->Helper() : nullptr);
+    runner.CountLater = true;  // the first rows show before the rows are counted
     runner.OnProgress = [this](qint64 affected) {
         SetFirstMemoLine(QStringLiteral("Executing... ") + QString::number(affected) +
                          QStringLiteral(" Affected"));
@@ -284,19 +285,31 @@ void TSqlForm::Run() {
     // 4. The progress line goes; a result set in the grid, else the totals in the memo.
     RemoveFirstMemoLine();
     const QString seconds = TSqlRunner::SecondsText(runner.ElapsedMs());
-    if (runner.Result()) {
+    if (TUniQuery* query = runner.Result()) {
         FModel = std::make_unique<TQueryResultModel>(runner.TakeResult());
         FModel->fetchMore(QModelIndex());
         FGrid->SetResult(FModel.get());
         FGrid->LimitColumnWidths(200);
         ShowGrid();
-        FStatus->setText((runner.RecordCountOn() ? QString::number(runner.RecordCount()) +
-                                                       QStringLiteral(" record(s)  ")
-                                                 : QString()) +
-                         seconds + QStringLiteral(" second(s)"));
+        auto showStatus = [&] {
+            FStatus->setText((runner.RecordCountOn() ? QString::number(runner.RecordCount()) +
+                                                           QStringLiteral(" record(s)  ")
+                                                     : QString()) +
+                             seconds + QStringLiteral(" second(s)"));
+        };
+        showStatus();
         if (!FModel->FetchError().isEmpty()) {
             AppendMemo(FModel->FetchError(), true);
             ShowInfo();
+            return;
+        }
+        // 5. The rows are counted once the first of them show (the count reads the whole
+        //    result on the server).
+        if (runner.CountPending()) {
+            QCoreApplication::processEvents();
+            const TWaitCursor wait(FGrid);
+            runner.CountResult(query);
+            showStatus();
         }
         return;
     }
