@@ -215,6 +215,45 @@ TEST(FileReader, LinesAreCountedWhenTheRecordCountIsAskedFor) {
     EXPECT_EQ(reader.LineCount(), 5);
 }
 
+// A reader opened for its first rows reads a file in small blocks; the rows are those of a
+// reader opened for all of them: a line longer than a block, a multi-line record across
+// blocks, UTF-16 and CR-only line ends.
+TEST(TxtReader, OpenFirstReadsTheRowsThatOpenReads) {
+    TTestDir dir;
+    const QByteArray longValue(100000, 'x');
+    QByteArray spanning = "id,note\n1,\"" + QByteArray(40000, 'a') + "\n" +
+                          QByteArray(40000, 'b') + "\"\n2,end\n";
+    QByteArray utf16 = "\xFF\xFE";
+    const QString wide = QStringLiteral("id,name\r\n1,\u00e9t\u00e9\r\n2,") +
+                         QString(70000, u'\u4e2d') + QStringLiteral("\r\n3,z\r\n");
+    utf16.append(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+    TSettings header;
+    header.Header = true;
+    TSettings multi = header;
+    multi.MultiLine = true;
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TSettings Settings;
+    } cases[] = {
+        {"long.csv", "id,note\n1," + longValue + "\n2,short\n", header},
+        {"spanning.csv", spanning, multi},
+        {"utf16.csv", utf16, header},
+        {"cr.csv", "a,b\r1,2\r3,4\r", TSettings()},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.Write(c.Name, c.Bytes);
+        QStringList names;
+        const Rows all = ReadFile(path, c.Settings, &names);
+        TTxtReader reader;
+        Configure(reader, path, c.Settings);
+        reader.OpenFirst(10);
+        EXPECT_EQ(reader.ColumnNames, names) << c.Name;
+        EXPECT_EQ(Records(reader), all) << c.Name;
+        EXPECT_GE(all.size(), 2) << c.Name;
+    }
+}
+
 TEST(FileReader, FileChecksBadFileNameAndFileNameColumn) {
     TTestDir dir;
     TTxtReader reader;
