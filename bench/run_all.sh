@@ -246,7 +246,7 @@ timed() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-declare -A WALL CPU RSS NROWS
+declare -A WALL=() CPU=() RSS=() NROWS=()  # set while empty: runs of untimed cases only reach the table below under set -u
 record() {  # case rows walls... (after the walls: cpus after "--", rss after "--")
   local name=$1 n=$2
   shift 2
