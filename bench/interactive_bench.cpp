@@ -292,7 +292,7 @@ void RunQuery(int port, qint64 smallRows, qint64 bigRows, int runs) {
         const QString big = QStringLiteral("bench_grid_%1").arg(bigRows);
         FirstScreen(*connection, helper.get(), small, false);  // warm the connection and plans
         FirstScreen(*connection, helper.get(), big, false);
-        std::vector<double> s, b, sc, bc, bBefore;
+        std::vector<double> s, b, sc, bc, sBefore, bBefore;
         qint64 bigCount = -1;
         for (int i = 0; i < runs; ++i) {
             const TFirstScreen rs = FirstScreen(*connection, helper.get(), small, false);
@@ -304,20 +304,22 @@ void RunQuery(int port, qint64 smallRows, qint64 bigRows, int runs) {
             bc.push_back(rb.CountSeconds);
             bigCount = rb.Count;
             // The rows counted before the first screen, as the window used to do.
+            sBefore.push_back(FirstScreen(*connection, helper.get(), small, true).Seconds);
             bBefore.push_back(FirstScreen(*connection, helper.get(), big, true).Seconds);
         }
         const double ms = Median(s), mb = Median(b), ratio = mb / ms;
         std::printf("query    %s:\n"
                     "         first screen %lld rows %.2f ms, %lld rows %.2f ms; ratio %.2f "
                     "(goal <= 1.5)%s%s\n"
-                    "         then the count (%lld): %.2f ms and %.2f ms; the count before the "
-                    "first screen would make it %.2f ms at %lld rows\n",
+                    "         then the count (%lld rows): %.2f ms and %.2f ms\n"
+                    "         with the count before the first screen (as the window did before): "
+                    "%.2f ms and %.2f ms; ratio %.2f\n",
                     qPrintable(kind.Label), static_cast<long long>(smallRows), ms * 1e3,
                     static_cast<long long>(bigRows), mb * 1e3, ratio,
                     kind.HasGoal ? ": " : " (shown, no goal)",
                     kind.HasGoal ? Met(ratio <= 1.5) : "", static_cast<long long>(bigCount),
-                    Median(sc) * 1e3, Median(bc) * 1e3, Median(bBefore) * 1e3,
-                    static_cast<long long>(bigRows));
+                    Median(sc) * 1e3, Median(bc) * 1e3, Median(sBefore) * 1e3,
+                    Median(bBefore) * 1e3, Median(bBefore) / Median(sBefore));
     }
     std::unique_ptr<TUniConnection> connection = connect(kinds[0]);
     for (const qint64 rows : {smallRows, bigRows})
