@@ -89,12 +89,14 @@ struct TRowMaker {
         char line[256];
         const int day = int(r % 28) + 1, month = int(r >> 8 & 7) + 1;
         const bool quoted = (r >> 20) % 16 == 0;
-        const int n = std::snprintf(
-            line, sizeof line, "%lld,%llu.%02llu,%llu,0.%06llu,2024-%02d-%02d,%02d/%02d/2024 %02llu:%02llu:%02llu,%s,%s\n",
-            static_cast<long long>(Id), (r >> 3) % 100000, (r >> 5) % 100, (r >> 7) % 500,
-            (r >> 9) % 1000000, month, day, day, month, (r >> 11) % 24, (r >> 13) % 60,
-            (r >> 17) % 60, Names[(r >> 23) % 6],
-            quoted ? "\"a note, with a comma\"" : "plain note text for the row");
+        const int n =
+            std::snprintf(line, sizeof line,
+                          "%lld,%llu.%02llu,%llu,0.%06llu,2024-%02d-%02d,%02d/%02d/2024 "
+                          "%02llu:%02llu:%02llu,%s,%s\n",
+                          static_cast<long long>(Id), (r >> 3) % 100000, (r >> 5) % 100,
+                          (r >> 7) % 500, (r >> 9) % 1000000, month, day, day, month,
+                          (r >> 11) % 24, (r >> 13) % 60, (r >> 17) % 60, Names[(r >> 23) % 6],
+                          quoted ? "\"a note, with a comma\"" : "plain note text for the row");
         out.append(line, n);
     }
 };
@@ -190,10 +192,11 @@ void RunPreview(const QString& small, const QString& big, int runs) {
     }
     const double s = Median(smallTimes), b = Median(bigTimes);
     const double ratio = b / s;
-    std::printf("preview  first view (100 preview lines, detection, 10 sample rows): %.0f MB %.2f ms, "
-                "%.0f MB %.2f ms; ratio large/small %.2f (goal <= 1.5): %s\n",
-                QFileInfo(small).size() / 1e6, s * 1e3, QFileInfo(big).size() / 1e6, b * 1e3, ratio,
-                Met(ratio <= 1.5));
+    std::printf(
+        "preview  first view (100 preview lines, detection, 10 sample rows): %.0f MB %.2f ms, "
+        "%.0f MB %.2f ms; ratio large/small %.2f (goal <= 1.5): %s\n",
+        QFileInfo(small).size() / 1e6, s * 1e3, QFileInfo(big).size() / 1e6, b * 1e3, ratio,
+        Met(ratio <= 1.5));
 }
 
 // 3. The query window's first screen: the runner as the window drives it (the rows are
@@ -236,8 +239,8 @@ TFirstScreen FirstScreen(TUniConnection& connection, TDBHelper* helper, const QS
 
 struct TKind {
     QString Label;
-    QString Kind;       // the destination kind
-    QString Template;   // the DB2 kind's connection template; empty for the kind's own
+    QString Kind;      // the destination kind
+    QString Template;  // the DB2 kind's connection template; empty for the kind's own
     bool HasGoal = true;
 };
 
@@ -277,10 +280,11 @@ void RunQuery(int port, qint64 smallRows, qint64 bigRows, int runs) {
             connection->ExecSQL(QStringLiteral("drop table if exists ") + table);
             connection->ExecSQL(
                 QStringLiteral("create table ") + table +
-                QStringLiteral(" as select g as id, (g % 100000) / 100.0 as amount, g % 500 as qty, "
-                               "date '2024-01-01' + (g % 365) as order_date, "
-                               "'name ' || g as name, 'a note for row ' || g as note "
-                               "from generate_series(1, %1) g")
+                QStringLiteral(
+                    " as select g as id, (g % 100000) / 100.0 as amount, g % 500 as qty, "
+                    "date '2024-01-01' + (g % 365) as order_date, "
+                    "'name ' || g as name, 'a note for row ' || g as note "
+                    "from generate_series(1, %1) g")
                     .arg(rows));
             connection->ExecSQL(QStringLiteral("analyze ") + table);
         }
@@ -308,18 +312,18 @@ void RunQuery(int port, qint64 smallRows, qint64 bigRows, int runs) {
             bBefore.push_back(FirstScreen(*connection, helper.get(), big, true).Seconds);
         }
         const double ms = Median(s), mb = Median(b), ratio = mb / ms;
-        std::printf("query    %s:\n"
-                    "         first screen %lld rows %.2f ms, %lld rows %.2f ms; ratio %.2f "
-                    "(goal <= 1.5)%s%s\n"
-                    "         then the count (%lld rows): %.2f ms and %.2f ms\n"
-                    "         with the count before the first screen (as the window did before): "
-                    "%.2f ms and %.2f ms; ratio %.2f\n",
-                    qPrintable(kind.Label), static_cast<long long>(smallRows), ms * 1e3,
-                    static_cast<long long>(bigRows), mb * 1e3, ratio,
-                    kind.HasGoal ? ": " : " (shown, no goal)",
-                    kind.HasGoal ? Met(ratio <= 1.5) : "", static_cast<long long>(bigCount),
-                    Median(sc) * 1e3, Median(bc) * 1e3, Median(sBefore) * 1e3,
-                    Median(bBefore) * 1e3, Median(bBefore) / Median(sBefore));
+        std::printf(
+            "query    %s:\n"
+            "         first screen %lld rows %.2f ms, %lld rows %.2f ms; ratio %.2f "
+            "(goal <= 1.5)%s%s\n"
+            "         then the count (%lld rows): %.2f ms and %.2f ms\n"
+            "         with the count before the first screen (as the window did before): "
+            "%.2f ms and %.2f ms; ratio %.2f\n",
+            qPrintable(kind.Label), static_cast<long long>(smallRows), ms * 1e3,
+            static_cast<long long>(bigRows), mb * 1e3, ratio,
+            kind.HasGoal ? ": " : " (shown, no goal)", kind.HasGoal ? Met(ratio <= 1.5) : "",
+            static_cast<long long>(bigCount), Median(sc) * 1e3, Median(bc) * 1e3,
+            Median(sBefore) * 1e3, Median(bBefore) * 1e3, Median(bBefore) / Median(sBefore));
     }
     std::unique_ptr<TUniConnection> connection = connect(kinds[0]);
     for (const qint64 rows : {smallRows, bigRows})
@@ -336,7 +340,8 @@ void RunCount(const QString& big, int runs) {
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             Fail(QStringLiteral("wc -l failed"));
         const double seconds = SecondsSince(start);
-        if (lines) *lines = process.readAllStandardOutput().trimmed().split(' ').first().toLongLong();
+        if (lines)
+            *lines = process.readAllStandardOutput().trimmed().split(' ').first().toLongLong();
         return seconds;
     };
     qint64 wcLines = 0;
@@ -357,10 +362,11 @@ void RunCount(const QString& big, int runs) {
         o.push_back(count());
     }
     const double mw = Median(w), mo = Median(o), ratio = mw / mo;
-    std::printf("count    %lld lines of %.0f MB: wc -l (process) %.3f s, ours (in process, "
-                "through the line-count cache) %.3f s; ratio wc/ours %.2f (goal >= 0.9): %s\n",
-                static_cast<long long>(ours), QFileInfo(big).size() / 1e6, mw, mo, ratio,
-                Met(ratio >= 0.9));
+    std::printf(
+        "count    %lld lines of %.0f MB: wc -l (process) %.3f s, ours (in process, "
+        "through the line-count cache) %.3f s; ratio wc/ours %.2f (goal >= 0.9): %s\n",
+        static_cast<long long>(ours), QFileInfo(big).size() / 1e6, mw, mo, ratio,
+        Met(ratio >= 0.9));
 }
 
 }  // namespace
@@ -378,17 +384,26 @@ int main(int argc, char** argv) {
     const QString dir = QDir(args.takeFirst()).absolutePath();
     int port = 0, runs = 5;
     qint64 bigMb = 2048, smallMb = 2, bigRows = 1000000, smallRows = 1000;
-    QStringList parts = {QStringLiteral("preview"), QStringLiteral("query"), QStringLiteral("count")};
+    QStringList parts = {QStringLiteral("preview"), QStringLiteral("query"),
+                         QStringLiteral("count")};
     while (args.size() >= 2) {
         const QString key = args.takeFirst(), value = args.takeFirst();
-        if (key == QLatin1String("--port")) port = value.toInt();
-        else if (key == QLatin1String("--parts")) parts = value.split(u',');
-        else if (key == QLatin1String("--big-mb")) bigMb = value.toLongLong();
-        else if (key == QLatin1String("--small-mb")) smallMb = value.toLongLong();
-        else if (key == QLatin1String("--runs")) runs = qMax(1, value.toInt());
-        else if (key == QLatin1String("--big-rows")) bigRows = value.toLongLong();
-        else if (key == QLatin1String("--small-rows")) smallRows = value.toLongLong();
-        else Fail(QStringLiteral("unknown option ") + key);
+        if (key == QLatin1String("--port"))
+            port = value.toInt();
+        else if (key == QLatin1String("--parts"))
+            parts = value.split(u',');
+        else if (key == QLatin1String("--big-mb"))
+            bigMb = value.toLongLong();
+        else if (key == QLatin1String("--small-mb"))
+            smallMb = value.toLongLong();
+        else if (key == QLatin1String("--runs"))
+            runs = qMax(1, value.toInt());
+        else if (key == QLatin1String("--big-rows"))
+            bigRows = value.toLongLong();
+        else if (key == QLatin1String("--small-rows"))
+            smallRows = value.toLongLong();
+        else
+            Fail(QStringLiteral("unknown option ") + key);
     }
     if (!args.isEmpty()) Fail(QStringLiteral("option without value: ") + args.first());
     InitTavrineModule();

@@ -106,7 +106,7 @@ private:
     void NoteEndOfReading();
 
     std::unique_ptr<TBlockTextReader> BlockReader;
-    bool FFirstRowsOnly = false;  // Open from OpenFirst
+    bool FFirstRowsOnly = false;                        // Open from OpenFirst
     std::unique_ptr<TDateFormatDetector> DateDetector;  // made at the first bracketed text
     std::vector<QString> FValues;                       // DataList: FValueCount values in use
     std::vector<QStringView> FLarge;  // per value: a large one as a view, else null

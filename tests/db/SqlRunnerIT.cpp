@@ -86,7 +86,8 @@ TEST_F(SqlRunnerIT, CountAfterTheFirstRowsWhileTheServerCursorStaysOpen) {
     Connection->ExecSQL(QStringLiteral("insert into %1 select g, 'r' || g from "
                                        "generate_series(1, 2500) g")
                             .arg(Table));
-    std::unique_ptr<TUniConnection> pg(TDBObjectFactory::CreateConnection(QStringLiteral("Postgres")));
+    std::unique_ptr<TUniConnection> pg(
+        TDBObjectFactory::CreateConnection(QStringLiteral("Postgres")));
     pg->Server = TPgTestServer::Host();
     pg->Port = TPgTestServer::Port();
     pg->Database = TPgTestServer::Database();
@@ -101,7 +102,8 @@ TEST_F(SqlRunnerIT, CountAfterTheFirstRowsWhileTheServerCursorStaysOpen) {
     ASSERT_TRUE(result);
     ASSERT_TRUE(runner.CountPending());
     qint64 read = 0, sum = 0;
-    for (; read < 100 && !result->Eof(); ++read, result->Next()) sum += result->Fields(0)->AsLargeInt();
+    for (; read < 100 && !result->Eof(); ++read, result->Next())
+        sum += result->Fields(0)->AsLargeInt();
     runner.CountResult(result);
     EXPECT_EQ(runner.RecordCount(), 2500);
     for (; !result->Eof(); ++read, result->Next()) sum += result->Fields(0)->AsLargeInt();

@@ -89,8 +89,9 @@ TEST_F(SqlRunnerTest, CountLaterCountsTheResultAfterItsFirstRows) {
     const struct {
         const char* Text;
         qint64 Count;
-    } cases[] = {{"select id, item from orders order by id", 3},
-                 {"update orders set item = item where id = 1;\nselect item from orders where id > 1", 2}};
+    } cases[] = {
+        {"select id, item from orders order by id", 3},
+        {"update orders set item = item where id = 1;\nselect item from orders where id > 1", 2}};
     for (const auto& c : cases) {
         Runner->Run(QString::fromUtf8(c.Text));
         TUniQuery* result = Runner->Result();

@@ -221,8 +221,8 @@ TEST(FileReader, LinesAreCountedWhenTheRecordCountIsAskedFor) {
 TEST(TxtReader, OpenFirstReadsTheRowsThatOpenReads) {
     TTestDir dir;
     const QByteArray longValue(100000, 'x');
-    QByteArray spanning = "id,note\n1,\"" + QByteArray(40000, 'a') + "\n" +
-                          QByteArray(40000, 'b') + "\"\n2,end\n";
+    QByteArray spanning =
+        "id,note\n1,\"" + QByteArray(40000, 'a') + "\n" + QByteArray(40000, 'b') + "\"\n2,end\n";
     QByteArray utf16 = "\xFF\xFE";
     const QString wide = QStringLiteral("id,name\r\n1,\u00e9t\u00e9\r\n2,") +
                          QString(70000, u'\u4e2d') + QStringLiteral("\r\n3,z\r\n");
