@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -331,7 +332,9 @@ void TSqlForm::ShowModal(TDBObjectFactory* factory, const QString& sql, QWidget*
     dialog.resize(form->fontMetrics().averageCharWidth() * 130, form->fontMetrics().height() * 36);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-    Guarded([&] { form->Run(); });
+    // The run starts inside the dialog's own event loop: the window events it lets through
+    // (the first rows shown before they are counted) may close the dialog, which then ends.
+    QTimer::singleShot(0, form, [form] { Guarded([&] { form->Run(); }); });
     dialog.exec();
 }
 
