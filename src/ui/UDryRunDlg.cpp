@@ -87,7 +87,8 @@ TDryRunDlg::TDryRunDlg(QWidget* parent) : QDialog(parent) {
     FItemLabel = new QLabel(QStringLiteral("&File"), this);
     FItemLabel->setBuddy(FItem);
     itemRow->addWidget(FItemLabel);
-    itemRow->addWidget(FItem, 1);
+    itemRow->addWidget(FItem);
+    itemRow->addStretch(1);
     main->addLayout(itemRow);
     connect(FItem, &QComboBox::currentIndexChanged, this, [this](int index) { ShowItem(index); });
 
@@ -276,10 +277,10 @@ void TDryRunDlg::ShowItem(int index) {
         if (column.EvidenceWarning) evidence->setIcon(warning);
         FColumns->setItem(r, ccEvidence, evidence);
     }
-    FColumns->resizeColumnsToContents();
-    // The refused values and the evidence may be long: they keep a readable width and wrap.
-    for (const int c : {int(ccRefused), int(ccEvidence)})
-        FColumns->setColumnWidth(c, qMin(FColumns->columnWidth(c), 320));
+    // The short columns as wide as their texts; the refused values keep a readable width and
+    // the evidence takes the rest, both wrapping.
+    for (int c = ccColumn; c < ccEvidence; ++c) FColumns->resizeColumnToContents(c);
+    FColumns->setColumnWidth(ccRefused, qMin(FColumns->columnWidth(ccRefused), 320));
     FColumns->resizeRowsToContents();
 
     FRejected->setRowCount(int(item.Rejected.size()));
@@ -294,8 +295,10 @@ void TDryRunDlg::ShowItem(int index) {
         FRejected->setItem(r, rcValue, Cell(row.Value));
         FRejected->setItem(r, rcMessage, Cell(row.Message));
     }
-    FRejected->resizeColumnsToContents();
+    // The message takes the rest of the width and wraps.
+    for (int c = rcLine; c < rcMessage; ++c) FRejected->resizeColumnToContents(c);
     FRejected->setColumnWidth(rcValue, qMin(FRejected->columnWidth(rcValue), 240));
+    FRejected->resizeRowsToContents();
     QString rejectedText = QStringLiteral("&Rows that would be rejected: ") + Count(item.RejectedRows);
     if (item.RejectedRows > qint64(item.Rejected.size()))
         rejectedText += QStringLiteral(" (the first ") + Count(qint64(item.Rejected.size())) +

@@ -284,6 +284,7 @@ TEST_F(ExecutionIT, CheckShowsTheRefusedColumnAndRowAndWritesNothing) {
     ASSERT_TRUE(check);
     SaveWindowPicture(check, QStringLiteral("CheckWindow-failed"));
     EXPECT_TRUE(check->isVisible());
+    ExpectNothingCut(check);
     EXPECT_EQ(check->Verdict()->text(),
               "Check failed: 1 of 7 rows would be rejected. Nothing was written.");
     QTableWidget* columns = check->Columns();
@@ -457,6 +458,51 @@ TEST_F(ExecutionIT, AFolderRunMovesOnlyTheFilesItImported) {
     EXPECT_EQ(QDir(done).entryList(QDir::Files), QStringList({"a.csv", "b.csv"}));
     EXPECT_EQ(QDir(folder).entryList({"*.csv"}, QDir::Files), QStringList({"c.csv"}));
     EXPECT_EQ(RowCount(), "9");
+}
+
+// Check of a folder import that moves its files: every file is checked, the window lists
+// them and shows the failing one first; no file moves and the table stays empty.
+TEST_F(ExecutionIT, CheckOfAFolderListsItsFilesAndMovesNone) {
+    const QString folder = Files.File(QStringLiteral("in"));
+    const QString done = Files.File(QStringLiteral("done"));
+    QDir().mkpath(folder);
+    QDir().mkpath(done);
+    WriteFileBytes(folder + QStringLiteral("/a.csv"), NumberedRows(4, 1));
+    WriteFileBytes(folder + QStringLiteral("/b.csv"), NumberedRows(2, 10) + "12,bad,4.5.6\n");
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
+    QWidget* first = wizard->Pages().front();
+    ChooseFile(Find<TFileNameEdit>(first, "edtDataFolder"), folder);
+    Find<QComboBox>(first, "cbbFilter")->setEditText(QStringLiteral("*.csv"));
+    Find<QCheckBox>(first, "chkMoveFiles")->click();
+    ChooseFile(Find<TFileNameEdit>(first, "edtMoveToFolder"), done);
+    ClickNext(*wizard);
+    ClickNext(*wizard);
+    PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("items"));
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
+        << Messages->Texts().join(" / ").toStdString();
+
+    wizard->SummaryPage()->CheckButton()->click();
+    TDryRunDlg* check = wizard->CheckDialog();
+    ASSERT_TRUE(check);
+    SaveWindowPicture(check, QStringLiteral("CheckWindow-folder"));
+    EXPECT_EQ(check->Verdict()->text(),
+              "Check failed: 1 of 7 rows would be rejected. Nothing was written.");
+    EXPECT_TRUE(check->Item()->isVisible());
+    ASSERT_EQ(check->Item()->count(), 2);
+    EXPECT_TRUE(check->Item()->itemText(0).startsWith("pass: ")) << check->Item()->itemText(0).toStdString();
+    EXPECT_EQ(check->Item()->currentIndex(), 1);
+    EXPECT_TRUE(check->Item()->currentText().startsWith("FAIL: "));
+    ASSERT_EQ(check->Rejected()->rowCount(), 1);
+    EXPECT_EQ(check->Rejected()->item(0, TDryRunDlg::rcLine)->text(), "4");
+    // The passing file shows its columns and no rejected row.
+    check->Item()->setCurrentIndex(0);
+    EXPECT_EQ(check->Rejected()->rowCount(), 0);
+    EXPECT_EQ(check->Columns()->item(2, TDryRunDlg::ccResult)->text(), "pass");
+
+    EXPECT_EQ(QDir(folder).entryList({"*.csv"}, QDir::Files), QStringList({"a.csv", "b.csv"}));
+    EXPECT_TRUE(QDir(done).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(RowCount(), "0");
 }
 
 // After a run, "Save && Make Batch File": the dialog proposes the log and the script beside
