@@ -196,7 +196,7 @@ void TDryRunDlg::ShowResult(const std::vector<TDryRunItem>& items, bool passes, 
         verdict = QStringLiteral("Check failed: ") + Count(rejected) + QStringLiteral(" of ") +
                   Count(rows) + QStringLiteral(" rows would be rejected.");
     else
-        verdict = QStringLiteral("Check failed: the import cannot run as it is set up.");
+        verdict = QStringLiteral("Check failed: see the problems below.");
     if (problems && rejected > 0) verdict += QStringLiteral(" See also the problems below.");
     FVerdict->setText(verdict + QStringLiteral(" Nothing was written."));
     const QStyle::StandardPixmap icon =

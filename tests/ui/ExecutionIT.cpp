@@ -325,6 +325,31 @@ TEST_F(ExecutionIT, CheckShowsTheRefusedColumnAndRowAndWritesNothing) {
     EXPECT_EQ(7, RowCount().toInt() + badLines.size() - 1) << "rows in file = table + bad file";
 }
 
+// A table column that takes no null and gets no value fails the check as a whole, though
+// no single value is refused: the window says so and shows the problem.
+TEST_F(ExecutionIT, CheckNamesAProblemOfTheWholeImport) {
+    TPgTestServer::Psql(
+        QStringLiteral("create table %1.strict (id integer, code text not null)").arg(Schema));
+    const QString file = Files.Write(QStringLiteral("strict.csv"), "id\n1\n2\n");
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtToTable"));
+    ChooseFile(Find<TFileNameEdit>(wizard->Pages().front(), "edtDataFile"), file);
+    ClickNext(*wizard);
+    PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("strict"));
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
+        << Messages->Texts().join(" / ").toStdString();
+
+    wizard->SummaryPage()->CheckButton()->click();
+    TDryRunDlg* check = wizard->CheckDialog();
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->Verdict()->text(), "Check failed: see the problems below. Nothing was written.");
+    auto* problems = Find<QLabel>(check, "lblCheckProblems");
+    EXPECT_TRUE(problems->isVisible());
+    EXPECT_TRUE(problems->text().contains("The column code takes no null"))
+        << problems->text().toStdString();
+    EXPECT_EQ(check->Rejected()->rowCount(), 0);
+}
+
 // While the check runs, its window shows the rows read and only Stop is usable; the wizard
 // cannot close. Stop ends the check early and says that the rest was not checked.
 TEST_F(ExecutionIT, CheckShowsProgressAndStops) {
