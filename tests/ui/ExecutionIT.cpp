@@ -342,7 +342,9 @@ TEST_F(ExecutionIT, CheckNamesAProblemOfTheWholeImport) {
     wizard->SummaryPage()->CheckButton()->click();
     TDryRunDlg* check = wizard->CheckDialog();
     ASSERT_TRUE(check);
-    EXPECT_EQ(check->Verdict()->text(), "Check failed: see the problems below. Nothing was written.");
+    SaveWindowPicture(check, QStringLiteral("CheckWindow-problem"));
+    EXPECT_EQ(check->Verdict()->text(),
+              "Check failed: see the problems below. Nothing was written.");
     auto* problems = Find<QLabel>(check, "lblCheckProblems");
     EXPECT_TRUE(problems->isVisible());
     EXPECT_TRUE(problems->text().contains("The column code takes no null"))
