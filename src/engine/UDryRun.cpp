@@ -1,6 +1,7 @@
 #include "UDryRun.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <memory>
 
 #include "UCatalogueCheck.h"
@@ -278,7 +279,11 @@ void TDryRun::CheckItem(TConvertItem* item, TDryRunItem& result) {
                 if (rounded) ++column.Rounded;
                 if (!reason.isEmpty()) stage = TRowErrorStage::Write;
             } catch (const std::exception& e) {
-                reason = ExceptionMessage(e);
+                // The conversion's own words: the last line of its message.
+                const QStringList lines =
+                    ExceptionMessage(e).split(QRegularExpression(QStringLiteral("[\r\n]+")),
+                                              Qt::SkipEmptyParts);
+                reason = lines.isEmpty() ? ExceptionMessage(e) : lines.last().trimmed();
             }
             if (reason.isEmpty()) continue;
             ++column.Failed;
