@@ -208,6 +208,16 @@ void TConvertWizard::NextOnDestPage() {
     ShowPage(FSummaryPage);
 }
 
+bool TConvertWizard::CollectWhenIdle() {
+    if (!TRunningGuard::CheckIdle()) return false;
+    bool collected = false;
+    Guarded([&] {
+        FConfiguration->Collect();
+        collected = true;
+    });
+    return collected;
+}
+
 // Run:
 // 1. The execution page shows; every page goes into the session.
 // 2. The page is running (only Stop usable) and the running guard is on.
@@ -216,13 +226,7 @@ void TConvertWizard::NextOnDestPage() {
 void TConvertWizard::Run() {
     // 1.
     ShowPage(FExecutePage);
-    if (!TRunningGuard::CheckIdle()) return;
-    bool collected = false;
-    Guarded([&] {
-        FConfiguration->Collect();
-        collected = true;
-    });
-    if (!collected) return;
+    if (!CollectWhenIdle()) return;
     // 2.
     FExecutePage->EnterRunning();
     std::exception_ptr error;
@@ -252,13 +256,7 @@ TDryRunDlg* TConvertWizard::CheckDialog() const {
 // 4. The window shows what the check found; an error that escaped it is reported.
 void TConvertWizard::Check() {
     // 1.
-    if (!TRunningGuard::CheckIdle()) return;
-    bool collected = false;
-    Guarded([&] {
-        FConfiguration->Collect();
-        collected = true;
-    });
-    if (!collected) return;
+    if (!CollectWhenIdle()) return;
     // 2.
     TConvertSessionExecuteController* execute = FConfiguration->ExecuteController();
     bool connected = false;

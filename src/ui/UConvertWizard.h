@@ -101,6 +101,8 @@ protected:
     TWizardSteps FSteps;
 
 private:
+    // Nothing runs and every page went into the session (an error is shown): true.
+    bool CollectWhenIdle();
     std::unique_ptr<TConvertSessionUIFactory> FFactory;
     std::unique_ptr<TConvertWizardDlg> FDialog;
     std::unique_ptr<TConvertSession> FSession;
