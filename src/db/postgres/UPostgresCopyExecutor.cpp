@@ -8,6 +8,7 @@
 #include "UException.h"
 #include "ULogger.h"
 #include "UPostgresCopyConnection.h"
+#include "URefusedColumn.h"
 #include "UStrUtils.h"
 #include "UTableStruct.h"
 #include "UUniConnection.h"
@@ -675,6 +676,8 @@ void TPostgresCopyExecutor::Finish() {
                 if (k > 0) LostRowsText += CrLf;
                 LostRowsText += SourceLine(batch, k);
             }
+            for (const auto& [recordNo, lineNo] : batch.Positions)
+                LostRowPositions.push_back({recordNo, lineNo});
             LostRowCount += batch.Rows();
             batch.Clear();
             for (auto& copy : FCopy) copy->Disconnect();
@@ -739,6 +742,15 @@ void TPostgresCopyExecutor::RetryRows(const TBatch& batch) {
             failed.Message = ExceptionMessage(e);
             failed.RecordNo = batch.Positions[size_t(k)].first;
             failed.LineNo = batch.Positions[size_t(k)].second;
+            // The column refused, and its value as it was sent.
+            failed.ColumnIndex = FindRefusedColumn(failed.Message, FFieldNames, FRetryLiterals,
+                                                   FCreator->TableStruct());
+            if (failed.ColumnIndex >= 0) {
+                failed.FieldName = FFieldNames.at(failed.ColumnIndex);
+                const TSqlLiteral& literal = FRetryLiterals[size_t(failed.ColumnIndex)];
+                if (literal.Set && literal.Form != TSqlLiteral::fmNull)
+                    failed.Value = literal.ParamText();
+            }
             if (const auto* database = dynamic_cast<const EDatabaseError*>(&e)) {
                 FRefusedState = database->SqlState();
                 FRefusedNative = database->NativeCode();
