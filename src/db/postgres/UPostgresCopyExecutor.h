@@ -17,7 +17,7 @@ class TUniQuery;
 // group of the values-array strategy is. Values are converted by the SQL creator exactly as
 // for the values-array strategy (a value it refuses never reaches the copy) and written in
 // COPY's text format (UTF-8; backslash, tab, line feed and carriage return escaped; \N for
-// null) straight into one reused byte buffer, sent in chunks of 256 KiB.
+// null) straight into one reused byte buffer, sent in chunks of 64 KiB.
 //
 // A batch goes straight into the table when the column's input function reads each value
 // as the statement's expression would: a bare parameter or a cast to the column's own type
@@ -60,7 +60,7 @@ public:
     int RefusedBatchCount() const { return FRefusedBatchCount; }
 
 private:
-    static constexpr qsizetype ChunkBytes = 256 * 1024;
+    static constexpr qsizetype ChunkBytes = 64 * 1024;
     static constexpr qsizetype BatchBytes = 2 * 1024 * 1024;
 
     // The rows of one batch: COPY lines not sent yet, the texts the rows were given, one
