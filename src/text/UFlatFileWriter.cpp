@@ -4,6 +4,7 @@
 
 #include "UAnsiEncoding.h"
 #include "UException.h"
+#include "UTextScan.h"
 
 TFlatFileWriter::~TFlatFileWriter() {
     try {
@@ -56,6 +57,18 @@ void TFlatFileWriter::OpenFileForAppend() {
     Stream = std::move(file);
 }
 
+QStringEncoder& TFlatFileWriter::Encoder() {
+    if (FEncoderFor != EncodingName || !FEncoder.isValid()) {
+        FEncoder = QStringEncoder(
+            EncodingName.contains(QLatin1String("UTF-8"))         ? QStringConverter::Utf8
+            : EncodingName == QLatin1String("Unicode Big Endian") ? QStringConverter::Utf16BE
+                                                                  : QStringConverter::Utf16LE,
+            QStringConverter::Flag::Stateless);
+        FEncoderFor = EncodingName;
+    }
+    return FEncoder;
+}
+
 void TFlatFileWriter::WriteText(const QString& text) {
     if (!IsFileOpen()) throw Exception(QStringLiteral("File not open: ") + FileName);
     const qsizetype at = FBytes.size();
@@ -63,19 +76,39 @@ void TFlatFileWriter::WriteText(const QString& text) {
         FBytes += EncodeText(EncodingName, text);
     } else {
         // The same bytes as EncodeText, written into the waiting bytes.
-        if (FEncoderFor != EncodingName || !FEncoder.isValid()) {
-            FEncoder = QStringEncoder(
-                EncodingName.contains(QLatin1String("UTF-8"))         ? QStringConverter::Utf8
-                : EncodingName == QLatin1String("Unicode Big Endian") ? QStringConverter::Utf16BE
-                                                                      : QStringConverter::Utf16LE,
-                QStringConverter::Flag::Stateless);
-            FEncoderFor = EncodingName;
-        }
-        FBytes.resize(at + FEncoder.requiredSpace(text.size()));
-        const char* end = FEncoder.appendToBuffer(FBytes.data() + at, text);
+        QStringEncoder& encoder = Encoder();
+        FBytes.resize(at + encoder.requiredSpace(text.size()));
+        const char* end = encoder.appendToBuffer(FBytes.data() + at, text);
         FBytes.resize(end - FBytes.constData());
     }
     if (FBytes.size() >= WriteChunk) WriteBytes();
+}
+
+char* TFlatFileWriter::BeginBytes(qsizetype room) {
+    if (!IsFileOpen()) throw Exception(QStringLiteral("File not open: ") + FileName);
+    const qsizetype at = FBytes.size();
+    FBytes.resize(at + room);
+    return FBytes.data() + at;
+}
+
+void TFlatFileWriter::EndBytes(const char* end) {
+    FBytes.resize(end - FBytes.constData());
+    if (FBytes.size() >= WriteChunk) WriteBytes();
+}
+
+char* TFlatFileWriter::EncodeUtf8(QStringView text, char* out) {
+    // ASCII byte for byte; each run of other characters through the encoder WriteText uses
+    // (a run ends at an ASCII unit, so a surrogate pair is never cut).
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        out = TextScan::CopyAscii16(p, end, out);
+        if (p == end) break;
+        const char16_t* run = p;
+        while (p < end && *p >= 0x80) ++p;
+        out = Encoder().appendToBuffer(out, QStringView(run, p - run));
+    }
+    return out;
 }
 
 void TFlatFileWriter::WriteBytes() {

@@ -1,5 +1,7 @@
 #include "USqlWriter.h"
 
+#include <cstring>
+
 #include "UException.h"
 #include "UTableStruct.h"
 
@@ -38,22 +40,134 @@ void TSqlWriter::BeforeWork() {
     if (!FRow.Compile(head + values + LineEnd, FCreator->ParamExprs(), placeholders, head.size()))
         throw Exception(QStringLiteral("TSqlWriter.BeforeWork: no value list in ") + head + values);
     FLiterals.assign(size_t(FCreator->ColumnCount()), TSqlLiteral());
+    PrepareUtf8Row();
+}
+
+void TSqlWriter::PrepareUtf8Row() {
+    FUtf8 = WritesUtf8();
+    FCells.assign(FLiterals.size(), TCell());
+    FKinds.clear();
+    FSlots.clear();
+    if (!FUtf8) return;
+    // The template's bytes and, for each slot, its places counted in bytes.
+    const QString& text = FRow.Text();
+    FTemplateBytes = text.toUtf8();
+    auto bytesAt = [&text](qsizetype pos) { return QStringView(text).left(pos).toUtf8().size(); };
+    for (int i = 0; i < FRow.ColumnCount(); ++i) {
+        TSqlRowTemplate::TSlot slot = FRow.Slot(i);
+        slot.ExprStart = bytesAt(slot.ExprStart);
+        slot.ExprEnd = bytesAt(slot.ExprEnd);
+        slot.PhStart = bytesAt(slot.PhStart);
+        slot.PhEnd = bytesAt(slot.PhEnd);
+        FSlots.push_back(slot);
+    }
+    for (int i = 0; i < FCreator->ColumnCount(); ++i) FKinds.push_back(FCreator->KindAt(i));
 }
 
 void TSqlWriter::NewRecord() {
     for (TSqlLiteral& literal : FLiterals) literal.Set = false;
+    if (!FUtf8) return;
+    FCellBytes.resize(0);
+    for (TCell& cell : FCells) cell.Set = false;
 }
 
 void TSqlWriter::SetValue(int index, const QString& value) {
-    FCreator->MakeLiteral(index, value, FLiterals.at(size_t(index)));
+    SetValueView(index, value);
 }
 
 void TSqlWriter::SetValueView(int index, QStringView value) {
-    FCreator->MakeLiteral(index, value, FLiterals.at(size_t(index)));
+    TSqlLiteral& literal = FLiterals.at(size_t(index));
+    if (!FUtf8) {
+        FCreator->MakeLiteral(index, value, literal);
+        return;
+    }
+    // 1. What MakeLiteral would give back unchanged goes from the value itself: a text that
+    //    is not null and holds no apostrophe, and a plain number in a column of the plain
+    //    notation; the column's null text is left to MakeLiteral.
+    if (!FCreator->IsNullValueTextAt(index, value)) {
+        switch (FKinds[size_t(index)]) {
+            case TSqlCreator::ckText:
+                if (value != QLatin1String("null") && !value.contains(u'\'')) {
+                    AppendCellText(index, value, true);
+                    return;
+                }
+                break;
+            case TSqlCreator::ckNumeric:
+                if (FCreator->NumberFormatAt(index) == nfNormal &&
+                    TNumberFormatParser::IsSqlNumber(value)) {
+                    FCreator->NumberAccepted(index, true);
+                    AppendCellText(index, value, false);
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    // 2. Anything else through its literal.
+    FCreator->MakeLiteral(index, value, literal);
+    AppendCell(index, literal);
+}
+
+void TSqlWriter::AppendCellText(int index, QStringView text, bool quoted) {
+    TCell& cell = FCells[size_t(index)];
+    const qsizetype at = FCellBytes.size();
+    FCellBytes.resize(at + text.size() * 3 + 2);
+    char* out = FCellBytes.data() + at;
+    if (quoted) *out++ = '\'';
+    out = EncodeUtf8(text, out);
+    if (quoted) *out++ = '\'';
+    FCellBytes.resize(out - FCellBytes.constData());
+    cell.At = at;
+    cell.Size = FCellBytes.size() - at;
+    cell.Set = true;
+    cell.WholeExpr = false;
+}
+
+void TSqlWriter::AppendCell(int index, const TSqlLiteral& literal) {
+    switch (literal.Form) {
+        case TSqlLiteral::fmNull:
+            AppendCellText(index, u"null", false);
+            break;
+        case TSqlLiteral::fmQuoted:
+            AppendCellText(index, literal.Text, true);
+            break;
+        case TSqlLiteral::fmBare:
+            AppendCellText(index, literal.Text, false);
+            break;
+    }
+    FCells[size_t(index)].WholeExpr = literal.WholeExpr;
 }
 
 void TSqlWriter::Write() {
+    if (FUtf8) {
+        WriteUtf8Row();
+        return;
+    }
     FLine.resize(0);
     FRow.AppendTo(FLine, FLiterals);
     WriteText(FLine);
+}
+
+void TSqlWriter::WriteUtf8Row() {
+    // The template's bytes with each set value in place of its placeholder (or of its whole
+    // expression); a column without a value keeps its expression as it stands.
+    char* out = BeginBytes(FTemplateBytes.size() + FCellBytes.size());
+    const char* text = FTemplateBytes.constData();
+    const char* cells = FCellBytes.constData();
+    qsizetype prev = 0;
+    for (size_t i = 0; i < FSlots.size() && i < FCells.size(); ++i) {
+        const TCell& cell = FCells[i];
+        if (!cell.Set) continue;
+        const TSqlRowTemplate::TSlot& s = FSlots[i];
+        const qsizetype start = cell.WholeExpr ? s.ExprStart : s.PhStart;
+        std::memcpy(out, text + prev, size_t(start - prev));
+        out += start - prev;
+        std::memcpy(out, cells + cell.At, size_t(cell.Size));
+        out += cell.Size;
+        prev = cell.WholeExpr ? s.ExprEnd : s.PhEnd;
+    }
+    std::memcpy(out, text + prev, size_t(FTemplateBytes.size() - prev));
+    out += FTemplateBytes.size() - prev;
+    EndBytes(out);
 }

@@ -57,6 +57,24 @@ inline const char16_t* FindQuote(const char16_t* p, const char16_t* end, char16_
     return end;
 }
 
+// Copies the units of [p, end) as bytes to out up to the first unit at or above 0x80 (or
+// end), where p is left; answers the end of the bytes written. ASCII text encodes to UTF-8
+// byte for byte.
+inline char* CopyAscii16(const char16_t*& p, const char16_t* end, char* out) {
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+        p += 8;
+        out += 8;
+    }
+#endif
+    for (; p < end && *p < 0x80; ++p) *out++ = char(*p);
+    return out;
+}
+
 // Line breaks in a run of bytes where CR, LF and CR LF each end a line (single-byte and
 // UTF-8 text). prevCR tells whether the byte before p was a CR and is updated, so that a
 // CR LF pair split between two runs counts once.
