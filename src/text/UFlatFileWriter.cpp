@@ -97,16 +97,36 @@ void TFlatFileWriter::EndBytes(const char* end) {
 }
 
 char* TFlatFileWriter::EncodeUtf8(QStringView text, char* out) {
-    // ASCII byte for byte; each run of other characters through the encoder WriteText uses
-    // (a run ends at an ASCII unit, so a surrogate pair is never cut).
+    // ASCII byte for byte, other characters of the first 64 Ki and surrogate pairs as
+    // UTF-8 writes them; an unpaired surrogate through the encoder WriteText uses, so that it
+    // comes out as WriteText writes it.
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p < end) {
         out = TextScan::CopyAscii16(p, end, out);
-        if (p == end) break;
-        const char16_t* run = p;
-        while (p < end && *p >= 0x80) ++p;
-        out = Encoder().appendToBuffer(out, QStringView(run, p - run));
+        while (p < end && *p >= 0x80) {
+            const char32_t c = *p;
+            if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+                ++p;
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+                ++p;
+            } else if (c <= 0xDBFF && end - p >= 2 && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+                const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+                p += 2;
+            } else {
+                out = Encoder().appendToBuffer(out, QStringView(p, 1));
+                ++p;
+            }
+        }
     }
     return out;
 }

@@ -67,7 +67,7 @@ void TSqlWriter::PrepareUtf8Row() {
 void TSqlWriter::NewRecord() {
     for (TSqlLiteral& literal : FLiterals) literal.Set = false;
     if (!FUtf8) return;
-    FCellBytes.resize(0);
+    FCellSize = 0;
     for (TCell& cell : FCells) cell.Set = false;
 }
 
@@ -110,18 +110,21 @@ void TSqlWriter::SetValueView(int index, QStringView value) {
 }
 
 void TSqlWriter::AppendCellText(int index, QStringView text, bool quoted) {
+    // FCellBytes is storage that only grows; FCellSize bytes of it are the row's.
     TCell& cell = FCells[size_t(index)];
-    const qsizetype at = FCellBytes.size();
-    FCellBytes.resize(at + text.size() * 3 + 2);
-    char* out = FCellBytes.data() + at;
+    const qsizetype at = FCellSize;
+    const qsizetype room = at + text.size() * 3 + 2;
+    if (FCellBytes.size() < room) FCellBytes.resize(qMax(room, 2 * FCellBytes.size()));
+    char* const start = FCellBytes.data() + at;
+    char* out = start;
     if (quoted) *out++ = '\'';
     out = EncodeUtf8(text, out);
     if (quoted) *out++ = '\'';
-    FCellBytes.resize(out - FCellBytes.constData());
     cell.At = at;
-    cell.Size = FCellBytes.size() - at;
+    cell.Size = out - start;
     cell.Set = true;
     cell.WholeExpr = false;
+    FCellSize = at + cell.Size;
 }
 
 void TSqlWriter::AppendCell(int index, const TSqlLiteral& literal) {
@@ -152,7 +155,7 @@ void TSqlWriter::Write() {
 void TSqlWriter::WriteUtf8Row() {
     // The template's bytes with each set value in place of its placeholder (or of its whole
     // expression); a column without a value keeps its expression as it stands.
-    char* out = BeginBytes(FTemplateBytes.size() + FCellBytes.size());
+    char* out = BeginBytes(FTemplateBytes.size() + FCellSize);
     const char* text = FTemplateBytes.constData();
     const char* cells = FCellBytes.constData();
     qsizetype prev = 0;

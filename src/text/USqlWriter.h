@@ -57,5 +57,6 @@ private:
     std::vector<TSqlRowTemplate::TSlot> FSlots;  // its slots, in bytes
     std::vector<TSqlCreator::TColumnKind> FKinds;
     QByteArray FCellBytes;
+    qsizetype FCellSize = 0;
     std::vector<TCell> FCells;
 };
