@@ -160,9 +160,10 @@ qsizetype TTxtReader::SplitRecord(QStringView record) {
             FLarge[i] = QStringView();
             if (escaped) {
                 AssignUnescaped(value, raw, quote);
-            } else if (raw.size() > LargeValue) {
-                // Not copied: the record text outlives the value (until Next).
-                value = QString();
+            } else if (!raw.isEmpty()) {
+                // Not copied: the record text outlives the value (until Next). A large
+                // value lets go of the buffer of a smaller one before.
+                if (raw.size() > LargeValue) value = QString();
                 FLarge[i] = raw;
             } else {
                 AssignView(value, raw);
@@ -448,9 +449,15 @@ QStringView TTxtReader::FilteredValueView(int index, QString& holder) {
     return TFileReader::FilteredValueView(index, holder);
 }
 
-QString TTxtReader::ValueAt(int index) const {
-    const QStringView large = FLarge[size_t(index)];
-    return large.data() ? large.toString() : FValues[size_t(index)];
+QString TTxtReader::ValueAt(int index) {
+    // A value kept as a view into the record text is copied into its column buffer when it
+    // is first asked for as a text (a large one each time: it is not kept twice).
+    QStringView& view = FLarge[size_t(index)];
+    if (!view.data()) return FValues[size_t(index)];
+    if (view.size() > LargeValue) return view.toString();
+    AssignView(FValues[size_t(index)], view);
+    view = QStringView();
+    return FValues[size_t(index)];
 }
 
 QString TTxtReader::ColumnValueNoFileName(int index) {
