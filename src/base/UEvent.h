@@ -37,7 +37,15 @@ public:
     bool IsEmpty() const { return FListeners.empty(); }
     explicit operator bool() const { return !FListeners.empty(); }
 
+    // Listeners run from a copy, so that one may add or remove listeners. The row loop fires
+    // an event per row, mostly with one listener: its copy alone (a function that captures
+    // little is copied without allocating), not a copy of the list.
     void operator()(Args... args) const {
+        if (FListeners.size() == 1) {
+            const TListener listener = FListeners.front().second;
+            listener(args...);
+            return;
+        }
         const auto listeners = FListeners;
         for (const auto& entry : listeners) entry.second(args...);
     }
