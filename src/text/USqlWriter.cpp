@@ -4,6 +4,7 @@
 
 #include "UException.h"
 #include "UTableStruct.h"
+#include "UTextScan.h"
 
 namespace {
 const QString LineEnd = QStringLiteral(";\r\n");
@@ -87,10 +88,7 @@ void TSqlWriter::SetValueView(int index, QStringView value) {
     if (!FCreator->IsNullValueTextAt(index, value)) {
         switch (FKinds[size_t(index)]) {
             case TSqlCreator::ckText:
-                if (value != QLatin1String("null") && !value.contains(u'\'')) {
-                    AppendCellText(index, value, true);
-                    return;
-                }
+                if (value != QLatin1String("null") && AppendPlainText(index, value)) return;
                 break;
             case TSqlCreator::ckNumeric:
                 if (FCreator->NumberFormatAt(index) == nfNormal &&
@@ -125,6 +123,35 @@ void TSqlWriter::AppendCellText(int index, QStringView text, bool quoted) {
     cell.Set = true;
     cell.WholeExpr = false;
     FCellSize = at + cell.Size;
+}
+
+bool TSqlWriter::AppendPlainText(int index, QStringView text) {
+    // As AppendCellText quoted, in the same pass that looks for an apostrophe: with one,
+    // the value is not taken (false).
+    const qsizetype at = FCellSize;
+    const qsizetype room = at + text.size() * 3 + 2;
+    if (FCellBytes.size() < room) FCellBytes.resize(qMax(room, 2 * FCellBytes.size()));
+    char* const start = FCellBytes.data() + at;
+    char* out = start;
+    *out++ = '\'';
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    for (;;) {
+        out = TextScan::CopyAscii16(p, end, out, u'\'');
+        if (p == end) break;
+        if (*p == u'\'') return false;
+        const char16_t* run = p;
+        while (p < end && *p >= 0x80) ++p;
+        out = EncodeUtf8(QStringView(run, p - run), out);
+    }
+    *out++ = '\'';
+    TCell& cell = FCells[size_t(index)];
+    cell.At = at;
+    cell.Size = out - start;
+    cell.Set = true;
+    cell.WholeExpr = false;
+    FCellSize = at + cell.Size;
+    return true;
 }
 
 void TSqlWriter::AppendCell(int index, const TSqlLiteral& literal) {

@@ -46,6 +46,7 @@ private:
     void PrepareUtf8Row();
     void AppendCell(int index, const TSqlLiteral& literal);
     void AppendCellText(int index, QStringView text, bool quoted);
+    bool AppendPlainText(int index, QStringView text);
     void WriteUtf8Row();
 
     std::unique_ptr<TSqlCreator> FCreator;
