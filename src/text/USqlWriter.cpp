@@ -8,7 +8,30 @@
 
 namespace {
 const QString LineEnd = QStringLiteral(";\r\n");
+
+// n bytes from src to dst; the pieces of a row are short, and two overlapping moves of 8 or
+// 16 bytes copy them without a call.
+inline char* CopyPiece(char* dst, const char* src, qsizetype n) {
+    if (n >= 8 && n <= 16) {
+        quint64 a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + n - 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + n - 8, &b, 8);
+    } else if (n > 16 && n <= 32) {
+        char a[16], b[16];
+        std::memcpy(a, src, 16);
+        std::memcpy(b, src + n - 16, 16);
+        std::memcpy(dst, a, 16);
+        std::memcpy(dst + n - 16, b, 16);
+    } else if (n < 8) {
+        for (qsizetype i = 0; i < n; ++i) dst[i] = src[i];
+    } else {
+        std::memcpy(dst, src, size_t(n));
+    }
+    return dst + n;
 }
+}  // namespace
 
 TSqlWriter::TSqlWriter() : FCreator(std::make_unique<TSqlCreator>()) {}
 
@@ -191,13 +214,10 @@ void TSqlWriter::WriteUtf8Row() {
         if (!cell.Set) continue;
         const TSqlRowTemplate::TSlot& s = FSlots[i];
         const qsizetype start = cell.WholeExpr ? s.ExprStart : s.PhStart;
-        std::memcpy(out, text + prev, size_t(start - prev));
-        out += start - prev;
-        std::memcpy(out, cells + cell.At, size_t(cell.Size));
-        out += cell.Size;
+        out = CopyPiece(out, text + prev, start - prev);
+        out = CopyPiece(out, cells + cell.At, cell.Size);
         prev = cell.WholeExpr ? s.ExprEnd : s.PhEnd;
     }
-    std::memcpy(out, text + prev, size_t(FTemplateBytes.size() - prev));
-    out += FTemplateBytes.size() - prev;
+    out = CopyPiece(out, text + prev, FTemplateBytes.size() - prev);
     EndBytes(out);
 }
