@@ -96,12 +96,10 @@ void TFlatFileWriter::EndBytes(const char* end) {
     if (FBytes.size() >= WriteChunk) WriteBytes();
 }
 
-char* TFlatFileWriter::EncodeUtf8(QStringView text, char* out) {
+char* TFlatFileWriter::EncodeUtf8From(const char16_t* p, const char16_t* const end, char* out) {
     // ASCII byte for byte, other characters of the first 64 Ki and surrogate pairs as
     // UTF-8 writes them; an unpaired surrogate through the encoder WriteText uses, so that it
     // comes out as WriteText writes it.
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
     while (p < end) {
         out = TextScan::CopyAscii16(p, end, out);
         while (p < end && *p >= 0x80) {
