@@ -42,6 +42,23 @@ inline const char16_t* FindPlainStop(const char16_t* p, const char16_t* end, cha
     return end;
 }
 
+// First unit in [p, end) at or above min, or end.
+inline const char16_t* FindAtLeast(const char16_t* p, const char16_t* end, char16_t min) {
+#if defined(__SSE2__)
+    // v >= min as unsigned: the saturating difference to min - 1 is not zero.
+    const __m128i below = _mm_set1_epi16(short(min - 1)), zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, below), zero));
+        if (mask != 0xFFFF) return p + (__builtin_ctz(unsigned(~mask & 0xFFFF)) >> 1);
+        p += 8;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p >= min) return p;
+    return end;
+}
+
 // First unit in [p, end) that is the quote, or end.
 inline const char16_t* FindQuote(const char16_t* p, const char16_t* end, char16_t quote) {
 #if defined(__SSE2__)

@@ -16,11 +16,12 @@ namespace {
 // U+00C5, "Â" to "Å") followed by a continuation byte's (U+0080 to U+00BF), or "â" followed
 // by "€" or a continuation byte's character (the three bytes of "’", "–" and the like).
 bool LooksEncodedTwice(QStringView line) {
-    const qsizetype n = line.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        const char16_t c = line[i].unicode();
-        if (c < 0xC2) continue;
-        const char16_t next = line[i + 1].unicode();
+    // Only the units from U+00C2 on can begin such a pair: the others are skipped wide.
+    const char16_t* const begin = line.utf16();
+    const char16_t* const last = begin + qMax<qsizetype>(line.size() - 1, 0);
+    for (const char16_t* p = begin; (p = TextScan::FindAtLeast(p, last, 0xC2)) < last; ++p) {
+        const char16_t c = *p;
+        const char16_t next = p[1];
         const bool continuation = next >= 0x80 && next <= 0xBF;
         if ((c <= 0xC5 && continuation) || (c == 0xE2 && (continuation || next == 0x20AC)))
             return true;
