@@ -292,7 +292,8 @@ QString TPendingRows::Take() {
         while (p < end) {
             const QString text = UnpackValue(p, end);
             if (value > 0)
-                lines += FValuesPerRow > 0 && value % FValuesPerRow == 0 ? CrLf : QStringLiteral(",");
+                lines +=
+                    FValuesPerRow > 0 && value % FValuesPerRow == 0 ? CrLf : QStringLiteral(",");
             AppendQuotedField(lines, text, QStringLiteral("\""), true);
             ++value;
         }

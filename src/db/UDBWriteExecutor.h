@@ -90,10 +90,10 @@ private:
     static constexpr qsizetype SpillLength = 1 << 20;  // bytes held in memory
     void Spill();
 
-    QByteArray FText;         // storage: FSize bytes of it are the values of the rows in memory
+    QByteArray FText;  // storage: FSize bytes of it are the values of the rows in memory
     qsizetype FSize = 0;
-    qsizetype FRowText = 0;   // where the row begun last starts
-    qsizetype FRowValues = 0; // its values so far
+    qsizetype FRowText = 0;    // where the row begun last starts
+    qsizetype FRowValues = 0;  // its values so far
     qsizetype FValuesPerRow = -1;
     qint64 FCount = 0;
     std::unique_ptr<QTemporaryFile> FSpill;  // blocks: their size in bytes, then the bytes

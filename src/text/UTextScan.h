@@ -78,15 +78,13 @@ inline const char16_t* FindQuote(const char16_t* p, const char16_t* end, char16_
 // Copies the units of [p, end) as bytes to out up to the first unit at or above 0x80, or
 // equal to stop, or end; p is left there. Answers the end of the bytes written. ASCII text
 // encodes to UTF-8 byte for byte.
-inline char* CopyAscii16(const char16_t*& p, const char16_t* end, char* out,
-                         char16_t stop = 0x80) {
+inline char* CopyAscii16(const char16_t*& p, const char16_t* end, char* out, char16_t stop = 0x80) {
 #if defined(__SSE2__)
     const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
     const __m128i st = _mm_set1_epi16(short(stop));
     auto stops = [&](__m128i v) {
         return _mm_movemask_epi8(_mm_or_si128(
-            _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero),
-                             _mm_set1_epi16(-1)),
+            _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero), _mm_set1_epi16(-1)),
             _mm_cmpeq_epi16(v, st)));
     };
     while (end - p >= 8) {

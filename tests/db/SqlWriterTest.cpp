@@ -151,7 +151,8 @@ TEST(SqlWriter, Utf8RowsAreTheStatementsOfTheOtherEncodings) {
     EXPECT_EQ(rejected8, rejected16);
     EXPECT_GT(rejected8, 0);
     // A few statements spelled out, so that both paths going wrong alike shows too.
-    EXPECT_TRUE(utf8.contains("(2,'O''Brien & co',TIMESTAMP_FORMAT('2014-01-03','YYYY-MM-DD'),-0.25,1)"))
+    EXPECT_TRUE(
+        utf8.contains("(2,'O''Brien & co',TIMESTAMP_FORMAT('2014-01-03','YYYY-MM-DD'),-0.25,1)"))
         << utf8.toStdString();
     EXPECT_TRUE(utf8.contains("(3,null,null,null,null)")) << utf8.toStdString();
     EXPECT_TRUE(utf8.contains("(4,null,null,null,null)")) << utf8.toStdString();

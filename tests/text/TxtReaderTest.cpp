@@ -535,7 +535,9 @@ TEST(TxtReader, TextThatLooksEncodedTwiceIsNamedOnce) {
         {"id,name\r\n1,it\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2s\r\n", 2},
         // Far into a long line, the pair across two groups of eight characters; a lead
         // character's last at the end of a line is no pair.
-        {"id,name\r\n1,a longer name caf\xC3\xA9 \xE2\x82\xAC\r\n2,the caf\xC3\x83\xC2\xA9 again\r\n", 3},
+        {"id,name\r\n1,a longer name caf\xC3\xA9 \xE2\x82\xAC\r\n"
+         "2,the caf\xC3\x83\xC2\xA9 again\r\n",
+         3},
         {"id,name\r\n1,abcdefghijklmno\xC3\x82\r\n", 0}};
     for (const auto& c : cases) {
         log.Clear();
