@@ -124,6 +124,9 @@ public:
 
     bool IsNullValueText(const QString& column, const QString& value) const;
     bool IsNullValueTextAt(int index, QStringView value) const;
+    // The kind's text for an empty date (written bare in place of the conversion), as read
+    // by the last Prepare; empty when the kind has none.
+    const QString& EmptyDateText() const { return FEmptyDateText; }
     static bool IsNullDate(const QString& text);
     static bool IsNullDate(QStringView text);
     bool HasLobColumns() const { return !FLobColumns.isEmpty(); }

@@ -113,6 +113,9 @@ void TSqlWriter::SetValueView(int index, QStringView value) {
             case TSqlCreator::ckText:
                 if (value != QLatin1String("null") && AppendPlainText(index, value)) return;
                 break;
+            case TSqlCreator::ckDate:
+                if (AppendPlainDate(index, value)) return;
+                break;
             case TSqlCreator::ckNumeric:
                 if (FCreator->NumberFormatAt(index) == nfNormal &&
                     TNumberFormatParser::IsSqlNumber(value)) {
@@ -146,6 +149,22 @@ void TSqlWriter::AppendCellText(int index, QStringView text, bool quoted) {
     cell.Set = true;
     cell.WholeExpr = false;
     FCellSize = at + cell.Size;
+}
+
+bool TSqlWriter::AppendPlainDate(int index, QStringView value) {
+    // MakeLiteral's date, for a value without line breaks or apostrophes (so that cleaning
+    // leaves it as it is) that stands for a date: the prepared text in apostrophes, where
+    // it holds no apostrophe either.
+    for (const QChar c : value)
+        if (c == u'\'' || c == u'\r' || c == u'\n') return false;
+    const QStringView r = value.trimmed();
+    if (TSqlCreator::IsNullDate(r)) return false;
+    const QString& emptyDate = FCreator->EmptyDateText();
+    if (!emptyDate.isEmpty() && r.compare(emptyDate, Qt::CaseInsensitive) == 0) return false;
+    const QStringView prepared = FCreator->PrepareDateView(index, value, FDateHolder);
+    if (prepared.data() != value.data() && prepared.contains(u'\'')) return false;
+    AppendCellText(index, prepared, true);
+    return true;
 }
 
 bool TSqlWriter::AppendPlainText(int index, QStringView text) {

@@ -47,6 +47,7 @@ private:
     void AppendCell(int index, const TSqlLiteral& literal);
     void AppendCellText(int index, QStringView text, bool quoted);
     bool AppendPlainText(int index, QStringView text);
+    bool AppendPlainDate(int index, QStringView value);
     void WriteUtf8Row();
 
     std::unique_ptr<TSqlCreator> FCreator;
@@ -58,6 +59,7 @@ private:
     std::vector<TSqlRowTemplate::TSlot> FSlots;  // its slots, in bytes
     std::vector<TSqlCreator::TColumnKind> FKinds;
     QByteArray FCellBytes;
+    QString FDateHolder;  // a prepared date
     qsizetype FCellSize = 0;
     std::vector<TCell> FCells;
 };

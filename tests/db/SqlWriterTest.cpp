@@ -88,7 +88,7 @@ TEST(SqlWriter, DateFormatsTheUserSetAreKeptAndDetectionFillsOnlyTheOthers) {
 // row's text. Both must give the same statements for every value: texts with apostrophes,
 // the null word and the column's null text, characters beyond ASCII (a surrogate pair and
 // an unpaired surrogate among them), line breaks, numbers in and out of the plain notation,
-// rejected numbers, dates that stand for no date.
+// rejected numbers, dates that stand for no date or hold an apostrophe.
 TEST(SqlWriter, Utf8RowsAreTheStatementsOfTheOtherEncodings) {
     const QString unpaired = QString(QChar(0xD800)) + "x";
     const QList<QStringList> rows = {
@@ -102,6 +102,8 @@ TEST(SqlWriter, Utf8RowsAreTheStatementsOfTheOtherEncodings) {
         {"7b", "x", "2014-01-08", "abc", "no"},
         {"8", "", "2014-01-06\r\n", "1,234.50", "no"},
         {"9", "\u00e9'\u00e9", "2014-01-07", "3.", "yes"},
+        {"10", "x", "2014-'01-09", "4", "no"},
+        {"11", "y", "  ", "5", "no"},
     };
     auto write = [&rows](const QString& encoding, int& rejected) {
         TTestDir dir;
