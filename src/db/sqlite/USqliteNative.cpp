@@ -297,7 +297,9 @@ void TSqliteNativeConnection::Connect(const TUniConnection& connection) {
     if (path.isEmpty())
         throw EDatabaseError(QStringLiteral("No SQLite database file given."), QString(),
                              SQLITE_CANTOPEN);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A connection and its statements are used by one thread at a time: the library's
+    // lock around every call on them is not needed (a statement per row takes several).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 #ifdef SQLITE_OPEN_EXRESCODE
     flags |= SQLITE_OPEN_EXRESCODE;
 #endif
