@@ -17,6 +17,7 @@
 #                    [sqlfile,db2,obo,pgkind,sqlite,memory,openquote,bigfield]
 #   PORT             loopback port of the PostgreSQL server [a free one]
 #   KEEP             1 keeps the work folder (sessions, logs, SQL file)
+#   INTERACTIVE_DIR  folder of the interactive case's generated files [bench/data/interactive]
 #
 # What is compared (see bench/README.md for the fairness notes):
 #   sqlfile  "Save To SQL File" (read, convert dates and numbers, build the statements,
@@ -38,6 +39,11 @@
 #            the rest of the file is one multi-line record, at 5,000, 40,000 and 320,000
 #            lines into a SQLite file (the time must grow linearly with the lines);
 #   bigfield a single field of 100 and 200 MB into a SQLite file: peak resident memory.
+#   interactive  (not among the defaults: it writes a 2 GB file) what the wizard's text
+#            pages and the query window show first, on small and large data, in one process
+#            (bench/interactive_bench.cpp): the pages' first view on a 2 GB file against a
+#            2 MB one, the query window's first screen on 1,000,000 rows against 1,000, and
+#            the line count of the 2 GB file against "wc -l".
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -240,7 +246,7 @@ timed() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-declare -A WALL CPU RSS NROWS
+declare -A WALL=() CPU=() RSS=() NROWS=()  # set while empty: runs of untimed cases only reach the table below under set -u
 record() {  # case rows walls... (after the walls: cpus after "--", rss after "--")
   local name=$1 n=$2
   shift 2
@@ -519,6 +525,17 @@ PY
   done
 fi
 
+# 10b. The first view of the wizard's text pages and of the query window, and the line
+#     count; the program prints its own ratios (at least 5 runs each, medians).
+interactive_out=""
+if want interactive; then
+  echo "interactive:" >&2
+  cmake --build "$build" --target interactive_bench >/dev/null || fail "build of interactive_bench failed"
+  interactive_out=$("$build/bench/interactive_bench" "${INTERACTIVE_DIR:-$here/data/interactive}" \
+    --port "$port" --runs "$((runs < 5 ? 5 : runs))") || fail "interactive_bench failed"
+  echo "$interactive_out" >&2
+fi
+
 # 11. The table.
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f", n / s }'; }
@@ -560,4 +577,8 @@ if [ "${#damaged_lines[@]}" -gt 0 ]; then
     [ "$n" -gt 0 ] && per=$(awk -v t="$wall" -v n="$n" 'BEGIN { printf "%.2f", t * 1e6 / n }')
     printf '%-48s %10.2f %10s %12s\n' "$label" "$wall" "$(mb "$rss")" "$per"
   done
+fi
+if [ -n "$interactive_out" ]; then
+  echo
+  echo "$interactive_out"
 fi

@@ -6,6 +6,8 @@
 #include "UConvertSession.h"
 #include "UConvertSessionExecutor.h"
 #include "UConvertSessionObjectFactory.h"
+#include "UDryRun.h"
+#include "UException.h"
 #include "UOutputer.h"
 
 namespace {
@@ -57,4 +59,20 @@ void TConvertSessionCmdHandler::Run(const QString& sessionFile, const QString& l
     FFailed = results.Failed;
     FOutcome = completed && FPartly == 0 && FFailed == 0 ? soSucceeded : soFailed;
     // 5. Freed in reverse order of creation: executor, outputer, session.
+}
+
+void TConvertSessionCmdHandler::Check(const QString& sessionFile, const QString& logFile) {
+    FOutcome = soNotRun;
+    FSucceeded = FPartly = FFailed = 0;
+    std::unique_ptr<TTaskSession> session = FFactory->LoadSession(sessionFile);
+    auto* convertSession = dynamic_cast<TConvertSession*>(session.get());
+    if (!convertSession)
+        throw Exception(QStringLiteral("The session ") + sessionFile +
+                        QStringLiteral(" imports nothing that a dry run can check."));
+    std::unique_ptr<TConvertOutputer> outputer = FFactory->NewLogOutputer(sessionFile, logFile);
+    TDryRun dryRun(convertSession);
+    dryRun.Outputer = outputer.get();
+    const bool passes = dryRun.Execute();
+    for (const TDryRunItem& item : dryRun.Items()) (item.Passes() ? FSucceeded : FFailed)++;
+    FOutcome = passes ? soSucceeded : soFailed;
 }

@@ -22,6 +22,9 @@ public:
 
     // Errors of loading the session leave to the caller (the outcome stays soNotRun).
     void Run(const QString& sessionFile, const QString& logFile);
+    // The dry run of the session instead: every value checked, nothing written; succeeded
+    // when every row of every item would be imported.
+    void Check(const QString& sessionFile, const QString& logFile);
 
     TOutcome Outcome() const { return FOutcome; }
     // Items of the last run by result.

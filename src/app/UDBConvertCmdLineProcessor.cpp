@@ -277,7 +277,11 @@ void TDBConvertCmdLineProcessor::RunSessionFile(bool countMissing) {
     // next session of a workspace still runs.
     TConvertSessionCmdHandler handler(FSessionObjectFactory);
     try {
-        handler.Run(SessionFile, LogFile);
+        // "check=1": the dry run, which writes nothing.
+        if (ParamValue(QStringLiteral("check")) == QLatin1String("1"))
+            handler.Check(SessionFile, LogFile);
+        else
+            handler.Run(SessionFile, LogFile);
     } catch (const std::exception& e) {
         FLog->Error(ExceptionMessage(e));
     }

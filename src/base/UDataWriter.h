@@ -39,6 +39,9 @@ public:
     // positions the row loop gave them (RecordNo, LineNo) when they were written; taken
     // once.
     virtual std::vector<TRowError> TakeBatchRowErrors() { return {}; }
+    // The column that the destination's refusal of the current row (with these values, as
+    // read) is about; -1 when it cannot tell.
+    virtual int RefusedColumn(const QString& message, const QStringList& values) { return -1; }
     // The position of the row the next Write writes, set by the row loop.
     qint64 RecordNo = 0;
     qint64 LineNo = 0;
@@ -48,7 +51,11 @@ public:
     // Rows handed to Write earlier and taken as written that the destination did not keep
     // after all (their transaction did not commit): their bad-file lines, CR LF between rows,
     // go into rowsText; answers their count. Each such row is answered once.
-    virtual qint64 TakeLostRows(QString& rowsText) { return 0; }
+    // Their positions in the source go into positions when given (as far as the writer
+    // kept them, in the same order).
+    virtual qint64 TakeLostRows(QString& rowsText, std::vector<TRowPosition>* positions = nullptr) {
+        return 0;
+    }
     virtual QString GetDestDesc() { return QString(); }
     virtual bool NeedInitBySourceTableStruct() { return true; }
     virtual void InitBySourceTableStruct(TTableStruct* sourceTable) {}

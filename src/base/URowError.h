@@ -7,6 +7,12 @@
 enum class TRowErrorStage { None, Read, Convert, Write };
 
 // A rejected row as data (the texts of the log and the bad file stay as they are).
+// Where a row is in its source: its record number and the line where it begins.
+struct TRowPosition {
+    qint64 RecordNo = 0;
+    qint64 LineNo = 0;
+};
+
 struct TRowError {
     qint64 RecordNo = 0;   // the record's number in the source, from 1
     qint64 LineNo = 0;     // the file line where the record begins (0: not a text file)

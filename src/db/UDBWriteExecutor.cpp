@@ -1,5 +1,7 @@
 #include "UDBWriteExecutor.h"
 
+#include "URefusedColumn.h"
+
 #include <QLocale>
 #include <charconv>
 #include <cstring>
@@ -252,7 +254,8 @@ void TPendingRows::DropRow() {
     BeginRow();
 }
 
-void TPendingRows::EndRow() {
+void TPendingRows::EndRow(qint64 recordNo, qint64 lineNo) {
+    if (FPositions.size() < MaxPositions) FPositions.push_back({recordNo, lineNo});
     if (FValuesPerRow < 0) FValuesPerRow = FRowValues;
     ++FCount;
     FRowText = FSize;
@@ -325,6 +328,7 @@ void TPendingRows::Clear() {
     FRowValues = 0;
     FCount = 0;
     if (FText.size() > 4 * SpillLength) FText = QByteArray();
+    FPositions.clear();
     if (FSpill) {
         FSpill->resize(0);
         FSpill->seek(0);
@@ -386,6 +390,7 @@ void TOneByOneExecutor::Prepare() {
     FNeedTransaction = false;
     LostRowsText.clear();
     LostRowCount = 0;
+    LostRowPositions.clear();
 }
 
 void TOneByOneExecutor::NewRecord() {
@@ -398,6 +403,10 @@ void TOneByOneExecutor::TransactionLost(const QString& reason, bool startNext) {
     const qint64 lost = FPending.Count();
     if (lost > 0) {
         if (!LostRowsText.isEmpty()) LostRowsText += CrLf;
+        // Positions of earlier lost rows past the kept ones would no longer line up.
+        if (qint64(LostRowPositions.size()) == LostRowCount)
+            for (const TRowPosition& position : FPending.TakePositions())
+                LostRowPositions.push_back(position);
         LostRowsText += FPending.Take();
         LostRowCount += lost;
         GlobalLog()->Error(QStringLiteral("The transaction did not commit (") + reason +
@@ -592,7 +601,7 @@ void TOneByOneExecutor::Write(qint64 row) {
     FDateLog.clear();
     if (!FUseCommitInterval) return;
     if ((row + 1) % FCommitInterval != 0) {
-        FPending.EndRow();
+        FPending.EndRow(RecordNo, LineNo);
         return;
     }
     // This row commits with the others.
@@ -923,6 +932,17 @@ void TValuesArrayExecutor::RetryRows() {
             if (size_t(k) < FQueuedPositions.size()) {
                 failed.RecordNo = FQueuedPositions[size_t(k)].first;
                 failed.LineNo = FQueuedPositions[size_t(k)].second;
+            }
+            // The column refused, and its value as it was sent.
+            if (size_t(k) < FQueued.size()) {
+                const std::vector<TSqlLiteral>& literals = FQueued[size_t(k)];
+                failed.ColumnIndex = FindRefusedColumn(failed.Message, FFieldNames, literals,
+                                                       FCreator ? FCreator->TableStruct() : nullptr);
+                if (failed.ColumnIndex >= 0) {
+                    failed.FieldName = FFieldNames.at(failed.ColumnIndex);
+                    const TSqlLiteral& literal = literals[size_t(failed.ColumnIndex)];
+                    if (literal.Form != TSqlLiteral::fmNull) failed.Value = literal.ParamText();
+                }
             }
             if (const auto* database = dynamic_cast<const EDatabaseError*>(&e)) {
                 sqlState = database->SqlState();

@@ -29,6 +29,9 @@ public:
     // the commit failed): bad-file lines and count, until the writer takes them.
     QString LostRowsText;
     qint64 LostRowCount = 0;
+    // Their positions in the source, in the same order (fewer when a transaction held more
+    // rows than are kept).
+    std::vector<TRowPosition> LostRowPositions;
     int BatchSize = 0;
     QStringList ErrorList;
     int FailedRowCount = 0;
@@ -79,11 +82,14 @@ public:
     // The values of the next row follow; a row begun and not ended is dropped.
     void BeginRow();
     void AddValue(QStringView text);
-    // The row begun last was written (EndRow) or not (DropRow).
-    void EndRow();
+    // The row begun last was written (EndRow, with its position in the source) or not
+    // (DropRow).
+    void EndRow(qint64 recordNo = 0, qint64 lineNo = 0);
     void DropRow();
     // The bad-file lines of every row (values quoted, CR LF between rows); then empty.
     QString Take();
+    // The positions of the rows, as far as they are kept; then empty.
+    std::vector<TRowPosition> TakePositions() { return std::exchange(FPositions, {}); }
     void Clear();
 
 private:
@@ -96,6 +102,9 @@ private:
     qsizetype FRowValues = 0;  // its values so far
     qsizetype FValuesPerRow = -1;
     qint64 FCount = 0;
+    // Positions of the first rows only, so that a long transaction stays small in memory.
+    static constexpr size_t MaxPositions = 100000;
+    std::vector<TRowPosition> FPositions;
     std::unique_ptr<QTemporaryFile> FSpill;  // blocks: their size in bytes, then the bytes
     bool FSpillFailed = false;
 };

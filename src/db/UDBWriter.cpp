@@ -1,5 +1,9 @@
 #include "UDBWriter.h"
 
+#include "URefusedColumn.h"
+#include "USqlCreator.h"
+#include "UTableStruct.h"
+
 #include "USqlCreator.h"
 #include "UTableStruct.h"
 
@@ -26,4 +30,18 @@ bool TDBWriter::NeedReadSourceSample() {
 
 void TDBWriter::ReadSourceSample(const TSampleRows& rows) {
     if (FTable) FTable->ReadSourceSample(rows);
+}
+
+int TDBWriter::RefusedColumn(const QString& message, const QStringList& values) {
+    if (!FCreator || !FTable) return -1;
+    // Each value converted as it was written (one that no longer converts stays null).
+    std::vector<TSqlLiteral> literals(static_cast<size_t>(values.size()));
+    for (int i = 0; i < values.size() && i < FCreator->ColumnCount(); ++i) {
+        try {
+            FCreator->MakeLiteral(i, values.at(i), literals[size_t(i)]);
+        } catch (const std::exception&) {
+            literals[size_t(i)] = TSqlLiteral();
+        }
+    }
+    return FindRefusedColumn(message, FTable->WriteFieldNames, literals, FTable);
 }

@@ -26,6 +26,7 @@ public:
     // A date format "auto detect" asks for sample rows.
     bool NeedReadSourceSample() override;
     void ReadSourceSample(const TSampleRows& rows) override;
+    int RefusedColumn(const QString& message, const QStringList& values) override;
 
 protected:
     TDBTableStruct* FTable = nullptr;

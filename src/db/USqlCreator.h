@@ -154,6 +154,8 @@ public:
 
     int ColumnCount() const { return int(FColumns.size()); }
     TColumnKind KindAt(int index) const { return FColumns.at(index).Kind; }
+    // The date format setting of a column (a format or catalogue name, or a detection).
+    const QString& DateFormatAt(int index) const { return FColumns.at(size_t(index)).DateFormat; }
     const QStringList& ParamNames() const { return FParamNames; }
     const QStringList& ParamExprs() const { return FParamExprs; }
     const QStringList& DateColumns() const { return FDateColumns; }

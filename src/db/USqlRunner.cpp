@@ -47,6 +47,7 @@ void TSqlRunner::Run(const QString& text) {
     FAffected = 0;
     FFailed = false;
     FRecordCount = -1;
+    FCountPending = false;
     QElapsedTimer clock;
     clock.start();
     // 2. Whether the kind can count the rows of a result.
@@ -82,7 +83,7 @@ void TSqlRunner::RunQuery(bool count) {
         count = false;
     auto query = std::make_unique<TUniQuery>(FConnection);
     query->ParamCheck = false;
-    query->QueryRecCount = count;
+    query->QueryRecCount = count && !CountLater;
     query->SetSQL(sql);
     // 3. Open; an error is the run's error.
     try {
@@ -93,7 +94,10 @@ void TSqlRunner::RunQuery(bool count) {
     }
     // 4. A result set stays open; a statement without one counts its rows.
     if (query->FieldCount() > 0) {
-        if (count) FRecordCount = query->RecordCount();
+        if (count && CountLater)
+            FCountPending = true;
+        else if (count)
+            FRecordCount = query->RecordCount();
         FResult = std::move(query);
     } else {
         FAffected += qMax<qint64>(0, query->RowsAffected());
@@ -103,7 +107,7 @@ void TSqlRunner::RunQuery(bool count) {
 void TSqlRunner::RunScript(bool count) {
     TUniScript script(FConnection);
     script.KeepResult = true;
-    script.QueryRecCount = count;
+    script.QueryRecCount = count && !CountLater;
     script.SQL = FRunText;
     // 1. Rows changed are added up; at each multiple of 1000 the caller hears of it.
     script.OnAfterStatement = [this](const QString&, qint64 affected, bool returnedRows) {
@@ -122,5 +126,15 @@ void TSqlRunner::RunScript(bool count) {
     }
     // 3. The last statement that returned rows is the result.
     FResult = script.TakeResult();
-    if (FResult && count) FRecordCount = FResult->RecordCount();
+    if (FResult && count && CountLater)
+        FCountPending = true;
+    else if (FResult && count)
+        FRecordCount = FResult->RecordCount();
+}
+
+void TSqlRunner::CountResult(TUniQuery* result) {
+    if (!FCountPending || !result) return;
+    FCountPending = false;
+    result->CountRecords();
+    FRecordCount = result->RecordCount();
 }

@@ -28,7 +28,16 @@ public:
     // a failing query.
     std::function<void(const QString& error)> OnError;
 
+    // With CountLater, Run does not count the rows of the result (counting reads the whole
+    // result on the server): the caller shows the first rows, then calls CountResult.
+    bool CountLater = false;
+
     void Run(const QString& text);
+    // Whether the last run left a result whose rows are still to be counted (CountLater).
+    bool CountPending() const { return FCountPending; }
+    // Counts the rows of the last run's result (the query Result answered before it was
+    // taken); RecordCountOn and RecordCount then tell the count.
+    void CountResult(TUniQuery* result);
 
     // What the last run did.
     const QString& RunText() const { return FRunText; }  // after DEFINE and macros
@@ -63,5 +72,6 @@ private:
     qint64 FAffected = 0;
     qint64 FElapsedMs = 0;
     qint64 FRecordCount = -1;
+    bool FCountPending = false;
     std::unique_ptr<TUniQuery> FResult;
 };

@@ -88,6 +88,9 @@ void TUniDBWriter::AfterWork() {
                 if (!FLostRowsText.isEmpty()) FLostRowsText += CrLf;
                 FLostRowsText += executor->LostRowsText;
                 FLostRowCount += executor->LostRowCount;
+                FLostRowPositions.insert(FLostRowPositions.end(),
+                                         executor->LostRowPositions.begin(),
+                                         executor->LostRowPositions.end());
             }
             throw;
         }
@@ -146,18 +149,24 @@ std::vector<TRowError> TUniDBWriter::TakeBatchRowErrors() {
     return FExecutor ? std::exchange(FExecutor->FailedRows, {}) : std::vector<TRowError>();
 }
 
-qint64 TUniDBWriter::TakeLostRows(QString& rowsText) {
+qint64 TUniDBWriter::TakeLostRows(QString& rowsText, std::vector<TRowPosition>* positions) {
     QString text = std::move(FLostRowsText);
     qint64 count = FLostRowCount;
+    std::vector<TRowPosition> kept = std::exchange(FLostRowPositions, {});
     FLostRowsText.clear();
     FLostRowCount = 0;
     if (FExecutor && FExecutor->LostRowCount > 0) {
         if (!text.isEmpty()) text += CrLf;
         text += FExecutor->LostRowsText;
+        if (qint64(kept.size()) == count)
+            kept.insert(kept.end(), FExecutor->LostRowPositions.begin(),
+                        FExecutor->LostRowPositions.end());
         count += FExecutor->LostRowCount;
         FExecutor->LostRowsText.clear();
         FExecutor->LostRowCount = 0;
+        FExecutor->LostRowPositions.clear();
     }
+    if (positions) *positions = std::move(kept);
     rowsText = std::move(text);
     return count;
 }

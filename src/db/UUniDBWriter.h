@@ -35,7 +35,8 @@ public:
     int GetBatchRowCount() override;
     std::vector<TRowError> TakeBatchRowErrors() override;
     void FlushBatch() override;
-    qint64 TakeLostRows(QString& rowsText) override;
+    qint64 TakeLostRows(QString& rowsText,
+                        std::vector<TRowPosition>* positions = nullptr) override;
 
     // "one_by_one" or "values_array".
     virtual QString ChooseStrategy() { return QStringLiteral("one_by_one"); }
@@ -61,5 +62,6 @@ private:
     QString FStrategy;
     // Lost rows of an executor that is gone (its last commit failed).
     QString FLostRowsText;
+    std::vector<TRowPosition> FLostRowPositions;
     qint64 FLostRowCount = 0;
 };

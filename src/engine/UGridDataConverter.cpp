@@ -5,6 +5,7 @@
 #include "UConvertItem.h"
 #include "UDataReader.h"
 #include "UDataWriter.h"
+#include "UDatabaseError.h"
 #include "UDestOptions.h"
 #include "UException.h"
 #include "ULogger.h"
@@ -103,7 +104,8 @@ void TGridDataConverter::ConvertRemain() {
 
 qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
     QString rows;
-    const qint64 count = FDataWriter->TakeLostRows(rows);
+    std::vector<TRowPosition> positions;
+    const qint64 count = FDataWriter->TakeLostRows(rows, &positions);
     if (count <= 0) return 0;
     // 1. Rejected rows like any other: in the bad file, counted as errors, not as written.
     Status()->ErrorCount += count;
@@ -118,6 +120,22 @@ qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
                                 " rows written since the last commit are not in the table: their "
                                 "transaction did not commit (") +
                             reason + QStringLiteral("). They go to the bad file.");
+    // 3. Each of them in the reject log, where it is in the source when the writer kept it.
+    for (qint64 i = 0; i < count; ++i) {
+        TRowError row;
+        row.Stage = TRowErrorStage::Write;
+        if (size_t(i) < positions.size()) {
+            row.RecordNo = positions[size_t(i)].RecordNo;
+            row.LineNo = positions[size_t(i)].LineNo;
+        }
+        row.Message = QStringLiteral("The transaction did not commit (") + reason + u')';
+        if (const auto* database = dynamic_cast<const EDatabaseError*>(&error)) {
+            row.SqlState = database->SqlState();
+            row.NativeCode = database->NativeCode();
+        }
+        Status()->LastRowError = std::move(row);
+        Status()->FireRowRejected();
+    }
     Status()->ErrorText = message;
     Status()->FireError();
     GlobalLog()->Error(message);
@@ -344,6 +362,8 @@ void TGridDataConverter::WriteError(const std::exception& error) {
         // Each refused row of the group, as data.
         std::vector<TRowError> refused = FDataWriter->TakeBatchRowErrors();
         for (TRowError& row : refused) {
+            if (row.ColumnIndex >= 0 && row.ColumnIndex < ColumnCount)
+                row.FieldName = FDataReader->GetFieldName(row.ColumnIndex);
             Status()->LastRowError = std::move(row);
             Status()->FireRowRejected();
         }
@@ -354,12 +374,26 @@ void TGridDataConverter::WriteError(const std::exception& error) {
     } else {
         ++Status()->ErrorCount;
         message = QStringLiteral("Write Data Error, at: ") + FDataReader->GetPositionDesc() + CRLF;
+        QStringList values;
         for (int i = 0; i < ColumnCount; ++i) {
             const QString v = TrimText(FDataReader->GetValue(i));
             message += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") +
                        v + QStringLiteral("  Length: ") + QString::number(v.size()) + CRLF;
+            values << FDataReader->GetFilteredValue(i);
         }
         FBadFileCreator->WriteCurrentRow();
+        TRowError row;
+        row.Stage = TRowErrorStage::Write;
+        // The column the refusal is about, and its value as read.
+        row.ColumnIndex = FDataWriter->RefusedColumn(ExceptionMessage(error), values);
+        if (row.ColumnIndex >= 0 && row.ColumnIndex < ColumnCount) {
+            row.FieldName = FDataReader->GetFieldName(row.ColumnIndex);
+            row.Value = values.at(row.ColumnIndex);
+        } else {
+            row.ColumnIndex = -1;
+        }
+        RecordError(message, error, row);
+        return;
     }
     TRowError row;
     row.Stage = TRowErrorStage::Write;

@@ -64,10 +64,10 @@ bool TRejectLog::Open() {
     }
 }
 
-void TRejectLog::Add(const TRowError& row) {
-    if (!Open()) return;
-    const QString values[] = {
-        FSourceFile,
+namespace {
+
+QStringList ValuesOf(const QString& sourceFile, const TRowError& row) {
+    return {sourceFile,
         row.LineNo > 0 ? QString::number(row.LineNo) : QString(),
         QString::number(row.RecordNo),
         row.ColumnIndex >= 0 ? QString::number(row.ColumnIndex) : QString(),
@@ -77,9 +77,38 @@ void TRejectLog::Add(const TRowError& row) {
         row.SqlState,
         row.SqlState.isEmpty() && row.NativeCode == 0 ? QString() : QString::number(row.NativeCode),
         row.Message};
+}
+
+QString CsvLine(const QStringList& values) {
+    QString line;
+    for (const QString& value : values) {
+        if (!line.isEmpty()) line += u',';
+        QString v = value;
+        v.replace(QLatin1String("\r\n"), QLatin1String(" "))
+            .replace(u'\r', u' ')
+            .replace(u'\n', u' ')
+            .replace(QLatin1String("\""), QLatin1String("\"\""));
+        line += u'"' + v + u'"';
+    }
+    return line;
+}
+
+}  // namespace
+
+QString TRejectLog::HeaderLine() {
+    return CsvLine(Columns);
+}
+
+QString TRejectLog::LineOf(const QString& sourceFile, const TRowError& row) {
+    return CsvLine(ValuesOf(sourceFile, row));
+}
+
+void TRejectLog::Add(const TRowError& row) {
+    if (!Open()) return;
+    const QStringList values = ValuesOf(FSourceFile, row);
     try {
         FWriter->NewRecord();
-        for (int i = 0; i < int(std::size(values)); ++i) FWriter->SetValue(i, values[i]);
+        for (int i = 0; i < int(values.size()); ++i) FWriter->SetValue(i, values.at(i));
         FWriter->Write();
         ++FRowCount;
     } catch (const std::exception& e) {

@@ -21,6 +21,10 @@ public:
     // "config.ini" section "DBImport", key "RejectLog": 0 turns it off (on by default).
     static bool Enabled();
     static QString FileNameFor(const QString& badFileName);
+    // The header line and the line of one row as the file has them (for reports that show
+    // rejected rows in the same form).
+    static QString HeaderLine();
+    static QString LineOf(const QString& sourceFile, const TRowError& row);
 
     // A new run for one source; nothing is written until the first row.
     void Start(const QString& badFileName, const QString& sourceFile);

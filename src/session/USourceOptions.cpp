@@ -157,13 +157,12 @@ void TSourceOptions::ReadSourceInfo() {
     reader->OpenFirst(SampleRowCount);
     TCloseGuard guard{reader};
     // 3. Field names.
-    const qint64 count = reader->GetRecordCount();
     const int fieldCount = reader->GetFieldCount();
     for (int i = 0; i < fieldCount; ++i) OriginNames << reader->GetFieldName(i);
-    // 4. Up to ten rows of raw values. The record count may be an upper bound (blank
-    // lines, multi-line records), so rows the reader does not have are not invented.
-    const qint64 rows = qMin<qint64>(count, SampleRowCount);
-    for (qint64 r = 0; r < rows && reader->HasNext(); ++r) {
+    // 4. Up to ten rows of raw values, as far as the reader has them. The record count is
+    // not asked: a text file's is counted over the whole file, and the sample needs only
+    // its start.
+    for (qint64 r = 0; r < SampleRowCount && reader->HasNext(); ++r) {
         if (r > 0) {
             reader->Next();
             if (!reader->HasNext()) break;

@@ -22,7 +22,17 @@ void TFileReader::SetFileName(const QString& name) {
     if (!info.exists()) throw Exception(QStringLiteral("Can not find file: ") + name);
     if (info.size() == 0) throw Exception(QStringLiteral("The file is empty: ") + name);
     FileName = name;
-    if (CountsLines()) LineCount = TFileLineCountCache::GetLineCount(name);
+    FLineCount = -1;
+}
+
+qint64 TFileReader::LineCount() {
+    if (FLineCount < 0) {
+        FLineCount = CountsLines() ? TFileLineCountCache::GetLineCount(FileName) : 0;
+        if (CountsLines())
+            GlobalLog()->Debug(FileName + QStringLiteral(": ") + QString::number(FLineCount) +
+                               QStringLiteral(" lines"));
+    }
+    return FLineCount;
 }
 
 int TFileReader::GetFieldCount() {
@@ -66,7 +76,7 @@ void TFileReader::LogFileInfo() {
     TLogger* log = GlobalLog();
     log->Debug(FileName);
     log->Debug(FileSizeText(FileName));
-    if (CountsLines()) log->Debug(QString::number(LineCount) + QStringLiteral(" lines"));
-    if (LogsFilePreview()) log->Debug(FilePreviewText(FileName, LineCount));
+    // The line count is logged when it is first asked for (counting reads the whole file).
+    if (LogsFilePreview()) log->Debug(FilePreviewText(FileName, LineCount()));
     TDebugHelper::MarkLogged(FileName);
 }

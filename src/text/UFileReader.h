@@ -11,13 +11,15 @@ class TFileReader : public TDataReader {
 public:
     bool ShowFileNameColumn = false;
     bool FileNameWithoutExt = false;
-    qint64 LineCount = 0;
     QString FileName;
     QStringList ColumnNames;
 
-    // Raises "Can not find file: " or "The file is empty: " + name; counts the lines
-    // (through the line-count cache) when CountsLines.
+    // Raises "Can not find file: " or "The file is empty: " + name. The lines are not
+    // counted here: opening a file for its first rows reads only the start of it.
     virtual void SetFileName(const QString& name);
+    // The file's line count, counted (through the line-count cache) when first asked for
+    // and then kept; 0 when the reader does not count lines (CountsLines).
+    qint64 LineCount();
 
     int GetFieldCount() override;
     QString GetFieldName(int index) override;
@@ -38,4 +40,7 @@ protected:
     void LogFileInfo();
     // The file's name without folder (and without extension when FileNameWithoutExt).
     QString FileNameColumnValue() const;
+
+private:
+    qint64 FLineCount = -1;  // -1 until counted
 };

@@ -20,6 +20,7 @@ public:
                Inner->GetDescription();
     }
     void Open() override { Inner->Open(); }
+    void OpenFirst(int rowCount) override { Inner->OpenFirst(rowCount); }
     void Close() override { Inner->Close(); }
     qint64 GotoIndex(qint64 rowNumber) override { return Inner->GotoIndex(rowNumber); }
     bool HasNext() override { return Inner->HasNext(); }

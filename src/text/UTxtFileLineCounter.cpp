@@ -71,9 +71,15 @@ QString DetectFileEncoding(const QString& fileName) {
     return bom.isEmpty() ? GuessEncodingFromContent(fileName) : EncodingNameFromBom(bom);
 }
 
+void UseFirstLinesBlocks(TBlockTextReader& reader) {
+    reader.BlockSize = FirstLinesBlockSize;
+    reader.MemoryLimit = 0;  // not the whole file into memory at Open
+}
+
 void ReadFirstLines(const QString& fileName, int count, QStringList& lines,
                     const QString& encodingName, qsizetype maxLineChars) {
     TBlockTextReader reader;
+    UseFirstLinesBlocks(reader);
     reader.Open(fileName);
     reader.SetEncodingName(encodingName);
     reader.SetStartPosition(0);

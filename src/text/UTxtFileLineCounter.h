@@ -7,6 +7,8 @@
 
 #include "UObject.h"
 
+class TBlockTextReader;
+
 // Encoding detection, line counting and short previews of text files.
 
 // The byte-order mark at the start of the file: EF BB BF, FE FF, FF FE or empty. Raises the
@@ -19,6 +21,12 @@ QString EncodingNameFromBom(const QByteArray& bom);
 QString GuessEncodingFromContent(const QString& fileName);
 // The name of the byte-order mark, or the guess from the content without one.
 QString DetectFileEncoding(const QString& fileName);
+
+// A reader of a file's first lines or rows (previews, detection, sample rows) reads the file
+// from disk in blocks of this size: what it shows costs the same for a file of any size, and
+// a longer line still makes its block longer. Call before the reader's Open.
+constexpr qint64 FirstLinesBlockSize = 65536;
+void UseFirstLinesBlocks(TBlockTextReader& reader);
 
 // The first count lines, each with trailing blanks and control characters removed. With
 // maxLineChars >= 0 a longer line keeps only its first maxLineChars characters (a preview

@@ -34,7 +34,7 @@ public:
     void SaveToIni(const QString& fileName, const QString& section) override;
     void LoadFromIni(const QString& fileName, const QString& section) override;
     bool SameAs(const TDataConvertModel* other) const override;
-    // Sets the reader's file (which checks it and counts its lines), encoding, start row,
+    // Sets the reader's file (which checks it), encoding, start row,
     // multi-line flag, delimiter, quote character, header flag and column count.
     void ApplyTo(TTxtReader* reader) const;
 

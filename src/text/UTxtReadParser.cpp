@@ -92,6 +92,7 @@ void TTxtReadParser::Detect() {
     // 1. (The lines before StartRow are skipped by position rather than kept.)
     const qint64 n = qMax<qint64>(StartRow - 1, 0);
     TBlockTextReader lines;
+    UseFirstLinesBlocks(lines);
     lines.Open(FileName);
     lines.SetEncodingName(EncodingName);
     lines.SetStartPosition(lines.LineStartPosition(n + 1));
@@ -131,7 +132,7 @@ void TTxtReadParser::Detect() {
     reader.SetMultiLine(MultiLine);
     reader.HasHeader = HasHeader;
     reader.SetColumnCount(ColumnCount);
-    reader.Open();
+    reader.OpenFirst(1);
     Fields = reader.ColumnNames;
     reader.Close();
     ColumnCount = int(Fields.size());

@@ -10,6 +10,7 @@
 #include "ULineTextParser.h"
 #include "ULogger.h"
 #include "UStrUtils.h"
+#include "UTxtFileLineCounter.h"
 
 namespace {
 // UTF-8 read as a one-byte code page and encoded again: a lead byte's character (U+00C2 to
@@ -96,7 +97,7 @@ TTxtReader::~TTxtReader() = default;
 
 // Never below 0: a start row past the end means no rows (and -1 would read as "unknown").
 qint64 TTxtReader::GetRecordCount() {
-    return qMax<qint64>(0, LineCount - StartRow - (HasHeader ? 1 : 0) + 1);
+    return qMax<qint64>(0, LineCount() - StartRow - (HasHeader ? 1 : 0) + 1);
 }
 
 // Open:
@@ -115,6 +116,7 @@ void TTxtReader::Open() {
     FNotes.clear();
     // 2.
     BlockReader = std::make_unique<TBlockTextReader>();
+    if (FFirstRowsOnly) UseFirstLinesBlocks(*BlockReader);
     BlockReader->Open(FileName);
     BlockReader->SetEncodingName(EncodingName);
     StartPosition = StartRow <= 1 ? 0 : BlockReader->LineStartPosition(StartRow);
@@ -130,6 +132,15 @@ void TTxtReader::Open() {
     while (!ColumnNames.isEmpty() && TrimText(ColumnNames.last()).isEmpty())
         ColumnNames.removeLast();
     if (ColumnCount == 0 || ColumnCount == 1) ColumnCount = int(ColumnNames.size());
+}
+
+void TTxtReader::OpenFirst(int) {
+    FFirstRowsOnly = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset{FFirstRowsOnly};
+    Open();
 }
 
 void TTxtReader::Close() {

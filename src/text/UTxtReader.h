@@ -29,6 +29,9 @@ public:
     void SetColumnCount(int count) { ColumnCount = count; }
 
     void Open() override;
+    // Open for the first rows (column names, sample rows): the file is read in small blocks
+    // (UseFirstLinesBlocks), so that they cost the same for a file of any size.
+    void OpenFirst(int rowCount) override;
     // Frees the block reader; the column names stay.
     void Close() override;
     void Next() override;
@@ -104,6 +107,7 @@ private:
     void NoteEndOfReading();
 
     std::unique_ptr<TBlockTextReader> BlockReader;
+    bool FFirstRowsOnly = false;                        // Open from OpenFirst
     std::unique_ptr<TDateFormatDetector> DateDetector;  // made at the first bracketed text
     std::vector<QString> FValues;                       // DataList: FValueCount values in use
     std::vector<QStringView> FLarge;  // per value: a view into the record text, else null

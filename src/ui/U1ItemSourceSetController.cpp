@@ -1,19 +1,73 @@
 #include "U1ItemSourceSetController.h"
 
+#include <QLabel>
+#include <QStyle>
+
+#include "UDataReader.h"
 #include "USourceController.h"
 #include "USourceDataGridMapper.h"
 #include "USourceOptions.h"
 #include "USourceSetOptions.h"
 #include "USourceUIPackage.h"
 
-void RereadSourceInfo(TSourceSetOptions* sourceSet) {
+QStringList RereadSourceInfo(TSourceSetOptions* sourceSet) {
     TSourceOptions* source = sourceSet ? sourceSet->GetSourceOptions() : nullptr;
-    if (!source) return;
+    if (!source) return {};
     try {
         source->ReadSourceInfo();
     } catch (const std::exception&) {
         source->OriginNames.clear();
         source->SampleRows.clear();
+        TakeReadingNotes(source);
+        return {};
+    }
+    return TakeReadingNotes(source);
+}
+
+QStringList TakeReadingNotes(TSourceOptions* source) {
+    QStringList notes;
+    if (!source) return notes;
+    try {
+        TDataReader* reader = source->Reader();
+        for (QString note = reader->TakeNote(); !note.isEmpty(); note = reader->TakeNote())
+            notes << note;
+    } catch (const std::exception&) {
+        // A source without a reader has nothing to note.
+    }
+    return notes;
+}
+
+void ShowReadingNotes(TSourceUIPackage* package, TSourceOptions* source, const QStringList& notes) {
+    QLabel* label = package ? package->ReadingNote() : nullptr;
+    if (!label) return;
+    QLabel* icon = package->ReadingNoteIcon();
+    label->setVisible(!notes.isEmpty());
+    if (icon) icon->setVisible(!notes.isEmpty());
+    if (notes.isEmpty()) {
+        label->clear();
+        label->setToolTip(QString());
+        return;
+    }
+    // The file is named on the page already: the notes show without it.
+    const QString prefix = source ? source->GetDataLocation() + QStringLiteral(": ") : QString();
+    QStringList shown;
+    for (const QString& note : notes) {
+        QString text =
+            !prefix.isEmpty() && note.startsWith(prefix) ? note.mid(prefix.size()) : note;
+        if (!text.isEmpty()) text[0] = text.at(0).toUpper();
+        shown << text;
+    }
+    label->setText(shown.join(u'\n'));
+    const QString tip =
+        notes.join(u'\n') +
+        QStringLiteral("\n\nFound in the first lines of the file, which this page reads for the "
+                       "sample data; the lines after them are not looked at here.");
+    label->setToolTip(tip);
+    if (icon) {
+        const int size = label->fontMetrics().height();
+        icon->setPixmap(
+            label->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+        icon->setToolTip(tip);
     }
 }
 
@@ -39,18 +93,23 @@ void T1ItemSourceSetController::InitUIForSubControllers() {
 }
 
 void T1ItemSourceSetController::LoadControls() {
+    // The session's load read the source already.
+    TSourceSetOptions* set = SourceSetOptions();
+    FReadingNotes = TakeReadingNotes(set ? set->GetSourceOptions() : nullptr);
     ShowSample();
 }
 
 void T1ItemSourceSetController::OptionsChanged() {
-    RereadSourceInfo(SourceSetOptions());
+    FReadingNotes = RereadSourceInfo(SourceSetOptions());
     ShowSample();
 }
 
 void T1ItemSourceSetController::ShowSample() {
     auto* package = dynamic_cast<TSourceUIPackage*>(FPackage);
     TSourceSetOptions* set = SourceSetOptions();
-    if (!package || !package->DataGrid() || !set || !set->GetSourceOptions()) return;
+    if (!package || !set || !set->GetSourceOptions()) return;
     TSourceOptions* source = set->GetSourceOptions();
-    TSourceDataGridMapper::Fill(package->DataGrid(), source->OriginNames, source->SampleRows);
+    ShowReadingNotes(package, source, FReadingNotes);
+    if (package->DataGrid())
+        TSourceDataGridMapper::Fill(package->DataGrid(), source->OriginNames, source->SampleRows);
 }

@@ -32,6 +32,9 @@ public:
     // title tells the stop until the run has ended.
     virtual void Stop();
     bool IsRunning() const;
+    // Every database of the application connected (reopened when needed); a failure is
+    // told and answers false.
+    virtual bool CheckConnections();
 
     TProgressConvertOutputer* Outputer() const { return FOutputer.get(); }
     TConvertSessionExecutor* Executor() const { return FExecutor.get(); }
@@ -42,8 +45,6 @@ public:
 protected:
     // The page's controls go to the outputer (the controller has no view of its own).
     TDataConvertView* CreateView() override;
-    // Every database of the application connected (reopened when needed).
-    virtual bool CheckConnections();
 
     std::unique_ptr<TProgressConvertOutputer> FOutputer;
     std::unique_ptr<TConvertSessionExecutor> FExecutor;

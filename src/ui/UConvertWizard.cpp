@@ -16,12 +16,16 @@
 #include "UDataConvertController.h"
 #include "UDestOptions.h"
 #include "UDestSetOptions.h"
+#include "UDryRun.h"
+#include "UDryRunDlg.h"
 #include "UErrorReport.h"
 #include "UException.h"
 #include "UFieldMapController.h"
 #include "UFileNameEdit.h"
 #include "UFileSourceOptions.h"
+#include "UIterativeConverter.h"
 #include "ULogger.h"
+#include "UConvertSessionExecuteController.h"
 #include "UNItemSourceSetController.h"
 #include "UNItemSourceSetUIPackage.h"
 #include "URunningGuard.h"
@@ -104,6 +108,7 @@ void TConvertWizard::Create() {
     connect(FDestPage, &TWizardDlg::NextRequested, this,
             [this] { Guarded([&] { NextOnDestPage(); }); });
     connect(FSummaryPage, &TWizardDlg::NextRequested, this, [this] { Run(); });
+    connect(FSummaryPage, &TSummaryDlg::CheckRequested, this, [this] { Check(); });
     // 3.
     connect(FExecutePage, &TConvertDlg::StopRequested, this,
             [this] { Guarded([&] { FConfiguration->Stop(); }); });
@@ -203,6 +208,16 @@ void TConvertWizard::NextOnDestPage() {
     ShowPage(FSummaryPage);
 }
 
+bool TConvertWizard::CollectWhenIdle() {
+    if (!TRunningGuard::CheckIdle()) return false;
+    bool collected = false;
+    Guarded([&] {
+        FConfiguration->Collect();
+        collected = true;
+    });
+    return collected;
+}
+
 // Run:
 // 1. The execution page shows; every page goes into the session.
 // 2. The page is running (only Stop usable) and the running guard is on.
@@ -211,13 +226,7 @@ void TConvertWizard::NextOnDestPage() {
 void TConvertWizard::Run() {
     // 1.
     ShowPage(FExecutePage);
-    if (!TRunningGuard::CheckIdle()) return;
-    bool collected = false;
-    Guarded([&] {
-        FConfiguration->Collect();
-        collected = true;
-    });
-    if (!collected) return;
+    if (!CollectWhenIdle()) return;
     // 2.
     FExecutePage->EnterRunning();
     std::exception_ptr error;
@@ -231,6 +240,58 @@ void TConvertWizard::Run() {
     }
     // 3. An error that escaped the run is reported once the page is usable again.
     FExecutePage->LeaveRunning();
+    if (error) Guarded([&] { std::rethrow_exception(error); });
+}
+
+TDryRunDlg* TConvertWizard::CheckDialog() const {
+    return FCheckDialog;
+}
+
+// Check (a dry run of the session the run would run):
+// 1. Nothing else runs; every page goes into the session, as for Run.
+// 2. The connections are checked as the execution controller checks them before a run.
+// 3. The check window shows, running; the check reads the session of the execution
+//    controller, the window processes its messages every few thousand records, and Stop
+//    stops the check at its next record. The running guard is on meanwhile.
+// 4. The window shows what the check found; an error that escaped it is reported.
+void TConvertWizard::Check() {
+    // 1.
+    if (!CollectWhenIdle()) return;
+    // 2.
+    TConvertSessionExecuteController* execute = FConfiguration->ExecuteController();
+    bool connected = false;
+    Guarded([&] { connected = execute->CheckConnections(); });
+    if (!connected) return;
+    // 3.
+    if (!FCheckDialog) FCheckDialog = new TDryRunDlg(FDialog.get());
+    TDryRunDlg* window = FCheckDialog;
+    TDryRun dryRun(execute->Session());
+    const QMetaObject::Connection stop = connect(window, &TDryRunDlg::StopRequested, this,
+                                                 [&dryRun] { dryRun.StopRequested = true; });
+    dryRun.OnProgress = [window](qint64 rows) {
+        window->ShowProgress(rows);
+        if (const auto& processMessages = TIterativeConverter::ProcessMessagesHook())
+            processMessages();
+        else
+            QCoreApplication::processEvents();
+    };
+    window->EnterRunning();
+    window->show();
+    window->raise();
+    QCoreApplication::processEvents();
+    bool passes = false;
+    std::exception_ptr error;
+    {
+        TRunningGuard guard;
+        try {
+            passes = dryRun.Execute();
+        } catch (const std::exception&) {
+            error = std::current_exception();
+        }
+    }
+    disconnect(stop);
+    // 4.
+    window->ShowResult(dryRun.Items(), passes, dryRun.StopRequested);
     if (error) Guarded([&] { std::rethrow_exception(error); });
 }
 

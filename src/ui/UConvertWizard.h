@@ -16,6 +16,7 @@ class TConvertSessionViewConfiguration;
 class TConvertTypeOptions;
 class TConvertUIPackage;
 class TConvertWizardDlg;
+class TDryRunDlg;
 class TSummaryDlg;
 class TUrlDownloadDlg;
 
@@ -27,6 +28,7 @@ class TUrlDownloadDlg;
 //   Next on the destination validates destination and map, saves the map and shows the
 //                           summary of the session;
 //   Next on the summary     runs the session on the execution page;
+//   Check on the summary    checks the session without writing (a dry run);
 //   Back                    shows the page before as it was left;
 //   closing any page        closes the wizard (refused while a run is on).
 class TConvertWizard : public QObject {
@@ -61,6 +63,8 @@ public:
     TWizardDlg* DestPage() const { return FDestPage; }
     TSummaryDlg* SummaryPage() const { return FSummaryPage; }
     TConvertDlg* ExecutePage() const { return FExecutePage; }
+    // The window of the last check (null before the first).
+    TDryRunDlg* CheckDialog() const;
     TConvertSession* Session() const { return FSession.get(); }
     TConvertUIPackage* UIPackage() const { return FPackage.get(); }
     TConvertSessionViewConfiguration* ViewConfiguration() const { return FConfiguration.get(); }
@@ -86,6 +90,7 @@ protected:
     void ShowNext(TWizardDlg* page);
     void Back(TWizardDlg* page);
     void Run();
+    void Check();
     int IndexOf(TWizardDlg* page) const;
 
     const TConvertSessionUIFactory& Factory() const { return *FFactory; }
@@ -96,6 +101,8 @@ protected:
     TWizardSteps FSteps;
 
 private:
+    // Nothing runs and every page went into the session (an error is shown): true.
+    bool CollectWhenIdle();
     std::unique_ptr<TConvertSessionUIFactory> FFactory;
     std::unique_ptr<TConvertWizardDlg> FDialog;
     std::unique_ptr<TConvertSession> FSession;
@@ -105,6 +112,7 @@ private:
     TWizardDlg* FDestPage = nullptr;
     TSummaryDlg* FSummaryPage = nullptr;
     TConvertDlg* FExecutePage = nullptr;
+    QPointer<TDryRunDlg> FCheckDialog;
     bool FClosing = false;
     bool FClosed = false;
 };

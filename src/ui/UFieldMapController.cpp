@@ -10,6 +10,7 @@
 #include "UFormatEvidence.h"
 #include "UMessageService.h"
 #include "USourceOptions.h"
+#include "UTableStruct.h"
 #include "UTableDestOptions.h"
 
 void TFieldMapController::SetItemOptions(TSourceOptions* source, TDestOptions* dest) {
@@ -85,7 +86,7 @@ void TFieldMapController::ShowProposedFormat(int row, const QString& field) {
     TFieldMapView* view = MapView();
     const QString format = field.isEmpty() ? QString() : ProposedFormat(field, row);
     view->SetFormat(row, format);
-    if (format.isEmpty()) return;
+    if (field.isEmpty()) return;
     bool warning = false;
     const QString evidence = FormatEvidence(field, row, format, warning);
     view->SetFormatEvidence(row, evidence, warning);
@@ -201,12 +202,25 @@ QString TTableFieldMapController::ProposedFormat(const QString& field, int sourc
     return matcher->MatchFormat(field, sourceColumn, SourceOptions()->SampleRows);
 }
 
+// A date column: how many sample values its format reads; a number column (which takes no
+// format): whether the samples tell the decimal separator.
 QString TTableFieldMapController::FormatEvidence(const QString& field, int sourceColumn,
                                                  const QString& format, bool& warning) const {
-    TDateFormatMatcher* matcher = DestOptions() ? DestOptions()->DateFormatMatcher() : nullptr;
-    if (!matcher || !matcher->Parser() || !SourceOptions()) return QString();
-    const TFormatEvidence evidence = TFormatEvidence::OfDates(
-        *matcher->Parser(), SourceOptions()->SampleRows, sourceColumn, format);
+    if (!SourceOptions()) return QString();
+    TFormatEvidence evidence;
+    if (!format.isEmpty()) {
+        TDateFormatMatcher* matcher = DestOptions() ? DestOptions()->DateFormatMatcher() : nullptr;
+        if (!matcher || !matcher->Parser()) return QString();
+        evidence = TFormatEvidence::OfDates(*matcher->Parser(), SourceOptions()->SampleRows,
+                                            sourceColumn, format);
+    } else {
+        auto* table = dynamic_cast<TTableDestOptions*>(DestOptions());
+        if (!table || !table->TableStruct() ||
+            !IsNumericFieldType(table->TableStruct()->FieldTypeOf(field)))
+            return QString();
+        evidence = TFormatEvidence::OfNumbers(SourceOptions()->SampleRows, sourceColumn);
+    }
+    if (evidence.IsEmpty()) return QString();
     warning = !evidence.Warning.isEmpty();
     return evidence.Text();
 }

@@ -59,20 +59,22 @@ void TNItemSourceSetController::TakeFirstFile() {
 void TNItemSourceSetController::LoadControls() {
     // A loaded folder session has its files; the first file's columns and rows are read
     // for the pages after this one.
-    RereadSourceInfo(SetOptionsOfItems());
+    FReadingNotes = RereadSourceInfo(SetOptionsOfItems());
     ShowSample();
 }
 
 void TNItemSourceSetController::OptionsChanged() {
-    RereadSourceInfo(SetOptionsOfItems());
+    FReadingNotes = RereadSourceInfo(SetOptionsOfItems());
     ShowSample();
 }
 
 void TNItemSourceSetController::ShowSample() {
     auto* package = dynamic_cast<TNItemSourceSetUIPackage*>(FPackage);
     TNItemSourceSetOptions* set = SetOptionsOfItems();
-    if (!package || !package->Item()->DataGrid() || !set || !set->GetSourceOptions()) return;
+    if (!package || !set || !set->GetSourceOptions()) return;
     TSourceOptions* source = set->GetSourceOptions();
-    TSourceDataGridMapper::Fill(package->Item()->DataGrid(), source->OriginNames,
-                                source->SampleRows);
+    ShowReadingNotes(package->Item(), source, FReadingNotes);
+    if (package->Item()->DataGrid())
+        TSourceDataGridMapper::Fill(package->Item()->DataGrid(), source->OriginNames,
+                                    source->SampleRows);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "UDataConvertController.h"
 
 class TNItemSourceSetOptions;
@@ -31,4 +33,5 @@ protected:
 private:
     TDataConvertController* FChoice;
     TSourceController* FItem;
+    QStringList FReadingNotes;
 };

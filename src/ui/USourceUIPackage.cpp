@@ -1,8 +1,11 @@
 #include "USourceUIPackage.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 void TSourceUIPackage::Bind(QWidget* page) {
     TPartUIPackage::Bind(page);
     FDataGrid = Optional<QTableWidget>(page, QStringLiteral("grdData"));
+    FReadingNote = Optional<QLabel>(page, QStringLiteral("lblEncodingNote"));
+    FReadingNoteIcon = Optional<QLabel>(page, QStringLiteral("imgEncodingNote"));
 }

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -267,6 +268,7 @@ void TSqlForm::Run() {
     // 3. The run, with the wait cursor over the editor; progress lines and errors as it goes.
     TDBDictionary* dictionary = FFactory->GetDictionary();
     TSqlRunner runner(FFactory->GetConnection(), dictionary ? dictionary->Helper() : nullptr);
+    runner.CountLater = true;  // the first rows show before the rows are counted
     runner.OnProgress = [this](qint64 affected) {
         SetFirstMemoLine(QStringLiteral("Executing... ") + QString::number(affected) +
                          QStringLiteral(" Affected"));
@@ -284,19 +286,31 @@ void TSqlForm::Run() {
     // 4. The progress line goes; a result set in the grid, else the totals in the memo.
     RemoveFirstMemoLine();
     const QString seconds = TSqlRunner::SecondsText(runner.ElapsedMs());
-    if (runner.Result()) {
+    if (TUniQuery* query = runner.Result()) {
         FModel = std::make_unique<TQueryResultModel>(runner.TakeResult());
         FModel->fetchMore(QModelIndex());
         FGrid->SetResult(FModel.get());
         FGrid->LimitColumnWidths(200);
         ShowGrid();
-        FStatus->setText((runner.RecordCountOn() ? QString::number(runner.RecordCount()) +
-                                                       QStringLiteral(" record(s)  ")
-                                                 : QString()) +
-                         seconds + QStringLiteral(" second(s)"));
+        auto showStatus = [&] {
+            FStatus->setText((runner.RecordCountOn() ? QString::number(runner.RecordCount()) +
+                                                           QStringLiteral(" record(s)  ")
+                                                     : QString()) +
+                             seconds + QStringLiteral(" second(s)"));
+        };
+        showStatus();
         if (!FModel->FetchError().isEmpty()) {
             AppendMemo(FModel->FetchError(), true);
             ShowInfo();
+            return;
+        }
+        // 5. The rows are counted once the first of them show (the count reads the whole
+        //    result on the server).
+        if (runner.CountPending()) {
+            QCoreApplication::processEvents();
+            const TWaitCursor wait(FGrid);
+            runner.CountResult(query);
+            showStatus();
         }
         return;
     }
@@ -318,7 +332,9 @@ void TSqlForm::ShowModal(TDBObjectFactory* factory, const QString& sql, QWidget*
     dialog.resize(form->fontMetrics().averageCharWidth() * 130, form->fontMetrics().height() * 36);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-    Guarded([&] { form->Run(); });
+    // The run starts inside the dialog's own event loop: the window events it lets through
+    // (the first rows shown before they are counted) may close the dialog, which then ends.
+    QTimer::singleShot(0, form, [form] { Guarded([&] { form->Run(); }); });
     dialog.exec();
 }
 

@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -63,6 +65,14 @@ TSummaryDlg::TSummaryDlg(QWidget* parent) : TWizardDlg(parent) {
     FOptions->addWidget(log, 2, 1, 1, 5);
     FOptions->setColumnStretch(5, 1);
     WorkArea()->addLayout(FOptions);
+
+    FCheck = new QPushButton(QStringLiteral("C&heck..."), this);
+    FCheck->setObjectName(QStringLiteral("btnCheck"));
+    FCheck->setToolTip(
+        QStringLiteral("Dry run: read the whole file and check every value against the table, "
+                       "writing nothing"));
+    ButtonBar()->insertWidget(0, FCheck);
+    connect(FCheck, &QPushButton::clicked, this, [this] { Q_EMIT CheckRequested(); });
 }
 
 void TSummaryDlg::ShowSummary(TConvertSession* session) {

@@ -4,10 +4,11 @@
 
 class QPlainTextEdit;
 class QGridLayout;
+class QPushButton;
 class TConvertSession;
 
 // The summary page: the session's summary text, the rows to convert, the errors allowed and
-// the log file.
+// the log file; "Check" (at the left of the bar) asks for a dry run of the session.
 class TSummaryDlg : public TWizardDlg {
     Q_OBJECT
 public:
@@ -16,6 +17,11 @@ public:
     // The session's summary into "memSummary".
     virtual void ShowSummary(TConvertSession* session);
 
+    QPushButton* CheckButton() const { return FCheck; }
+
+Q_SIGNALS:
+    void CheckRequested();
+
 protected:
     // Where a subclass adds its own part (between summary and options).
     QGridLayout* Options() const { return FOptions; }
@@ -23,6 +29,7 @@ protected:
 private:
     QPlainTextEdit* FSummary = nullptr;
     QGridLayout* FOptions = nullptr;
+    QPushButton* FCheck = nullptr;
 };
 
 // The plain summary page of destinations without a preview.

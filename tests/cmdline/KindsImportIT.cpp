@@ -5,6 +5,8 @@
 // or from the "DBType" key of the session file's logon section.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "CmdLineTestSupport.h"
 #include "UDBObjectFactory.h"
 #include "ULogonOption.h"
@@ -211,6 +213,107 @@ TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
         SourceFileRows(examples.File("orders.csv"), true),
         Select(examples, "select count(*) from " + examples.Table("orders")).toLongLong(),
         {examples.File("orders_bad.txt")}, true);
+}
+
+// Five kinds of bad rows: a text too long for its column, a number out of its column's
+// range, a day the calendar does not have, an empty key, and a key given twice. The dry run
+// finds exactly those rows and touches nothing; the import then rejects exactly those, and
+// the reject log names each with its line, stage and, where the database refused it, its
+// code. SQLite keeps declared sizes only through the table's checks.
+TEST_P(KindsImportIT, FiveKindsOfBadRowsInTheDryRunAndInTheRejectLog) {
+    TExampleCopy examples(Prefix("f"));
+    if (IsSqlite()) {
+        QByteArray script = ReadFileBytes(examples.File("create_tables.sql"));
+        // "integer primary key" would number a row without a key itself.
+        script.replace("order_id integer not null primary key", "order_id int not null primary key");
+        script.replace("customer varchar(60),",
+                       "customer varchar(60) check (length(customer) <= 60),");
+        script.replace("discount decimal(5,2),",
+                       "discount decimal(5,2) check (discount > -1000 and discount < 1000),");
+        examples.Write("create_tables.sql", script);
+    }
+    CreateTables(examples);
+    const QString orders = examples.Table("orders");
+    const QByteArray good = "order_id;order_date;customer;amount;discount;shipped_at\r\n"
+                            "3001;05/04/2024;Ivy Nakamura;120,00;0,05;2024-04-06 09:00:00\r\n"
+                            "3005;10/04/2024;Lea Roth;19,99;N/A;\r\n";
+    const QByteArray bad = "order_id;order_date;customer;amount;discount;shipped_at\r\n"
+                           "3001;05/04/2024;Ivy Nakamura;120,00;0,05;2024-04-06 09:00:00\r\n"
+                           "3002;06/04/2024;" + QByteArray(61, 'x') +
+                           ";10,00;0,00;2024-04-07 10:00:00\r\n"
+                           "3003;07/04/2024;Out Of Range;75,50;12345,67;2024-04-08 12:30:00\r\n"
+                           "3004;31/04/2024;Bad Date;5,00;0,00;2024-04-09 08:00:00\r\n"
+                           ";08/04/2024;No Key;19,99;0,10;2024-04-10 08:00:00\r\n"
+                           "3001;09/04/2024;Duplicate Key;5,00;0,00;2024-04-11 08:00:00\r\n"
+                           "3005;10/04/2024;Lea Roth;19,99;N/A;\r\n";
+    const QStringList badLines = {"3|customer", "4|discount", "5|order_date", "6|order_id",
+                                  "7|order_id"};
+    // line|field of every rejected row of a reject log's lines (header first).
+    auto brief = [](const QStringList& lines) {
+        QStringList rows;
+        for (const QString& line : lines.mid(1)) {
+            const QStringList f = line.mid(1, line.size() - 2).split("\",\"");
+            rows << (f.size() >= 10 ? f[1] + '|' + f[4] : line);
+        }
+        return rows;
+    };
+    const QString outside = examples.File("../" + Prefix("f") + "check.log");
+    auto listing = [&] { return QDir(examples.Path()).entryList(QDir::Files, QDir::Name); };
+
+    // 1. The dry run of a clean file passes; of the bad one, it names the five rows and
+    //    fails; neither writes anything.
+    examples.Write("orders.csv", good);
+    QStringList before = listing();
+    TRunResult run = RunTavrine(
+        LogonArgs(examples) + QStringList{"session=orders.ldr", "check=1", "logfile=" + outside},
+        examples.Path());
+    EXPECT_EQ(run.ExitCode, 0) << ReadLogFile(outside).toStdString();
+    EXPECT_TRUE(ReadLogFile(outside).contains("Dry run passed: all 2 rows would be imported."));
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(Select(examples, "select count(*) from " + orders), "0");
+
+    examples.Write("orders.csv", bad);
+    QFile::remove(outside);
+    before = listing();
+    run = RunTavrine(
+        LogonArgs(examples) + QStringList{"session=orders.ldr", "check=1", "logfile=" + outside},
+        examples.Path());
+    const QString report = ReadLogFile(outside);
+    EXPECT_EQ(run.ExitCode, 1) << report.toStdString();
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(Select(examples, "select count(*) from " + orders), "0");
+    EXPECT_TRUE(report.contains("Dry run failed: 5 of 7 rows would be rejected.")) << report.toStdString();
+    QStringList reportLines;
+    for (QString line : report.split(QRegularExpression("\r?\n"))) {
+        const qsizetype at = line.indexOf("\"");
+        if (at >= 0 && line.contains("orders.csv\",\"")) reportLines << line.mid(at);
+    }
+    EXPECT_EQ(brief(QStringList{"header"} + reportLines), badLines) << report.toStdString();
+    for (const char* column : {"customer", "discount", "order_date", "order_id"})
+        EXPECT_TRUE(report.contains(QLatin1String("Column ") + QLatin1String(column)))
+            << column;
+
+    // 2. The import rejects the same five rows, each in the reject log once; nothing is
+    //    lost.
+    const QString log = examples.File("run.log");
+    run = RunTavrine(LogonArgs(examples) + QStringList{"session=orders.ldr", "logfile=" + log},
+                     examples.Path());
+    EXPECT_EQ(run.ExitCode, 1) << ReadLogFile(log).toStdString();
+    const QStringList rejects = QString::fromUtf8(ReadFileBytes(examples.File("orders_rejects.csv")))
+                                    .split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(brief(rejects), badLines) << rejects.join("\n").toStdString();
+    for (const QString& line : rejects.mid(1)) {
+        const QStringList f = line.mid(1, line.size() - 2).split("\",\"");
+        ASSERT_GE(f.size(), 10) << line.toStdString();
+        EXPECT_TRUE(f[6] == "write" || f[6] == "convert") << line.toStdString();
+        // What the database refused carries its code.
+        if (f[6] == "write") EXPECT_FALSE(f[7].isEmpty() && f[8].isEmpty()) << line.toStdString();
+    }
+    EXPECT_EQ(Select(examples, "select order_id from " + orders + " order by order_id"),
+              "3001\n3005");
+    ExpectEveryRowAccountedFor(SourceFileRows(examples.File("orders.csv"), true),
+                               Select(examples, "select count(*) from " + orders).toLongLong(),
+                               {examples.File("orders_bad.txt")}, true);
 }
 
 // The upsert example: existing keys updated, new ones inserted.

@@ -70,6 +70,7 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.LoadType);
+        QFile::remove(dir.File("data_rejects.csv"));
         admin->ExecSQL("drop table if exists " + schema + ".t");
         admin->ExecSQL("create table " + schema + ".t (id integer primary key, name varchar(40))");
         QFile::remove(bad);
@@ -125,6 +126,15 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         const QStringList badRows = BadFileRows(bad, true);
         ASSERT_FALSE(badRows.isEmpty());
         EXPECT_EQ(badRows.first(), QString("\"%1\",\"n%1\"").arg(c.Committed + 1));
+        // The reject log has a line for each of them, with its place in the file.
+        const QStringList rejects =
+            QString::fromUtf8(ReadFileBytes(dir.File("data_rejects.csv")))
+                .split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(rejects.size(), badRows.size() + 1);
+        EXPECT_TRUE(rejects.at(1).contains(QString("\",\"%1\",\"%2\",")
+                                               .arg(c.Committed + 2)
+                                               .arg(c.Committed + 1)))
+            << rejects.at(1).toStdString();
         if (c.Uncommitted > 0)
             EXPECT_FALSE(
                 errors

@@ -425,10 +425,11 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
     EXPECT_TRUE(errors[1].startsWith("Set Value Error, at  Row 120, Col: 2 [n]"))
         << errors[1].toStdString();
     ASSERT_EQ(rowErrors.size(), size_t(errors.size()));
-    // The group the database refused: written, with the state of the value too long.
+    // The group the database refused: written, with the state of the value too long and the
+    // column whose declared length it exceeds.
     EXPECT_EQ(rowErrors[0].Stage, TRowErrorStage::Write);
     EXPECT_EQ(rowErrors[0].SqlState, "22001");
-    EXPECT_EQ(rowErrors[0].ColumnIndex, -1);
+    EXPECT_EQ(rowErrors[0].ColumnIndex, 1);
     // The value that could not be converted: its record, column, name and text.
     EXPECT_EQ(rowErrors[1].Stage, TRowErrorStage::Convert);
     EXPECT_EQ(rowErrors[1].RecordNo, 120);
@@ -448,7 +449,8 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
     EXPECT_EQ(Rows("select count(*), sum(id) from w_loop"),
               QStringList({"247|" + QString::number(125 * 251 - 180)}));
     // The reject log: each refused row once, in the order refused, with its record, column,
-    // stage and, where the database refused it, the SQLSTATE (value too long: 22001).
+    // stage and, where the database refused it, the SQLSTATE (value too long: 22001) and the
+    // column it is about.
     QStringList rejects = QString::fromUtf8(ReadFileBytes(dir.File("data_rejects.csv")))
                               .split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(rejects.size(), 4);
@@ -458,7 +460,7 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
         ASSERT_GE(f.size(), 9) << line.toStdString();
         brief << f[2] + '|' + f[3] + '|' + f[6] + '|' + f[7];
     }
-    EXPECT_EQ(brief, QStringList({"3||write|22001", "57||write|22001", "120|2|convert|"}));
+    EXPECT_EQ(brief, QStringList({"3|1|write|22001", "57|1|write|22001", "120|2|convert|"}));
     ExpectEveryRowAccountedFor(reader->Rows.size(),
                                Rows("select count(*) from w_loop").value(0).toLongLong(),
                                {reader->BadFileName}, false);

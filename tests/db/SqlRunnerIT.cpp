@@ -79,4 +79,36 @@ TEST_F(SqlRunnerIT, ScriptProgressErrorsAndTheResultOfTheLastSelect) {
     EXPECT_EQ(Runner->Affected(), 1997);
 }
 
+// The query window's order with the PostgreSQL kind, whose results come through a server
+// cursor in portions of 1000 rows: the first rows, then the count on a second statement
+// while the cursor stays open, then the rest of the rows.
+TEST_F(SqlRunnerIT, CountAfterTheFirstRowsWhileTheServerCursorStaysOpen) {
+    Connection->ExecSQL(QStringLiteral("insert into %1 select g, 'r' || g from "
+                                       "generate_series(1, 2500) g")
+                            .arg(Table));
+    std::unique_ptr<TUniConnection> pg(
+        TDBObjectFactory::CreateConnection(QStringLiteral("Postgres")));
+    pg->Server = TPgTestServer::Host();
+    pg->Port = TPgTestServer::Port();
+    pg->Database = TPgTestServer::Database();
+    pg->Username = TPgTestServer::User();
+    pg->Password = TPgTestServer::Password();
+    pg->Connect();
+    std::unique_ptr<TDBHelper> helper(TDBObjectFactory::CreateDBHelper(QStringLiteral("Postgres")));
+    TSqlRunner runner(pg.get(), helper.get());
+    runner.CountLater = true;
+    runner.Run(QStringLiteral("select id from %1 order by id").arg(Table));
+    TUniQuery* result = runner.Result();
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(runner.CountPending());
+    qint64 read = 0, sum = 0;
+    for (; read < 100 && !result->Eof(); ++read, result->Next())
+        sum += result->Fields(0)->AsLargeInt();
+    runner.CountResult(result);
+    EXPECT_EQ(runner.RecordCount(), 2500);
+    for (; !result->Eof(); ++read, result->Next()) sum += result->Fields(0)->AsLargeInt();
+    EXPECT_EQ(read, 2500);
+    EXPECT_EQ(sum, 2500 * 2501 / 2);
+}
+
 }  // namespace

@@ -81,6 +81,37 @@ TEST_F(SqlRunnerTest, ASelectRunsAsOneQueryWithItsRowsCountedAndLeftOpen) {
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+// The query window shows the first rows before it counts them: with CountLater a run leaves
+// the count pending, the rows read so far stay read, and CountResult counts the result of a
+// query and of a script alike.
+TEST_F(SqlRunnerTest, CountLaterCountsTheResultAfterItsFirstRows) {
+    Runner->CountLater = true;
+    const struct {
+        const char* Text;
+        qint64 Count;
+    } cases[] = {
+        {"select id, item from orders order by id", 3},
+        {"update orders set item = item where id = 1;\nselect item from orders where id > 1", 2}};
+    for (const auto& c : cases) {
+        Runner->Run(QString::fromUtf8(c.Text));
+        TUniQuery* result = Runner->Result();
+        ASSERT_TRUE(result) << c.Text;
+        EXPECT_FALSE(Runner->RecordCountOn()) << c.Text;
+        EXPECT_TRUE(Runner->CountPending()) << c.Text;
+        const QString first = result->Fields(0)->AsString();
+        result->Next();
+        Runner->CountResult(result);
+        EXPECT_FALSE(Runner->CountPending()) << c.Text;
+        EXPECT_EQ(Runner->RecordCount(), c.Count) << c.Text;
+        // The rows go on where they were.
+        QStringList rest;
+        for (; !result->Eof(); result->Next()) rest << result->Fields(0)->AsString();
+        EXPECT_EQ(rest.size() + 1, c.Count) << c.Text;
+        EXPECT_FALSE(rest.contains(first)) << c.Text;
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 // Progress at each multiple of 1000 rows changed; one statement of 2500 rows is one
 // step and shows none.
 TEST_F(SqlRunnerTest, AScriptReportsProgressAtEachThousandRows) {

@@ -194,6 +194,66 @@ TEST(TxtReader, GotoIndexAndValuesKeptAcrossNext) {
     EXPECT_FALSE(reader.HasNext());
 }
 
+// Opening a file for its first rows reads only the start of it: the lines are counted when
+// the record count is first asked for (a file that grew since the opening counts as it is
+// then).
+TEST(FileReader, LinesAreCountedWhenTheRecordCountIsAskedFor) {
+    TTestDir dir;
+    const QString path = dir.Write("grows.csv", "h1,h2\n1,a\n2,b\n");
+    TTxtReader reader;
+    TSettings s;
+    s.Header = true;
+    Configure(reader, path, s);
+    reader.Open();
+    EXPECT_EQ(reader.ColumnNames, QStringList({"h1", "h2"}));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("3,c\n4,d\n");
+    }
+    EXPECT_EQ(reader.GetRecordCount(), 4);
+    EXPECT_EQ(reader.LineCount(), 5);
+}
+
+// A reader opened for its first rows reads a file in small blocks; the rows are those of a
+// reader opened for all of them: a line longer than a block, a multi-line record across
+// blocks, UTF-16 and CR-only line ends.
+TEST(TxtReader, OpenFirstReadsTheRowsThatOpenReads) {
+    TTestDir dir;
+    const QByteArray longValue(100000, 'x');
+    QByteArray spanning =
+        "id,note\n1,\"" + QByteArray(40000, 'a') + "\n" + QByteArray(40000, 'b') + "\"\n2,end\n";
+    QByteArray utf16 = "\xFF\xFE";
+    const QString wide = QStringLiteral("id,name\r\n1,\u00e9t\u00e9\r\n2,") +
+                         QString(70000, u'\u4e2d') + QStringLiteral("\r\n3,z\r\n");
+    utf16.append(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+    TSettings header;
+    header.Header = true;
+    TSettings multi = header;
+    multi.MultiLine = true;
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TSettings Settings;
+    } cases[] = {
+        {"long.csv", "id,note\n1," + longValue + "\n2,short\n", header},
+        {"spanning.csv", spanning, multi},
+        {"utf16.csv", utf16, header},
+        {"cr.csv", "a,b\r1,2\r3,4\r", TSettings()},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.Write(c.Name, c.Bytes);
+        QStringList names;
+        const Rows all = ReadFile(path, c.Settings, &names);
+        TTxtReader reader;
+        Configure(reader, path, c.Settings);
+        reader.OpenFirst(10);
+        EXPECT_EQ(reader.ColumnNames, names) << c.Name;
+        EXPECT_EQ(Records(reader), all) << c.Name;
+        EXPECT_GE(all.size(), 2) << c.Name;
+    }
+}
+
 TEST(FileReader, FileChecksBadFileNameAndFileNameColumn) {
     TTestDir dir;
     TTxtReader reader;
@@ -318,7 +378,7 @@ TEST(TxtReader, StartRowBeyondTwoGibibytes) {
     s.StartRow = 3;
     TTxtReader reader;
     Configure(reader, path, s);
-    EXPECT_EQ(reader.LineCount, 3);
+    EXPECT_EQ(reader.LineCount(), 3);
     reader.Open();
     EXPECT_EQ(reader.StartPosition, hole + 2);
     EXPECT_EQ(reader.GetRecordCount(), 1);

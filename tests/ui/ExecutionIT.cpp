@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QUrl>
 
 #include "DbTestSupport.h"
@@ -26,12 +27,14 @@
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
+#include "UDryRunDlg.h"
 #include "UExceptionStat.h"
 #include "UFileNameEdit.h"
 #include "UGridDataConverter.h"
 #include "UIterativeConverter.h"
 #include "ULogger.h"
 #include "ULogonBatchFileCreator.h"
+#include "URunningGuard.h"
 #include "USummaryDlg.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
@@ -117,14 +120,17 @@ protected:
             .trimmed();
     }
 
-    // The wizard of one file at its summary page, the table "items" picked and the log
-    // file chosen.
-    std::unique_ptr<TConvertWizard> AtSummary(const QString& file) {
+    // The wizard of one file at its summary page, the table "items" picked (with the load
+    // type, when given) and the log file chosen.
+    std::unique_ptr<TConvertWizard> AtSummary(const QString& file,
+                                              const QString& loadType = QString()) {
         std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtToTable"));
         ChooseFile(Find<TFileNameEdit>(wizard->Pages().front(), "edtDataFile"), file);
         ClickNext(*wizard);
         EXPECT_EQ(wizard->CurrentPage(), wizard->DestPage());
         PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("items"));
+        if (!loadType.isEmpty())
+            PickItem(Find<QComboBox>(wizard->DestPage(), "cbbLoadType"), loadType);
         ClickNext(*wizard);
         EXPECT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()));
         ChooseFile(Find<TFileNameEdit>(wizard->SummaryPage(), "edtLogFile"), LogFile());
@@ -261,6 +267,123 @@ TEST_F(ExecutionIT, RejectedRowsGoToTheBadFileAndAreReportedOnce) {
     EXPECT_TRUE(OnRun<QLabel>(*wizard, "lblNotify")->text().startsWith("Error, please see log."));
 }
 
+// Check on the summary page: the window names the column that refuses a value and the row
+// that would be rejected, and nothing is written: the table keeps its row (the load type
+// would replace it), no bad file or log appears. The run afterwards imports as set.
+TEST_F(ExecutionIT, CheckShowsTheRefusedColumnAndRowAndWritesNothing) {
+    TPgTestServer::Psql(QStringLiteral("insert into %1.items values (99, 'kept', 1)").arg(Schema));
+    QByteArray text = NumberedRows(5);
+    text += "6,bad one,x1\n7,fine,3\n";
+    const QString file = Files.Write(QStringLiteral("items.csv"), text);
+    std::unique_ptr<TConvertWizard> wizard = AtSummary(file, QStringLiteral("Replace"));
+    const QStringList listing = QDir(Files.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("SummaryPage-check"));
+    wizard->SummaryPage()->CheckButton()->click();
+    TDryRunDlg* check = wizard->CheckDialog();
+    ASSERT_TRUE(check);
+    SaveWindowPicture(check, QStringLiteral("CheckWindow-failed"));
+    EXPECT_TRUE(check->isVisible());
+    ExpectNothingCut(check);
+    EXPECT_EQ(check->Verdict()->text(),
+              "Check failed: 1 of 7 rows would be rejected. Nothing was written.");
+    QTableWidget* columns = check->Columns();
+    ASSERT_EQ(columns->rowCount(), 3);
+    auto cell = [](QTableWidget* grid, int row, int column) {
+        return grid->item(row, column) ? grid->item(row, column)->text() : QString();
+    };
+    EXPECT_EQ(cell(columns, 0, TDryRunDlg::ccResult), "pass");
+    EXPECT_EQ(cell(columns, 2, TDryRunDlg::ccColumn), "qty");
+    EXPECT_EQ(cell(columns, 2, TDryRunDlg::ccValues), "7");
+    EXPECT_EQ(cell(columns, 2, TDryRunDlg::ccResult), "FAIL: 1 refused");
+    EXPECT_TRUE(cell(columns, 2, TDryRunDlg::ccRefused).startsWith("line 7: \"x1\""))
+        << cell(columns, 2, TDryRunDlg::ccRefused).toStdString();
+    QTableWidget* rejected = check->Rejected();
+    ASSERT_EQ(rejected->rowCount(), 1);
+    EXPECT_EQ(cell(rejected, 0, TDryRunDlg::rcLine), "7");
+    EXPECT_EQ(cell(rejected, 0, TDryRunDlg::rcColumn), "qty");
+    EXPECT_EQ(cell(rejected, 0, TDryRunDlg::rcValue), "x1");
+    EXPECT_TRUE(cell(rejected, 0, TDryRunDlg::rcMessage).startsWith("qty "));
+    EXPECT_FALSE(check->Item()->isVisible()) << "one file: no list of files";
+    EXPECT_TRUE(check->CloseButton()->isEnabled());
+    EXPECT_FALSE(check->StopButton()->isEnabled());
+
+    EXPECT_EQ(RowCount(), "1");
+    EXPECT_EQ(QDir(Files.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), listing);
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
+
+    check->CloseButton()->click();
+    EXPECT_FALSE(check->isVisible());
+    {
+        TInteractiveErrorLog errors;
+        ClickNext(*wizard);
+    }
+    const QStringList badLines =
+        QString::fromUtf8(ReadFileBytes(Files.File(QStringLiteral("items_bad.txt"))))
+            .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(RowCount(), "6");
+    EXPECT_EQ(7, RowCount().toInt() + badLines.size() - 1) << "rows in file = table + bad file";
+}
+
+// A table column that takes no null and gets no value fails the check as a whole, though
+// no single value is refused: the window says so and shows the problem.
+TEST_F(ExecutionIT, CheckNamesAProblemOfTheWholeImport) {
+    TPgTestServer::Psql(
+        QStringLiteral("create table %1.strict (id integer, code text not null)").arg(Schema));
+    const QString file = Files.Write(QStringLiteral("strict.csv"), "id\n1\n2\n");
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtToTable"));
+    ChooseFile(Find<TFileNameEdit>(wizard->Pages().front(), "edtDataFile"), file);
+    ClickNext(*wizard);
+    PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("strict"));
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
+        << Messages->Texts().join(" / ").toStdString();
+
+    wizard->SummaryPage()->CheckButton()->click();
+    TDryRunDlg* check = wizard->CheckDialog();
+    ASSERT_TRUE(check);
+    SaveWindowPicture(check, QStringLiteral("CheckWindow-problem"));
+    EXPECT_EQ(check->Verdict()->text(),
+              "Check failed: see the problems below. Nothing was written.");
+    auto* problems = Find<QLabel>(check, "lblCheckProblems");
+    EXPECT_TRUE(problems->isVisible());
+    EXPECT_TRUE(problems->text().contains("The column code takes no null"))
+        << problems->text().toStdString();
+    EXPECT_EQ(check->Rejected()->rowCount(), 0);
+}
+
+// While the check runs, its window shows the rows read and only Stop is usable; the wizard
+// cannot close. Stop ends the check early and says that the rest was not checked.
+TEST_F(ExecutionIT, CheckShowsProgressAndStops) {
+    const QString file = Files.Write(QStringLiteral("items.csv"), NumberedRows(10000));
+    std::unique_ptr<TConvertWizard> wizard = AtSummary(file);
+    QString progress;
+    bool closeUsable = true;
+    bool wizardClosed = true;
+    {
+        TDuringRun stop([&](int call) {
+            if (call != 1) return;
+            TDryRunDlg* check = wizard->CheckDialog();
+            progress = Find<QLabel>(check, "lblCheckProgress")->text();
+            closeUsable = check->CloseButton()->isEnabled();
+            SaveWindowPicture(check, QStringLiteral("CheckWindow-running"));
+            wizard->Dialog()->close();
+            wizardClosed = wizard->IsClosed();
+            check->StopButton()->click();
+        });
+        wizard->SummaryPage()->CheckButton()->click();
+    }
+    TDryRunDlg* check = wizard->CheckDialog();
+    EXPECT_EQ(progress, "Rows read: 4096");
+    EXPECT_FALSE(closeUsable);
+    EXPECT_FALSE(wizardClosed);
+    EXPECT_EQ(check->Verdict()->text(),
+              "Check stopped after 4096 rows, of which 0 would be rejected; the rest was not "
+              "checked. Nothing was written.");
+    EXPECT_EQ(RowCount(), "0");
+    EXPECT_EQ(Messages->Texts(), QStringList({TRunningGuard::BusyMessage()}));
+}
+
 // The server ends the connection while the user is on the summary page: the run opens it
 // again without a word and imports.
 TEST_F(ExecutionIT, AConnectionTheServerEndedIsReopenedBeforeTheRun) {
@@ -362,6 +485,51 @@ TEST_F(ExecutionIT, AFolderRunMovesOnlyTheFilesItImported) {
     EXPECT_EQ(QDir(done).entryList(QDir::Files), QStringList({"a.csv", "b.csv"}));
     EXPECT_EQ(QDir(folder).entryList({"*.csv"}, QDir::Files), QStringList({"c.csv"}));
     EXPECT_EQ(RowCount(), "9");
+}
+
+// Check of a folder import that moves its files: every file is checked, the window lists
+// them and shows the failing one first; no file moves and the table stays empty.
+TEST_F(ExecutionIT, CheckOfAFolderListsItsFilesAndMovesNone) {
+    const QString folder = Files.File(QStringLiteral("in"));
+    const QString done = Files.File(QStringLiteral("done"));
+    QDir().mkpath(folder);
+    QDir().mkpath(done);
+    WriteFileBytes(folder + QStringLiteral("/a.csv"), NumberedRows(4, 1));
+    WriteFileBytes(folder + QStringLiteral("/b.csv"), NumberedRows(2, 10) + "12,bad,4.5.6\n");
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
+    QWidget* first = wizard->Pages().front();
+    ChooseFile(Find<TFileNameEdit>(first, "edtDataFolder"), folder);
+    Find<QComboBox>(first, "cbbFilter")->setEditText(QStringLiteral("*.csv"));
+    Find<QCheckBox>(first, "chkMoveFiles")->click();
+    ChooseFile(Find<TFileNameEdit>(first, "edtMoveToFolder"), done);
+    ClickNext(*wizard);
+    ClickNext(*wizard);
+    PickItem(Find<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("items"));
+    ClickNext(*wizard);
+    ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
+        << Messages->Texts().join(" / ").toStdString();
+
+    wizard->SummaryPage()->CheckButton()->click();
+    TDryRunDlg* check = wizard->CheckDialog();
+    ASSERT_TRUE(check);
+    SaveWindowPicture(check, QStringLiteral("CheckWindow-folder"));
+    EXPECT_EQ(check->Verdict()->text(),
+              "Check failed: 1 of 7 rows would be rejected. Nothing was written.");
+    EXPECT_TRUE(check->Item()->isVisible());
+    ASSERT_EQ(check->Item()->count(), 2);
+    EXPECT_TRUE(check->Item()->itemText(0).startsWith("pass: ")) << check->Item()->itemText(0).toStdString();
+    EXPECT_EQ(check->Item()->currentIndex(), 1);
+    EXPECT_TRUE(check->Item()->currentText().startsWith("FAIL: "));
+    ASSERT_EQ(check->Rejected()->rowCount(), 1);
+    EXPECT_EQ(check->Rejected()->item(0, TDryRunDlg::rcLine)->text(), "4");
+    // The passing file shows its columns and no rejected row.
+    check->Item()->setCurrentIndex(0);
+    EXPECT_EQ(check->Rejected()->rowCount(), 0);
+    EXPECT_EQ(check->Columns()->item(2, TDryRunDlg::ccResult)->text(), "pass");
+
+    EXPECT_EQ(QDir(folder).entryList({"*.csv"}, QDir::Files), QStringList({"a.csv", "b.csv"}));
+    EXPECT_TRUE(QDir(done).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(RowCount(), "0");
 }
 
 // After a run, "Save && Make Batch File": the dialog proposes the log and the script beside

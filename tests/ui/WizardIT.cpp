@@ -31,7 +31,8 @@ protected:
                 "create table %1.items (name text, sku text, code text, region text, batch text);"
                 "create unique index items_code on %1.items (code);"
                 "create unique index items_region_batch on %1.items (region, batch);"
-                "create table %1.shipments (id integer, shipped date, seen timestamp, note text)")
+                "create table %1.shipments (id integer, shipped date, seen timestamp, note text);"
+                "create table %1.prices (id integer, amount numeric(10,3), note text)")
                 .arg(Schema));
         App();
         TDBObjectFactory* factory = LogonDb2TestServer();
@@ -111,6 +112,37 @@ TEST_F(WizardIT, DateAndTimeColumnsGetAFormatFromTheSampleRows) {
         << grid->item(3, TFieldMapView::colFormat)->toolTip().toStdString();
     EXPECT_FALSE(grid->item(3, TFieldMapView::colFormat)->icon().isNull());
     SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-map-format-evidence"));
+}
+
+// A number column takes no format; its format cell tells whether the sample values show
+// the decimal separator, with a warning mark where every value could be read either way.
+TEST_F(WizardIT, NumberColumnsShowWhetherTheSamplesTellTheDecimalSeparator) {
+    const QString file = Files.Write(QStringLiteral("prices.csv"),
+                                      "id,amount,note\n1,\"1,250\",1.500\n2,12.500,2.750\n");
+    std::unique_ptr<TConvertWizard> wizard = AtDestination(file);
+    PickItem(Dest<QComboBox>(*wizard, "cbbDestTable"), QStringLiteral("prices"));
+    auto* grid = Dest<QTableWidget>(*wizard, "grdFields");
+    ASSERT_EQ(MapRows(grid), QStringList({"id->id", "amount->amount", "note->note"}));
+    const struct {
+        int Row;
+        QString Tip;
+        bool Warning;
+    } cases[] = {
+        {0, QStringLiteral("2 of 2 sample values match numbers."), false},
+        {1, QStringLiteral("2 of 2 sample values match numbers. Warning: the decimal separator "
+                           "is ambiguous: every sample value reads as a thousand with a group "
+                           "separator or as a number with three decimals (\"1,234\")."),
+         true},
+        // A text column says nothing, whatever its values look like.
+        {2, QString(), false},
+    };
+    for (const auto& c : cases) {
+        const QTableWidgetItem* format = grid->item(c.Row, TFieldMapView::colFormat);
+        EXPECT_EQ(format->text(), QString()) << c.Row;
+        EXPECT_EQ(format->toolTip(), c.Tip) << c.Row;
+        EXPECT_EQ(!format->icon().isNull(), c.Warning) << c.Row;
+    }
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-map-number-evidence"));
 }
 
 // "New Table": the create-table dialog (here a stand-in that makes the table it is given)

@@ -393,6 +393,44 @@ TEST_F(WizardTest, ThePreviewLimitsLinesAndWhatALineShows) {
 namespace {
 
 // Every page shows its captions whole; the pictures are kept for a person to look at.
+// What reading the start of the file finds about its encoding shows beside the encoding,
+// without the file's name (the page shows it), with a warning icon; a clean file shows
+// nothing, also after a file with a note.
+TEST_F(WizardTest, TheEncodingNoteNamesTheFirstLineReadAsAnsiOrEncodedTwice) {
+    struct TCase {
+        const char* Name;
+        QByteArray Text;
+        QString Note;
+    };
+    const TCase cases[] = {
+        {"ansi.csv", "id,name\n1,caf\xc3\xa9\n2,caf\xe9\n3,tea\n",
+         QStringLiteral("1 line is not valid UTF-8 and was read as Ansi; the first is line 3.")},
+        {"twice.csv", "id,name\n1,tea\n2,caf\xc3\x83\xc2\xa9\n",
+         QStringLiteral("Line 3 holds characters that look encoded twice")},
+        {"clean.csv", "id,name\n1,caf\xc3\xa9\n", QString()},
+    };
+    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtToTable"));
+    wizard->Dialog()->resize(960, 680);
+    auto* note = OnSource<QLabel>(*wizard, "lblEncodingNote");
+    auto* icon = OnSource<QLabel>(*wizard, "imgEncodingNote");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = Files.Write(QLatin1String(c.Name), c.Text);
+        ChooseFile(DataFile(*wizard), file);
+        EXPECT_EQ(note->isVisible(), !c.Note.isEmpty());
+        EXPECT_EQ(icon->isVisible(), !c.Note.isEmpty());
+        if (c.Note.isEmpty()) continue;
+        EXPECT_TRUE(note->text().startsWith(c.Note)) << note->text().toStdString();
+        EXPECT_TRUE(note->toolTip().startsWith(file + QStringLiteral(": ")))
+            << note->toolTip().toStdString();
+        EXPECT_TRUE(note->toolTip().contains("first lines of the file"));
+        QTest::qWait(20);
+        ExpectNothingCut(wizard->Dialog());
+        SaveWindowPicture(wizard->Dialog(), QStringLiteral("wizard-source-encoding-note-") +
+                                                QLatin1String(c.Name).chopped(4));
+    }
+}
+
 TEST_F(WizardTest, PagesShowTheirCaptionsWhole) {
     const QString file = Files.Write(
         QStringLiteral("orders.csv"),

@@ -57,9 +57,13 @@ public:
     void Unprepare();
     bool Prepared() const { return FPrepared; }
 
-    // With QueryRecCount: the rows of the result; otherwise the rows read once the end was
-    // reached, else -1.
+    // With QueryRecCount or after CountRecords: the rows of the result; otherwise the rows
+    // read once the end was reached, else -1.
     qint64 RecordCount() const;
+    // Counts the rows of the result now, with a second statement (what Open does with
+    // QueryRecCount): a caller that shows the first rows before the count opens without it.
+    // A text that cannot be counted leaves the count unknown.
+    void CountRecords();
 
     // Parameter arrays: with a size above 1 every parameter sends that many text values
     // (TUniParam::SetArrayText) in one execution; ParamStatus then holds one ODBC status
@@ -88,7 +92,6 @@ private:
     void BindParams(SQLHSTMT stmt, std::vector<TUniParam::TBinding>& bound);
     void Run(bool wantResult);
     void DescribeColumns();
-    void CountRecords();
     void CloseCursor();
     // Frees the native or ODBC statement with its plan and bindings.
     void FreeStatement();

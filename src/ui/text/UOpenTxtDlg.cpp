@@ -73,10 +73,25 @@ TOpenTxtDlg::TOpenTxtDlg(QWidget* parent) : TWizardDlg(parent) {
     startRow->setValue(1);
     startRow->setMinimumWidth(startRow->fontMetrics().horizontalAdvance(QStringLiteral("99999")) +
                               40);
+    // What reading the file's first lines found about its encoding, under the choice
+    // (shown only when there is something to say).
+    auto* noteIcon = new QLabel(this);
+    noteIcon->setObjectName(QStringLiteral("imgEncodingNote"));
+    noteIcon->setAccessibleName(QStringLiteral("Warning"));
+    noteIcon->hide();
+    auto* note = new QLabel(this);
+    note->setObjectName(QStringLiteral("lblEncodingNote"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note->hide();
+    auto* noteRow = new QHBoxLayout();
+    noteRow->addWidget(noteIcon, 0, Qt::AlignTop);
+    noteRow->addWidget(note, 1);
     file->addWidget(Label(this, QStringLiteral("&Encoding"), encoding), 1, 0);
     file->addWidget(encoding, 1, 1);
     file->addWidget(Label(this, QStringLiteral("Start At &Row "), startRow), 1, 2, Qt::AlignRight);
     file->addWidget(startRow, 1, 3);
+    file->addLayout(noteRow, 2, 1, 1, 4);
     file->setColumnStretch(1, 1);
     WorkArea()->addLayout(file);
 
