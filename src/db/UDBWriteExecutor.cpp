@@ -6,6 +6,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "UAnsiEncoding.h"
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
@@ -153,12 +157,97 @@ void TDBWriteExecutor::RecordError(qint64 number, const QString& message,
 // ---------------------------------------------------------------------------------------
 // TPendingRows
 
+namespace {
+
+// The units of [p, p + n) packed at out: below 0x80 one byte, below 0x800 two, else three
+// (a surrogate on its own, as every unit is). Answers the end.
+inline char* PackUnits(const char16_t* p, qsizetype n, char* out) {
+    const char16_t* const end = p + n;
+    while (p < end) {
+#if defined(__SSE2__)
+        const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
+        while (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+            p += 8;
+            out += 8;
+        }
+        if (p == end) break;
+#endif
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Reads one packed value at p (within end): answers it and moves p past it.
+QString UnpackValue(const char*& p, const char* end) {
+    quint64 n = 0;
+    for (int shift = 0; p < end; shift += 7) {
+        const uchar b = uchar(*p++);
+        n |= quint64(b & 0x7F) << shift;
+        if (b < 0x80) break;
+    }
+    QString value(qsizetype(n), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(value.data());
+    for (quint64 i = 0; i < n && p < end; ++i) {
+        const uchar b = uchar(*p++);
+        if (b < 0x80) {
+            *out++ = b;
+        } else if (b < 0xE0) {
+            if (p == end) break;
+            *out++ = char16_t(((b & 0x1F) << 6) | (uchar(*p++) & 0x3F));
+        } else {
+            if (end - p < 2) break;
+            const uchar b1 = uchar(*p++), b2 = uchar(*p++);
+            *out++ = char16_t(((b & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+        }
+    }
+    value.resize(out - reinterpret_cast<const char16_t*>(value.constData()));
+    return value;
+}
+
+}  // namespace
+
 TPendingRows::TPendingRows() = default;
 TPendingRows::~TPendingRows() = default;
 
 void TPendingRows::BeginRow() {
-    FText.truncate(FRowText);
-    FStarts.resize(FRowStart);
+    FSize = FRowText;
+    FRowValues = 0;
+}
+
+void TPendingRows::AddValue(QStringView text) {
+    const qsizetype n = text.size();
+    // A long value is measured first, so that its room is not three times its size.
+    qsizetype room = n * 3;
+    if (n > 65536) {
+        room = 0;
+        for (const char16_t *u = text.utf16(), *e = u + n; u < e; ++u)
+            room += *u < 0x80 ? 1 : *u < 0x800 ? 2 : 3;
+    }
+    room += 10 + FSize;
+    if (FText.size() < room) FText.resize(qMax(room, qMin(2 * FText.size(), room + SpillLength)));
+    char* out = FText.data() + FSize;
+    quint64 length = quint64(n);
+    while (length >= 0x80) {
+        *out++ = char(0x80 | (length & 0x7F));
+        length >>= 7;
+    }
+    *out++ = char(length);
+    out = PackUnits(text.utf16(), n, out);
+    FSize = out - FText.constData();
+    ++FRowValues;
 }
 
 void TPendingRows::DropRow() {
@@ -167,17 +256,16 @@ void TPendingRows::DropRow() {
 
 void TPendingRows::EndRow(qint64 recordNo, qint64 lineNo) {
     if (FPositions.size() < MaxPositions) FPositions.push_back({recordNo, lineNo});
-    const qsizetype values = qsizetype(FStarts.size() - FRowStart);
-    if (FValuesPerRow < 0) FValuesPerRow = values;
+    if (FValuesPerRow < 0) FValuesPerRow = FRowValues;
     ++FCount;
-    FRowText = FText.size();
-    FRowStart = FStarts.size();
-    if (FText.size() >= SpillLength) Spill();
+    FRowText = FSize;
+    FRowValues = 0;
+    if (FSize >= SpillLength) Spill();
 }
 
 void TPendingRows::Spill() {
-    // Beyond the limit the values wait on disk, in blocks: the number of values and of
-    // characters, where each value starts, then the characters.
+    // Beyond the limit the values wait on disk, in blocks: the number of bytes, then the
+    // bytes.
     if (FSpillFailed) return;
     if (!FSpill) {
         FSpill = std::make_unique<QTemporaryFile>();
@@ -187,34 +275,30 @@ void TPendingRows::Spill() {
             return;
         }
     }
-    const qint64 head[2] = {qint64(FStarts.size()), qint64(FText.size())};
-    const qint64 startBytes = qint64(FStarts.size() * sizeof(qsizetype));
-    const qint64 textBytes = qint64(FText.size()) * qint64(sizeof(QChar));
-    if (FSpill->write(reinterpret_cast<const char*>(head), sizeof head) != sizeof head ||
-        FSpill->write(reinterpret_cast<const char*>(FStarts.data()), startBytes) != startBytes ||
-        FSpill->write(reinterpret_cast<const char*>(FText.constData()), textBytes) != textBytes) {
+    const qint64 head = FSize;
+    if (FSpill->write(reinterpret_cast<const char*>(&head), sizeof head) != sizeof head ||
+        FSpill->write(FText.constData(), head) != head) {
         FSpillFailed = true;
         return;
     }
-    FText.resize(0);
-    FStarts.clear();
+    FSize = 0;
     FRowText = 0;
-    FRowStart = 0;
+    FRowValues = 0;
+    // The room of a very long value goes with it.
+    if (FText.size() > 4 * SpillLength) FText = QByteArray();
 }
 
 QString TPendingRows::Take() {
     QString lines;
     qint64 value = 0;  // values made into lines so far
-    auto add = [&](QStringView text) {
-        if (value > 0)
-            lines += FValuesPerRow > 0 && value % FValuesPerRow == 0 ? CrLf : QStringLiteral(",");
-        AppendQuotedField(lines, text, QStringLiteral("\""), true);
-        ++value;
-    };
-    auto addBlock = [&](const qsizetype* starts, qsizetype values, QStringView text) {
-        for (qsizetype v = 0; v < values; ++v) {
-            const qsizetype end = v + 1 < values ? starts[v + 1] : text.size();
-            add(text.mid(starts[v], end - starts[v]));
+    auto addBlock = [&](const char* p, const char* end) {
+        while (p < end) {
+            const QString text = UnpackValue(p, end);
+            if (value > 0)
+                lines +=
+                    FValuesPerRow > 0 && value % FValuesPerRow == 0 ? CrLf : QStringLiteral(",");
+            AppendQuotedField(lines, text, QStringLiteral("\""), true);
+            ++value;
         }
     };
     // 1. The rows on disk.
@@ -223,30 +307,27 @@ QString TPendingRows::Take() {
         const QByteArray bytes = FSpill->readAll();
         const char* at = bytes.constData();
         const char* const end = at + bytes.size();
-        qint64 head[2];
+        qint64 head = 0;
         while (end - at >= qsizetype(sizeof head)) {
-            std::memcpy(head, at, sizeof head);
+            std::memcpy(&head, at, sizeof head);
             at += sizeof head;
-            std::vector<qsizetype> starts(static_cast<size_t>(head[0]));
-            std::memcpy(starts.data(), at, starts.size() * sizeof(qsizetype));
-            at += starts.size() * sizeof(qsizetype);
-            addBlock(starts.data(), qsizetype(starts.size()),
-                     QStringView(reinterpret_cast<const char16_t*>(at), qsizetype(head[1])));
-            at += head[1] * qint64(sizeof(QChar));
+            const qint64 size = qMin<qint64>(head, end - at);
+            addBlock(at, at + size);
+            at += size;
         }
     }
     // 2. The rows in memory (not a row begun after them).
-    addBlock(FStarts.data(), qsizetype(FRowStart), QStringView(FText).left(FRowText));
+    addBlock(FText.constData(), FText.constData() + FRowText);
     Clear();
     return lines;
 }
 
 void TPendingRows::Clear() {
-    FText.resize(0);
-    FStarts.clear();
+    FSize = 0;
     FRowText = 0;
-    FRowStart = 0;
+    FRowValues = 0;
     FCount = 0;
+    if (FText.size() > 4 * SpillLength) FText = QByteArray();
     FPositions.clear();
     if (FSpill) {
         FSpill->resize(0);

@@ -70,6 +70,10 @@ protected:
 // lost; beyond a limit they wait in a temporary file, so that a long transaction (one per
 // run on SQLite) does not hold the source in memory. Every row has the same number of
 // values.
+//
+// Each value is kept as its length in UTF-16 units (7 bits a byte) and its units packed one
+// by one into one to three bytes (ASCII as one): every value comes back exactly as given,
+// unpaired surrogates too, in about half the bytes of UTF-16.
 class TPendingRows {
 public:
     TPendingRows();
@@ -77,10 +81,7 @@ public:
     qint64 Count() const { return FCount; }
     // The values of the next row follow; a row begun and not ended is dropped.
     void BeginRow();
-    void AddValue(QStringView text) {
-        FStarts.push_back(FText.size());
-        FText += text;
-    }
+    void AddValue(QStringView text);
     // The row begun last was written (EndRow, with its position in the source) or not
     // (DropRow).
     void EndRow(qint64 recordNo = 0, qint64 lineNo = 0);
@@ -92,19 +93,19 @@ public:
     void Clear();
 
 private:
-    static constexpr qsizetype SpillLength = 1 << 19;  // characters held in memory
+    static constexpr qsizetype SpillLength = 1 << 20;  // bytes held in memory
     void Spill();
 
-    QString FText;                   // the values of the rows in memory, one after the other
-    std::vector<qsizetype> FStarts;  // where each of them starts
-    qsizetype FRowText = 0;          // where the row begun last starts
-    size_t FRowStart = 0;            // its first value
+    QByteArray FText;  // storage: FSize bytes of it are the values of the rows in memory
+    qsizetype FSize = 0;
+    qsizetype FRowText = 0;    // where the row begun last starts
+    qsizetype FRowValues = 0;  // its values so far
     qsizetype FValuesPerRow = -1;
     qint64 FCount = 0;
     // Positions of the first rows only, so that a long transaction stays small in memory.
     static constexpr size_t MaxPositions = 100000;
     std::vector<TRowPosition> FPositions;
-    std::unique_ptr<QTemporaryFile> FSpill;  // values as (length, UTF-16 units), rows in order
+    std::unique_ptr<QTemporaryFile> FSpill;  // blocks: their size in bytes, then the bytes
     bool FSpillFailed = false;
 };
 

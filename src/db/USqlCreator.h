@@ -59,11 +59,14 @@ public:
     // The number of characters AppendTo adds for these literals.
     qsizetype SizeWith(const std::vector<TSqlLiteral>& literals) const;
 
-private:
     struct TSlot {
         qsizetype ExprStart = 0, ExprEnd = 0;  // the whole expression
         qsizetype PhStart = 0, PhEnd = 0;      // the placeholder inside it
     };
+    // The places of the column at index in Text (for writers that build rows themselves).
+    const TSlot& Slot(int index) const { return FSlots.at(size_t(index)); }
+
+private:
     QString FText;
     std::vector<TSlot> FSlots;
 };
@@ -121,6 +124,9 @@ public:
 
     bool IsNullValueText(const QString& column, const QString& value) const;
     bool IsNullValueTextAt(int index, QStringView value) const;
+    // The kind's text for an empty date (written bare in place of the conversion), as read
+    // by the last Prepare; empty when the kind has none.
+    const QString& EmptyDateText() const { return FEmptyDateText; }
     static bool IsNullDate(const QString& text);
     static bool IsNullDate(QStringView text);
     bool HasLobColumns() const { return !FLobColumns.isEmpty(); }

@@ -124,8 +124,9 @@ void TConvertSessionExecutor::RunItems() {
                 FConverter->SetConvertItem(FConvertSession->GetConvertItem());
                 FConverter->Execute();
             } catch (const std::exception& e) {
-                const QString reason = FConverter->CurrentStep.isEmpty() ? ExceptionMessage(e)
-                                                                         : FConverter->CurrentStep;
+                const QString reason = FConverter->CurrentStep().isEmpty()
+                                           ? ExceptionMessage(e)
+                                           : FConverter->CurrentStep();
                 GlobalLog()->Debug(QStringLiteral("MaybeExceptReason: %1 , DataIndex: %2. ")
                                        .arg(reason)
                                        .arg(FConverter->DataIndex));

@@ -6,10 +6,10 @@
 #include "UStrUtils.h"
 
 namespace {
-const QString StepHasNext = QStringLiteral("HasNext");
-const QString StepConvertOneRecord = QStringLiteral("ConvertOneRecord");
-const QString StepDoAfterConvertSome = QStringLiteral("DoAfterConvertSome");
-const QString StepNext = QStringLiteral("Next");
+const char StepHasNext[] = "HasNext";
+const char StepConvertOneRecord[] = "ConvertOneRecord";
+const char StepDoAfterConvertSome[] = "DoAfterConvertSome";
+const char StepNext[] = "Next";
 }  // namespace
 
 TIterativeConverter::TIterativeConverter() : FStatus(std::make_unique<TConvertStatus>()) {}
@@ -58,17 +58,17 @@ bool TIterativeConverter::Execute() {
 
 void TIterativeConverter::RecordLoop() {
     DataIndex = 0;
-    CurrentStep = StepHasNext;
+    FCurrentStep = StepHasNext;
     // ShouldStop is asked only when a row is there.
     while (HasNext() && !ShouldStop()) {
-        CurrentStep = StepConvertOneRecord;
+        FCurrentStep = StepConvertOneRecord;
         ConvertOneRecord();
-        CurrentStep = StepDoAfterConvertSome;
+        FCurrentStep = StepDoAfterConvertSome;
         DoAfterConvertSome(false);
-        CurrentStep = StepNext;
+        FCurrentStep = StepNext;
         Next();
         ++DataIndex;
-        CurrentStep = StepHasNext;
+        FCurrentStep = StepHasNext;
     }
     ConvertRemain();
 }

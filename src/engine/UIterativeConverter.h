@@ -21,7 +21,11 @@ public:
     int MaxErrorCount = 0;  // 0 or less: no limit
     int LoggedErrorCount = 0;
     qint64 DataIndex = 0;  // rows handled by the loop of the current item
-    QString CurrentStep;   // "HasNext", "ConvertOneRecord", "DoAfterConvertSome", "Next"
+    // The step of the row loop under way: "HasNext", "ConvertOneRecord",
+    // "DoAfterConvertSome", "Next"; empty before the loop.
+    QString CurrentStep() const {
+        return FCurrentStep ? QString::fromLatin1(FCurrentStep) : QString();
+    }
 
     TConvertStatus* Status() const { return FStatus.get(); }
     // Not owned; set by the session executor before each item.
@@ -72,4 +76,5 @@ protected:
 private:
     std::unique_ptr<TConvertStatus> FStatus;
     TConvertItem* FConvertItem = nullptr;
+    const char* FCurrentStep = nullptr;  // the loop sets it four times per row: no text copied
 };

@@ -4,6 +4,7 @@
 
 #include "UAnsiEncoding.h"
 #include "UException.h"
+#include "UTextScan.h"
 
 TFlatFileWriter::~TFlatFileWriter() {
     try {
@@ -56,6 +57,18 @@ void TFlatFileWriter::OpenFileForAppend() {
     Stream = std::move(file);
 }
 
+QStringEncoder& TFlatFileWriter::Encoder() {
+    if (FEncoderFor != EncodingName || !FEncoder.isValid()) {
+        FEncoder = QStringEncoder(
+            EncodingName.contains(QLatin1String("UTF-8"))         ? QStringConverter::Utf8
+            : EncodingName == QLatin1String("Unicode Big Endian") ? QStringConverter::Utf16BE
+                                                                  : QStringConverter::Utf16LE,
+            QStringConverter::Flag::Stateless);
+        FEncoderFor = EncodingName;
+    }
+    return FEncoder;
+}
+
 void TFlatFileWriter::WriteText(const QString& text) {
     if (!IsFileOpen()) throw Exception(QStringLiteral("File not open: ") + FileName);
     const qsizetype at = FBytes.size();
@@ -63,19 +76,57 @@ void TFlatFileWriter::WriteText(const QString& text) {
         FBytes += EncodeText(EncodingName, text);
     } else {
         // The same bytes as EncodeText, written into the waiting bytes.
-        if (FEncoderFor != EncodingName || !FEncoder.isValid()) {
-            FEncoder = QStringEncoder(
-                EncodingName.contains(QLatin1String("UTF-8"))         ? QStringConverter::Utf8
-                : EncodingName == QLatin1String("Unicode Big Endian") ? QStringConverter::Utf16BE
-                                                                      : QStringConverter::Utf16LE,
-                QStringConverter::Flag::Stateless);
-            FEncoderFor = EncodingName;
-        }
-        FBytes.resize(at + FEncoder.requiredSpace(text.size()));
-        const char* end = FEncoder.appendToBuffer(FBytes.data() + at, text);
+        QStringEncoder& encoder = Encoder();
+        FBytes.resize(at + encoder.requiredSpace(text.size()));
+        const char* end = encoder.appendToBuffer(FBytes.data() + at, text);
         FBytes.resize(end - FBytes.constData());
     }
     if (FBytes.size() >= WriteChunk) WriteBytes();
+}
+
+char* TFlatFileWriter::BeginBytes(qsizetype room) {
+    if (!IsFileOpen()) throw Exception(QStringLiteral("File not open: ") + FileName);
+    const qsizetype at = FBytes.size();
+    FBytes.resize(at + room);
+    return FBytes.data() + at;
+}
+
+void TFlatFileWriter::EndBytes(const char* end) {
+    FBytes.resize(end - FBytes.constData());
+    if (FBytes.size() >= WriteChunk) WriteBytes();
+}
+
+char* TFlatFileWriter::EncodeUtf8From(const char16_t* p, const char16_t* const end, char* out) {
+    // ASCII byte for byte, other characters of the first 64 Ki and surrogate pairs as
+    // UTF-8 writes them; an unpaired surrogate through the encoder WriteText uses, so that it
+    // comes out as WriteText writes it.
+    while (p < end) {
+        out = TextScan::CopyAscii16(p, end, out);
+        while (p < end && *p >= 0x80) {
+            const char32_t c = *p;
+            if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+                ++p;
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+                ++p;
+            } else if (c <= 0xDBFF && end - p >= 2 && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+                const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+                p += 2;
+            } else {
+                out = Encoder().appendToBuffer(out, QStringView(p, 1));
+                ++p;
+            }
+        }
+    }
+    return out;
 }
 
 void TFlatFileWriter::WriteBytes() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "UFileWriter.h"
+#include "UTextScan.h"
 
 // A file writer that writes text into one file, encoded per EncodingName.
 class TFlatFileWriter : public TFileWriter {
@@ -33,12 +34,32 @@ public:
 protected:
     std::unique_ptr<QFile> Stream;
 
+    // For writers that build their text straight into bytes: whether the file is UTF-8 (with
+    // or without byte-order mark; other encodings go through WriteText).
+    bool WritesUtf8() const { return EncodingName.contains(QLatin1String("UTF-8")); }
+    // Room for `room` bytes at the end of the waiting bytes; EndBytes keeps those before end
+    // and writes a full chunk. Raises an error when no file is open.
+    char* BeginBytes(qsizetype room);
+    void EndBytes(const char* end);
+    // text as UTF-8 at out (room for three bytes per unit): the bytes WriteText writes for
+    // it. Answers their end.
+    char* EncodeUtf8(QStringView text, char* out) {
+        // ASCII here; the rest from the first other character on.
+        const char16_t* p = text.utf16();
+        const char16_t* const end = p + text.size();
+        out = TextScan::CopyAscii16(p, end, out);
+        return p == end ? out : EncodeUtf8From(p, end, out);
+    }
+
 private:
     // Text is encoded into one buffer of waiting bytes, written to the file when it holds a
     // chunk (as a buffered file would, with fewer and larger writes) and when the file is
     // closed.
     static constexpr qsizetype WriteChunk = 65536;
     void WriteBytes();
+    char* EncodeUtf8From(const char16_t* p, const char16_t* end, char* out);
+    // FEncoder for EncodingName.
+    QStringEncoder& Encoder();
     QStringEncoder FEncoder;
     QString FEncoderFor;  // the EncodingName FEncoder was made for
     QByteArray FBytes;

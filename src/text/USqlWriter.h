@@ -35,8 +35,31 @@ public:
     const QString& Template() const { return FRow.Text(); }
 
 private:
+    // A UTF-8 file: rows are built straight into the file's bytes. The SQL text of each
+    // value is encoded once as it comes (texts and plain numbers from the value itself, the
+    // rest through the literal), and the row is the template's bytes with those spliced in.
+    struct TCell {
+        qsizetype At = 0, Size = 0;  // the value's SQL text in FCellBytes
+        bool Set = false;
+        bool WholeExpr = false;
+    };
+    void PrepareUtf8Row();
+    void AppendCell(int index, const TSqlLiteral& literal);
+    void AppendCellText(int index, QStringView text, bool quoted);
+    bool AppendPlainText(int index, QStringView text);
+    bool AppendPlainDate(int index, QStringView value);
+    void WriteUtf8Row();
+
     std::unique_ptr<TSqlCreator> FCreator;
     TSqlRowTemplate FRow;
     std::vector<TSqlLiteral> FLiterals;
     QString FLine;
+    bool FUtf8 = false;
+    QByteArray FTemplateBytes;                   // the template as UTF-8
+    std::vector<TSqlRowTemplate::TSlot> FSlots;  // its slots, in bytes
+    std::vector<TSqlCreator::TColumnKind> FKinds;
+    QByteArray FCellBytes;
+    QString FDateHolder;  // a prepared date
+    qsizetype FCellSize = 0;
+    std::vector<TCell> FCells;
 };

@@ -17,11 +17,12 @@ namespace {
 // U+00C5, "Â" to "Å") followed by a continuation byte's (U+0080 to U+00BF), or "â" followed
 // by "€" or a continuation byte's character (the three bytes of "’", "–" and the like).
 bool LooksEncodedTwice(QStringView line) {
-    const qsizetype n = line.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        const char16_t c = line[i].unicode();
-        if (c < 0xC2) continue;
-        const char16_t next = line[i + 1].unicode();
+    // Only the units from U+00C2 on can begin such a pair: the others are skipped wide.
+    const char16_t* const begin = line.utf16();
+    const char16_t* const last = begin + qMax<qsizetype>(line.size() - 1, 0);
+    for (const char16_t* p = begin; (p = TextScan::FindAtLeast(p, last, 0xC2)) < last; ++p) {
+        const char16_t c = *p;
+        const char16_t next = p[1];
         const bool continuation = next >= 0x80 && next <= 0xBF;
         if ((c <= 0xC5 && continuation) || (c == 0xE2 && (continuation || next == 0x20AC)))
             return true;
@@ -171,9 +172,10 @@ qsizetype TTxtReader::SplitRecord(QStringView record) {
             FLarge[i] = QStringView();
             if (escaped) {
                 AssignUnescaped(value, raw, quote);
-            } else if (raw.size() > LargeValue) {
-                // Not copied: the record text outlives the value (until Next).
-                value = QString();
+            } else if (!raw.isEmpty()) {
+                // Not copied: the record text outlives the value (until Next). A large
+                // value lets go of the buffer of a smaller one before.
+                if (raw.size() > LargeValue) value = QString();
                 FLarge[i] = raw;
             } else {
                 AssignView(value, raw);
@@ -459,9 +461,15 @@ QStringView TTxtReader::FilteredValueView(int index, QString& holder) {
     return TFileReader::FilteredValueView(index, holder);
 }
 
-QString TTxtReader::ValueAt(int index) const {
-    const QStringView large = FLarge[size_t(index)];
-    return large.data() ? large.toString() : FValues[size_t(index)];
+QString TTxtReader::ValueAt(int index) {
+    // A value kept as a view into the record text is copied into its column buffer when it
+    // is first asked for as a text (a large one each time: it is not kept twice).
+    QStringView& view = FLarge[size_t(index)];
+    if (!view.data()) return FValues[size_t(index)];
+    if (view.size() > LargeValue) return view.toString();
+    AssignView(FValues[size_t(index)], view);
+    view = QStringView();
+    return FValues[size_t(index)];
 }
 
 QString TTxtReader::ColumnValueNoFileName(int index) {

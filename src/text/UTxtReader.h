@@ -62,8 +62,9 @@ public:
         const QStringView large = FLarge[size_t(index)];
         return large.data() ? large : QStringView(FValues[size_t(index)]);
     }
-    // Values longer than this are not copied out of the record text: they are handed out
-    // as views into it (and copied only where a QString is asked for).
+    // Values without quotes are not copied out of the record text: they are handed out as
+    // views into it, and copied into their column's buffer where a QString is asked for;
+    // values longer than this are copied each time then, never kept.
     static constexpr qsizetype LargeValue = 1 << 20;
 
     QString EncodingName = QStringLiteral("Auto Detect");
@@ -90,7 +91,7 @@ private:
     qsizetype SplitRecord(QStringView record);
     void PadValues(int count);
     void NewValueSlot();
-    QString ValueAt(int index) const;
+    QString ValueAt(int index);
     QStringList CopyOfValues() const;
     void DetectReplaceChars(QStringView record, bool fresh);
     // Replaces the first occurrence of each replaced character; answers the replacements
@@ -109,7 +110,7 @@ private:
     bool FFirstRowsOnly = false;                        // Open from OpenFirst
     std::unique_ptr<TDateFormatDetector> DateDetector;  // made at the first bracketed text
     std::vector<QString> FValues;                       // DataList: FValueCount values in use
-    std::vector<QStringView> FLarge;  // per value: a large one as a view, else null
+    std::vector<QStringView> FLarge;  // per value: a view into the record text, else null
     int FValueCount = 0;
     QString FRecordText;  // a record that spans lines, or whose brackets were replaced
     LineSplit::TFieldCounter FCounter;  // fields of FRecordText while it goes on

@@ -592,7 +592,13 @@ TEST(TxtReader, TextThatLooksEncodedTwiceIsNamedOnce) {
     } cases[] = {
         {"id,name\r\n1,caf\xC3\xA9\r\n2,S\xC3\x83O \xC3\x84rger\r\n", 0},
         {"id,name\r\n1,caf\xC3\xA9\r\n2,caf\xC3\x83\xC2\xA9\r\n3,caf\xC3\x83\xC2\xA9\r\n", 3},
-        {"id,name\r\n1,it\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2s\r\n", 2}};
+        {"id,name\r\n1,it\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2s\r\n", 2},
+        // Far into a long line, the pair across two groups of eight characters; a lead
+        // character's last at the end of a line is no pair.
+        {"id,name\r\n1,a longer name caf\xC3\xA9 \xE2\x82\xAC\r\n"
+         "2,the caf\xC3\x83\xC2\xA9 again\r\n",
+         3},
+        {"id,name\r\n1,abcdefghijklmno\xC3\x82\r\n", 0}};
     for (const auto& c : cases) {
         log.Clear();
         const QString path = dir.Write("twice.csv", c.Bytes);

@@ -42,12 +42,13 @@ void DecimalShape(const QString& text, SQLULEN& precision, SQLSMALLINT& scale) {
 
 void TUniParam::Clear() {
     FKind = TKind::Null;
-    // A text buffer of the parameter's own stays for the next value (SetAsText).
+    // A text buffer of the parameter's own stays for the next value (SetAsText). Nothing is
+    // done to a text or bytes that are null already (a number's parameter, once per value).
     if (FText.isDetached())
         FText.truncate(0);
-    else
+    else if (!FText.isNull())
         FText = QString();
-    FBytes.clear();
+    if (!FBytes.isNull()) FBytes.clear();
 }
 
 void TUniParam::SetAsString(const QString& value) {

@@ -2,6 +2,10 @@
 
 #include "ULogger.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Sqlite {
 
 QString Message(int rc, sqlite3* db) {
@@ -23,21 +27,31 @@ int Check(int rc, sqlite3* db, const char* what, bool raise) {
     throw EDatabaseError(message, QString(), rc);
 }
 
-size_t AppendUtf8(std::string& out, QStringView text) {
-    const size_t start = out.size();
+size_t Utf8Room(QStringView text) {
     const qsizetype n = text.size();
-    // At most three bytes per UTF-16 unit (a surrogate pair gives four for two units). A
-    // long text is measured first, so that its buffer is not three times its size.
-    size_t room = size_t(n) * 3;
-    if (n > 65536) {
-        room = 0;
-        for (const char16_t *u = text.utf16(), *e = u + n; u < e; ++u)
-            room += *u < 0x80 ? 1 : *u < 0x800 ? 2 : 3;
-    }
-    out.resize(start + room);
-    char* p = out.data() + start;
+    if (n <= 65536) return size_t(n) * 3;
+    size_t room = 0;
+    for (const char16_t *u = text.utf16(), *e = u + n; u < e; ++u)
+        room += *u < 0x80 ? 1 : *u < 0x800 ? 2 : 3;
+    return room;
+}
+
+char* EncodeUtf8(QStringView text, char* p) {
+    const qsizetype n = text.size();
     const char16_t* s = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+        // ASCII eight units at a time.
+        const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+            i += 8;
+            p += 8;
+        }
+        if (i == n) break;
+#endif
         char32_t c = s[i];
         if (c < 0x80) {
             *p++ = char(c);
@@ -64,7 +78,16 @@ size_t AppendUtf8(std::string& out, QStringView text) {
         *p++ = char(0x80 | ((c >> 6) & 0x3F));
         *p++ = char(0x80 | (c & 0x3F));
     }
-    const size_t written = size_t(p - (out.data() + start));
+    return p;
+}
+
+size_t AppendUtf8(std::string& out, QStringView text) {
+    const size_t start = out.size();
+    // At most three bytes per UTF-16 unit (a surrogate pair gives four for two units). A
+    // long text is measured first, so that its buffer is not three times its size.
+    out.resize(start + Utf8Room(text));
+    char* const begin = out.data() + start;
+    const size_t written = size_t(EncodeUtf8(text, begin) - begin);
     out.resize(start + written);
     return written;
 }

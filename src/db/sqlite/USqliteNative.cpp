@@ -136,9 +136,12 @@ void TSqliteNativeStatement::Prepare(const QString& sql) {
 }
 
 void TSqliteNativeStatement::BindText(int index, QStringView text) {
+    // The buffer only grows (a std::string fills what it grows by): the text is encoded
+    // into it and bound with its length.
     std::string& buffer = FBuffers[size_t(index)];
-    buffer.clear();
-    const size_t bytes = Sqlite::AppendUtf8(buffer, text);
+    const size_t room = Sqlite::Utf8Room(text);
+    if (buffer.size() < room) buffer.resize(std::max(room, 2 * buffer.size()));
+    const size_t bytes = size_t(Sqlite::EncodeUtf8(text, buffer.data()) - buffer.data());
     // The buffer stays as it is until the marker is bound again, before the next step.
     Sqlite::Check(sqlite3_bind_text(FStmt, index + 1, buffer.data(), int(bytes), SQLITE_STATIC),
                   FDb, "sqlite3_bind_text");
@@ -294,7 +297,9 @@ void TSqliteNativeConnection::Connect(const TUniConnection& connection) {
     if (path.isEmpty())
         throw EDatabaseError(QStringLiteral("No SQLite database file given."), QString(),
                              SQLITE_CANTOPEN);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A connection and its statements are used by one thread at a time: the library's
+    // lock around every call on them is not needed (a statement per row takes several).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 #ifdef SQLITE_OPEN_EXRESCODE
     flags |= SQLITE_OPEN_EXRESCODE;
 #endif
