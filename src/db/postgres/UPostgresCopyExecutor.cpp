@@ -418,14 +418,21 @@ void TPostgresCopyExecutor::SetValue(qint64, int index, QStringView text) {
     batch.SourceText += text;
 }
 
-void TPostgresCopyExecutor::AppendStagedLine(TBatch& batch,
-                                             const std::vector<TSqlLiteral>& literals) {
-    // Room for the longest encoding, then the line written in place.
+// The most bytes a COPY line of these values takes: three per UTF-16 unit, an escape or
+// "\\N" and a separator per value, the line end.
+static qsizetype LineRoom(const std::vector<TSqlLiteral>& literals) {
     qsizetype room = 1;
     for (const TSqlLiteral& literal : literals)
         room +=
             3 + (literal.Set && literal.Form != TSqlLiteral::fmNull ? 3 * literal.ParamText().size()
                                                                     : 0);
+    return room;
+}
+
+void TPostgresCopyExecutor::AppendStagedLine(TBatch& batch,
+                                             const std::vector<TSqlLiteral>& literals) {
+    // Room for the longest encoding, then the line written in place.
+    const qsizetype room = LineRoom(literals);
     QByteArray& buffer = batch.Buffer;
     const qsizetype at = buffer.size();
     buffer.resize(at + room);
@@ -452,11 +459,7 @@ bool TPostgresCopyExecutor::AppendDirectLine(TBatch& batch,
     // As AppendStagedLine, each value checked (and a date rewritten) by its column's class;
     // an ISO date takes at most 19 bytes, less than the room of its text (8 characters and
     // more).
-    qsizetype room = 1;
-    for (const TSqlLiteral& literal : literals)
-        room +=
-            3 + (literal.Set && literal.Form != TSqlLiteral::fmNull ? 3 * literal.ParamText().size()
-                                                                    : 0);
+    const qsizetype room = LineRoom(literals);
     QByteArray& buffer = batch.Buffer;
     const qsizetype at = buffer.size();
     buffer.resize(at + room);
