@@ -28,6 +28,7 @@ void TGridDataConverter::Init() {
     FDataReader = nullptr;
     FBadFileCreator = nullptr;
     FBadFileStarted = false;
+    FRemainSent = false;
     FLostBadRowsReported = false;
 
     log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
@@ -85,6 +86,7 @@ void TGridDataConverter::StartConvert() {
 }
 
 void TGridDataConverter::ConvertRemain() {
+    FRemainSent = true;
     // The last group goes, and a writer in transactions commits the item's rows: a later
     // failure then never takes rows of this item with it.
     const bool batch = FDataWriter->IsBatchMode();
@@ -214,6 +216,17 @@ bool TGridDataConverter::ReportLostBadRows() {
 }
 
 void TGridDataConverter::Finish() {
+    // An item whose loop ended in an error (the source could not be read on): the rows the
+    // writer still holds go now, while the bad file is open for the ones refused, so that
+    // every row read ends in the table or in the bad file.
+    if (FWorkStarted && FBadFileStarted && !FRemainSent && FDataWriter) {
+        try {
+            ConvertRemain();
+        } catch (const std::exception& e) {
+            GlobalLog()->Error(QStringLiteral("The rows waiting to be written could not go: ") +
+                               ExceptionMessage(e));
+        }
+    }
     FRejectLog.Finish();
     FinishBadFile();
     // An item that failed on the way still says which rejected rows were not kept.

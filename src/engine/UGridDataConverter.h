@@ -65,6 +65,8 @@ private:
     TDataWriter* FDataWriter = nullptr;
     TBadFileCreator* FBadFileCreator = nullptr;
     bool FBadFileStarted = false;
+    // The loop's last group went to the writer (ConvertRemain ran for this item).
+    bool FRemainSent = false;
     TRejectLog FRejectLog;
     bool FLostBadRowsReported = false;
     // BeforeWork of the current writer ran and AfterWork did not yet.

@@ -37,11 +37,16 @@ public:
     QStringList Names;
     QList<QStringList> Rows;
     QString BadFileName;
+    qint64 FailAtRecord = 0;  // reading on to this record fails (a disk that gives up)
 
     void Open() override { RecNo = 1; }
     void Close() override {}
     qint64 GotoIndex(qint64 row) override { return RecNo = row; }
-    bool HasNext() override { return RecNo >= 1 && RecNo <= Rows.size(); }
+    bool HasNext() override {
+        if (FailAtRecord > 0 && RecNo == FailAtRecord)
+            throw Exception(QStringLiteral("Input/output error"));
+        return RecNo >= 1 && RecNo <= Rows.size();
+    }
     void Next() override { ++RecNo; }
     QString GetFieldName(int index) override { return Names.value(index); }
     QString GetValue(int index) override { return Rows.at(RecNo - 1).value(index); }
@@ -384,6 +389,39 @@ TEST_F(DBWriterIT, CreatedTablesOfTheTypesPostgreSqlAccepts) {
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.Message().contains("already exists")) << e.Message().toStdString();
     }
+}
+
+// The source fails in the middle of a group (the disk gives up at record 151): the item
+// fails, and the 50 rows read since the last group still go, the one the table refuses to
+// the bad file; every row read is in the table or in the bad file.
+TEST_F(DBWriterIT, ARowLoopThatEndsInAnErrorStillSendsItsLastGroup) {
+    CreateTable("w_fail", "id integer primary key, name varchar(40)");
+    TTestDir dir;
+    TRowsSource source;
+    TRowsReader* reader = source.Rows();
+    reader->Names = {"id", "name"};
+    reader->BadFileName = dir.File("data_bad.csv");
+    for (int id = 1; id <= 250; ++id)
+        reader->Rows << QStringList{QString::number(id),
+                                    id == 140 ? QString(50, u'x') : "n" + QString::number(id)};
+    reader->FailAtRecord = 151;
+    auto dest = Dest("w_fail", "Append");
+    auto type = TConvertTypeOptions::CreateFromName("TxtToTable");
+    TConvertRowsSelectOptions rowsSelect;
+    TConvertMiscOptions misc;
+    TConvertItem item;
+    item.ConvertTypeOptions = type.get();
+    item.SourceOptions = &source;
+    item.DestOptions = dest.get();
+    item.RowsSelectOptions = &rowsSelect;
+    item.MiscOptions = &misc;
+    TGridDataConverter converter;
+    converter.SetConvertItem(&item);
+    EXPECT_THROW(converter.Execute(), std::exception);
+    converter.FinishOpenWork();
+    const qint64 inTable = Rows("select count(*) from w_fail").value(0).toLongLong();
+    EXPECT_EQ(inTable, 149);
+    ExpectEveryRowAccountedFor(150, inTable, {reader->BadFileName}, false);
 }
 
 TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
