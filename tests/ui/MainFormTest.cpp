@@ -279,6 +279,16 @@ TEST_F(MainFormTest, TreeCommandsFollowTheSelection) {
     EXPECT_EQ(Children(Node(tree, {"Tables (1)"})), QStringList{"customers"});
 }
 
+// Closing a child ends in a chain of events (its deletion, then the pager's queued slot
+// that selects the next tab): processes them to the end, however slow the machine is.
+void SettleEvents() {
+    QTest::qWait(30);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     TMainForm form;
     TMDIPager* pager = form.Pager();
@@ -289,7 +299,7 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     };
     auto closeTab = [&](int index) {
         pager->CloseTab(index);
-        QTest::qWait(30);
+        SettleEvents();
     };
     auto current = [&] { return pager->Captions().value(pager->TabBar()->currentIndex()); };
 
@@ -300,7 +310,7 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     EXPECT_EQ(current(), " C");
     EXPECT_EQ(form.ChildArea()->activeSubWindow()->windowTitle(), " C");
     pager->CloseAll();
-    QTest::qWait(30);
+    SettleEvents();
     openThree();
     closeTab(1);
     EXPECT_EQ(current(), " A");
@@ -353,7 +363,7 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     EXPECT_EQ(form.ChildArea()->activeSubWindow()->windowTitle(), " C");
     pager->TabMenu()->hide();
     Find<QAction>(pager->TabMenu(), QStringLiteral("actTabClose"))->trigger();
-    QTest::qWait(30);
+    SettleEvents();
     EXPECT_EQ(pager->Captions(), (QStringList{" X ", " D"}));
     EXPECT_EQ(current(), " X ");
 
@@ -369,7 +379,7 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     closeTab(0);
     EXPECT_EQ(pager->Count(), 1);
     Action(form, "actExit")->trigger();
-    QTest::qWait(30);
+    SettleEvents();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(pager->Count(), 0);
 }
