@@ -56,6 +56,23 @@ public:
     QString GetBadFileName() override { return BadFileName; }
 };
 
+// The item of a text-to-table run from a source to a destination, with every other option
+// as a new session has it.
+struct TTextToTableItem {
+    std::unique_ptr<TConvertTypeOptions> Type = TConvertTypeOptions::CreateFromName("TxtToTable");
+    TConvertRowsSelectOptions RowsSelect;
+    TConvertMiscOptions Misc;
+    TConvertItem Item;
+
+    TTextToTableItem(TSourceOptions* source, TDestOptions* dest) {
+        Item.ConvertTypeOptions = Type.get();
+        Item.SourceOptions = source;
+        Item.DestOptions = dest;
+        Item.RowsSelectOptions = &RowsSelect;
+        Item.MiscOptions = &Misc;
+    }
+};
+
 // A source whose rows the test puts into its reader.
 class TRowsSource : public TFileSourceOptions {
 public:
@@ -406,17 +423,9 @@ TEST_F(DBWriterIT, ARowLoopThatEndsInAnErrorStillSendsItsLastGroup) {
                                     id == 140 ? QString(50, u'x') : "n" + QString::number(id)};
     reader->FailAtRecord = 151;
     auto dest = Dest("w_fail", "Append");
-    auto type = TConvertTypeOptions::CreateFromName("TxtToTable");
-    TConvertRowsSelectOptions rowsSelect;
-    TConvertMiscOptions misc;
-    TConvertItem item;
-    item.ConvertTypeOptions = type.get();
-    item.SourceOptions = &source;
-    item.DestOptions = dest.get();
-    item.RowsSelectOptions = &rowsSelect;
-    item.MiscOptions = &misc;
+    TTextToTableItem item(&source, dest.get());
     TGridDataConverter converter;
-    converter.SetConvertItem(&item);
+    converter.SetConvertItem(&item.Item);
     EXPECT_THROW(converter.Execute(), std::exception);
     converter.FinishOpenWork();
     const qint64 inTable = Rows("select count(*) from w_fail").value(0).toLongLong();
@@ -437,17 +446,9 @@ TEST_F(DBWriterIT, RowLoopSendsRejectedRowsToTheBadFile) {
             id == 3 || id == 57 ? QString(50, u'x') : "n" + QString::number(id),
             id == 120 ? "1); drop table w_loop; --" : QString::number(id)};
     auto dest = Dest("w_loop", "Append");
-    auto type = TConvertTypeOptions::CreateFromName("TxtToTable");
-    TConvertRowsSelectOptions rowsSelect;
-    TConvertMiscOptions misc;
-    TConvertItem item;
-    item.ConvertTypeOptions = type.get();
-    item.SourceOptions = &source;
-    item.DestOptions = dest.get();
-    item.RowsSelectOptions = &rowsSelect;
-    item.MiscOptions = &misc;
+    TTextToTableItem item(&source, dest.get());
     TGridDataConverter converter;
-    converter.SetConvertItem(&item);
+    converter.SetConvertItem(&item.Item);
     QStringList errors;
     converter.Status()->OnError = [&](TConvertStatus* s) { errors << s->ErrorText; };
     // A second listener beside the first gets the same rows, as data.
