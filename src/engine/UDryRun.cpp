@@ -1,6 +1,7 @@
 #include "UDryRun.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <memory>
 
@@ -34,7 +35,7 @@ struct TKeySet {
     QString Name;                   // "order_id" or "a, b"
     std::vector<int> Columns;       // write-column indexes
     QHash<QString, qint64> Seen;    // key text -> line (or record) that gave it first
-    QHash<QString, bool> InTable;   // keys already in the table (Append)
+    QSet<QString> InTable;          // keys already in the table (Append)
 };
 
 QString Quoted(const QString& value) {
@@ -116,7 +117,7 @@ void ReadTableKeys(TDBObjectFactory* factory, TSqlCreator* creator, const QStrin
             if (i > 0) key += KeySeparator;
             key += KeyPart(query.Fields(i)->AsString());
         }
-        set.InTable.insert(key, true);
+        set.InTable.insert(key);
     }
     query.Close();
 }
@@ -192,6 +193,14 @@ void TDryRun::CheckItem(TConvertItem* item, TDryRunItem& result) {
                                .arg(written.size());
         return;
     }
+    const QStringList read = written.mid(0, columnCount);
+    auto takesNoNull = [&](const QString& name) {
+        return info->NotNullColumns.Value(name) == QLatin1String("-1");
+    };
+    auto filledByTable = [&](const QString& name) {
+        return !info->DefaultValues.Value(name).trimmed().isEmpty() ||
+               info->GeneratedColumns.Value(name) == QLatin1String("-1");
+    };
     auto catalogueIndex = [&](const QString& column) {
         for (int c = 0; c < info->ColumnNames.size(); ++c)
             if (info->ColumnNames.at(c).compare(column, Qt::CaseInsensitive) == 0) return c;
@@ -208,19 +217,14 @@ void TDryRun::CheckItem(TConvertItem* item, TDryRunItem& result) {
         } else {
             const QString name = info->ColumnNames.at(c);
             column.TypeText = info->ColumnTypes.Value(name);
-            checks.push_back(TCatalogueCheck::FromCatalogue(
-                column.TypeText, info->NotNullColumns.Value(name) == QLatin1String("-1"),
-                !info->DefaultValues.Value(name).trimmed().isEmpty() ||
-                    info->GeneratedColumns.Value(name) == QLatin1String("-1")));
+            checks.push_back(TCatalogueCheck::FromCatalogue(column.TypeText, takesNoNull(name),
+                                                            filledByTable(name)));
         }
         result.Columns.push_back(column);
     }
     for (const QString& name : info->ColumnNames) {
-        if (written.mid(0, columnCount).contains(name, Qt::CaseInsensitive)) continue;
-        const bool notNull = info->NotNullColumns.Value(name) == QLatin1String("-1");
-        const bool filled = !info->DefaultValues.Value(name).trimmed().isEmpty() ||
-                            info->GeneratedColumns.Value(name) == QLatin1String("-1");
-        if (notNull && !filled)
+        if (read.contains(name, Qt::CaseInsensitive)) continue;
+        if (takesNoNull(name) && !filledByTable(name))
             result.Problems << QStringLiteral("The column ") + name +
                                    QStringLiteral(
                                        " takes no null and has no default, but gets no value from "
@@ -231,7 +235,7 @@ void TDryRun::CheckItem(TConvertItem* item, TDryRunItem& result) {
     const int loadType = TDestTableOptions::LoadTypeIndex(table->WriteMode);
     std::vector<TKeySet> keys;
     if (loadType == 0 || loadType == 1) {
-        keys = KeySetsOf(*info, written.mid(0, columnCount));
+        keys = KeySetsOf(*info, read);
         if (loadType == 0)
             for (TKeySet& set : keys) ReadTableKeys(factory, creator, written, set);
     }
@@ -250,6 +254,9 @@ void TDryRun::CheckItem(TConvertItem* item, TDryRunItem& result) {
         TRowError first;
         first.RecordNo = reader->GetRecNo();
         first.LineNo = reader->GetLineNo();
+        // Where the record is, as the report names it: its line, else its number.
+        const QString unit = first.LineNo > 0 ? QStringLiteral("line ") : QStringLiteral("record ");
+        const qint64 at = first.LineNo > 0 ? first.LineNo : first.RecordNo;
         const QString readError = reader->GetRecordError();
         if (!readError.isEmpty()) {
             first.Stage = TRowErrorStage::Read;
@@ -287,11 +294,9 @@ void TDryRun::CheckItem(TConvertItem* item, TDryRunItem& result) {
             }
             if (reason.isEmpty()) continue;
             ++column.Failed;
-            const QString where = first.LineNo > 0
-                                      ? QStringLiteral("line ") + QString::number(first.LineNo)
-                                      : QStringLiteral("record ") + QString::number(first.RecordNo);
             if (column.Examples.size() < MaxExamples)
-                column.Examples << where + QStringLiteral(": ") + Quoted(value) + u' ' + reason;
+                column.Examples << unit + QString::number(at) + QStringLiteral(": ") +
+                                       Quoted(value) + u' ' + reason;
             if (!rowFails) {
                 rowFails = true;
                 first.Stage = stage;
@@ -313,29 +318,25 @@ void TDryRun::CheckItem(TConvertItem* item, TDryRunItem& result) {
                 key += KeyPart(literal.ParamText());
             }
             if (hasNull) continue;
-            QString reason;
-            const qint64 at = first.LineNo > 0 ? first.LineNo : first.RecordNo;
+            QString where;  // where the key was given before
             const auto seen = set.Seen.constFind(key);
             if (seen != set.Seen.constEnd())
-                reason = QStringLiteral("duplicate key (") + set.Name + QStringLiteral(") ") +
-                         Quoted(QString(key).replace(KeySeparator, u',')) +
-                         QStringLiteral(": the file gives it before, on ") +
-                         (first.LineNo > 0 ? QStringLiteral("line ") : QStringLiteral("record ")) +
-                         QString::number(seen.value());
+                where = QStringLiteral("the file gives it before, on ") + unit +
+                        QString::number(seen.value());
             else if (set.InTable.contains(key))
-                reason = QStringLiteral("duplicate key (") + set.Name + QStringLiteral(") ") +
-                         Quoted(QString(key).replace(KeySeparator, u',')) +
-                         QStringLiteral(": the table has it already");
+                where = QStringLiteral("the table has it already");
             else
                 set.Seen.insert(key, at);
-            if (reason.isEmpty()) continue;
+            if (where.isEmpty()) continue;
+            const QString reason = QStringLiteral("duplicate key (") + set.Name +
+                                   QStringLiteral(") ") +
+                                   Quoted(QString(key).replace(KeySeparator, u',')) +
+                                   QStringLiteral(": ") + where;
             const int c = set.Columns.front();
             TDryRunColumn& column = result.Columns[size_t(c)];
             ++column.Failed;
             if (column.Examples.size() < MaxExamples)
-                column.Examples << (first.LineNo > 0 ? QStringLiteral("line ")
-                                                     : QStringLiteral("record ")) +
-                                       QString::number(at) + QStringLiteral(": ") + reason;
+                column.Examples << unit + QString::number(at) + QStringLiteral(": ") + reason;
             rowFails = true;
             first.Stage = TRowErrorStage::Write;
             first.ColumnIndex = c;
