@@ -21,3 +21,6 @@ private:
 
 // Message of any exception caught as std::exception.
 QString ExceptionMessage(const std::exception& e);
+// The last non-empty line of its message, trimmed: the words of whoever raised it first,
+// after the lines a caller put before them (a statement, a step).
+QString ExceptionReason(const std::exception& e);

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QRegularExpression>
 #include <memory>
 
 #include "UCatalogueCheck.h"
@@ -286,11 +285,8 @@ void TDryRun::CheckItem(TConvertItem* item, TDryRunItem& result) {
                 if (rounded) ++column.Rounded;
                 if (!reason.isEmpty()) stage = TRowErrorStage::Write;
             } catch (const std::exception& e) {
-                // The conversion's own words: the last line of its message.
-                const QStringList lines =
-                    ExceptionMessage(e).split(QRegularExpression(QStringLiteral("[\r\n]+")),
-                                              Qt::SkipEmptyParts);
-                reason = lines.isEmpty() ? ExceptionMessage(e) : lines.last().trimmed();
+                // The conversion's own words.
+                reason = ExceptionReason(e);
             }
             if (reason.isEmpty()) continue;
             ++column.Failed;

@@ -115,8 +115,7 @@ qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
     if (!rows.isEmpty()) FBadFileCreator->AppendText(rows, count);
     // 2. The run says so, with the database's message (the last line of the error, after
     //    the statement it may begin with).
-    QStringList lines = ExceptionMessage(error).trimmed().split(CRLF, Qt::SkipEmptyParts);
-    const QString reason = lines.isEmpty() ? QString() : lines.last().trimmed();
+    const QString reason = ExceptionReason(error);
     const QString message = QString::number(count) +
                             QStringLiteral(
                                 " rows written since the last commit are not in the table: their "
