@@ -5,6 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "UConvertItem.h"
+#include "UConvertMiscOptions.h"
+#include "UConvertRowsSelectOptions.h"
+#include "UConvertTypeOptions.h"
+
 class TDBConvertObjectFactory;
 class TDBObjectFactory;
 class TTableDestOptions;
@@ -37,6 +42,23 @@ std::unique_ptr<TTableDestOptions> TableDest(TDBObjectFactory* factory,
                                              const QString& loadType, const QString& key = {});
 // The destination's table writer, prepared for the run (convert first, then the writer).
 TUniDBWriter* PreparedWriter(TTableDestOptions* dest);
+
+// The item of a text-to-table run from a source to a destination (neither owned), with every
+// other option as a new session has it.
+struct TTextToTableItem {
+    std::unique_ptr<TConvertTypeOptions> Type = TConvertTypeOptions::CreateFromName("TxtToTable");
+    TConvertRowsSelectOptions RowsSelect;
+    TConvertMiscOptions Misc;
+    TConvertItem Item;
+
+    TTextToTableItem(TSourceOptions* source, TDestOptions* dest) {
+        Item.ConvertTypeOptions = Type.get();
+        Item.SourceOptions = source;
+        Item.DestOptions = dest;
+        Item.RowsSelectOptions = &RowsSelect;
+        Item.MiscOptions = &Misc;
+    }
+};
 
 // What the row loop saw while handing rows to a table writer.
 struct TWriteLog {

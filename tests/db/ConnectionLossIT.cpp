@@ -92,18 +92,10 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         source.ParseOptions->Delimiter = u',';
         source.ParseOptions->HasHeader = true;
         auto dest = TableDest(&factory, &convert, schema, "t", QLatin1String(c.LoadType), "id");
-        auto type = TConvertTypeOptions::CreateFromName("TxtToTable");
-        TConvertRowsSelectOptions rowsSelect;
-        TConvertMiscOptions misc;
-        misc.ErrorsToAllow = 0;  // no limit: every row is tried
-        TConvertItem item;
-        item.ConvertTypeOptions = type.get();
-        item.SourceOptions = &source;
-        item.DestOptions = dest.get();
-        item.RowsSelectOptions = &rowsSelect;
-        item.MiscOptions = &misc;
+        TTextToTableItem item(&source, dest.get());
+        item.Misc.ErrorsToAllow = 0;  // no limit: every row is tried
         TGridDataConverter converter;
-        converter.SetConvertItem(&item);
+        converter.SetConvertItem(&item.Item);
         QStringList errors;
         converter.Status()->OnError = [&](TConvertStatus* s) { errors << s->ErrorText; };
         int handled = 0;

@@ -56,23 +56,6 @@ public:
     QString GetBadFileName() override { return BadFileName; }
 };
 
-// The item of a text-to-table run from a source to a destination, with every other option
-// as a new session has it.
-struct TTextToTableItem {
-    std::unique_ptr<TConvertTypeOptions> Type = TConvertTypeOptions::CreateFromName("TxtToTable");
-    TConvertRowsSelectOptions RowsSelect;
-    TConvertMiscOptions Misc;
-    TConvertItem Item;
-
-    TTextToTableItem(TSourceOptions* source, TDestOptions* dest) {
-        Item.ConvertTypeOptions = Type.get();
-        Item.SourceOptions = source;
-        Item.DestOptions = dest;
-        Item.RowsSelectOptions = &RowsSelect;
-        Item.MiscOptions = &Misc;
-    }
-};
-
 // A source whose rows the test puts into its reader.
 class TRowsSource : public TFileSourceOptions {
 public:
