@@ -19,6 +19,7 @@
 #include "UNumberFormatParser.h"
 #include "UStrUtils.h"
 #include "UUniConnection.h"
+#include "UUniNative.h"
 #include "UUniQuery.h"
 
 namespace {
@@ -343,6 +344,7 @@ TOneByOneExecutor::~TOneByOneExecutor() = default;
 
 void TOneByOneExecutor::SetQuery(TUniQuery* query) {
     TDBWriteExecutor::SetQuery(query);
+    FDirect = nullptr;
     FHelper.reset();
     if (query && query->Connection())
         FHelper.reset(TDBObjectFactory::CreateDBHelper(
@@ -376,10 +378,14 @@ void TOneByOneExecutor::Prepare() {
         const int count = FCreator->ColumnCount();
         FParams.assign(size_t(count), nullptr);
         FFieldTypes.assign(size_t(count), ftUnknown);
+        bool lobs = false;
         for (int i = 0; i < count; ++i) {
             FParams[size_t(i)] = FQuery->ParamByName(FCreator->GetParamName(i));
             FFieldTypes[size_t(i)] = FCreator->GetFieldType(i);
+            lobs = lobs || IsLobFieldType(FFieldTypes[size_t(i)]);
         }
+        // Large objects go through their parameters' own kinds of value.
+        FDirect = FQuery->Prepared() && !lobs ? FQuery->DirectRow(FParams, FMarkers) : nullptr;
         // Last, so that a failure above leaves no transaction open on the connection.
         if (FUseCommitInterval) connection->StartTransaction();
     } catch (const std::exception& e) {
@@ -452,7 +458,35 @@ void TOneByOneExecutor::CommitRows() {
     StartNextTransaction();
 }
 
-void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, QStringView text) {
+void TOneByOneExecutor::PutText(int index, QStringView text, TFieldType type) {
+    if (FDirect)
+        FDirect->BindText(FMarkers[size_t(index)], text);
+    else
+        FParams[size_t(index)]->SetAsText(text, type);
+    FValuePut = true;
+}
+
+void TOneByOneExecutor::PutInteger(int index, qint64 value, TFieldType type) {
+    if (FDirect)
+        FDirect->BindInteger(FMarkers[size_t(index)], value);
+    else if (type == ftLargeint)
+        FParams[size_t(index)]->SetAsLargeInt(value);
+    else if (type == ftBoolean)
+        FParams[size_t(index)]->SetAsBoolean(value != 0);
+    else
+        FParams[size_t(index)]->SetAsInteger(int(value));
+    FValuePut = true;
+}
+
+void TOneByOneExecutor::PutFloat(int index, double value) {
+    if (FDirect)
+        FDirect->BindFloat(FMarkers[size_t(index)], value);
+    else
+        FParams[size_t(index)]->SetAsFloat(value);
+    FValuePut = true;
+}
+
+void TOneByOneExecutor::SetNumber(int index, TFieldType type, QStringView text) {
     // 3./5. Blank values are null; a number in round brackets is the number inside them.
     const QStringView given = text.trimmed();
     if (IsBlankValue(given)) return;
@@ -479,7 +513,7 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, 
             if (!number)
                 throw Exception(u'\'' + given.toString() +
                                 QStringLiteral("' is not a valid integer value"));
-            param->SetAsString(plain);
+            PutText(index, plain, ftString);
             return;
         }
         bool ok = false;
@@ -488,7 +522,7 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, 
         if (!ok)
             throw Exception(u'\'' + given.toString() +
                             QStringLiteral("' is not a valid integer value"));
-        param->SetAsInteger(n);
+        PutInteger(index, n, ftInteger);
         return;
     }
     // Large integers keep every digit; a double holds only 15 to 17.
@@ -497,7 +531,7 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, 
         const qint64 n = w.toLongLong(&ok);
         if (ok) {
             FCreator->NumberAccepted(index, true);
-            param->SetAsLargeInt(n);
+            PutInteger(index, n, ftLargeint);
             return;
         }
     }
@@ -511,10 +545,10 @@ void TOneByOneExecutor::SetNumber(int index, TUniParam* param, TFieldType type, 
         // More digits than a double keeps (large decimals): the database reads the text.
         QString plain = w.toString();
         plain.replace(FLocale.decimalPoint(), QStringLiteral("."));
-        param->SetAsString(plain);
+        PutText(index, plain, ftString);
         return;
     }
-    param->SetAsFloat(d);
+    PutFloat(index, d);
 }
 
 void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
@@ -522,58 +556,68 @@ void TOneByOneExecutor::SetValue(qint64 row, int index, QStringView text) {
     const TFieldType t = FFieldTypes.at(size_t(index));
     // The value as given, for the bad file should its transaction not commit.
     if (FUseCommitInterval) FPending.AddValue(text);
+    FValuePut = false;
     try {
-        param->Clear();
-        param->DataType = t;
-        // 1. Null texts.
-        if (IsNullText(text) || FCreator->IsNullValueTextAt(index, text)) {
-            if (IsLobFieldType(t)) param->ParamType = ptInput;
-            return;
+        if (!FDirect) {
+            param->Clear();
+            param->DataType = t;
         }
-        // 2. Large objects.
-        if (IsLobFieldType(t)) {
-            param->ParamType = ptInput;
-            if (IsClobFieldType(t))
-                param->SetAsMemo(text.toString(), FUseUnicode || t == ftOraClob ? ftWideMemo : t);
-            else if (t == ftVarBytes)
-                param->SetAsText(text, ftString);
-            else
-                param->SetAsBytes(TAnsiEncoding::System().Encode(text), t);
-            return;
-        }
-        // 3. and 5. Numbers.
-        if (IsIntegerType(t) || IsFloatType(t)) {
-            SetNumber(index, param, t, text);
-            return;
-        }
-        // 4. Booleans: read as the groups read them; a text that is no Boolean is refused.
-        if (t == ftBoolean) {
-            bool isNull = false;
-            const bool value = TSqlCreator::ReadBooleanValue(text, isNull);
-            if (!isNull) param->SetAsBoolean(value);
-            return;
-        }
-        // 6. Dates and times: the value text goes into the statement's conversion function.
-        if (IsDateTimeFieldType(t)) {
-            const QStringView v = text.trimmed();
-            // The log is read only for the first rows of a run.
-            if (row <= 20)
-                FDateLog += FFieldNames.value(index) + QStringLiteral("=>\"") + v.toString() +
-                            QStringLiteral("\"    ");
-            if (TSqlCreator::IsNullDate(v)) return;
-            param->SetAsText(FCreator->PrepareDateView(index, v, FDateHolder), ftString);
-            return;
-        }
-        // 7. Texts.
-        if (FUseUnicode) {
-            param->SetAsText(text, ftWideString);
-            param->ParamType = ptInput;
-        } else {
-            param->SetAsText(text, ftString);
-        }
+        SetColumnValue(row, index, t, text);
+        // A column without a value is null (a straight binding stays until replaced).
+        if (FDirect && !FValuePut) FDirect->BindNull(FMarkers[size_t(index)]);
     } catch (const std::exception& e) {
         RaiseLike(e, QStringLiteral("TOneByOneExecutor.SetValue ") + FFieldNames.value(index) +
                          CrLf + ExceptionMessage(e));
+    }
+}
+
+void TOneByOneExecutor::SetColumnValue(qint64 row, int index, TFieldType t, QStringView text) {
+    // 1. Null texts.
+    if (IsNullText(text) || FCreator->IsNullValueTextAt(index, text)) {
+        if (IsLobFieldType(t)) FParams[size_t(index)]->ParamType = ptInput;
+        return;
+    }
+    // 2. Large objects (never bound straight).
+    if (IsLobFieldType(t)) {
+        TUniParam* param = FParams[size_t(index)];
+        param->ParamType = ptInput;
+        if (IsClobFieldType(t))
+            param->SetAsMemo(text.toString(), FUseUnicode || t == ftOraClob ? ftWideMemo : t);
+        else if (t == ftVarBytes)
+            param->SetAsText(text, ftString);
+        else
+            param->SetAsBytes(TAnsiEncoding::System().Encode(text), t);
+        return;
+    }
+    // 3. and 5. Numbers.
+    if (IsIntegerType(t) || IsFloatType(t)) {
+        SetNumber(index, t, text);
+        return;
+    }
+    // 4. Booleans: read as the groups read them; a text that is no Boolean is refused.
+    if (t == ftBoolean) {
+        bool isNull = false;
+        const bool value = TSqlCreator::ReadBooleanValue(text, isNull);
+        if (!isNull) PutInteger(index, value ? 1 : 0, ftBoolean);
+        return;
+    }
+    // 6. Dates and times: the value text goes into the statement's conversion function.
+    if (IsDateTimeFieldType(t)) {
+        const QStringView v = text.trimmed();
+        // The log is read only for the first rows of a run.
+        if (row <= 20)
+            FDateLog += FFieldNames.value(index) + QStringLiteral("=>\"") + v.toString() +
+                        QStringLiteral("\"    ");
+        if (TSqlCreator::IsNullDate(v)) return;
+        PutText(index, FCreator->PrepareDateView(index, v, FDateHolder), ftString);
+        return;
+    }
+    // 7. Texts.
+    if (FUseUnicode) {
+        PutText(index, text, ftWideString);
+        if (!FDirect) FParams[size_t(index)]->ParamType = ptInput;
+    } else {
+        PutText(index, text, ftString);
     }
 }
 
@@ -586,7 +630,10 @@ void TOneByOneExecutor::Write(qint64 row) {
             connection->StartTransaction();
             FNeedTransaction = false;
         }
-        FQuery->Execute();
+        if (FDirect)
+            FDirect->ExecuteBound();
+        else
+            FQuery->Execute();
     } catch (const std::exception& e) {
         if (FUseCommitInterval) FPending.DropRow();
         if (LastRow <= 20 && !FDateLog.isEmpty())
@@ -616,6 +663,7 @@ void TOneByOneExecutor::Flush() {
 
 void TOneByOneExecutor::Finish() {
     FDateLog.clear();
+    FDirect = nullptr;
     if (FUseCommitInterval) {
         try {
             FQuery->Connection()->Commit();

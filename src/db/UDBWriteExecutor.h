@@ -14,6 +14,7 @@
 #include "USqlCreator.h"
 
 class TDBHelper;
+class TUniDirectRow;
 class TUniParam;
 class TUniQuery;
 
@@ -110,7 +111,8 @@ private:
 };
 
 // One prepared, parameterised statement executed per row, committed every 1000 rows.
-// Values are bound into the parameters' own buffers, which the query binds once.
+// Values are bound into the parameters' own buffers, which the query binds once; where the
+// statement takes them straight (a native connection's), they are bound into it directly.
 //
 // The source values of the rows written since the last commit are kept: when the
 // transaction does not commit (the connection ends, the commit fails, the database rolls it
@@ -135,7 +137,13 @@ public:
     const QString& DateLog() const { return FDateLog; }
 
 private:
-    void SetNumber(int index, TUniParam* param, TFieldType type, QStringView text);
+    // The value of column index as its type takes it (SetValue without the error context).
+    void SetColumnValue(qint64 row, int index, TFieldType type, QStringView text);
+    void SetNumber(int index, TFieldType type, QStringView text);
+    // The value of a column: into its parameter, or bound straight into the statement.
+    void PutText(int index, QStringView text, TFieldType type);
+    void PutInteger(int index, qint64 value, TFieldType type);
+    void PutFloat(int index, double value);
     // Commits, then starts the next transaction; a commit that fails loses the rows of the
     // transaction (raised again).
     void CommitRows();
@@ -150,6 +158,11 @@ private:
     std::unique_ptr<TDBHelper> FHelper;
     std::vector<TUniParam*> FParams;
     std::vector<TFieldType> FFieldTypes;
+    // The statement's values bound straight (null: through the parameters), the marker of
+    // each column, and whether the column being set got a value (else it is bound null).
+    TUniDirectRow* FDirect = nullptr;
+    std::vector<int> FMarkers;
+    bool FValuePut = false;
     QString FDateLog;
     QLocale FLocale;  // the user's, read once per run
     bool FPlainPoint = true;

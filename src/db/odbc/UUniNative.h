@@ -19,6 +19,22 @@ class TUniParam;
 // such a library goes through that library's one checked gate and fails with an
 // EDatabaseError that carries the database's message and code.
 
+// Values bound straight into a compiled statement, marker by marker (from 0), for a
+// statement run once per row: no parameter holds them on the way. A binding stays until
+// the marker is bound again, so every marker is bound before each run.
+class TUniDirectRow {
+public:
+    virtual ~TUniDirectRow() = default;
+    virtual void BindNull(int marker) = 0;
+    // The text is read during the call only.
+    virtual void BindText(int marker, QStringView text) = 0;
+    virtual void BindInteger(int marker, qint64 value) = 0;
+    virtual void BindFloat(int marker, double value) = 0;
+    // Runs the statement with the values bound (no result is read) and makes it ready for
+    // the next row's values; raises as Execute does.
+    virtual void ExecuteBound() = 0;
+};
+
 // One compiled statement of a native connection. Parameters are bound by position from
 // the query's parameters (one entry per "?" marker, in order).
 class TUniNativeStatement {
@@ -45,6 +61,12 @@ public:
     virtual bool Next() = 0;
     // Ends the current run (the statement stays compiled).
     virtual void Reset() = 0;
+    // The statement's values bound straight, when it can take them so and has exactly
+    // markerCount markers (null otherwise).
+    virtual TUniDirectRow* DirectRow(size_t markerCount) {
+        (void)markerCount;
+        return nullptr;
+    }
 };
 
 // The native half of a connection, created by the provider at connect time and dropped at

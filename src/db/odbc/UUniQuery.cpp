@@ -1,5 +1,7 @@
 #include "UUniQuery.h"
 
+#include <algorithm>
+
 #include "UException.h"
 #include "UOdbcApi.h"
 #include "UUniConnection.h"
@@ -220,6 +222,26 @@ void TUniQuery::Prepare() {
     Odbc::Check(SQLPrepareW(stmt, Odbc::W(FTranslated), SQL_NTS), SQL_HANDLE_STMT, stmt,
                 "SQLPrepare");
     FPrepared = true;
+}
+
+TUniDirectRow* TUniQuery::DirectRow(const std::vector<TUniParam*>& params,
+                                    std::vector<int>& markers) {
+    markers.clear();
+    if (!FPrepared || !FNative || FArraySize > 1 || FActive) return nullptr;
+    TUniDirectRow* row = FNative->DirectRow(FMarkers.size());
+    if (!row) return nullptr;
+    // Each marker is one of the parameters, and each parameter stands at one marker at most.
+    markers.assign(params.size(), -1);
+    for (size_t m = 0; m < FMarkers.size(); ++m) {
+        const TUniParam* param = FParams.FItems[size_t(FMarkers[m])].get();
+        const auto at = std::find(params.begin(), params.end(), param);
+        if (at == params.end() || markers[size_t(at - params.begin())] >= 0) {
+            markers.clear();
+            return nullptr;
+        }
+        markers[size_t(at - params.begin())] = int(m);
+    }
+    return row;
 }
 
 void TUniQuery::Unprepare() {

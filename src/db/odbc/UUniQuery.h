@@ -9,6 +9,7 @@
 #include "UUniDataSet.h"
 #include "UUniParams.h"
 
+class TUniDirectRow;
 class TUniNativeStatement;
 
 // The SQL text with every ":name" outside quotes and comments replaced by "?", and the
@@ -56,6 +57,13 @@ public:
     void Prepare();
     void Unprepare();
     bool Prepared() const { return FPrepared; }
+
+    // A prepared statement run once per row can take its values straight, without the
+    // parameters (a native connection's statement that allows it): the row binder, and in
+    // markers the marker of each parameter of `params` in order. Null, with markers empty,
+    // where it cannot (ODBC, not prepared, parameter arrays, a parameter that is no
+    // marker's or stands at more than one). Valid until the statement changes.
+    TUniDirectRow* DirectRow(const std::vector<TUniParam*>& params, std::vector<int>& markers);
 
     // With QueryRecCount or after CountRecords: the rows of the result; otherwise the rows
     // read once the end was reached, else -1.

@@ -147,6 +147,35 @@ void TSqliteNativeStatement::BindText(int index, QStringView text) {
                   FDb, "sqlite3_bind_text");
 }
 
+TUniDirectRow* TSqliteNativeStatement::DirectRow(size_t markerCount) {
+    // A "?" of the text that the query did not count would stay unbound: not straight then.
+    if (!FStmt || size_t(sqlite3_bind_parameter_count(FStmt)) != markerCount) return nullptr;
+    // Every marker's buffer now: the texts bound from them stay where they are.
+    if (FBuffers.size() < markerCount) FBuffers.resize(markerCount);
+    return this;
+}
+
+void TSqliteNativeStatement::BindNull(int marker) {
+    Sqlite::Check(sqlite3_bind_null(FStmt, marker + 1), FDb, "sqlite3_bind_null");
+}
+
+void TSqliteNativeStatement::BindInteger(int marker, qint64 value) {
+    Sqlite::Check(sqlite3_bind_int64(FStmt, marker + 1, value), FDb, "sqlite3_bind_int64");
+}
+
+void TSqliteNativeStatement::BindFloat(int marker, double value) {
+    Sqlite::Check(sqlite3_bind_double(FStmt, marker + 1, value), FDb, "sqlite3_bind_double");
+}
+
+void TSqliteNativeStatement::ExecuteBound() {
+    FRowsAffected = -1;
+    FChangesBefore = sqlite3_total_changes64(FDb);
+    Step();
+    // Ready for the next row's values; the bindings stay until they are replaced.
+    FHasRow = false;
+    sqlite3_reset(FStmt);
+}
+
 bool TSqliteNativeStatement::Step() {
     const int rc = sqlite3_step(FStmt);
     if (rc == SQLITE_ROW) {
@@ -199,7 +228,7 @@ bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& marker
         const TUniParam* p = markers[size_t(i)];
         switch (p->Kind()) {
             case TUniParam::TKind::Null:
-                Sqlite::Check(sqlite3_bind_null(FStmt, i + 1), FDb, "sqlite3_bind_null");
+                BindNull(i);
                 break;
             case TUniParam::TKind::Text:
                 BindText(i, p->TextValue());
@@ -207,12 +236,10 @@ bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& marker
             case TUniParam::TKind::Integer:
             case TUniParam::TKind::LargeInt:
             case TUniParam::TKind::Boolean:
-                Sqlite::Check(sqlite3_bind_int64(FStmt, i + 1, p->IntValue()), FDb,
-                              "sqlite3_bind_int64");
+                BindInteger(i, p->IntValue());
                 break;
             case TUniParam::TKind::Float:
-                Sqlite::Check(sqlite3_bind_double(FStmt, i + 1, p->FloatValue()), FDb,
-                              "sqlite3_bind_double");
+                BindFloat(i, p->FloatValue());
                 break;
             case TUniParam::TKind::Bytes: {
                 const QByteArray& bytes = p->BytesValue();
@@ -233,7 +260,7 @@ bool TSqliteNativeStatement::ExecuteArrayRow(const std::vector<const TUniParam*>
     for (int i = 0; i < count; ++i) {
         const TUniParam* p = markers[size_t(i)];
         if (p->ArrayIsNull(row))
-            Sqlite::Check(sqlite3_bind_null(FStmt, i + 1), FDb, "sqlite3_bind_null");
+            BindNull(i);
         else
             BindText(i, p->ArrayText(row));
     }

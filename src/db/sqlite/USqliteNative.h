@@ -14,8 +14,8 @@ TFieldType FieldTypeOfSqliteDeclType(const QString& declType);
 
 // A compiled SQLite statement. Texts are bound as UTF-8 from buffers the statement keeps
 // per marker and reuses, so a statement executed once per row allocates nothing once the
-// buffers have their size.
-class TSqliteNativeStatement : public TUniNativeStatement {
+// buffers have their size. Values can also be bound straight (TUniDirectRow).
+class TSqliteNativeStatement : public TUniNativeStatement, private TUniDirectRow {
 public:
     explicit TSqliteNativeStatement(sqlite3* db) : FDb(db) {}
     ~TSqliteNativeStatement() override;
@@ -31,14 +31,20 @@ public:
     void ReadRow(const std::vector<TUniField*>& fields) override;
     bool Next() override;
     void Reset() override;
+    TUniDirectRow* DirectRow(size_t markerCount) override;
 
 private:
+    void BindNull(int marker) override;
+    void BindText(int marker, QStringView text) override;
+    void BindInteger(int marker, qint64 value) override;
+    void BindFloat(int marker, double value) override;
+    void ExecuteBound() override;
+
     void Finalize();
     void CheckMarkers(size_t given) const;
     // A new execution: the statement reset, the markers checked, the counters of the last
     // one cleared; answers how many parameters to bind (-1 without a statement).
     int BeginExecution(size_t markerCount);
-    void BindText(int index, QStringView text);
     bool Step();
 
     sqlite3* FDb;
@@ -47,7 +53,9 @@ private:
     bool FHasRow = false;
     qint64 FRowsAffected = -1;
     qint64 FChangesBefore = 0;
-    std::vector<std::string> FBuffers;  // one per marker
+    // One per marker, sized before the first text is bound (a short text lives inside its
+    // string, which must not move while it is bound).
+    std::vector<std::string> FBuffers;
     std::string FSqlBuffer;
 };
 
