@@ -94,10 +94,6 @@ bool IsNullText(const QString& text) {
     return IsNullText(QStringView(text));
 }
 
-bool IsNullText(QStringView text) {
-    return text == u"null" || text == u"(null)";
-}
-
 bool IsBlankValue(const QString& text) {
     return IsBlankValue(QStringView(text));
 }

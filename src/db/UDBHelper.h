@@ -70,7 +70,12 @@ void ReopenConnection(TUniConnection* connection);
 
 // "null" and "(null)", exact case.
 bool IsNullText(const QString& text);
-bool IsNullText(QStringView text);
+inline bool IsNullText(QStringView text) {
+    // Once per value: the length first.
+    const qsizetype n = text.size();
+    return (n == 4 && text == QStringView(u"null", 4)) ||
+           (n == 6 && text == QStringView(u"(null)", 6));
+}
 // Empty, "-", "--" and "N/A" (any case).
 bool IsBlankValue(const QString& text);
 bool IsBlankValue(QStringView text);

@@ -107,6 +107,33 @@ bool IsPlainNumberText(QStringView text) {
     return true;
 }
 
+// A number as files mostly write it in the plain notation: an optional minus, digits and
+// at most one point, nothing else (no blank, exponent or other sign). False for anything
+// else, which the full reading decides on. significant: the digits after leading zeros, as
+// SignificantDigits counts them.
+bool ScanPlainDecimal(QStringView text, bool& point, int& significant) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    if (p < end && *p == u'-') ++p;
+    bool digits = false, leading = true;
+    point = false;
+    significant = 0;
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+            if (leading && c == u'0') continue;
+            leading = false;
+            ++significant;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
 // The integer of a text as QStringView::toInt reads it; one to nine digits with an
 // optional minus are read directly.
 int ReadInt(QStringView text, bool& ok) {
@@ -487,6 +514,37 @@ void TOneByOneExecutor::PutFloat(int index, double value) {
 }
 
 void TOneByOneExecutor::SetNumber(int index, TFieldType type, QStringView text) {
+    // 1. The common case first: a plain decimal in a column of the plain notation, read as
+    //    the full reading below reads it.
+    bool point = false;
+    int significant = 0;
+    if (FPlainPoint && ScanPlainDecimal(text, point, significant) &&
+        FCreator->NumberFormatAt(index) == nfNormal && FCreator->NumberDecimalSeparator() == u'.') {
+        if (IsIntegerType(type)) {
+            bool ok = false;
+            const int n = point || text.size() > 9 ? 0 : ReadInt(text, ok);
+            if (ok) {
+                FCreator->NumberAccepted(index, true);
+                PutInteger(index, n, ftInteger);
+                return;
+            }
+        } else if (type == ftLargeint && !point) {
+            bool ok = false;
+            const qint64 n = text.toLongLong(&ok);
+            if (ok) {
+                FCreator->NumberAccepted(index, true);
+                PutInteger(index, n, ftLargeint);
+                return;
+            }
+        } else if (significant <= 15) {
+            double d = 0;
+            if (ReadPlainDecimal(text, d)) {
+                FCreator->NumberAccepted(index, true);
+                PutFloat(index, d);
+                return;
+            }
+        }
+    }
     // 3./5. Blank values are null; a number in round brackets is the number inside them.
     const QStringView given = text.trimmed();
     if (IsBlankValue(given)) return;
@@ -984,8 +1042,9 @@ void TValuesArrayExecutor::RetryRows() {
             // The column refused, and its value as it was sent.
             if (size_t(k) < FQueued.size()) {
                 const std::vector<TSqlLiteral>& literals = FQueued[size_t(k)];
-                failed.ColumnIndex = FindRefusedColumn(failed.Message, FFieldNames, literals,
-                                                       FCreator ? FCreator->TableStruct() : nullptr);
+                failed.ColumnIndex =
+                    FindRefusedColumn(failed.Message, FFieldNames, literals,
+                                      FCreator ? FCreator->TableStruct() : nullptr);
                 if (failed.ColumnIndex >= 0) {
                     failed.FieldName = FFieldNames.at(failed.ColumnIndex);
                     const TSqlLiteral& literal = literals[size_t(failed.ColumnIndex)];

@@ -11,10 +11,10 @@
 
 #include "DbTestSupport.h"
 #include "TestSupport.h"
+#include "UAppConfig.h"
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
-#include "UAppConfig.h"
 #include "UDBWriteExecutor.h"
 #include "URttiUtil.h"
 #include "USqlExecutor.h"
@@ -37,8 +37,9 @@ protected:
     // The strategy of appends and replaces.
     QString GroupStrategy() const {
         if (IsSqlite()) return QStringLiteral("one_by_one");
-        return QLatin1String(GetParam()) == QLatin1String("Postgres") ? QStringLiteral("copy")
-                                                                     : QStringLiteral("values_array");
+        return QLatin1String(GetParam()) == QLatin1String("Postgres")
+                   ? QStringLiteral("copy")
+                   : QStringLiteral("values_array");
     }
 
     void SetUp() override {
@@ -154,7 +155,8 @@ TEST_P(KindWriterIT, AppendWritesTheGoodRowsAndRejectsEachBadOne) {
         EXPECT_EQ(seenAt200, 0);
     } else if (writer->Strategy() == QLatin1String("copy")) {
         // One batch of up to 5,000 rows, sent with the flush; its refused rows one by one.
-        EXPECT_EQ(log.WriteErrors, QStringList({QStringLiteral("Write error at index:  3 57 230")}));
+        EXPECT_EQ(log.WriteErrors,
+                  QStringList({QStringLiteral("Write error at index:  3 57 230")}));
         EXPECT_EQ(seenAt200, 0);
         EXPECT_EQ(log.BadRows, QStringLiteral("\"1\",\"n3\",\"3.5\"\r\n\"1\",\"n57\",\"57.5\"\r\n"
                                               "\"1\",\"n230\",\"230.5\"\r\n"));
@@ -266,6 +268,37 @@ TEST_P(KindWriterIT, BooleanValuesAreReadAlikeByEveryStrategy) {
         EXPECT_EQ(Rows(QStringLiteral("select id, case when ok then 'T' when not ok then 'F' end "
                                       "from ") +
                        Table(QStringLiteral("w_bool")) + QStringLiteral(" order by id")),
+                  expected)
+            << loadType << " (" << writer->Strategy().toStdString() << ")";
+    }
+}
+
+TEST_P(KindWriterIT, PlainNumbersAreReadAlikeByEveryStrategy) {
+    // Plain decimals take a short way in the row-by-row strategy; everything else (blanks,
+    // exponents, more digits than a double keeps) the full reading.
+    if (IsDB2()) GTEST_SKIP() << "DB2's MERGE does not run on the test server";
+    CreateTable(QStringLiteral("w_num"),
+                QStringLiteral("id integer primary key, i integer, b bigint, d double precision"));
+    const QList<QStringList> rows = {{"1", "007", "007", "007"},
+                                     {"2", "-0", "-0", "-0.5"},
+                                     {"3", "123456789", "9999999999", "12."},
+                                     {"4", "-123456789", "-9999999999", ".5"},
+                                     {"5", " 42 ", "12", "0.1234567890123456789"},
+                                     {"6", "1.2.3", "1", "1"},
+                                     {"7", "1", "1", "12a"},
+                                     {"8", "1", "1", "-"}};
+    const QStringList expected = {
+        "1|7|7|7000",  "2|0|0|-500", "3|123456789|9999999999|12000", "4|-123456789|-9999999999|500",
+        "5|42|12|123", "8|1|1|"};
+    for (const char* loadType : {"Append", "Upsert"}) {
+        Admin->ExecSQL(QStringLiteral("delete from ") + Table(QStringLiteral("w_num")));
+        auto dest = Dest(QStringLiteral("w_num"), QLatin1String(loadType), QStringLiteral("id"));
+        TUniDBWriter* writer = PreparedWriter(dest.get());
+        const TWriteLog log = WriteRows(writer, rows);
+        EXPECT_EQ(log.Rejected + log.SetErrors.size(), 2)
+            << loadType << ": " << (log.WriteErrors + log.SetErrors).join(u'\n').toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("select id, i, b, cast(round(d * 1000) as bigint) from ") +
+                       Table(QStringLiteral("w_num")) + QStringLiteral(" order by id")),
                   expected)
             << loadType << " (" << writer->Strategy().toStdString() << ")";
     }
