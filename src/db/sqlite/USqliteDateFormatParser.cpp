@@ -51,7 +51,14 @@ QString TSqliteDateFormatParser::IsoText(const QDateTime& value, const TShape& s
 
 void TSqliteDateFormatParser::WriteIsoText(const TDateTimeParts& parts, const TShape& shape,
                                            QString& out) {
-    char16_t text[24];
+    // Written straight into the text's own buffer, which keeps its room for the next value.
+    constexpr qsizetype room = 24;
+    if (!out.isDetached() || out.capacity() < room) {
+        out = QString();
+        out.reserve(room);
+    }
+    out.resize(room);
+    char16_t* const text = reinterpret_cast<char16_t*>(out.data());
     char16_t* at = text;
     auto put = [&at](int value, int width) {
         for (int i = width - 1; i >= 0; --i) {
@@ -79,10 +86,7 @@ void TSqliteDateFormatParser::WriteIsoText(const TDateTimeParts& parts, const TS
             put(parts.MSec, 3);
         }
     }
-    const qsizetype n = at - text;
-    if (!out.isDetached()) out = QString();
-    out.resize(n);
-    std::memcpy(static_cast<void*>(out.data()), text, size_t(n) * sizeof(char16_t));
+    out.resize(at - text);
 }
 
 bool TSqliteDateFormatParser::PrepareDirect(const TFormatInfo& info, QStringView value,
