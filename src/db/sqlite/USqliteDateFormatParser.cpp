@@ -1,7 +1,5 @@
 #include "USqliteDateFormatParser.h"
 
-#include <cstring>
-
 #include "UDateFormatDetector.h"
 #include "UDateFormatTable.h"
 #include "UDateLocaleTranslator.h"
