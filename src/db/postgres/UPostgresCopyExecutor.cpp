@@ -429,36 +429,11 @@ static qsizetype LineRoom(const std::vector<TSqlLiteral>& literals) {
     return room;
 }
 
-void TPostgresCopyExecutor::AppendStagedLine(TBatch& batch,
-                                             const std::vector<TSqlLiteral>& literals) {
-    // Room for the longest encoding, then the line written in place.
-    const qsizetype room = LineRoom(literals);
-    QByteArray& buffer = batch.Buffer;
-    const qsizetype at = buffer.size();
-    buffer.resize(at + room);
-    char* const start = buffer.data() + at;
-    char* out = start;
-    bool first = true;
-    for (const TSqlLiteral& literal : literals) {
-        if (!first) *out++ = '\t';
-        first = false;
-        if (!literal.Set || literal.Form == TSqlLiteral::fmNull) {
-            *out++ = '\\';
-            *out++ = 'N';
-        } else {
-            out = WriteCopyText(out, literal.ParamText());
-        }
-    }
-    *out++ = '\n';
-    buffer.resize(at + (out - start));
-    batch.Bytes += out - start;
-}
-
-bool TPostgresCopyExecutor::AppendDirectLine(TBatch& batch,
-                                             const std::vector<TSqlLiteral>& literals) {
-    // As AppendStagedLine, each value checked (and a date rewritten) by its column's class;
-    // an ISO date takes at most 19 bytes, less than the room of its text (8 characters and
-    // more).
+bool TPostgresCopyExecutor::AppendLine(TBatch& batch, const std::vector<TSqlLiteral>& literals,
+                                       bool direct) {
+    // Room for the longest encoding, then the line written in place. Straight into the
+    // table, each value is checked (and a date rewritten) by its column's class; an ISO date
+    // takes at most 19 bytes, less than the room of its text (8 characters and more).
     const qsizetype room = LineRoom(literals);
     QByteArray& buffer = batch.Buffer;
     const qsizetype at = buffer.size();
@@ -474,7 +449,7 @@ bool TPostgresCopyExecutor::AppendDirectLine(TBatch& batch,
             continue;
         }
         const QString& text = literal.ParamText();
-        switch (FClasses[i]) {
+        switch (direct ? FClasses[i] : ccStraight) {
             case ccStraight:
                 out = WriteCopyText(out, text);
                 continue;
@@ -505,10 +480,10 @@ bool TPostgresCopyExecutor::AppendDirectLine(TBatch& batch,
 
 void TPostgresCopyExecutor::AppendCopyRow(TBatch& batch) {
     if (!batch.Staged) {
-        if (AppendDirectLine(batch, FLiterals)) return;
+        if (AppendLine(batch, FLiterals, true)) return;
         Restage(batch);
     }
-    AppendStagedLine(batch, FLiterals);
+    AppendLine(batch, FLiterals, false);
 }
 
 void TPostgresCopyExecutor::Restage(TBatch& batch) {
@@ -531,7 +506,7 @@ void TPostgresCopyExecutor::Restage(TBatch& batch) {
             const int index = batch.ValueIndexes[size_t(v)];
             FCreator->MakeLiteral(index, batch.Value(v), FRetryLiterals.at(size_t(index)));
         }
-        AppendStagedLine(batch, FRetryLiterals);
+        AppendLine(batch, FRetryLiterals, false);
     }
 }
 

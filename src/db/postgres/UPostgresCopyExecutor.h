@@ -105,9 +105,9 @@ private:
     static char* WriteIsoDate(char* out, QStringView value, const TFastFormat& fast, bool withTime);
 
     // Appends one COPY text line of the literals to the batch's buffer: in the form of the
-    // temporary table, or straight (false, nothing appended, where a value cannot go so).
-    void AppendStagedLine(TBatch& batch, const std::vector<TSqlLiteral>& literals);
-    bool AppendDirectLine(TBatch& batch, const std::vector<TSqlLiteral>& literals);
+    // temporary table (always appended), or with direct straight into the table (false,
+    // nothing appended, where a value cannot go so).
+    bool AppendLine(TBatch& batch, const std::vector<TSqlLiteral>& literals, bool direct);
     // The current row's line, the batch turned to the temporary table where it must.
     void AppendCopyRow(TBatch& batch);
     // The batch goes through the temporary table from now: a copy begun straight into the
