@@ -52,6 +52,13 @@ protected:
         const QString file = Files.File(QStringLiteral("job.ldr"));
         WriteDb2TestIniSection(file, QStringLiteral("TargetDB"));
         TDB2DBLogonOption option;
+        ThroughTunnel(option, file, sshPassword);
+        return file;
+    }
+
+    // The logon section of the file given the test sshd's tunnel, its password kept.
+    static void ThroughTunnel(TDBLogonOption& option, const QString& file,
+                              const QString& sshPassword) {
         option.LoadFromIni(file, QStringLiteral("TargetDB"));
         option.UseSSH = true;
         option.SSHOption()->SSHHost = QStringLiteral("127.0.0.1");
@@ -60,7 +67,6 @@ protected:
         option.SSHOption()->SSHSavePassword = true;
         option.SSHOption()->SSHPassword = sshPassword;
         option.SaveToIni(file, QStringLiteral("TargetDB"));
-        return file;
     }
 
     TTestDir KeyStore;
@@ -171,14 +177,7 @@ TEST_F(SSHTunnelIT, PostgresKindAppendsWithCopyThroughTheTunnel) {
     const QString file = Files.File(QStringLiteral("pg.ldr"));
     WritePgTestIniSection(file, QStringLiteral("TargetDB"));
     TPostgresDBLogonOption option;
-    option.LoadFromIni(file, QStringLiteral("TargetDB"));
-    option.UseSSH = true;
-    option.SSHOption()->SSHHost = QStringLiteral("127.0.0.1");
-    option.SSHOption()->SSHPort = TSshdTestServer::Port();
-    option.SSHOption()->SSHUserName = TSshdTestServer::User();
-    option.SSHOption()->SSHSavePassword = true;
-    option.SSHOption()->SSHPassword = TSshdTestServer::Password();
-    option.SaveToIni(file, QStringLiteral("TargetDB"));
+    ThroughTunnel(option, file, TSshdTestServer::Password());
 
     TDBObjectFactory factory(QStringLiteral("Postgres"));
     factory.GetLogon()->SSHConnection()->KeyStoreFolder = KeyStore.Path();

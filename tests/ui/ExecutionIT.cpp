@@ -137,6 +137,13 @@ protected:
         return wizard;
     }
     QString LogFile() const { return Files.File(QStringLiteral("run.log")); }
+    // The summary page's check run, its window saved as a picture (null when none opened).
+    static TDryRunDlg* RunCheck(TConvertWizard& wizard, const QString& picture) {
+        wizard.SummaryPage()->CheckButton()->click();
+        TDryRunDlg* check = wizard.CheckDialog();
+        if (check) SaveWindowPicture(check, picture);
+        return check;
+    }
     static QString Output(TConvertWizard& wizard) {
         return Find<QPlainTextEdit>(wizard.ExecutePage(), "memOutput")->toPlainText();
     }
@@ -279,10 +286,8 @@ TEST_F(ExecutionIT, CheckShowsTheRefusedColumnAndRowAndWritesNothing) {
     const QStringList listing = QDir(Files.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     SaveWindowPicture(wizard->Dialog(), QStringLiteral("SummaryPage-check"));
-    wizard->SummaryPage()->CheckButton()->click();
-    TDryRunDlg* check = wizard->CheckDialog();
+    TDryRunDlg* check = RunCheck(*wizard, QStringLiteral("CheckWindow-failed"));
     ASSERT_TRUE(check);
-    SaveWindowPicture(check, QStringLiteral("CheckWindow-failed"));
     EXPECT_TRUE(check->isVisible());
     ExpectNothingCut(check);
     EXPECT_EQ(check->Verdict()->text(),
@@ -339,10 +344,8 @@ TEST_F(ExecutionIT, CheckNamesAProblemOfTheWholeImport) {
     ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
         << Messages->Texts().join(" / ").toStdString();
 
-    wizard->SummaryPage()->CheckButton()->click();
-    TDryRunDlg* check = wizard->CheckDialog();
+    TDryRunDlg* check = RunCheck(*wizard, QStringLiteral("CheckWindow-problem"));
     ASSERT_TRUE(check);
-    SaveWindowPicture(check, QStringLiteral("CheckWindow-problem"));
     EXPECT_EQ(check->Verdict()->text(),
               "Check failed: see the problems below. Nothing was written.");
     auto* problems = Find<QLabel>(check, "lblCheckProblems");
@@ -509,10 +512,8 @@ TEST_F(ExecutionIT, CheckOfAFolderListsItsFilesAndMovesNone) {
     ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(wizard->SummaryPage()))
         << Messages->Texts().join(" / ").toStdString();
 
-    wizard->SummaryPage()->CheckButton()->click();
-    TDryRunDlg* check = wizard->CheckDialog();
+    TDryRunDlg* check = RunCheck(*wizard, QStringLiteral("CheckWindow-folder"));
     ASSERT_TRUE(check);
-    SaveWindowPicture(check, QStringLiteral("CheckWindow-folder"));
     EXPECT_EQ(check->Verdict()->text(),
               "Check failed: 1 of 7 rows would be rejected. Nothing was written.");
     EXPECT_TRUE(check->Item()->isVisible());
