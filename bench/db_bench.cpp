@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "UAppConfig.h"
+#include "BenchServer.h"
 #include "UDBObjectFactory.h"
 #include "UModuleInit.h"
 #include "UUniConnection.h"
@@ -146,19 +146,10 @@ int main(int argc, char** argv) {
     InitTavrineModule();
     const int port = QString::fromLocal8Bit(argv[1]).toInt();
     const int rows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() / 1000 * 1000 : 20000;
-    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"),
-                         QStringLiteral("PostgreSQL Unicode"));
-    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("ConnectionTemplate"), QStringLiteral(
-        "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;PWD=%"
-        "PASSWORD%"));
+    PointDb2KindAtBenchServer();
     std::unique_ptr<TUniConnection> connection(
         TDBObjectFactory::CreateConnection(QStringLiteral("DB2")));
-    connection->Server = QStringLiteral("127.0.0.1");
-    connection->Port = port;
-    connection->Database = QStringLiteral("tavrine_test");
-    connection->Username = QStringLiteral("tavrine");
-    connection->Password = QStringLiteral("tavrine-test-pw");
-    connection->SpecificOptions.SetValue(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
+    SetBenchServerLogon(*connection, port);
     connection->Connect();
 
     const double odbcRow = OdbcPerRow(*connection, rows, 1);

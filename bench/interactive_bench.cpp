@@ -33,7 +33,7 @@
 #include <memory>
 #include <vector>
 
-#include "UAppConfig.h"
+#include "BenchServer.h"
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
 #include "UFileLineCountCache.h"
@@ -245,9 +245,7 @@ struct TKind {
 };
 
 void RunQuery(int port, qint64 smallRows, qint64 bigRows, int runs) {
-    const QString dbTemplate = QStringLiteral(
-        "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;"
-        "PWD=%PASSWORD%");
+    const QString dbTemplate = BenchDb2Template();
     const std::vector<TKind> kinds = {
         {QStringLiteral("PostgreSQL kind (its own template: a server cursor, 1000 rows a fetch)"),
          QStringLiteral("Postgres"), QString(), true},
@@ -256,19 +254,10 @@ void RunQuery(int port, qint64 smallRows, qint64 bigRows, int runs) {
         {QStringLiteral("DB2 kind, psqlODBC with UseDeclareFetch=1;Fetch=1000"),
          QStringLiteral("DB2"), dbTemplate + QStringLiteral(";UseDeclareFetch=1;Fetch=1000"), true},
     };
-    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"),
-                         QStringLiteral("PostgreSQL Unicode"));
     auto connect = [&](const TKind& kind) {
-        if (!kind.Template.isEmpty())
-            AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("ConnectionTemplate"),
-                                 kind.Template);
+        if (!kind.Template.isEmpty()) PointDb2KindAtBenchServer(kind.Template);
         std::unique_ptr<TUniConnection> connection(TDBObjectFactory::CreateConnection(kind.Kind));
-        connection->Server = QStringLiteral("127.0.0.1");
-        connection->Port = port;
-        connection->Database = QStringLiteral("tavrine_test");
-        connection->Username = QStringLiteral("tavrine");
-        connection->Password = QStringLiteral("tavrine-test-pw");
-        connection->SpecificOptions.SetValue(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
+        SetBenchServerLogon(*connection, port);
         connection->Connect();
         return connection;
     };

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "UAppConfig.h"
+#include "BenchServer.h"
 #include "UDB2Writer.h"
 #include "UDBObjectFactory.h"
 #include "UModuleInit.h"
@@ -165,18 +165,10 @@ int main(int argc, char** argv) {
     InitTavrineModule();
     const int port = QString::fromLocal8Bit(argv[1]).toInt();
     const int count = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
-    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"),
-                         QStringLiteral("PostgreSQL Unicode"));
-    AppConfig().SetValue(QStringLiteral("DB2"), QStringLiteral("ConnectionTemplate"), QStringLiteral(
-        "DRIVER={%DRIVER%};SERVER=%HOSTNAME%;PORT=%PORT%;DATABASE=%DATABASE%;UID=%USERNAME%;PWD=%"
-        "PASSWORD%"));
+    PointDb2KindAtBenchServer();
     TDBObjectFactory factory(QStringLiteral("DB2"));
     TUniConnection* connection = factory.GetConnection();
-    connection->Server = QStringLiteral("127.0.0.1");
-    connection->Port = port;
-    connection->Database = QStringLiteral("tavrine_test");
-    connection->Username = QStringLiteral("tavrine");
-    connection->Password = QStringLiteral("tavrine-test-pw");
+    SetBenchServerLogon(*connection, port);
     connection->Connect();
 
     const TRows rows = MakeRows(count);
