@@ -6,11 +6,8 @@
 #include <charconv>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "UAnsiEncoding.h"
+#include "UCopyAscii16.h"
 #include "UDBHelper.h"
 #include "UDBObjectFactory.h"
 #include "UDatabaseError.h"
@@ -192,27 +189,17 @@ namespace {
 inline char* PackUnits(const char16_t* p, qsizetype n, char* out) {
     const char16_t* const end = p + n;
     while (p < end) {
-#if defined(__SSE2__)
-        const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
-        while (end - p >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) break;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
-            p += 8;
-            out += 8;
-        }
-        if (p == end) break;
-#endif
-        const char16_t c = *p++;
-        if (c < 0x80) {
-            *out++ = char(c);
-        } else if (c < 0x800) {
-            *out++ = char(0xC0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else {
-            *out++ = char(0xE0 | (c >> 12));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
+        out = TextScan::CopyAscii16(p, end, out);
+        for (; p < end && *p >= 0x80; ++p) {
+            const char16_t c = *p;
+            if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
         }
     }
     return out;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "UCopyAscii16.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -73,39 +75,6 @@ inline const char16_t* FindQuote(const char16_t* p, const char16_t* end, char16_
     for (; p < end; ++p)
         if (*p == quote) return p;
     return end;
-}
-
-// Copies the units of [p, end) as bytes to out up to the first unit at or above 0x80, or
-// equal to stop, or end; p is left there. Answers the end of the bytes written. ASCII text
-// encodes to UTF-8 byte for byte.
-inline char* CopyAscii16(const char16_t*& p, const char16_t* end, char* out, char16_t stop = 0x80) {
-#if defined(__SSE2__)
-    const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
-    const __m128i st = _mm_set1_epi16(short(stop));
-    auto stops = [&](__m128i v) {
-        return _mm_movemask_epi8(_mm_or_si128(
-            _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero), _mm_set1_epi16(-1)),
-            _mm_cmpeq_epi16(v, st)));
-    };
-    while (end - p >= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (stops(v)) break;
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
-        p += 8;
-        out += 8;
-    }
-    if (end - p >= 4) {
-        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        if ((stops(v) & 0xFF) == 0) {
-            const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
-            std::memcpy(out, &packed, 4);
-            p += 4;
-            out += 4;
-        }
-    }
-#endif
-    for (; p < end && *p < 0x80 && *p != stop; ++p) *out++ = char(*p);
-    return out;
 }
 
 // Line breaks in a run of bytes where CR, LF and CR LF each end a line (single-byte and

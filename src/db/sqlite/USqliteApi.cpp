@@ -1,10 +1,7 @@
 #include "USqliteApi.h"
 
+#include "UCopyAscii16.h"
 #include "ULogger.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Sqlite {
 
@@ -37,46 +34,33 @@ size_t Utf8Room(QStringView text) {
 }
 
 char* EncodeUtf8(QStringView text, char* p) {
-    const qsizetype n = text.size();
     const char16_t* s = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-#if defined(__SSE2__)
-        // ASCII eight units at a time.
-        const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
-        while (n - i >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) break;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
-            i += 8;
-            p += 8;
-        }
-        if (i == n) break;
-#endif
-        char32_t c = s[i];
-        if (c < 0x80) {
-            *p++ = char(c);
-            continue;
-        }
-        if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-            continue;
-        }
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-                ++i;
-                *p++ = char(0xF0 | (c >> 18));
-                *p++ = char(0x80 | ((c >> 12) & 0x3F));
-                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+    const char16_t* const end = s + text.size();
+    while (s < end) {
+        p = TextScan::CopyAscii16(s, end, p);
+        for (; s < end && *s >= 0x80; ++s) {
+            char32_t c = *s;
+            if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
                 *p++ = char(0x80 | (c & 0x3F));
                 continue;
             }
-            c = 0xFFFD;
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                if (c <= 0xDBFF && end - s >= 2 && s[1] >= 0xDC00 && s[1] <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
+                    ++s;
+                    *p++ = char(0xF0 | (c >> 18));
+                    *p++ = char(0x80 | ((c >> 12) & 0x3F));
+                    *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                    *p++ = char(0x80 | (c & 0x3F));
+                    continue;
+                }
+                c = 0xFFFD;
+            }
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
         }
-        *p++ = char(0xE0 | (c >> 12));
-        *p++ = char(0x80 | ((c >> 6) & 0x3F));
-        *p++ = char(0x80 | (c & 0x3F));
     }
     return p;
 }
