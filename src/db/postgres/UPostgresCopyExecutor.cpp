@@ -13,6 +13,7 @@
 #include "UTableStruct.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
+#include "UUtf8Encode.h"
 
 namespace {
 
@@ -34,47 +35,32 @@ bool ReadsNumbersAsNumeric(const QString& columnType) {
 char* WriteCopyText(char* out, QStringView text) {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
-    for (; p < end; ++p) {
+    while (p < end) {
         const char16_t c = *p;
-        if (c < 0x80) {
-            switch (c) {
-                case u'\\':
-                    *out++ = '\\';
-                    *out++ = '\\';
-                    break;
-                case u'\t':
-                    *out++ = '\\';
-                    *out++ = 't';
-                    break;
-                case u'\n':
-                    *out++ = '\\';
-                    *out++ = 'n';
-                    break;
-                case u'\r':
-                    *out++ = '\\';
-                    *out++ = 'r';
-                    break;
-                default:
-                    *out++ = char(c);
-            }
-        } else if (c < 0x800) {
-            *out++ = char(0xC0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c < 0xDC00 && p + 1 < end && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
-            *out++ = char(0xF0 | (u >> 18));
-            *out++ = char(0x80 | ((u >> 12) & 0x3F));
-            *out++ = char(0x80 | ((u >> 6) & 0x3F));
-            *out++ = char(0x80 | (u & 0x3F));
-            ++p;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            *out++ = char(0xEF);
-            *out++ = char(0xBF);
-            *out++ = char(0xBD);
-        } else {
-            *out++ = char(0xE0 | (c >> 12));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
+        if (c >= 0x80) {
+            out = Utf8::EncodeNonAscii(p, end, out);
+            continue;
+        }
+        ++p;
+        switch (c) {
+            case u'\\':
+                *out++ = '\\';
+                *out++ = '\\';
+                break;
+            case u'\t':
+                *out++ = '\\';
+                *out++ = 't';
+                break;
+            case u'\n':
+                *out++ = '\\';
+                *out++ = 'n';
+                break;
+            case u'\r':
+                *out++ = '\\';
+                *out++ = 'r';
+                break;
+            default:
+                *out++ = char(c);
         }
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include "UCopyAscii16.h"
 #include "ULogger.h"
+#include "UUtf8Encode.h"
 
 namespace Sqlite {
 
@@ -38,29 +39,7 @@ char* EncodeUtf8(QStringView text, char* p) {
     const char16_t* const end = s + text.size();
     while (s < end) {
         p = TextScan::CopyAscii16(s, end, p);
-        for (; s < end && *s >= 0x80; ++s) {
-            char32_t c = *s;
-            if (c < 0x800) {
-                *p++ = char(0xC0 | (c >> 6));
-                *p++ = char(0x80 | (c & 0x3F));
-                continue;
-            }
-            if (c >= 0xD800 && c <= 0xDFFF) {
-                if (c <= 0xDBFF && end - s >= 2 && s[1] >= 0xDC00 && s[1] <= 0xDFFF) {
-                    c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
-                    ++s;
-                    *p++ = char(0xF0 | (c >> 18));
-                    *p++ = char(0x80 | ((c >> 12) & 0x3F));
-                    *p++ = char(0x80 | ((c >> 6) & 0x3F));
-                    *p++ = char(0x80 | (c & 0x3F));
-                    continue;
-                }
-                c = 0xFFFD;
-            }
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        }
+        while (s < end && *s >= 0x80) p = Utf8::EncodeNonAscii(s, end, p);
     }
     return p;
 }
