@@ -4,9 +4,6 @@
 #include "USqlCreator.h"
 #include "UTableStruct.h"
 
-#include "USqlCreator.h"
-#include "UTableStruct.h"
-
 TDBWriter::TDBWriter() : FCreator(std::make_unique<TSqlCreator>()) {}
 
 TDBWriter::~TDBWriter() = default;
