@@ -122,17 +122,18 @@ qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
                                 "transaction did not commit (") +
                             reason + QStringLiteral("). They go to the bad file.");
     // 3. Each of them in the reject log, where it is in the source when the writer kept it.
+    TRowError lost;
+    lost.Stage = TRowErrorStage::Write;
+    lost.Message = QStringLiteral("The transaction did not commit (") + reason + u')';
+    if (const auto* database = dynamic_cast<const EDatabaseError*>(&error)) {
+        lost.SqlState = database->SqlState();
+        lost.NativeCode = database->NativeCode();
+    }
     for (qint64 i = 0; i < count; ++i) {
-        TRowError row;
-        row.Stage = TRowErrorStage::Write;
+        TRowError row = lost;
         if (size_t(i) < positions.size()) {
             row.RecordNo = positions[size_t(i)].RecordNo;
             row.LineNo = positions[size_t(i)].LineNo;
-        }
-        row.Message = QStringLiteral("The transaction did not commit (") + reason + u')';
-        if (const auto* database = dynamic_cast<const EDatabaseError*>(&error)) {
-            row.SqlState = database->SqlState();
-            row.NativeCode = database->NativeCode();
         }
         Status()->LastRowError = std::move(row);
         Status()->FireRowRejected();
