@@ -5,6 +5,7 @@
 #include "UAnsiEncoding.h"
 #include "UException.h"
 #include "UTextScan.h"
+#include "UUtf8Encode.h"
 
 TFlatFileWriter::~TFlatFileWriter() {
     try {
@@ -97,34 +98,11 @@ void TFlatFileWriter::EndBytes(const char* end) {
 }
 
 char* TFlatFileWriter::EncodeUtf8From(const char16_t* p, const char16_t* const end, char* out) {
-    // ASCII byte for byte, other characters of the first 64 Ki and surrogate pairs as
-    // UTF-8 writes them; an unpaired surrogate through the encoder WriteText uses, so that it
-    // comes out as WriteText writes it.
+    // ASCII byte for byte, other characters as UTF-8 writes them (an unpaired surrogate as
+    // U+FFFD, as the encoder of WriteText writes it).
     while (p < end) {
         out = TextScan::CopyAscii16(p, end, out);
-        while (p < end && *p >= 0x80) {
-            const char32_t c = *p;
-            if (c < 0x800) {
-                *out++ = char(0xC0 | (c >> 6));
-                *out++ = char(0x80 | (c & 0x3F));
-                ++p;
-            } else if (c < 0xD800 || c > 0xDFFF) {
-                *out++ = char(0xE0 | (c >> 12));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-                ++p;
-            } else if (c <= 0xDBFF && end - p >= 2 && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-                const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-                *out++ = char(0xF0 | (u >> 18));
-                *out++ = char(0x80 | ((u >> 12) & 0x3F));
-                *out++ = char(0x80 | ((u >> 6) & 0x3F));
-                *out++ = char(0x80 | (u & 0x3F));
-                p += 2;
-            } else {
-                out = Encoder().appendToBuffer(out, QStringView(p, 1));
-                ++p;
-            }
-        }
+        while (p < end && *p >= 0x80) out = Utf8::EncodeNonAscii(p, end, out);
     }
     return out;
 }
