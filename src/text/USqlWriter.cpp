@@ -133,22 +133,29 @@ void TSqlWriter::SetValueView(int index, QStringView value) {
     AppendCell(index, literal);
 }
 
-void TSqlWriter::AppendCellText(int index, QStringView text, bool quoted) {
-    // FCellBytes is storage that only grows; FCellSize bytes of it are the row's.
-    TCell& cell = FCells[size_t(index)];
-    const qsizetype at = FCellSize;
-    const qsizetype room = at + text.size() * 3 + 2;
+char* TSqlWriter::CellRoom(QStringView text) {
+    // FCellBytes is storage that only grows; FCellSize bytes of it are the row's. A text
+    // takes at most three bytes a unit, and two apostrophes.
+    const qsizetype room = FCellSize + text.size() * 3 + 2;
     if (FCellBytes.size() < room) FCellBytes.resize(qMax(room, 2 * FCellBytes.size()));
-    char* const start = FCellBytes.data() + at;
-    char* out = start;
+    return FCellBytes.data() + FCellSize;
+}
+
+void TSqlWriter::EndCell(int index, const char* end) {
+    TCell& cell = FCells[size_t(index)];
+    cell.At = FCellSize;
+    cell.Size = end - (FCellBytes.constData() + FCellSize);
+    cell.Set = true;
+    cell.WholeExpr = false;
+    FCellSize += cell.Size;
+}
+
+void TSqlWriter::AppendCellText(int index, QStringView text, bool quoted) {
+    char* out = CellRoom(text);
     if (quoted) *out++ = '\'';
     out = EncodeUtf8(text, out);
     if (quoted) *out++ = '\'';
-    cell.At = at;
-    cell.Size = out - start;
-    cell.Set = true;
-    cell.WholeExpr = false;
-    FCellSize = at + cell.Size;
+    EndCell(index, out);
 }
 
 bool TSqlWriter::AppendPlainDate(int index, QStringView value) {
@@ -170,11 +177,7 @@ bool TSqlWriter::AppendPlainDate(int index, QStringView value) {
 bool TSqlWriter::AppendPlainText(int index, QStringView text) {
     // As AppendCellText quoted, in the same pass that looks for an apostrophe: with one,
     // the value is not taken (false).
-    const qsizetype at = FCellSize;
-    const qsizetype room = at + text.size() * 3 + 2;
-    if (FCellBytes.size() < room) FCellBytes.resize(qMax(room, 2 * FCellBytes.size()));
-    char* const start = FCellBytes.data() + at;
-    char* out = start;
+    char* out = CellRoom(text);
     *out++ = '\'';
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
@@ -187,12 +190,7 @@ bool TSqlWriter::AppendPlainText(int index, QStringView text) {
         out = EncodeUtf8(QStringView(run, p - run), out);
     }
     *out++ = '\'';
-    TCell& cell = FCells[size_t(index)];
-    cell.At = at;
-    cell.Size = out - start;
-    cell.Set = true;
-    cell.WholeExpr = false;
-    FCellSize = at + cell.Size;
+    EndCell(index, out);
     return true;
 }
 

@@ -44,6 +44,10 @@ private:
         bool WholeExpr = false;
     };
     void PrepareUtf8Row();
+    // Where the next cell's bytes go (room for the text's longest SQL form); EndCell makes
+    // the bytes up to end the cell of column index.
+    char* CellRoom(QStringView text);
+    void EndCell(int index, const char* end);
     void AppendCell(int index, const TSqlLiteral& literal);
     void AppendCellText(int index, QStringView text, bool quoted);
     bool AppendPlainText(int index, QStringView text);
