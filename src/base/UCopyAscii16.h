@@ -20,8 +20,9 @@ inline char* CopyAscii16(const char16_t*& p, const char16_t* end, char* out, cha
     // A bit pair per unit that may be copied: an ASCII unit, other than the stop unit when
     // that is ASCII (known where the call is inlined: the plain copy makes one comparison).
     auto copyable = [&](__m128i v) {
-        const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero));
-        return stop < 0x80 ? ascii & ~_mm_movemask_epi8(_mm_cmpeq_epi16(v, st)) : ascii;
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+        return _mm_movemask_epi8(stop < 0x80 ? _mm_andnot_si128(_mm_cmpeq_epi16(v, st), ascii)
+                                             : ascii);
     };
     while (end - p >= 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

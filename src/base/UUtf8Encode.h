@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QStringView>
+
+#include "UCopyAscii16.h"
+
 // UTF-16 to UTF-8 for the hot paths that build bytes themselves (SQLite texts, COPY lines).
 namespace Utf8 {
 
@@ -27,6 +31,18 @@ inline char* EncodeNonAscii(const char16_t*& p, const char16_t* end, char* out) 
     *out++ = char(0xE0 | (c >> 12));
     *out++ = char(0x80 | ((c >> 6) & 0x3F));
     *out++ = char(0x80 | (c & 0x3F));
+    return out;
+}
+
+// text as UTF-8 at out (room for three bytes per unit), unpaired surrogates as U+FFFD (as
+// Qt's UTF-8 encoder writes them). Answers the end of the bytes.
+inline char* Encode(QStringView text, char* out) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        out = TextScan::CopyAscii16(p, end, out);
+        while (p < end && *p >= 0x80) out = EncodeNonAscii(p, end, out);
+    }
     return out;
 }
 

@@ -4,8 +4,6 @@
 
 #include "UAnsiEncoding.h"
 #include "UException.h"
-#include "UTextScan.h"
-#include "UUtf8Encode.h"
 
 TFlatFileWriter::~TFlatFileWriter() {
     try {
@@ -95,16 +93,6 @@ char* TFlatFileWriter::BeginBytes(qsizetype room) {
 void TFlatFileWriter::EndBytes(const char* end) {
     FBytes.resize(end - FBytes.constData());
     if (FBytes.size() >= WriteChunk) WriteBytes();
-}
-
-char* TFlatFileWriter::EncodeUtf8From(const char16_t* p, const char16_t* const end, char* out) {
-    // ASCII byte for byte, other characters as UTF-8 writes them (an unpaired surrogate as
-    // U+FFFD, as the encoder of WriteText writes it).
-    while (p < end) {
-        out = TextScan::CopyAscii16(p, end, out);
-        while (p < end && *p >= 0x80) out = Utf8::EncodeNonAscii(p, end, out);
-    }
-    return out;
 }
 
 void TFlatFileWriter::WriteBytes() {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "UFileWriter.h"
-#include "UTextScan.h"
+#include "UUtf8Encode.h"
 
 // A file writer that writes text into one file, encoded per EncodingName.
 class TFlatFileWriter : public TFileWriter {
@@ -43,13 +43,7 @@ protected:
     void EndBytes(const char* end);
     // text as UTF-8 at out (room for three bytes per unit): the bytes WriteText writes for
     // it. Answers their end.
-    char* EncodeUtf8(QStringView text, char* out) {
-        // ASCII here; the rest from the first other character on.
-        const char16_t* p = text.utf16();
-        const char16_t* const end = p + text.size();
-        out = TextScan::CopyAscii16(p, end, out);
-        return p == end ? out : EncodeUtf8From(p, end, out);
-    }
+    static char* EncodeUtf8(QStringView text, char* out) { return Utf8::Encode(text, out); }
 
 private:
     // Text is encoded into one buffer of waiting bytes, written to the file when it holds a
@@ -57,7 +51,6 @@ private:
     // closed.
     static constexpr qsizetype WriteChunk = 65536;
     void WriteBytes();
-    char* EncodeUtf8From(const char16_t* p, const char16_t* end, char* out);
     // FEncoder for EncodingName.
     QStringEncoder& Encoder();
     QStringEncoder FEncoder;

@@ -5,6 +5,7 @@
 #include "UException.h"
 #include "UTableStruct.h"
 #include "UTextScan.h"
+#include "UUtf8Encode.h"
 
 namespace {
 const QString LineEnd = QStringLiteral(";\r\n");
@@ -185,9 +186,7 @@ bool TSqlWriter::AppendPlainText(int index, QStringView text) {
         out = TextScan::CopyAscii16(p, end, out, u'\'');
         if (p == end) break;
         if (*p == u'\'') return false;
-        const char16_t* run = p;
-        while (p < end && *p >= 0x80) ++p;
-        out = EncodeUtf8(QStringView(run, p - run), out);
+        while (p < end && *p >= 0x80) out = Utf8::EncodeNonAscii(p, end, out);
     }
     *out++ = '\'';
     EndCell(index, out);

@@ -1,6 +1,5 @@
 #include "USqliteApi.h"
 
-#include "UCopyAscii16.h"
 #include "ULogger.h"
 #include "UUtf8Encode.h"
 
@@ -34,23 +33,13 @@ size_t Utf8Room(QStringView text) {
     return room;
 }
 
-char* EncodeUtf8(QStringView text, char* p) {
-    const char16_t* s = text.utf16();
-    const char16_t* const end = s + text.size();
-    while (s < end) {
-        p = TextScan::CopyAscii16(s, end, p);
-        while (s < end && *s >= 0x80) p = Utf8::EncodeNonAscii(s, end, p);
-    }
-    return p;
-}
-
 size_t AppendUtf8(std::string& out, QStringView text) {
     const size_t start = out.size();
     // At most three bytes per UTF-16 unit (a surrogate pair gives four for two units). A
     // long text is measured first, so that its buffer is not three times its size.
     out.resize(start + Utf8Room(text));
     char* const begin = out.data() + start;
-    const size_t written = size_t(EncodeUtf8(text, begin) - begin);
+    const size_t written = size_t(Utf8::Encode(text, begin) - begin);
     out.resize(start + written);
     return written;
 }

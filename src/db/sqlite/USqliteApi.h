@@ -24,10 +24,8 @@ QString Message(int rc, sqlite3* db);
 // Appends the UTF-8 form of a UTF-16 text to `out` without any other allocation than the
 // growth of `out` (a lone surrogate becomes U+FFFD). Answers the number of bytes appended.
 size_t AppendUtf8(std::string& out, QStringView text);
-// The room EncodeUtf8 needs for text (three bytes per unit; measured for a long text), and
-// the encoding itself written at out (answers the end): what AppendUtf8 appends.
+// The room Utf8::Encode needs for text: three bytes per unit, measured for a long text.
 size_t Utf8Room(QStringView text);
-char* EncodeUtf8(QStringView text, char* out);
 
 // QString of a UTF-8 text of the library (null pointer: a null QString).
 inline QString FromUtf8(const unsigned char* text, int bytes) {

@@ -8,6 +8,7 @@
 #include "UUniConnection.h"
 #include "UUniDataSet.h"
 #include "UUniParams.h"
+#include "UUtf8Encode.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void TSqliteNativeStatement::BindText(int index, QStringView text) {
     std::string& buffer = FBuffers[size_t(index)];
     const size_t room = Sqlite::Utf8Room(text);
     if (buffer.size() < room) buffer.resize(std::max(room, 2 * buffer.size()));
-    const size_t bytes = size_t(Sqlite::EncodeUtf8(text, buffer.data()) - buffer.data());
+    const size_t bytes = size_t(Utf8::Encode(text, buffer.data()) - buffer.data());
     // The buffer stays as it is until the marker is bound again, before the next step.
     Sqlite::Check(sqlite3_bind_text(FStmt, index + 1, buffer.data(), int(bytes), SQLITE_STATIC),
                   FDb, "sqlite3_bind_text");
