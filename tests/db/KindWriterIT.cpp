@@ -297,10 +297,12 @@ TEST_P(KindWriterIT, PlainNumbersAreReadAlikeByEveryStrategy) {
         const TWriteLog log = WriteRows(writer, rows);
         EXPECT_EQ(log.Rejected + log.SetErrors.size(), 2)
             << loadType << ": " << (log.WriteErrors + log.SetErrors).join(u'\n').toStdString();
-        EXPECT_EQ(Rows(QStringLiteral("select id, i, b, cast(round(d * 1000) as bigint) from ") +
-                       Table(QStringLiteral("w_num")) + QStringLiteral(" order by id")),
-                  expected)
-            << loadType << " (" << writer->Strategy().toStdString() << ")";
+        const QStringList stored =
+            Rows(QStringLiteral("select id, i, b, cast(round(d * 1000) as bigint) from ") +
+                 Table(QStringLiteral("w_num")) + QStringLiteral(" order by id"));
+        EXPECT_EQ(stored, expected) << loadType << " (" << writer->Strategy().toStdString() << ")";
+        // Every row given is in the table or rejected.
+        EXPECT_EQ(rows.size(), stored.size() + log.Rejected + log.SetErrors.size()) << loadType;
     }
 }
 
