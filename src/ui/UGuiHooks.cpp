@@ -42,12 +42,13 @@ void RegisterGuiClasses() {
     RegisterWizardClasses();
 }
 
-void InstallGuiHooks() {
+void InstallGuiHooks(const QString& startFile) {
     TFrontEnd frontEnd;
     frontEnd.RegisterForms = RegisterGuiClasses;
-    frontEnd.RunMainWindow = [] {
+    frontEnd.RunMainWindow = [startFile] {
         QApplication::setWindowIcon(AppIcon());
         TMainForm form;
+        form.SetStartFile(startFile);
         form.show();
         QApplication::exec();
     };

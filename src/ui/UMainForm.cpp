@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "UAboutBox.h"
 #include "UApp.h"
@@ -37,6 +38,7 @@
 #include "UErrorReport.h"
 #include "UFileChooser.h"
 #include "UFileNameEdit.h"
+#include "UFileViewerForm.h"
 #include "UGuiResources.h"
 #include "UGuiSettings.h"
 #include "ULoadOptionDlg.h"
@@ -487,6 +489,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FirstShown() {
     if (!FFacade.IsConnected()) Logon();
+    const QString file = std::exchange(FStartFile, QString());
+    if (!file.isEmpty()) OpenStartFile(file);
 }
 
 void TMainForm::Logon() {
@@ -496,7 +500,8 @@ void TMainForm::Logon() {
     setWindowTitle(LoggedOnCaption());
     FObjectView->Fill(FFacade.Factory());
     // Once per run, unless the user asked not to see it.
-    if (!FStartDialogShown && !TGuiSettings::NotShowLaunch()) ShowStartDialog();
+    if (!FStartDialogShown && FStartFile.isEmpty() && !TGuiSettings::NotShowLaunch())
+        ShowStartDialog();
 }
 
 void TMainForm::Logoff() {
@@ -639,6 +644,18 @@ void TMainForm::OpenSessionFile(const QString& path, bool folder) {
                                                              : QStringLiteral("TxtToTable"));
     RunWizard(std::move(options), path);
     raise();
+}
+
+void TMainForm::OpenStartFile(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QStringLiteral("tsw"), Qt::CaseInsensitive) == 0) {
+        TFileViewerForm viewer(this);
+        viewer.Execute(path);
+        return;
+    }
+    // A session needs the connection: without a logon it is not opened.
+    if (!FFacade.IsConnected()) return;
+    OpenSessionFile(path, QFileInfo(path).suffix().compare(QStringLiteral("ldm"),
+                                                            Qt::CaseInsensitive) == 0);
 }
 
 void TMainForm::CreateBatchFile() {
