@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "UAppConfig.h"
-#include "UUniConnection.h"
+#include "base/UAppConfig.h"
+#include "db/odbc/UUniConnection.h"
 
 // The DB2 kind's connection template for psqlODBC (options may follow it).
 inline QString BenchDb2Template() {

@@ -10,9 +10,9 @@
 #include <ctime>
 #include <vector>
 
-#include "UModuleInit.h"
-#include "UTxtFileLineCounter.h"
-#include "UTxtReader.h"
+#include "app/UModuleInit.h"
+#include "text/UTxtFileLineCounter.h"
+#include "text/UTxtReader.h"
 
 namespace {
 double Median(std::vector<double> v) {

@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "BenchServer.h"
-#include "UDBObjectFactory.h"
-#include "UModuleInit.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "app/UModuleInit.h"
+#include "bench/BenchServer.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
 
 namespace {
 

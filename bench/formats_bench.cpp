@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "UDB2DateFormatParser.h"
-#include "UDateFormatDetector.h"
-#include "UDateFormatParser.h"
-#include "UNumberFormatParser.h"
+#include "db/db2/UDB2DateFormatParser.h"
+#include "formats/UDateFormatDetector.h"
+#include "formats/UDateFormatParser.h"
+#include "formats/UNumberFormatParser.h"
 
 namespace {
 

@@ -33,17 +33,17 @@
 #include <memory>
 #include <vector>
 
-#include "BenchServer.h"
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "UFileLineCountCache.h"
-#include "UModuleInit.h"
-#include "USqlRunner.h"
-#include "UTxtFileLineCounter.h"
-#include "UTxtReadParser.h"
-#include "UTxtSourceOptions.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "app/UModuleInit.h"
+#include "bench/BenchServer.h"
+#include "db/UDBHelper.h"
+#include "db/UDBObjectFactory.h"
+#include "db/USqlRunner.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "session/UTxtSourceOptions.h"
+#include "text/UFileLineCountCache.h"
+#include "text/UTxtFileLineCounter.h"
+#include "text/UTxtReadParser.h"
 
 namespace {
 

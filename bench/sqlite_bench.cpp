@@ -18,12 +18,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UModuleInit.h"
-#include "USqliteWriter.h"
-#include "UTableStruct.h"
-#include "UUniConnection.h"
+#include "app/UModuleInit.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UTableStruct.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/sqlite/USqliteWriter.h"
 
 namespace {
 

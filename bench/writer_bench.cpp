@@ -15,13 +15,13 @@
 #include <chrono>
 #include <cstdio>
 
-#include "BenchServer.h"
-#include "UDB2Writer.h"
-#include "UDBObjectFactory.h"
-#include "UModuleInit.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
-#include "UUniConnection.h"
+#include "app/UModuleInit.h"
+#include "bench/BenchServer.h"
+#include "db/UDBObjectFactory.h"
+#include "db/USqlCreator.h"
+#include "db/UTableStruct.h"
+#include "db/db2/UDB2Writer.h"
+#include "db/odbc/UUniConnection.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "UCmdLineProcessor.h"
-#include "UCmdLineUsage.h"
-#include "UModuleInit.h"
-#include "UTavrine2.h"
+#include "app/UCmdLineProcessor.h"
+#include "app/UCmdLineUsage.h"
+#include "app/UModuleInit.h"
+#include "app/UTavrine2.h"
 
 #ifdef TAVRINE_WITH_GUI
-#include "UGuiApplication.h"
+#include "ui/mainwindow/UGuiApplication.h"
 #endif
 
 int main(int argc, char* argv[]) {

@@ -1,4 +1,4 @@
-#include "UApp.h"
+#include "app/UApp.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -6,12 +6,12 @@
 #include <QSysInfo>
 #include <cstdio>
 
-#include "UAppFolders.h"
-#include "UException.h"
-#include "UExceptionStat.h"
-#include "UGlobals.h"
-#include "UStrUtils.h"
-#include "UUpdateCheck.h"
+#include "base/UAppFolders.h"
+#include "base/UException.h"
+#include "base/UGlobals.h"
+#include "base/UStrUtils.h"
+#include "diagnostics/UExceptionStat.h"
+#include "diagnostics/UUpdateCheck.h"
 
 namespace {
 TApp*& InstanceSlot() {

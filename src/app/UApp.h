@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "ULogger.h"
-#include "UObject.h"
+#include "base/ULogger.h"
+#include "base/UObject.h"
 
 // First link of the application class chain: the mode decision and the interactive
 // start-up. One application object exists per process.

@@ -1,15 +1,15 @@
-#include "UBatchOptions.h"
+#include "app/UBatchOptions.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "UDBLogon.h"
-#include "UException.h"
-#include "ULogonOption.h"
-#include "UTextFileUtils.h"
-#include "UUniConnection.h"
+#include "base/UException.h"
+#include "base/UTextFileUtils.h"
+#include "db/UDBLogon.h"
+#include "db/ULogonOption.h"
+#include "db/odbc/UUniConnection.h"
 
 TBatchOptions::TBatchOptions() : ProgramFile(QCoreApplication::applicationFilePath()) {}
 

@@ -1,10 +1,10 @@
-#include "UCmdLineProcessor.h"
+#include "app/UCmdLineProcessor.h"
 
 #include <QCoreApplication>
 
-#include "UException.h"
-#include "ULogger.h"
-#include "UStrUtils.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UStrUtils.h"
 
 TCmdLineProcessor::TCmdLineProcessor(TSessionObjectFactory* factory)
     : FSessionObjectFactory(factory), FLog(CmdLineLog()) {}

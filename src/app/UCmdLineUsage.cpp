@@ -1,4 +1,4 @@
-#include "UCmdLineUsage.h"
+#include "app/UCmdLineUsage.h"
 
 #include <QFileInfo>
 

@@ -1,13 +1,13 @@
-#include "UConvertApp.h"
+#include "app/UConvertApp.h"
 
 #include <cstdio>
 
-#include "UConvertSessionObjectFactory.h"
-#include "UExceptionStat.h"
-#include "UGlobals.h"
-#include "ULogger.h"
-#include "ULogonBatchFileCreator.h"
-#include "USessionManager.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "app/USessionManager.h"
+#include "base/UGlobals.h"
+#include "base/ULogger.h"
+#include "diagnostics/UExceptionStat.h"
+#include "session/UConvertSessionObjectFactory.h"
 
 TConvertApp::TConvertApp() = default;
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "UDataApp.h"
-#include "UException.h"
+#include "app/UDataApp.h"
+#include "base/UException.h"
 
 class TConvertSessionObjectFactory;
 class TLogonBatchFileCreator;

@@ -1,14 +1,14 @@
-#include "UConvertSessionCmdHandler.h"
+#include "app/UConvertSessionCmdHandler.h"
 
 #include <memory>
 
-#include "UBatchOutputer.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UDryRun.h"
-#include "UException.h"
-#include "UOutputer.h"
+#include "base/UException.h"
+#include "engine/UBatchOutputer.h"
+#include "engine/UConvertSessionExecutor.h"
+#include "engine/UDryRun.h"
+#include "engine/UOutputer.h"
+#include "session/UConvertSession.h"
+#include "session/UConvertSessionObjectFactory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TSessionObjectFactory;
 

@@ -1,15 +1,15 @@
-#include "UDBConvertApp.h"
+#include "app/UDBConvertApp.h"
 
-#include "UConvertSessionObjectFactory.h"
-#include "UDBConvertCmdLineProcessor.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UGlobals.h"
-#include "ULogonBatchFileCreator.h"
-#include "ULogonOption.h"
-#include "UOdbcApi.h"
-#include "UStrUtils.h"
-#include "UUniConnection.h"
+#include "app/UDBConvertCmdLineProcessor.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "base/UGlobals.h"
+#include "base/UStrUtils.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
+#include "db/odbc/UOdbcApi.h"
+#include "db/odbc/UUniConnection.h"
+#include "session/UConvertSessionObjectFactory.h"
 
 TDBConvertApp::TDBConvertApp() = default;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "UConvertApp.h"
+#include "app/UConvertApp.h"
 
 class TDBConvertObjectFactory;
 class TDBObjectFactory;

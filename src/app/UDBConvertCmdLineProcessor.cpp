@@ -1,4 +1,4 @@
-#include "UDBConvertCmdLineProcessor.h"
+#include "app/UDBConvertCmdLineProcessor.h"
 
 #include <sys/stat.h>
 #include <QDir>
@@ -6,19 +6,19 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "UConvertSessionCmdHandler.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UException.h"
-#include "UFileReader.h"
-#include "UFolderChoiceOptions.h"
-#include "ULogger.h"
-#include "UMyIniFile.h"
-#include "UStrUtils.h"
-#include "UTextFileUtils.h"
-#include "UUniSqlExecutor.h"
-#include "UWorkspaceFile.h"
+#include "app/UConvertSessionCmdHandler.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
+#include "base/UTextFileUtils.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UUniSqlExecutor.h"
+#include "session/UConvertSessionObjectFactory.h"
+#include "session/UFolderChoiceOptions.h"
+#include "session/UWorkspaceFile.h"
+#include "text/UFileReader.h"
 
 namespace {
 const QString SourceSection = QStringLiteral("SourceDB");

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "UCmdLineProcessor.h"
+#include "app/UCmdLineProcessor.h"
 
 class TDBConvertObjectFactory;
 class TDBObjectFactory;

@@ -1,5 +1,5 @@
-#include "UDataApp.h"
+#include "app/UDataApp.h"
 
-#include "UGlobals.h"
+#include "base/UGlobals.h"
 
 void TDataApp::InitGlobals() { Globals().ProgressStepLimit = 1000; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UApp.h"
+#include "app/UApp.h"
 
 class TDataApp : public TApp {
 public:

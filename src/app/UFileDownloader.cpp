@@ -1,4 +1,4 @@
-#include "UFileDownloader.h"
+#include "app/UFileDownloader.h"
 
 #include <curl/curl.h>
 
@@ -9,12 +9,12 @@
 #include <QUrl>
 #include <memory>
 
-#include "UConvertStatus.h"
-#include "UCurl.h"
-#include "UException.h"
-#include "UFileSourceOptions.h"
-#include "UIterativeConverter.h"
-#include "UProgressMonitor.h"
+#include "base/UCurl.h"
+#include "base/UException.h"
+#include "engine/UConvertStatus.h"
+#include "engine/UIterativeConverter.h"
+#include "engine/UProgressMonitor.h"
+#include "session/UFileSourceOptions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <atomic>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TProgressMonitor;
 

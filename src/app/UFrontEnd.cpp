@@ -1,13 +1,13 @@
-#include "UFrontEnd.h"
+#include "app/UFrontEnd.h"
 
-#include "UApp.h"
-#include "UCreateTableCommand.h"
-#include "UDefinedValuesParser.h"
-#include "UExceptionStat.h"
-#include "UIterativeConverter.h"
-#include "ULogonBatchFileCreator.h"
-#include "USSHConnection.h"
-#include "USessionManager.h"
+#include "app/UApp.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "app/USessionManager.h"
+#include "db/UCreateTableCommand.h"
+#include "db/USSHConnection.h"
+#include "diagnostics/UExceptionStat.h"
+#include "engine/UIterativeConverter.h"
+#include "formats/UDefinedValuesParser.h"
 
 void InstallFrontEnd(const TFrontEnd& frontEnd) {
     static bool formsRegistered = false;

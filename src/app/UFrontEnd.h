@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "UUpdateCheck.h"
+#include "diagnostics/UUpdateCheck.h"
 
 class TCreateTableDialog;
 class TLogonBatchFileCreator;

@@ -1,8 +1,8 @@
-#include "ULogonBatchFileCreator.h"
+#include "app/ULogonBatchFileCreator.h"
 
 #include <QFileInfo>
 
-#include "UBatchOptions.h"
+#include "app/UBatchOptions.h"
 
 namespace {
 // The path with its extension (the last one of the file name) replaced by ext; a name

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TLogonBatchOptions;
 class TLogonOption;

@@ -1,16 +1,16 @@
-#include "UModuleInit.h"
+#include "app/UModuleInit.h"
 
-#include "UAppConfig.h"
-#include "UAppFolders.h"
-#include "UDB2Registration.h"
-#include "UDBClasses.h"
-#include "UDebugHelper.h"
-#include "UFileDownloader.h"
-#include "UFormatsClasses.h"
-#include "ULogger.h"
-#include "UPostgresRegistration.h"
-#include "USessionRegistration.h"
-#include "USqliteRegistration.h"
+#include "app/UFileDownloader.h"
+#include "base/UAppConfig.h"
+#include "base/UAppFolders.h"
+#include "base/UDebugHelper.h"
+#include "base/ULogger.h"
+#include "db/UDBClasses.h"
+#include "db/db2/UDB2Registration.h"
+#include "db/postgres/UPostgresRegistration.h"
+#include "db/sqlite/USqliteRegistration.h"
+#include "formats/UFormatsClasses.h"
+#include "session/USessionRegistration.h"
 
 void InitTavrineModule() {
     static bool done = false;

@@ -1,14 +1,14 @@
-#include "USessionManager.h"
+#include "app/USessionManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "UAppFolders.h"
-#include "UConvertSession.h"
-#include "ULogonBatchFileCreator.h"
-#include "UStrUtils.h"
-#include "UTextFileUtils.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "base/UAppFolders.h"
+#include "base/UStrUtils.h"
+#include "base/UTextFileUtils.h"
+#include "session/UConvertSession.h"
 
 std::function<bool(const QString&)>& TSessionManager::ConfirmHook() {
     static std::function<bool(const QString&)> hook;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TLogonBatchFileCreator;
 class TTaskSession;

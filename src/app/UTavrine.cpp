@@ -1,7 +1,7 @@
-#include "UTavrine.h"
+#include "app/UTavrine.h"
 
-#include "UException.h"
-#include "UTavrineSessionObjectFactory.h"
+#include "app/UTavrineSessionObjectFactory.h"
+#include "base/UException.h"
 
 void TTavrine::RunGui() {
     const auto& runner = GuiRunnerHook();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDBConvertApp.h"
+#include "app/UDBConvertApp.h"
 
 // Link of the application class chain that fixes the two kinds: text files into DB2.
 class TTavrine : public TDBConvertApp {

@@ -1,4 +1,4 @@
-#include "UTavrine2.h"
+#include "app/UTavrine2.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UTavrine.h"
+#include "app/UTavrine.h"
 
 // The last link of the application class chain: the one application object.
 class TTavrine2 : public TTavrine {

@@ -1,7 +1,7 @@
-#include "UTavrineSessionObjectFactory.h"
+#include "app/UTavrineSessionObjectFactory.h"
 
-#include "UConvertSessionExecutor.h"
-#include "UOutputer.h"
+#include "engine/UConvertSessionExecutor.h"
+#include "engine/UOutputer.h"
 
 TTavrineSessionObjectFactory::TTavrineSessionObjectFactory() {
     Init();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UConvertSessionObjectFactory.h"
+#include "session/UConvertSessionObjectFactory.h"
 
 // The session object factory of this application: text files (one, or the files of a
 // folder) into a database table.

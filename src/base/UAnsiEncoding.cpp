@@ -1,4 +1,4 @@
-#include "UAnsiEncoding.h"
+#include "base/UAnsiEncoding.h"
 
 #include <unicode/ucnv.h>
 

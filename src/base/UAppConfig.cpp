@@ -1,10 +1,10 @@
-#include "UAppConfig.h"
+#include "base/UAppConfig.h"
 
 #include <QFile>
 
-#include "UAnsiEncoding.h"
-#include "UIniFile.h"
-#include "ULogger.h"
+#include "base/UAnsiEncoding.h"
+#include "base/UIniFile.h"
+#include "base/ULogger.h"
 
 TAppConfig& AppConfig() {
     static TAppConfig config;

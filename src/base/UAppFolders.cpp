@@ -1,9 +1,9 @@
-#include "UAppFolders.h"
+#include "base/UAppFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
-#include "UException.h"
+#include "base/UException.h"
 
 namespace {
 QString EnsureFolder(const QString& base, const QString& name) {

@@ -1,6 +1,6 @@
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
-#include "UTextFileUtils.h"
+#include "base/UTextFileUtils.h"
 
 QString TDataConvertModel::DetectSessionSection(const QString& fileName) {
     const QString text = ReadTextFileWithBom(fileName).toLower();

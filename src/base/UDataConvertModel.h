@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // Base of every options class: saves and loads its own keys in one INI section of a
 // session file, compares itself with another object of its class, and describes itself.

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // A forward-reading row source. Every value travels as text; field indexes count from
 // 0, row numbers from 1. Values returned by GetValue stay valid as QStrings after Next

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "UObject.h"
-#include "URowError.h"
+#include "base/UObject.h"
+#include "base/URowError.h"
 
 class TTableStruct;
 

@@ -1,4 +1,4 @@
-#include "UDebugHelper.h"
+#include "base/UDebugHelper.h"
 
 namespace {
 struct TDebugState {

@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QString>
 
-#include "ULogger.h"
+#include "base/ULogger.h"
 
 // Holder of the process-wide debug memory log (threshold debug, 524,288 characters),
 // added to the "Global" logger at module initialisation, and of the names already

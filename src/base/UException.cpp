@@ -1,4 +1,4 @@
-#include "UException.h"
+#include "base/UException.h"
 
 const char* Exception::what() const noexcept {
     if (FUtf8.empty()) FUtf8 = FMessage.toStdString();

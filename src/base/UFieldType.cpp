@@ -1,4 +1,4 @@
-#include "UFieldType.h"
+#include "base/UFieldType.h"
 
 #include <QStringList>
 

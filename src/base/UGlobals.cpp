@@ -1,4 +1,4 @@
-#include "UGlobals.h"
+#include "base/UGlobals.h"
 
 TGlobals& Globals() {
     static TGlobals globals;

@@ -1,13 +1,13 @@
-#include "UIniFile.h"
+#include "base/UIniFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringConverter>
 
-#include "UAnsiEncoding.h"
-#include "UException.h"
-#include "UStrUtils.h"
-#include "UTextFileUtils.h"
+#include "base/UAnsiEncoding.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
+#include "base/UTextFileUtils.h"
 
 namespace {
 enum class TIniEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };

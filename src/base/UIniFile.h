@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // INI file with the private-profile semantics that session files rely on:
 // - sections and keys compare without regard to letter case; the first match wins;

@@ -1,4 +1,4 @@
-#include "ULogger.h"
+#include "base/ULogger.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -6,8 +6,8 @@
 #include <QMutex>
 #include <algorithm>
 
-#include "UException.h"
-#include "UStrUtils.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
 
 QString LogLevelPrefix(int level) {
     switch (level) {

@@ -1,4 +1,4 @@
-#include "UMyIniFile.h"
+#include "base/UMyIniFile.h"
 
 QString TMyIniFile::ReadString(const QString& section, const QString& key,
                                const QString& defaultValue) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UIniFile.h"
+#include "base/UIniFile.h"
 
 // The INI reader of session files: a text value of up to 307,200 characters is returned
 // whole (longer ones are cut there).

@@ -1,6 +1,6 @@
-#include "UNameValueList.h"
+#include "base/UNameValueList.h"
 
-#include "UStrUtils.h"
+#include "base/UStrUtils.h"
 
 void TNameValueList::Clear() {
     FNames.clear();

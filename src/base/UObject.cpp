@@ -1,4 +1,4 @@
-#include "UObject.h"
+#include "base/UObject.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "URowError.h"
+#include "base/URowError.h"
 
 QString TRowError::StageName(TRowErrorStage stage) {
     switch (stage) {

@@ -1,6 +1,6 @@
-#include "URttiUtil.h"
+#include "base/URttiUtil.h"
 
-#include "ULogger.h"
+#include "base/ULogger.h"
 
 namespace {
 struct TRegistry {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <typeinfo>
 
-#include "UException.h"
-#include "UObject.h"
+#include "base/UException.h"
+#include "base/UObject.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "UStrUtils.h"
+#include "base/UStrUtils.h"
 
 QString TrimText(const QString& text) {
     qsizetype start = 0, end = text.size();

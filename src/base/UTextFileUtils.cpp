@@ -1,12 +1,12 @@
-#include "UTextFileUtils.h"
+#include "base/UTextFileUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringConverter>
 
-#include "UAnsiEncoding.h"
-#include "UException.h"
+#include "base/UAnsiEncoding.h"
+#include "base/UException.h"
 
 QString DecodeUtf8OrAnsi(QByteArrayView bytes) {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -50,4 +50,27 @@ QString CanonicalPath(const QString& path) {
 bool SameFilePath(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     return CanonicalPath(a) == CanonicalPath(b);
+}
+
+QByteArray ReadFileHead(const QString& fileName, qint64 count) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"") + fileName + QStringLiteral("\". ") +
+                        file.errorString());
+    return file.read(count);
+}
+
+QByteArray ReadBom(const QString& fileName) {
+    const QByteArray head = ReadFileHead(fileName, 3);
+    if (head.size() < 2) return QByteArray();
+    if (head.size() == 3 && head.startsWith("\xEF\xBB\xBF")) return head;
+    if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")) return head.left(2);
+    return QByteArray();
+}
+
+QString EncodingNameFromBom(const QByteArray& bom) {
+    if (bom == QByteArray("\xEF\xBB\xBF")) return QStringLiteral("UTF-8");
+    if (bom == QByteArray("\xFF\xFE")) return QStringLiteral("Unicode");
+    if (bom == QByteArray("\xFE\xFF")) return QStringLiteral("Unicode Big Endian");
+    return QStringLiteral("Ansi");
 }

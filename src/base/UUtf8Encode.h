@@ -2,7 +2,7 @@
 
 #include <QStringView>
 
-#include "UCopyAscii16.h"
+#include "base/UCopyAscii16.h"
 
 // UTF-16 to UTF-8 for the hot paths that build bytes themselves (SQLite texts, COPY lines).
 namespace Utf8 {

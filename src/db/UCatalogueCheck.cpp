@@ -1,9 +1,9 @@
-#include "UCatalogueCheck.h"
+#include "db/UCatalogueCheck.h"
 
 #include <QRegularExpression>
 #include <limits>
 
-#include "USqlCreator.h"
+#include "db/USqlCreator.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "UCreateTableCommand.h"
+#include "db/UCreateTableCommand.h"
 
-#include "UTableCreateHelper.h"
-#include "UTableCreator.h"
+#include "db/UTableCreateHelper.h"
+#include "db/UTableCreator.h"
 
 TCreateTableCommand::TCreateTableCommand() {
     if (DialogFactory()) FDialog.reset(DialogFactory()());

@@ -1,8 +1,8 @@
-#include "UDBClasses.h"
+#include "db/UDBClasses.h"
 
-#include "UDBObjectFactory.h"
-#include "URttiUtil.h"
-#include "UUniSqlExecutor.h"
+#include "base/URttiUtil.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UUniSqlExecutor.h"
 
 void RegisterDBClasses() {
     TDBObjectFactory::SetSqlExecutorCreator(

@@ -1,12 +1,11 @@
-#include "UDBDictionary.h"
+#include "db/UDBDictionary.h"
 
-#include "UDBHelper.h"
-#include "UDBKinds.h"
-#include "UDBObjectFactory.h"
-#include "ULogger.h"
-#include "UUniConnection.h"
-#include "UUniMetaData.h"
-#include "UUniQuery.h"
+#include "base/ULogger.h"
+#include "db/UDBHelper.h"
+#include "db/UDBKinds.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniMetaData.h"
+#include "db/odbc/UUniQuery.h"
 
 QString ColumnTypeText(const QString& dataType, const QString& length, const QString& precision,
                        const QString& scale, bool forTableInfo) {
@@ -35,11 +34,9 @@ QString ColumnTypeText(const QString& dataType, const QString& length, const QSt
 TDBDictionary::TDBDictionary() = default;
 TDBDictionary::~TDBDictionary() = default;
 
-void TDBDictionary::BindConnection(TUniConnection* connection) {
+void TDBDictionary::BindConnection(TUniConnection* connection, TDBHelper* helper) {
     FConnection = connection;
-    FHelper.reset(
-        connection ? TDBObjectFactory::CreateDBHelper(KindOfProviderName(connection->ProviderName))
-                   : nullptr);
+    FHelper.reset(helper);
 }
 
 bool TDBDictionary::SupportsSchemas() const {

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "UNameValueList.h"
-#include "UObject.h"
+#include "base/UNameValueList.h"
+#include "base/UObject.h"
 
 class TDBHelper;
 class TUniConnection;
@@ -54,7 +54,9 @@ public:
     virtual QStringList GetUniqueColumns(const QString& schema, const QString& table);
     virtual QString GetDropTableSql(const QString& schema, const QString& table) const;
 
-    void BindConnection(TUniConnection* connection);
+    // The connection whose catalogue this reads, and the helper of its kind (owned; the
+    // object factory makes both).
+    void BindConnection(TUniConnection* connection, TDBHelper* helper);
     TUniConnection* Connection() const { return FConnection; }
 
     // What the user picked in the object tree, for the windows that open from it: the

@@ -1,8 +1,8 @@
-#include "UDBHelper.h"
+#include "db/UDBHelper.h"
 
-#include "UDBKinds.h"
-#include "UException.h"
-#include "UUniConnection.h"
+#include "base/UException.h"
+#include "db/UDBKinds.h"
+#include "db/odbc/UUniConnection.h"
 
 QString TDBHelper::EscapeText(const QString& text) const {
     QString result = text;

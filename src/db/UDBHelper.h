@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "UFieldType.h"
-#include "UObject.h"
+#include "base/UFieldType.h"
+#include "base/UObject.h"
 
 class TUniConnection;
 

@@ -1,4 +1,4 @@
-#include "UDBKinds.h"
+#include "db/UDBKinds.h"
 
 namespace {
 std::vector<TDBKind>& Kinds() {

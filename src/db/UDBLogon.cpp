@@ -1,17 +1,17 @@
-#include "UDBLogon.h"
+#include "db/UDBLogon.h"
 
 #include <memory>
 
-#include "UDBHelper.h"
-#include "UDBLogonForm.h"
-#include "UDBObjectFactory.h"
-#include "ULogger.h"
-#include "ULogonOption.h"
-#include "URttiUtil.h"
-#include "USSHConnection.h"
-#include "UUniConnection.h"
-#include "UUniProvider.h"
-#include "UUniQuery.h"
+#include "base/ULogger.h"
+#include "base/URttiUtil.h"
+#include "db/UDBHelper.h"
+#include "db/UDBLogonForm.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
+#include "db/USSHConnection.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniProvider.h"
+#include "db/odbc/UUniQuery.h"
 
 namespace {
 // The same error with a text in front and one behind (keeping the database's SQLSTATE and

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TDBLogonForm;
 class TDBLogonOption;

@@ -1,11 +1,11 @@
-#include "UDBLogonForm.h"
+#include "db/UDBLogonForm.h"
 
 #include <QSettings>
 
-#include "ULogger.h"
-#include "ULogonOption.h"
-#include "USSHConnection.h"
-#include "UUniConnection.h"
+#include "base/ULogger.h"
+#include "db/ULogonOption.h"
+#include "db/USSHConnection.h"
+#include "db/odbc/UUniConnection.h"
 
 void TDBLogonForm::OpenTunnelFor(TUniConnection* connection, TSSHConnection* ssh) {
     ssh->DestPort = connection->Port;

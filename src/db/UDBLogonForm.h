@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TDBLogonOption;
 class TSSHConnection;

@@ -1,16 +1,16 @@
-#include "UDBObjectFactory.h"
+#include "db/UDBObjectFactory.h"
 
-#include "UDBDictionary.h"
-#include "UDBHelper.h"
-#include "UDBKinds.h"
-#include "UDBLogon.h"
-#include "UDBLogonForm.h"
-#include "UDataWriter.h"
-#include "ULogonOption.h"
-#include "URttiUtil.h"
-#include "UUniConnection.h"
+#include "base/UDataWriter.h"
+#include "base/URttiUtil.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBHelper.h"
+#include "db/UDBKinds.h"
+#include "db/UDBLogon.h"
+#include "db/UDBLogonForm.h"
+#include "db/ULogonOption.h"
+#include "db/odbc/UUniConnection.h"
 
-#include "UDateFormatParser.h"
+#include "formats/UDateFormatParser.h"
 
 namespace {
 TDBObjectFactory::TSqlExecutorCreator& SqlExecutorCreator() {
@@ -90,7 +90,7 @@ TDBDictionary* TDBObjectFactory::CreateDictionary(TUniConnection* connection) {
     const QString kind = KindOfProviderName(connection->ProviderName);
     TDBDictionary* dictionary = TRttiUtil::CreateInstanceAs<TDBDictionary>(
         QualifiedClassName(kind, QStringLiteral("DBDictionary")));
-    dictionary->BindConnection(connection);
+    dictionary->BindConnection(connection, CreateDBHelper(kind));
     return dictionary;
 }
 

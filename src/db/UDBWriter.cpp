@@ -1,8 +1,8 @@
-#include "UDBWriter.h"
+#include "db/UDBWriter.h"
 
-#include "URefusedColumn.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
+#include "db/URefusedColumn.h"
+#include "db/USqlCreator.h"
+#include "db/UTableStruct.h"
 
 TDBWriter::TDBWriter() : FCreator(std::make_unique<TSqlCreator>()) {}
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "UDataWriter.h"
+#include "base/UDataWriter.h"
 
 class TDBTableStruct;
 class TSqlCreator;

@@ -1,8 +1,8 @@
-#include "UDestSchemaOptions.h"
+#include "db/UDestSchemaOptions.h"
 
-#include "UDBDictionary.h"
-#include "UMyIniFile.h"
-#include "UUniConnection.h"
+#include "base/UMyIniFile.h"
+#include "db/UDBDictionary.h"
+#include "db/odbc/UUniConnection.h"
 
 TDestSchemaOptions::TDestSchemaOptions(TDBDictionary* dictionary) {
     if (dictionary && dictionary->Connection() && dictionary->Connection()->Connected())

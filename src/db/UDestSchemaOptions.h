@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 class TDBDictionary;
 

@@ -1,6 +1,6 @@
-#include "UDestTableOptions.h"
+#include "db/UDestTableOptions.h"
 
-#include "UMyIniFile.h"
+#include "base/UMyIniFile.h"
 
 namespace {
 const char* const LoadTypes[] = {"Append", "Replace", "Update", "Upsert"};

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 // The table of a table destination, how rows are loaded into it, and the SQL file that
 // may receive the statements instead.

@@ -1,8 +1,8 @@
-#include "UFieldTypeNameMap.h"
+#include "db/UFieldTypeNameMap.h"
 
-#include "UAppConfig.h"
-#include "UDBHelper.h"
-#include "UDBKinds.h"
+#include "base/UAppConfig.h"
+#include "db/UDBHelper.h"
+#include "db/UDBKinds.h"
 
 QString TFieldTypeNameMap::GenericName(const QString& fieldTypeName) {
     QString name = fieldTypeName.toLower();

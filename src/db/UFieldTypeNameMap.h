@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "UNameValueList.h"
-#include "UObject.h"
+#include "base/UNameValueList.h"
+#include "base/UObject.h"
 
 // Turns a detected field type ("ftString") into the column type text of a DB kind. The map
 // is keyed by the generic type name: the identifier lower-cased with every "ft" removed;

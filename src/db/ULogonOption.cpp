@@ -1,16 +1,16 @@
-#include "ULogonOption.h"
+#include "db/ULogonOption.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
-#include "UDBHelper.h"
-#include "UException.h"
-#include "UIniFile.h"
-#include "UPasswordCipher.h"
-#include "USSHConnection.h"
-#include "UStrUtils.h"
-#include "UUniConnection.h"
+#include "base/UException.h"
+#include "base/UIniFile.h"
+#include "base/UStrUtils.h"
+#include "db/UDBHelper.h"
+#include "db/UPasswordCipher.h"
+#include "db/USSHConnection.h"
+#include "db/odbc/UUniConnection.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TSSHConnection;
 class TUniConnection;

@@ -1,13 +1,13 @@
-#include "UNewTableCreator.h"
+#include "db/UNewTableCreator.h"
 
 #include <memory>
 
-#include "UCreateTableCommand.h"
-#include "UDBObjectFactory.h"
-#include "URttiUtil.h"
-#include "USqlExecutor.h"
-#include "UTableCreateHelper.h"
-#include "UTableCreator.h"
+#include "base/URttiUtil.h"
+#include "db/UCreateTableCommand.h"
+#include "db/UDBObjectFactory.h"
+#include "db/USqlExecutor.h"
+#include "db/UTableCreateHelper.h"
+#include "db/UTableCreator.h"
 
 bool TNewTableCreator::Execute(const QString& schema) {
     auto command = std::make_unique<TCreateTableCommand>();

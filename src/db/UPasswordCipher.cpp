@@ -1,10 +1,10 @@
-#include "UPasswordCipher.h"
+#include "db/UPasswordCipher.h"
 
 #include <QCryptographicHash>
 #include <cstdint>
 
-#include "UAppConfig.h"
-#include "UException.h"
+#include "base/UAppConfig.h"
+#include "base/UException.h"
 
 namespace {
 

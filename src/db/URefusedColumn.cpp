@@ -1,10 +1,10 @@
-#include "URefusedColumn.h"
+#include "db/URefusedColumn.h"
 
 #include <QRegularExpression>
 
-#include "UCatalogueCheck.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
+#include "db/UCatalogueCheck.h"
+#include "db/USqlCreator.h"
+#include "db/UTableStruct.h"
 
 int FindRefusedColumn(const QString& message, const QStringList& columns,
                       const std::vector<TSqlLiteral>& literals, const TTableStruct* table) {

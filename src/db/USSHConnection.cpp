@@ -1,4 +1,4 @@
-#include "USSHConnection.h"
+#include "db/USSHConnection.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 #include <mutex>
 #include <vector>
 
-#include "UAppFolders.h"
-#include "UException.h"
-#include "ULogger.h"
+#include "base/UAppFolders.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // An SSH client with one local port forwarding: connections to 127.0.0.1:LocalPort are
 // carried through the SSH server to DestHost (the SSH host unless set):DestPort. One

@@ -1,14 +1,14 @@
-#include "USqlCreator.h"
+#include "db/USqlCreator.h"
 
 #include <cstring>
 
-#include "UDBHelper.h"
-#include "UDBKinds.h"
-#include "UDBObjectFactory.h"
-#include "UDateFormatParser.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UTableStruct.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "db/UDBHelper.h"
+#include "db/UDBKinds.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UTableStruct.h"
+#include "formats/UDateFormatParser.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "UDataWriter.h"
-#include "UFieldType.h"
-#include "UNumberFormatParser.h"
-#include "UObject.h"
+#include "base/UDataWriter.h"
+#include "base/UFieldType.h"
+#include "base/UObject.h"
+#include "formats/UNumberFormatParser.h"
 
 class TDBHelper;
 class TDateFormatParser;

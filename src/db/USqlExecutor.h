@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // Runs free SQL text (DDL, scripts of statements) on a database.
 class TSqlExecutor : public TObject {

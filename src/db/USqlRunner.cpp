@@ -1,13 +1,13 @@
-#include "USqlRunner.h"
+#include "db/USqlRunner.h"
 
 #include <QElapsedTimer>
 
-#include "UDBHelper.h"
-#include "UDefinedValuesParser.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UUniQuery.h"
-#include "UUniScript.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "db/UDBHelper.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/odbc/UUniScript.h"
+#include "formats/UDefinedValuesParser.h"
 
 namespace {
 // Raised by the script's error handler to end the script at the failing statement.

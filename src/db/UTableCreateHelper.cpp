@@ -1,10 +1,10 @@
-#include "UTableCreateHelper.h"
+#include "db/UTableCreateHelper.h"
 
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "UFieldTypeNameMap.h"
-#include "ULogger.h"
-#include "UStrUtils.h"
+#include "base/ULogger.h"
+#include "base/UStrUtils.h"
+#include "db/UDBHelper.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UFieldTypeNameMap.h"
 
 TTableCreateHelper::TTableCreateHelper() : FMap(std::make_unique<TFieldTypeNameMap>()) {}
 

@@ -1,14 +1,14 @@
-#include "UTableCreator.h"
+#include "db/UTableCreator.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include "UAppConfig.h"
-#include "UDBDictionary.h"
-#include "UDBHelper.h"
-#include "UException.h"
-#include "USqlExecutor.h"
-#include "UStrUtils.h"
+#include "base/UAppConfig.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBHelper.h"
+#include "db/USqlExecutor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TDBHelper;
 class TSqlExecutor;

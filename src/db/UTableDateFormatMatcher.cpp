@@ -1,6 +1,6 @@
-#include "UTableDateFormatMatcher.h"
+#include "db/UTableDateFormatMatcher.h"
 
-#include "UTableStruct.h"
+#include "db/UTableStruct.h"
 
 TDateFormatParser* TTableDateFormatMatcher::Parser() {
     return FTable ? FTable->DateFormatParser() : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDateFormatMatcher.h"
+#include "formats/UDateFormatMatcher.h"
 
 class TTableStruct;
 

@@ -1,7 +1,7 @@
-#include "UTableDesign.h"
+#include "db/UTableDesign.h"
 
-#include "UDBDictionary.h"
-#include "UTableCreator.h"
+#include "db/UDBDictionary.h"
+#include "db/UTableCreator.h"
 
 namespace {
 QString BoolText(bool value) {

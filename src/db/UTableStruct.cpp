@@ -1,13 +1,13 @@
-#include "UTableStruct.h"
+#include "db/UTableStruct.h"
 
 #include <QRegularExpression>
 
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UDateFormatParser.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UUniQuery.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniQuery.h"
+#include "formats/UDateFormatParser.h"
 
 namespace {
 

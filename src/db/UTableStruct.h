@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "UDataWriter.h"
-#include "UFieldType.h"
-#include "UNameValueList.h"
-#include "UObject.h"
+#include "base/UDataWriter.h"
+#include "base/UFieldType.h"
+#include "base/UNameValueList.h"
+#include "base/UObject.h"
 
 class TDateFormatParser;
 class TDBObjectFactory;

@@ -1,13 +1,14 @@
-#include "UUniDBWriter.h"
+#include "db/UUniDBWriter.h"
 
 #include <utility>
 
-#include "UDBWriteExecutor.h"
-#include "UDatabaseError.h"
-#include "UException.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
-#include "UUniQuery.h"
+#include "base/UException.h"
+#include "db/UOneByOneExecutor.h"
+#include "db/USqlCreator.h"
+#include "db/UTableStruct.h"
+#include "db/UValuesArrayExecutor.h"
+#include "db/odbc/UDatabaseError.h"
+#include "db/odbc/UUniQuery.h"
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");

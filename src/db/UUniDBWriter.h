@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "UDBWriter.h"
+#include "db/UDBWriter.h"
 
 class TDBWriteExecutor;
 class TUniConnection;

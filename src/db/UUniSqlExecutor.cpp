@@ -1,9 +1,9 @@
-#include "UUniSqlExecutor.h"
+#include "db/UUniSqlExecutor.h"
 
-#include "UDBHelper.h"
-#include "ULogger.h"
-#include "UOdbcApi.h"
-#include "UUniScript.h"
+#include "base/ULogger.h"
+#include "db/UDBHelper.h"
+#include "db/odbc/UOdbcApi.h"
+#include "db/odbc/UUniScript.h"
 
 TUniSqlExecutor::TUniSqlExecutor() : FScript(std::make_unique<TUniScript>()) {}
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "USqlExecutor.h"
+#include "db/USqlExecutor.h"
 
 class TUniConnection;
 class TUniScript;

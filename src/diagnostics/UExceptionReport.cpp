@@ -1,12 +1,12 @@
-#include "UExceptionReport.h"
+#include "diagnostics/UExceptionReport.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
 
-#include "UAppConfig.h"
-#include "UAppFolders.h"
-#include "UException.h"
-#include "UUpdateCheck.h"
+#include "base/UAppConfig.h"
+#include "base/UAppFolders.h"
+#include "base/UException.h"
+#include "diagnostics/UUpdateCheck.h"
 
 TExceptionReport::TExceptionReport(QString message) : FMessage(std::move(message)) {}
 

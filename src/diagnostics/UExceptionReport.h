@@ -4,7 +4,7 @@
 #include <QPair>
 #include <QString>
 
-#include "UWebClient.h"
+#include "diagnostics/UWebClient.h"
 
 // The report of an error that reached the user: its short text, the fields sent to the
 // maker's report endpoint, and the sending. The endpoint is "/report_exception.php" on

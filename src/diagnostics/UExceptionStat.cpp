@@ -1,6 +1,6 @@
-#include "UExceptionStat.h"
+#include "diagnostics/UExceptionStat.h"
 
-#include "ULogger.h"
+#include "base/ULogger.h"
 
 namespace {
 TMemoryLogAppender*& ErrorLogPointer() {

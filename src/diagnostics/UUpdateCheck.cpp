@@ -1,4 +1,4 @@
-#include "UUpdateCheck.h"
+#include "diagnostics/UUpdateCheck.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -8,9 +8,9 @@
 #include <QUrlQuery>
 #include <atomic>
 
-#include "UAppConfig.h"
-#include "ULogger.h"
-#include "UWebClient.h"
+#include "base/UAppConfig.h"
+#include "base/ULogger.h"
+#include "diagnostics/UWebClient.h"
 
 #ifndef TAVRINE_VERSION_MAJOR
 #error "the version comes from the CMake project"

@@ -1,10 +1,10 @@
-#include "UWebClient.h"
+#include "diagnostics/UWebClient.h"
 
 #include <curl/curl.h>
 
 #include <memory>
 
-#include "UCurl.h"
+#include "base/UCurl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "UBatchOutputer.h"
+#include "engine/UBatchOutputer.h"
 
-#include "UConvertStatus.h"
-#include "UProgressMonitor.h"
+#include "engine/UConvertStatus.h"
+#include "engine/UProgressMonitor.h"
 
 TProgressBatchOutputer::TProgressBatchOutputer(TProgressMonitor* monitor, const QString& itemNoun)
     : FMonitor(monitor) {

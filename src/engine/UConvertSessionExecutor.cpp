@@ -1,20 +1,20 @@
-#include "UConvertSessionExecutor.h"
+#include "engine/UConvertSessionExecutor.h"
 
 #include <QFile>
 
-#include "UAppFolders.h"
-#include "UBatchOutputer.h"
-#include "UConvertSession.h"
-#include "UConvertStatus.h"
-#include "UException.h"
-#include "UExceptionStat.h"
-#include "UGlobals.h"
-#include "UGridDataConverter.h"
-#include "ULogger.h"
-#include "UOutputer.h"
-#include "USourceOptions.h"
-#include "USourceSetOptions.h"
-#include "UTextFileUtils.h"
+#include "base/UAppFolders.h"
+#include "base/UException.h"
+#include "base/UGlobals.h"
+#include "base/ULogger.h"
+#include "base/UTextFileUtils.h"
+#include "diagnostics/UExceptionStat.h"
+#include "engine/UBatchOutputer.h"
+#include "engine/UConvertStatus.h"
+#include "engine/UGridDataConverter.h"
+#include "engine/UOutputer.h"
+#include "session/UConvertSession.h"
+#include "session/USourceOptions.h"
+#include "session/USourceSetOptions.h"
 
 TConvertSessionExecutor::TConvertSessionExecutor()
     : FConverter(std::make_unique<TGridDataConverter>()) {}

@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "USessionExecutor.h"
+#include "engine/USessionExecutor.h"
 
 class TBatchOutputer;
 class TConvertSession;

@@ -1,4 +1,4 @@
-#include "UConvertStatus.h"
+#include "engine/UConvertStatus.h"
 
 #include <QElapsedTimer>
 

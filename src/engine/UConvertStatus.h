@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "UEvent.h"
-#include "UObject.h"
-#include "URowError.h"
+#include "base/UEvent.h"
+#include "base/UObject.h"
+#include "base/URowError.h"
 
 // Milliseconds of a monotonic process-wide tick counter.
 double TickNow();

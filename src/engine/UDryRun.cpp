@@ -1,28 +1,28 @@
-#include "UDryRun.h"
+#include "engine/UDryRun.h"
 
 #include <QHash>
 #include <QSet>
 #include <memory>
 
-#include "UCatalogueCheck.h"
-#include "UConvertItem.h"
-#include "UConvertSession.h"
-#include "UDBDictionary.h"
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "UDBWriter.h"
-#include "UDataReader.h"
-#include "UDateFormatParser.h"
-#include "UDestTableOptions.h"
-#include "UException.h"
-#include "UFormatEvidence.h"
-#include "ULogger.h"
-#include "UOutputer.h"
-#include "URejectLog.h"
-#include "USourceOptions.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
-#include "UUniQuery.h"
+#include "base/UDataReader.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "db/UCatalogueCheck.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBHelper.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UDBWriter.h"
+#include "db/UDestTableOptions.h"
+#include "db/USqlCreator.h"
+#include "db/UTableStruct.h"
+#include "db/odbc/UUniQuery.h"
+#include "engine/UOutputer.h"
+#include "engine/URejectLog.h"
+#include "formats/UDateFormatParser.h"
+#include "formats/UFormatEvidence.h"
+#include "session/UConvertItem.h"
+#include "session/UConvertSession.h"
+#include "session/USourceOptions.h"
 
 namespace {
 

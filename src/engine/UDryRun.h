@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "URowError.h"
+#include "base/URowError.h"
 
 class TConvertItem;
 class TConvertSession;

@@ -1,15 +1,15 @@
-#include "UGridDataConverter.h"
+#include "engine/UGridDataConverter.h"
 
-#include "UAppConfig.h"
-#include "UBadFileCreator.h"
-#include "UConvertItem.h"
-#include "UDataReader.h"
-#include "UDataWriter.h"
-#include "UDatabaseError.h"
-#include "UDestOptions.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UStrUtils.h"
+#include "base/UAppConfig.h"
+#include "base/UDataReader.h"
+#include "base/UDataWriter.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UStrUtils.h"
+#include "db/odbc/UDatabaseError.h"
+#include "session/UConvertItem.h"
+#include "session/UDestOptions.h"
+#include "text/UBadFileCreator.h"
 
 TGridDataConverter::TGridDataConverter() {
     Status()->OnRowRejected.Add(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UIterativeConverter.h"
-#include "URejectLog.h"
+#include "engine/UIterativeConverter.h"
+#include "engine/URejectLog.h"
 
 class TBadFileCreator;
 class TDataReader;

@@ -1,9 +1,9 @@
-#include "UIterativeConverter.h"
+#include "engine/UIterativeConverter.h"
 
-#include "UDatabaseError.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UStrUtils.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UStrUtils.h"
+#include "db/odbc/UDatabaseError.h"
 
 namespace {
 const char StepHasNext[] = "HasNext";

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "UConvertStatus.h"
-#include "UObject.h"
+#include "base/UObject.h"
+#include "engine/UConvertStatus.h"
 
 class TConvertItem;
 

@@ -1,8 +1,8 @@
-#include "UOutputer.h"
+#include "engine/UOutputer.h"
 
-#include "UConvertStatus.h"
-#include "ULogger.h"
-#include "UProgressMonitor.h"
+#include "base/ULogger.h"
+#include "engine/UConvertStatus.h"
+#include "engine/UProgressMonitor.h"
 
 void TOutputer::Output(const QString& text) {
     if (!FileName.isEmpty()) AppendLineToFile(FileName, text);

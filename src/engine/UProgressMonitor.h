@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // Durations in milliseconds as "hh:mm:ss.zzz" (long form) and "hh:mm:ss" (short form,
 // rounded to the nearest second).

@@ -1,12 +1,12 @@
-#include "URejectLog.h"
+#include "engine/URejectLog.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "UAppConfig.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UTxtWriter.h"
+#include "base/UAppConfig.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "text/UTxtWriter.h"
 
 namespace {
 const QStringList Columns = {"source_file", "line",  "record",   "column_index", "field",

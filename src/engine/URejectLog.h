@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "URowError.h"
+#include "base/URowError.h"
 
 class TTxtWriter;
 

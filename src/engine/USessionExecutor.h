@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UException.h"
-#include "UObject.h"
+#include "base/UException.h"
+#include "base/UObject.h"
 
 class TConvertOutputer;
 class TTaskSession;

@@ -1,9 +1,9 @@
-#include "UDateDigitReader.h"
+#include "formats/UDateDigitReader.h"
 
 #include <QDate>
 #include <QTime>
 
-#include "UDateFormatTable.h"
+#include "formats/UDateFormatTable.h"
 
 namespace {
 bool IsDigit(char16_t c) {

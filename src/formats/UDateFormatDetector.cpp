@@ -1,6 +1,6 @@
-#include "UDateFormatDetector.h"
+#include "formats/UDateFormatDetector.h"
 
-#include "UDateFormatTable.h"
+#include "formats/UDateFormatTable.h"
 
 TDateFormatDetector::TDateFormatDetector() : FTable(TDateFormatTable::Instance()) {
     for (int i = 0; i < FTable.Count(); ++i)

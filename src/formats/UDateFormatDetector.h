@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringView>
 
-#include "UFormatRegex.h"
-#include "UNameValueList.h"
-#include "UObject.h"
+#include "base/UNameValueList.h"
+#include "base/UObject.h"
+#include "formats/UFormatRegex.h"
 
 class TDateFormatTable;
 

@@ -1,6 +1,6 @@
-#include "UDateFormatMatcher.h"
+#include "formats/UDateFormatMatcher.h"
 
-#include "UDateFormatParser.h"
+#include "formats/UDateFormatParser.h"
 
 QString TDateFormatMatcher::SuggestFormat(int column, const TSampleRows& rows) {
     TDateFormatParser* parser = Parser();

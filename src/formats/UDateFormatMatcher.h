@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "UDataWriter.h"
-#include "UObject.h"
+#include "base/UDataWriter.h"
+#include "base/UObject.h"
 
 class TDateFormatParser;
 

@@ -1,14 +1,14 @@
-#include "UDateFormatParser.h"
+#include "formats/UDateFormatParser.h"
 
 #include <QDate>
 #include <QTime>
 #include <charconv>
 #include <cmath>
 
-#include "UDateFormatDetector.h"
-#include "UDateFormatTable.h"
-#include "UDateLocaleTranslator.h"
-#include "UException.h"
+#include "base/UException.h"
+#include "formats/UDateFormatDetector.h"
+#include "formats/UDateFormatTable.h"
+#include "formats/UDateLocaleTranslator.h"
 
 namespace {
 const QString AutoDetect = QStringLiteral("Auto Detect");

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "UDataWriter.h"
-#include "UFieldType.h"
-#include "UFormatRegex.h"
-#include "UNameValueList.h"
-#include "UObject.h"
+#include "base/UDataWriter.h"
+#include "base/UFieldType.h"
+#include "base/UNameValueList.h"
+#include "base/UObject.h"
+#include "formats/UFormatRegex.h"
 
 class TDateFormatDetector;
 class TDateFormatTable;

@@ -1,6 +1,6 @@
-#include "UDateFormatTable.h"
+#include "formats/UDateFormatTable.h"
 
-#include "UException.h"
+#include "base/UException.h"
 
 namespace {
 struct TRowText {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "UFormatRegex.h"
+#include "formats/UFormatRegex.h"
 
 // The kinds of the capture groups of the date format patterns; every group of the table
 // is one of the group texts below or has no kind.

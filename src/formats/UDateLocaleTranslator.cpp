@@ -1,4 +1,4 @@
-#include "UDateLocaleTranslator.h"
+#include "formats/UDateLocaleTranslator.h"
 
 #include <QTime>
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // The month abbreviations and a.m./p.m. designators of a locale (the user's by default),
 // and their translation into the English ones the database's date functions read.

@@ -1,6 +1,6 @@
-#include "UDefinedValuesParser.h"
+#include "formats/UDefinedValuesParser.h"
 
-#include "UStrUtils.h"
+#include "base/UStrUtils.h"
 
 namespace {
 bool IsBlank(QChar c) {

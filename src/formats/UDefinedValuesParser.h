@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "UFormatRegex.h"
-#include "UObject.h"
+#include "base/UObject.h"
+#include "formats/UFormatRegex.h"
 
 // Resolves the substitution variables of an SQL script before it runs: lines with DEFINE
 // give variables their values, and every "&&name" in the script is replaced by its value.

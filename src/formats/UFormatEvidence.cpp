@@ -1,8 +1,8 @@
-#include "UFormatEvidence.h"
+#include "formats/UFormatEvidence.h"
 
 #include <QRegularExpression>
 
-#include "UDateFormatParser.h"
+#include "formats/UDateFormatParser.h"
 
 namespace {
 // A sample value that counts: not empty and not a null text.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "UDataWriter.h"
+#include "base/UDataWriter.h"
 
 class TDateFormatParser;
 

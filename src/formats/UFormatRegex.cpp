@@ -1,8 +1,8 @@
-#include "UFormatRegex.h"
+#include "formats/UFormatRegex.h"
 
 #include <pcre2.h>
 
-#include "UException.h"
+#include "base/UException.h"
 
 namespace {
 // A valid pointer for empty subjects: the matcher must not see a null pointer.

@@ -1,7 +1,7 @@
-#include "UFormatStringDateParser.h"
+#include "formats/UFormatStringDateParser.h"
 
-#include "UDateFormatTable.h"
-#include "UDateLocaleTranslator.h"
+#include "formats/UDateFormatTable.h"
+#include "formats/UDateLocaleTranslator.h"
 
 namespace {
 // A time-zone offset at the end of a value, for format texts outside the table.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDateFormatParser.h"
+#include "formats/UDateFormatParser.h"
 
 // The date format parser of destinations whose conversion function reads a format string:
 // catalogue names are format strings ("YYYY-MM-DD HH24:MI:SS.FF6"), and values are

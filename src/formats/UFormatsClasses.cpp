@@ -1,7 +1,7 @@
-#include "UFormatsClasses.h"
+#include "formats/UFormatsClasses.h"
 
-#include "UDateFormatParser.h"
-#include "URttiUtil.h"
+#include "base/URttiUtil.h"
+#include "formats/UDateFormatParser.h"
 
 void RegisterFormatsClasses() {
     // The DB object factory creates a destination kind's date format parser by name.

@@ -1,7 +1,7 @@
-#include "UNumberFormatParser.h"
+#include "formats/UNumberFormatParser.h"
 
-#include "UDateFormatTable.h"
-#include "UException.h"
+#include "base/UException.h"
+#include "formats/UDateFormatTable.h"
 
 namespace {
 QStringView Trimmed(QStringView text) {

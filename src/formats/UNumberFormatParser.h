@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // The notation of a numeric column; the names appear in the log. nfUndefined marks a
 // column whose notation is not detected yet; detection never answers it.

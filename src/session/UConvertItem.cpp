@@ -1,16 +1,16 @@
-#include "UConvertItem.h"
+#include "session/UConvertItem.h"
 
-#include "UBadFileCreator.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertTypeOptions.h"
-#include "UDataReader.h"
-#include "UDataWriter.h"
-#include "UDestOptions.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UPartRowDataReader.h"
-#include "USourceOptions.h"
+#include "base/UDataReader.h"
+#include "base/UDataWriter.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "session/UConvertMiscOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertTypeOptions.h"
+#include "session/UDestOptions.h"
+#include "session/USourceOptions.h"
+#include "text/UBadFileCreator.h"
+#include "text/UPartRowDataReader.h"
 
 TConvertItem::TConvertItem() : FBadFileCreator(std::make_unique<TBadFileCreator>()) {}
 TConvertItem::~TConvertItem() = default;

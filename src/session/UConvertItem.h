@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class TBadFileCreator;
 class TConvertMiscOptions;

@@ -1,7 +1,7 @@
-#include "UConvertMiscOptions.h"
+#include "session/UConvertMiscOptions.h"
 
-#include "UIniFile.h"
-#include "UMyIniFile.h"
+#include "base/UIniFile.h"
+#include "base/UMyIniFile.h"
 
 void TConvertMiscOptions::SaveToIni(const QString& fileName, const QString& section) {
     TIniFile ini(fileName);

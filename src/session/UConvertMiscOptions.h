@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 // Errors tolerated per item and the log file of an interactive run.
 class TConvertMiscOptions : public TDataConvertModel {

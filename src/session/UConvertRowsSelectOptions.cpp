@@ -1,7 +1,7 @@
-#include "UConvertRowsSelectOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
 
-#include "UIniFile.h"
-#include "UMyIniFile.h"
+#include "base/UIniFile.h"
+#include "base/UMyIniFile.h"
 
 namespace {
 // Decimal text; a missing or unreadable value gives the default.

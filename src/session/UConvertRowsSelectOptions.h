@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 // Which rows of a source are converted: all, or a window of LoadRows rows after
 // SkipRows rows when LoadRowsType is "part" (any letter case).

@@ -1,4 +1,4 @@
-#include "UConvertSession.h"
+#include "session/UConvertSession.h"
 
 #include <sys/stat.h>
 #include <QFile>
@@ -9,20 +9,20 @@
 #include <cstring>
 #include <functional>
 
-#include "UConvertItem.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertSessionObjectFactory.h"
-#include "UDataConvertModel.h"
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "UException.h"
-#include "UFileSourceOptions.h"
-#include "UItemMapOptions.h"
-#include "ULogger.h"
-#include "USourceOptions.h"
-#include "USourceSetOptions.h"
-#include "UStrUtils.h"
+#include "base/UDataConvertModel.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UStrUtils.h"
+#include "session/UConvertItem.h"
+#include "session/UConvertMiscOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertSessionPartsFactory.h"
+#include "session/UDestOptions.h"
+#include "session/UDestSetOptions.h"
+#include "session/UFileSourceOptions.h"
+#include "session/UItemMapOptions.h"
+#include "session/USourceOptions.h"
+#include "session/USourceSetOptions.h"
 
 // ---- TTaskSession
 
@@ -70,7 +70,7 @@ QString TTaskSession::GetTitle() const {
 // ---- TConvertSession
 
 TConvertSession::TConvertSession(TConvertTypeOptions* convertType,
-                                 TConvertSessionObjectFactory* factory)
+                                 TConvertSessionPartsFactory* factory)
     : FFactory(factory) {
     FConvertType = convertType;
     FModels.emplace_back(convertType);

@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "UConvertTypeOptions.h"
-#include "UMruList.h"
-#include "UObject.h"
+#include "base/UObject.h"
+#include "session/UConvertTypeOptions.h"
+#include "session/UMruList.h"
 
 class TConvertItem;
 class TConvertMiscOptions;
 class TConvertRowsSelectOptions;
-class TConvertSessionObjectFactory;
+class TConvertSessionPartsFactory;
 class TDataConvertModel;
 class TDestSetOptions;
 class TItemMapOptions;
@@ -57,7 +57,7 @@ protected:
 class TConvertSession : public TTaskSession {
 public:
     // Takes ownership of the convert type options; the factory creates the others.
-    TConvertSession(TConvertTypeOptions* convertType, TConvertSessionObjectFactory* factory);
+    TConvertSession(TConvertTypeOptions* convertType, TConvertSessionPartsFactory* factory);
     ~TConvertSession() override;
 
     void Save(const QString& path) override;
@@ -85,14 +85,14 @@ public:
     TItemMapOptions* GetItemMapOptions() const { return FItemMap; }
     TConvertRowsSelectOptions* GetRowsSelectOptions() const { return FRowsSelect; }
     TConvertMiscOptions* GetMiscOptions() const { return FMisc; }
-    TConvertSessionObjectFactory* Factory() const { return FFactory; }
+    TConvertSessionPartsFactory* Factory() const { return FFactory; }
     // The six models in model order.
     const std::vector<std::unique_ptr<TDataConvertModel>>& Models() const { return FModels; }
 
 private:
     QString EffectiveSection();
 
-    TConvertSessionObjectFactory* FFactory;  // not owned
+    TConvertSessionPartsFactory* FFactory;  // not owned
     std::vector<std::unique_ptr<TDataConvertModel>> FModels;
     TConvertTypeOptions* FConvertType = nullptr;
     TSourceSetOptions* FSourceSet = nullptr;

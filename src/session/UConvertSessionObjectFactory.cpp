@@ -1,16 +1,16 @@
-#include "UConvertSessionObjectFactory.h"
+#include "session/UConvertSessionObjectFactory.h"
 
 #include <QFileInfo>
 
-#include "UConvertSession.h"
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "UException.h"
-#include "UItemMapOptions.h"
-#include "URttiUtil.h"
-#include "USourceOptions.h"
-#include "USourceSetChoiceOptions.h"
-#include "USourceSetOptions.h"
+#include "base/UException.h"
+#include "base/URttiUtil.h"
+#include "session/UConvertSession.h"
+#include "session/UDestOptions.h"
+#include "session/UDestSetOptions.h"
+#include "session/UItemMapOptions.h"
+#include "session/USourceOptions.h"
+#include "session/USourceSetChoiceOptions.h"
+#include "session/USourceSetOptions.h"
 
 namespace {
 // The extension with its point, as the platform cuts it: from the last point of the

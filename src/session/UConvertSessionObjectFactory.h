@@ -4,9 +4,10 @@
 #include <QString>
 #include <memory>
 
-#include "UConvertTypeOptions.h"
-#include "UNameValueList.h"
-#include "UObject.h"
+#include "base/UNameValueList.h"
+#include "base/UObject.h"
+#include "session/UConvertSessionPartsFactory.h"
+#include "session/UConvertTypeOptions.h"
 
 class TConvertOutputer;
 class TConvertSession;
@@ -35,7 +36,8 @@ public:
 //
 // The four Register operations fill the tables; Init calls them once, in order, and the
 // concrete factory's constructor calls Init.
-class TConvertSessionObjectFactory : public TSessionObjectFactory {
+class TConvertSessionObjectFactory : public TSessionObjectFactory,
+                                     public TConvertSessionPartsFactory {
 public:
     TConvertSessionObjectFactory();
     ~TConvertSessionObjectFactory() override;
@@ -63,13 +65,13 @@ public:
     // All fields empty when the convert type is not registered.
     TSessionFileSetting GetSessionFileSetting(const QString& convertType) const;
     // Empty when not registered.
-    QString GetConvertTypeByExt(const QString& extWithPoint) const;
+    QString GetConvertTypeByExt(const QString& extWithPoint) const override;
     static bool IsFileType(const QString& type);
     static QString GetItemNoun(const QString& setType) {
         return TConvertTypeOptions::GetItemNoun(setType);
     }
     // A new session on the options (owned by it from now on), with its file setting.
-    std::unique_ptr<TConvertSession> CreateSession(TConvertTypeOptions* options);
+    std::unique_ptr<TConvertSession> CreateSession(TConvertTypeOptions* options) override;
     // "U" + name + ".T" + name.
     static QString QualifiedName(const QString& name);
 
@@ -79,9 +81,9 @@ public:
     TDestOptions* NewDestOptions(const QString& destType);
 
     // Creators by multiplicity (1:1 or N:1), with their options created by role.
-    TSourceSetOptions* NewSourceSetOptions(const TConvertTypeOptions& options);
-    TDestSetOptions* NewDestSetOptions(const TConvertTypeOptions& options);
-    TItemMapOptions* NewItemMapOptions(const TConvertTypeOptions& options);
+    TSourceSetOptions* NewSourceSetOptions(const TConvertTypeOptions& options) override;
+    TDestSetOptions* NewDestSetOptions(const TConvertTypeOptions& options) override;
+    TItemMapOptions* NewItemMapOptions(const TConvertTypeOptions& options) override;
 
     // Creates the object registered for type and role and checks that it is a T
     // (baseName: T's class name for the error text).

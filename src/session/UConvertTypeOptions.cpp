@@ -1,8 +1,8 @@
-#include "UConvertTypeOptions.h"
+#include "session/UConvertTypeOptions.h"
 
-#include "UIniFile.h"
-#include "UMyIniFile.h"
-#include "UStrUtils.h"
+#include "base/UIniFile.h"
+#include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
 
 namespace {
 const QString KeyConvertType = QStringLiteral("ConvertType");

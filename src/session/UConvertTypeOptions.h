@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 // Per convert type: the recent-list name, file dialog filter, extension (without the
 // point) and INI section name of its session files.

@@ -1,6 +1,6 @@
-#include "UDestOptions.h"
+#include "session/UDestOptions.h"
 
-#include "UDateFormatMatcher.h"
+#include "formats/UDateFormatMatcher.h"
 
 TDestOptions::TDestOptions() = default;
 TDestOptions::~TDestOptions() = default;

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "UDataConvertModel.h"
-#include "UNameValueList.h"
+#include "base/UDataConvertModel.h"
+#include "base/UNameValueList.h"
 
 class TDataWriter;
 class TDateFormatMatcher;

@@ -1,8 +1,8 @@
-#include "UDestSetOptions.h"
+#include "session/UDestSetOptions.h"
 
-#include "UDestOptions.h"
-#include "UException.h"
-#include "UStrUtils.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
+#include "session/UDestOptions.h"
 
 TDestSetOptions::TDestSetOptions(QString destType) : DestType(std::move(destType)) {}
 TDestSetOptions::~TDestSetOptions() = default;

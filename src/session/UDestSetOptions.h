@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 class TDestOptions;
 

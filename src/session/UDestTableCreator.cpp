@@ -1,16 +1,16 @@
-#include "UDestTableCreator.h"
+#include "session/UDestTableCreator.h"
 
-#include "UCreateTableCommand.h"
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UException.h"
-#include "URttiUtil.h"
-#include "USourceOptions.h"
-#include "USqlExecutor.h"
-#include "UStrUtils.h"
-#include "UTableCreateHelper.h"
-#include "UTableCreator.h"
-#include "UTableStruct.h"
+#include "base/UException.h"
+#include "base/URttiUtil.h"
+#include "base/UStrUtils.h"
+#include "db/UCreateTableCommand.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBObjectFactory.h"
+#include "db/USqlExecutor.h"
+#include "db/UTableCreateHelper.h"
+#include "db/UTableCreator.h"
+#include "db/UTableStruct.h"
+#include "session/USourceOptions.h"
 
 namespace {
 // The kind's table creator, checked against the base class.

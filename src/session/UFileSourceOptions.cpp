@@ -1,15 +1,15 @@
-#include "UFileSourceOptions.h"
+#include "session/UFileSourceOptions.h"
 
 #include <QFileInfo>
 
-#include "UDataReader.h"
-#include "UException.h"
-#include "UFileReader.h"
-#include "UGlobals.h"
-#include "UIniFile.h"
-#include "ULogger.h"
-#include "UMyIniFile.h"
-#include "UTableStruct.h"
+#include "base/UDataReader.h"
+#include "base/UException.h"
+#include "base/UGlobals.h"
+#include "base/UIniFile.h"
+#include "base/ULogger.h"
+#include "base/UMyIniFile.h"
+#include "db/UTableStruct.h"
+#include "text/UFileReader.h"
 
 namespace {
 const QString KeySourceFile = QStringLiteral("SourceFile");

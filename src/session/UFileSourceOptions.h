@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "USourceOptions.h"
+#include "session/USourceOptions.h"
 
 // Source options of a file (a local path, or a URL downloaded to that path).
 class TFileSourceOptions : public TSourceOptions {

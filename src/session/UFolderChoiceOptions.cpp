@@ -1,15 +1,15 @@
-#include "UFolderChoiceOptions.h"
+#include "session/UFolderChoiceOptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "UException.h"
-#include "UFileSourceOptions.h"
-#include "UIniFile.h"
-#include "ULogger.h"
-#include "UMyIniFile.h"
-#include "UStrUtils.h"
+#include "base/UException.h"
+#include "base/UIniFile.h"
+#include "base/ULogger.h"
+#include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
+#include "session/UFileSourceOptions.h"
 
 namespace {
 const QChar Slash = u'/';

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "UFolderScanner.h"
-#include "USourceSetChoiceOptions.h"
+#include "session/UFolderScanner.h"
+#include "session/USourceSetChoiceOptions.h"
 
 // The files of a folder as the items of a source set.
 class TFolderChoiceOptions : public TSourceSetChoiceOptions {

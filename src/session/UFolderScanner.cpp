@@ -1,4 +1,4 @@
-#include "UFolderScanner.h"
+#include "session/UFolderScanner.h"
 
 #include <QDir>
 #include <QFileInfo>

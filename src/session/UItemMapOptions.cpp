@@ -1,8 +1,8 @@
-#include "UItemMapOptions.h"
+#include "session/UItemMapOptions.h"
 
-#include "UDestOptions.h"
-#include "UDestSetOptions.h"
-#include "USourceSetOptions.h"
+#include "session/UDestOptions.h"
+#include "session/UDestSetOptions.h"
+#include "session/USourceSetOptions.h"
 
 int TItemMapOptions::GetItemCount() const {
     return FSourceSet ? FSourceSet->GetItemCount() : 0;

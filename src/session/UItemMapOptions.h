@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 class TSourceSetOptions;
 class TDestSetOptions;

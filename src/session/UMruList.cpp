@@ -1,4 +1,4 @@
-#include "UMruList.h"
+#include "session/UMruList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "USessionRegistration.h"
+#include "session/USessionRegistration.h"
 
-#include "UFolderChoiceOptions.h"
-#include "URttiUtil.h"
-#include "UTableDestOptions.h"
-#include "UTxtSourceOptions.h"
+#include "base/URttiUtil.h"
+#include "session/UFolderChoiceOptions.h"
+#include "session/UTableDestOptions.h"
+#include "session/UTxtSourceOptions.h"
 
 void RegisterSessionClasses() {
     TRttiUtil::RegisterClass<TFolderChoiceOptions>();

@@ -1,12 +1,12 @@
-#include "USourceOptions.h"
+#include "session/USourceOptions.h"
 
-#include "UDataReader.h"
-#include "UException.h"
-#include "UIniFile.h"
-#include "UMyIniFile.h"
-#include "UPartColumnDataReaderAdapter.h"
-#include "UStrUtils.h"
-#include "UTableStruct.h"
+#include "base/UDataReader.h"
+#include "base/UException.h"
+#include "base/UIniFile.h"
+#include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
+#include "db/UTableStruct.h"
+#include "text/UPartColumnDataReaderAdapter.h"
 
 namespace {
 const QString KeyColumns = QStringLiteral("Columns");

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "UDataConvertModel.h"
-#include "UDataWriter.h"
+#include "base/UDataConvertModel.h"
+#include "base/UDataWriter.h"
 
 class TDataReader;
 class TTableStruct;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 class TSourceOptions;
 

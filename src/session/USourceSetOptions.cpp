@@ -1,10 +1,10 @@
-#include "USourceSetOptions.h"
+#include "session/USourceSetOptions.h"
 
-#include "UException.h"
-#include "USourceOptions.h"
-#include "USourceSetChoiceOptions.h"
-#include "UStrUtils.h"
-#include "UTextFileUtils.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
+#include "base/UTextFileUtils.h"
+#include "session/USourceOptions.h"
+#include "session/USourceSetChoiceOptions.h"
 
 TSourceSetOptions::TSourceSetOptions(QString sourceType) : SourceType(std::move(sourceType)) {}
 TSourceSetOptions::~TSourceSetOptions() = default;

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 class TSourceOptions;
 class TSourceSetChoiceOptions;

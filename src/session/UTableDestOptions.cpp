@@ -1,23 +1,23 @@
-#include "UTableDestOptions.h"
+#include "session/UTableDestOptions.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "UDBDictionary.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDestSchemaOptions.h"
-#include "UDestTableOptions.h"
-#include "UException.h"
-#include "UFileReader.h"
-#include "UGlobals.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "USqlWriter.h"
-#include "UStrUtils.h"
-#include "UTableDateFormatMatcher.h"
-#include "UTableStruct.h"
-#include "UUniDBWriter.h"
+#include "base/UException.h"
+#include "base/UGlobals.h"
+#include "base/UMyIniFile.h"
+#include "base/URttiUtil.h"
+#include "base/UStrUtils.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UDestSchemaOptions.h"
+#include "db/UDestTableOptions.h"
+#include "db/UTableDateFormatMatcher.h"
+#include "db/UTableStruct.h"
+#include "db/UUniDBWriter.h"
+#include "text/UFileReader.h"
+#include "text/USqlWriter.h"
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");

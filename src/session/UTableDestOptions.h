@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "UDestOptions.h"
-#include "UNameValueList.h"
+#include "base/UNameValueList.h"
+#include "session/UDestOptions.h"
 
 class TDBConvertObjectFactory;
 class TDBObjectFactory;

@@ -1,8 +1,8 @@
-#include "UTxtSourceOptions.h"
+#include "session/UTxtSourceOptions.h"
 
 #include <QFileInfo>
 
-#include "UTxtReader.h"
+#include "text/UTxtReader.h"
 
 TTxtSourceOptions::TTxtSourceOptions()
     : FileChoice(std::make_unique<TTxtFileChoiceOptions>()),

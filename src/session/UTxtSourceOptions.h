@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "UFileSourceOptions.h"
-#include "UTxtFileChoiceOptions.h"
-#include "UTxtParseOptions.h"
+#include "session/UFileSourceOptions.h"
+#include "text/UTxtFileChoiceOptions.h"
+#include "text/UTxtParseOptions.h"
 
 class TTxtReader;
 

@@ -1,6 +1,6 @@
-#include "UWorkspaceFile.h"
+#include "session/UWorkspaceFile.h"
 
-#include "UTextFileUtils.h"
+#include "base/UTextFileUtils.h"
 
 QStringList ReadWorkspaceFile(const QString& path) {
     const QString text = ReadTextFileWithBom(path);

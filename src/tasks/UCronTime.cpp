@@ -1,4 +1,4 @@
-#include "UCronTime.h"
+#include "tasks/UCronTime.h"
 
 #include <QStringList>
 

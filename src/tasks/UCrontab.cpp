@@ -1,4 +1,4 @@
-#include "UCrontab.h"
+#include "tasks/UCrontab.h"
 
 bool SameTaskName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "UTaskItem.h"
+#include "tasks/UTaskItem.h"
 
 // The text of a crontab as this program changes it: its own entries (a marker line and
 // the cron line after it) as tasks, every other line kept byte for byte.

@@ -1,4 +1,4 @@
-#include "UTaskItem.h"
+#include "tasks/UTaskItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "UCronTime.h"
+#include "tasks/UCronTime.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "UTaskTrigger.h"
+#include "tasks/UTaskTrigger.h"
 
 // One scheduled task of this program: an entry of the user's crontab, written as two
 // lines, a comment that marks it and carries its name, creator and comment, and the cron

@@ -1,4 +1,4 @@
-#include "UTaskScheduler.h"
+#include "tasks/UTaskScheduler.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -12,10 +12,10 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 
-#include "UAppFolders.h"
-#include "UCrontab.h"
-#include "UException.h"
-#include "ULogger.h"
+#include "base/UAppFolders.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "tasks/UCrontab.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "UTaskItem.h"
+#include "tasks/UTaskItem.h"
 
 // The scheduled tasks of this program in a user's crontab, read and written through the
 // "crontab" program. Every change reads the crontab again, changes only this program's

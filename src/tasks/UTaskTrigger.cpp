@@ -1,8 +1,8 @@
-#include "UTaskTrigger.h"
+#include "tasks/UTaskTrigger.h"
 
 #include <QStringList>
 
-#include "UCronTime.h"
+#include "tasks/UCronTime.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "UBadFileCreator.h"
+#include "text/UBadFileCreator.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "UAppFolders.h"
-#include "UDataReader.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UStrUtils.h"
-#include "UTxtWriter.h"
+#include "base/UAppFolders.h"
+#include "base/UDataReader.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UStrUtils.h"
+#include "text/UTxtWriter.h"
 
 namespace {
 // True when the file can be opened for writing; an existing file is left unchanged and

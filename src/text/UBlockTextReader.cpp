@@ -1,12 +1,12 @@
-#include "UBlockTextReader.h"
+#include "text/UBlockTextReader.h"
 
 #include <cstring>
 
-#include "UAnsiEncoding.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UTextScan.h"
-#include "UTxtFileLineCounter.h"
+#include "base/UAnsiEncoding.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UTextFileUtils.h"
+#include "text/UTextScan.h"
 
 namespace {
 qint64 GBlockSize = TBlockTextReader::StandardBlockSize;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // Reads a text file line by line in blocks of a few megabytes. A block ends after a line
 // break (a line longer than a block makes its block longer), so that no line crosses two

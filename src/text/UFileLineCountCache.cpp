@@ -1,9 +1,9 @@
-#include "UFileLineCountCache.h"
+#include "text/UFileLineCountCache.h"
 
 #include <QFileInfo>
 #include <QHash>
 
-#include "UTxtFileLineCounter.h"
+#include "text/UTxtFileLineCounter.h"
 
 namespace {
 struct TEntry {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // Remembers the line count of each file while the file stays unchanged, so that the many
 // readers the wizard and the engine open on one file count it once. Process-wide, no lock:

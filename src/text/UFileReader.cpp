@@ -1,12 +1,12 @@
-#include "UFileReader.h"
+#include "text/UFileReader.h"
 
 #include <QFileInfo>
 
-#include "UDebugHelper.h"
-#include "UException.h"
-#include "UFileLineCountCache.h"
-#include "ULogger.h"
-#include "UTxtFileLineCounter.h"
+#include "base/UDebugHelper.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "text/UFileLineCountCache.h"
+#include "text/UTxtFileLineCounter.h"
 
 namespace {
 // Position of the extension's point in path (after the last folder separator), or -1.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "UDataReader.h"
+#include "base/UDataReader.h"
 
 // Base of the readers of one file: checks the file, knows its line count, names the bad
 // file beside it and can show the file's name as one more last column "FileName".

@@ -1,10 +1,10 @@
-#include "UFileWriter.h"
+#include "text/UFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "UException.h"
-#include "UTableStruct.h"
+#include "base/UException.h"
+#include "db/UTableStruct.h"
 
 QString TFileWriter::ReplaceDateMacros(const QString& pattern, const QDateTime& now) {
     if (!pattern.contains(u'#')) return pattern;

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "UDataWriter.h"
-#include "UFieldType.h"
+#include "base/UDataWriter.h"
+#include "base/UFieldType.h"
 
 class TTableStruct;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDataReader.h"
+#include "base/UDataReader.h"
 
 // A reader that forwards everything to the reader it wraps (not owned); the filters
 // override what they change.

@@ -1,9 +1,9 @@
-#include "UFlatFileWriter.h"
+#include "text/UFlatFileWriter.h"
 
 #include <QStringEncoder>
 
-#include "UAnsiEncoding.h"
-#include "UException.h"
+#include "base/UAnsiEncoding.h"
+#include "base/UException.h"
 
 TFlatFileWriter::~TFlatFileWriter() {
     try {

@@ -5,8 +5,8 @@
 #include <QStringEncoder>
 #include <memory>
 
-#include "UFileWriter.h"
-#include "UUtf8Encode.h"
+#include "base/UUtf8Encode.h"
+#include "text/UFileWriter.h"
 
 // A file writer that writes text into one file, encoded per EncodingName.
 class TFlatFileWriter : public TFileWriter {

@@ -1,4 +1,4 @@
-#include "ULineTextParser.h"
+#include "text/ULineTextParser.h"
 
 QStringList TLineTextParser::Split(QStringView text, char16_t delimiter, char16_t quote) {
     QStringList fields;

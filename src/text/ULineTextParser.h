@@ -5,8 +5,8 @@
 #include <QStringView>
 #include <algorithm>
 
-#include "UObject.h"
-#include "UTextScan.h"
+#include "base/UObject.h"
+#include "text/UTextScan.h"
 
 namespace LineSplit {
 

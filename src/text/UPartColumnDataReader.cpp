@@ -1,6 +1,6 @@
-#include "UPartColumnDataReader.h"
+#include "text/UPartColumnDataReader.h"
 
-#include "UException.h"
+#include "base/UException.h"
 
 TPartColumnDataReader::TPartColumnDataReader(TDataReader* inner, const QStringList* indexes)
     : TFilterDataReader(inner), Indexes(indexes) {}

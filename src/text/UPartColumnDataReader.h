@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "UFilterDataReader.h"
+#include "text/UFilterDataReader.h"
 
 // Shows a chosen subset of the wrapped reader's columns in a chosen order. Entry I of
 // Indexes (decimal texts, not owned) is the wrapped reader's index of column I, or -1 for

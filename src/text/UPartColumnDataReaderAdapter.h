@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "UObject.h"
-#include "UPartColumnDataReader.h"
+#include "base/UObject.h"
+#include "text/UPartColumnDataReader.h"
 
 // Makes (and owns) the column-selecting reader that the source options use when not all
 // columns are selected.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UFilterDataReader.h"
+#include "text/UFilterDataReader.h"
 
 // A window of the wrapped reader's rows: row numbers shift so that row FirstRow of the
 // wrapped reader is row 1, and the record count is capped at RowLimit. HasNext answers

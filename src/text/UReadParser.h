@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 // Base of the parsers that guess a source's read settings from its first lines.
 class TReadParser : public TObject {};

@@ -1,11 +1,11 @@
-#include "USqlWriter.h"
+#include "text/USqlWriter.h"
 
 #include <cstring>
 
-#include "UException.h"
-#include "UTableStruct.h"
-#include "UTextScan.h"
-#include "UUtf8Encode.h"
+#include "base/UException.h"
+#include "base/UUtf8Encode.h"
+#include "db/UTableStruct.h"
+#include "text/UTextScan.h"
 
 namespace {
 const QString LineEnd = QStringLiteral(";\r\n");

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "UFlatFileWriter.h"
-#include "USqlCreator.h"
+#include "db/USqlCreator.h"
+#include "text/UFlatFileWriter.h"
 
 class TTableStruct;
 

@@ -1,11 +1,11 @@
-#include "UTextFile.h"
+#include "text/UTextFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringConverter>
 
-#include "UAnsiEncoding.h"
-#include "UException.h"
+#include "base/UAnsiEncoding.h"
+#include "base/UException.h"
 
 QString TTextFile::Decode(const QByteArray& bytes, TTextFileEncoding* encoding) {
     TTextFileEncoding found = TTextFileEncoding::Utf8;

@@ -1,4 +1,4 @@
-#include "UTextScan.h"
+#include "text/UTextScan.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "UCopyAscii16.h"
+#include "base/UCopyAscii16.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,7 +1,7 @@
-#include "UTxtFileChoiceOptions.h"
+#include "text/UTxtFileChoiceOptions.h"
 
-#include "UIniFile.h"
-#include "UMyIniFile.h"
+#include "base/UIniFile.h"
+#include "base/UMyIniFile.h"
 
 void TTxtFileChoiceOptions::SaveToIni(const QString& fileName, const QString& section) {
     TIniFile(fileName).WriteString(section, QStringLiteral("SourceFile"), FileName);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UDataConvertModel.h"
+#include "base/UDataConvertModel.h"
 
 // The file picked on the wizard's file page.
 class TTxtFileChoiceOptions : public TDataConvertModel {

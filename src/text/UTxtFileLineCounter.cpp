@@ -1,4 +1,4 @@
-#include "UTxtFileLineCounter.h"
+#include "text/UTxtFileLineCounter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,22 +10,14 @@
 #include <sys/stat.h>
 #endif
 
-#include "UAnsiEncoding.h"
-#include "UBlockTextReader.h"
-#include "UException.h"
-#include "UStrUtils.h"
-#include "UTextFileUtils.h"
-#include "UTextScan.h"
+#include "base/UAnsiEncoding.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
+#include "base/UTextFileUtils.h"
+#include "text/UBlockTextReader.h"
+#include "text/UTextScan.h"
 
 namespace {
-QByteArray ReadHead(const QString& fileName, qint64 count) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"") + fileName + QStringLiteral("\". ") +
-                        file.errorString());
-    return file.read(count);
-}
-
 // Splits text into lines as the block reader does: CR, LF and CR LF end a line; a break at
 // the very end adds no empty line.
 QStringList SplitLines(const QString& text) {
@@ -43,23 +35,8 @@ QStringList SplitLines(const QString& text) {
 }
 }  // namespace
 
-QByteArray ReadBom(const QString& fileName) {
-    const QByteArray head = ReadHead(fileName, 3);
-    if (head.size() < 2) return QByteArray();
-    if (head.size() == 3 && head.startsWith("\xEF\xBB\xBF")) return head;
-    if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")) return head.left(2);
-    return QByteArray();
-}
-
-QString EncodingNameFromBom(const QByteArray& bom) {
-    if (bom == QByteArray("\xEF\xBB\xBF")) return QStringLiteral("UTF-8");
-    if (bom == QByteArray("\xFF\xFE")) return QStringLiteral("Unicode");
-    if (bom == QByteArray("\xFE\xFF")) return QStringLiteral("Unicode Big Endian");
-    return QStringLiteral("Ansi");
-}
-
 QString GuessEncodingFromContent(const QString& fileName) {
-    const QByteArray head = ReadHead(fileName, 4);
+    const QByteArray head = ReadFileHead(fileName, 4);
     if (head.size() < 4) return QStringLiteral("UTF-8");
     if (head[0] == 0 && head[2] == 0) return QStringLiteral("Unicode Big Endian");
     if (head[1] == 0 && head[3] == 0) return QStringLiteral("Unicode");
@@ -127,7 +104,7 @@ QString LastLinesText(const QString& fileName, int count) {
 
 QString FileHeadText(const QString& fileName, int charCount) {
     // A character takes at most four bytes (and the mark three): no need to load more.
-    const QByteArray head = ReadHead(fileName, qint64(charCount) * 4 + 4);
+    const QByteArray head = ReadFileHead(fileName, qint64(charCount) * 4 + 4);
     QString text = DecodeTextWithBom(head);
     if (text.size() > charCount) text.truncate(charCount);
     return text;

@@ -5,17 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-#include "UObject.h"
+#include "base/UObject.h"
+#include "base/UTextFileUtils.h"
 
 class TBlockTextReader;
 
 // Encoding detection, line counting and short previews of text files.
 
-// The byte-order mark at the start of the file: EF BB BF, FE FF, FF FE or empty. Raises the
-// file's open error when it cannot be opened.
-QByteArray ReadBom(const QString& fileName);
-// "UTF-8", "Unicode", "Unicode Big Endian" for the marks; "Ansi" for anything else.
-QString EncodingNameFromBom(const QByteArray& bom);
 // "Unicode Big Endian" or "Unicode" when the first four bytes show UTF-16 zeros; "UTF-8"
 // otherwise.
 QString GuessEncodingFromContent(const QString& fileName);

@@ -1,10 +1,10 @@
-#include "UTxtParseOptions.h"
+#include "text/UTxtParseOptions.h"
 
 #include <QFileInfo>
 
-#include "UIniFile.h"
-#include "UMyIniFile.h"
-#include "UTxtReader.h"
+#include "base/UIniFile.h"
+#include "base/UMyIniFile.h"
+#include "text/UTxtReader.h"
 
 QString TTxtParseOptions::DelimiterToText(char16_t delimiter) {
     if (delimiter == 9) return QStringLiteral("TAB");

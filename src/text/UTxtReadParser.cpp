@@ -1,9 +1,9 @@
-#include "UTxtReadParser.h"
+#include "text/UTxtReadParser.h"
 
-#include "UBlockTextReader.h"
-#include "ULineTextParser.h"
-#include "UTxtFileLineCounter.h"
-#include "UTxtReader.h"
+#include "text/UBlockTextReader.h"
+#include "text/ULineTextParser.h"
+#include "text/UTxtFileLineCounter.h"
+#include "text/UTxtReader.h"
 
 void TTxtReadParser::SetAllNeeds() {
     NeedHeader = NeedDelimiter = NeedQuote = NeedColumnCount = true;

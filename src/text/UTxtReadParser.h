@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "UReadParser.h"
-#include "UTxtParseOptions.h"
+#include "text/UReadParser.h"
+#include "text/UTxtParseOptions.h"
 
 // Guesses delimiter, quote character, header and column count of a text file from its
 // sample line (line StartRow) and lists the column names the text reader would produce.

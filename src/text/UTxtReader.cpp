@@ -1,16 +1,16 @@
-#include "UTxtReader.h"
+#include "text/UTxtReader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "UAppConfig.h"
-#include "UBlockTextReader.h"
-#include "UDateFormatDetector.h"
-#include "UException.h"
-#include "ULineTextParser.h"
-#include "ULogger.h"
-#include "UStrUtils.h"
-#include "UTxtFileLineCounter.h"
+#include "base/UAppConfig.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UStrUtils.h"
+#include "formats/UDateFormatDetector.h"
+#include "text/UBlockTextReader.h"
+#include "text/ULineTextParser.h"
+#include "text/UTxtFileLineCounter.h"
 
 namespace {
 // UTF-8 read as a one-byte code page and encoded again: a lead byte's character (U+00C2 to

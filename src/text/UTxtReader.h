@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "UFileReader.h"
-#include "ULineTextParser.h"
+#include "text/UFileReader.h"
+#include "text/ULineTextParser.h"
 
 class TBlockTextReader;
 class TDateFormatDetector;

@@ -1,6 +1,6 @@
-#include "UTxtWriter.h"
+#include "text/UTxtWriter.h"
 
-#include "UStrUtils.h"
+#include "base/UStrUtils.h"
 
 void TTxtWriter::AppendQuoted(const QString& text) {
     AppendQuotedField(Line, text, Quote, RemoveLineBreaks);

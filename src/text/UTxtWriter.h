@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UFlatFileWriter.h"
+#include "text/UFlatFileWriter.h"
 
 // A delimited text file writer: one line per row, values quoted and escaped.
 class TTxtWriter : public TFlatFileWriter {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UGlobals.h"
-#include "ULogonBatchFileCreator.h"
-#include "ULogonOption.h"
-#include "USessionManager.h"
-#include "UTavrine2.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "app/USessionManager.h"
+#include "app/UTavrine2.h"
+#include "base/UGlobals.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
 
 namespace {
 QString MessageOf(const std::function<void()>& call) {

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QProcess>
 
-#include "TestSupport.h"
-#include "UBatchOptions.h"
-#include "UDB2DBLogonOption.h"
-#include "UIniFile.h"
-#include "ULogonBatchFileCreator.h"
-#include "ULogonOption.h"
+#include "app/UBatchOptions.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "base/UIniFile.h"
+#include "db/ULogonOption.h"
+#include "db/db2/UDB2DBLogonOption.h"
+#include "tests/common/TestSupport.h"
 
 TEST(BatchFile, ValidationNamesTheFirstMissingField) {
     const struct {

@@ -4,10 +4,10 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "UCmdLineUsage.h"
-#include "UDBKinds.h"
-#include "UDBObjectFactory.h"
-#include "ULogonOption.h"
+#include "app/UCmdLineUsage.h"
+#include "db/UDBKinds.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
 
 // Which arguments ask for the usage or the version, and which hand a file to the
 // interactive tool; everything else stays an unattended run.

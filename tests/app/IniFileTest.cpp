@@ -2,10 +2,10 @@
 
 #include <QDir>
 
-#include "TestSupport.h"
-#include "UException.h"
-#include "UIniFile.h"
-#include "UMyIniFile.h"
+#include "base/UException.h"
+#include "base/UIniFile.h"
+#include "base/UMyIniFile.h"
+#include "tests/common/TestSupport.h"
 
 TEST(IniFile, LongValueIsReadBackWhole) {
     TTestDir dir;

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "TestSupport.h"
-#include "ULogger.h"
+#include "base/ULogger.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 struct TRecordingAppender : TLogAppender {

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "TestSupport.h"
-#include "UAppFolders.h"
-#include "USessionManager.h"
+#include "app/USessionManager.h"
+#include "base/UAppFolders.h"
+#include "tests/common/TestSupport.h"
 
 TEST(SessionManager, SaveDialogChecksOfAFileName) {
     QString error;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UStrUtils.h"
+#include "base/UStrUtils.h"
 
 TEST(StrUtils, SplitKeepsEmptyPartsAndInnerBlanks) {
     const struct {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CmdLineTestSupport.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UStrUtils.h"
-#include "UTavrine2.h"
+#include "app/UTavrine2.h"
+#include "base/UStrUtils.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "tests/cmdline/CmdLineTestSupport.h"
 
 // Once the destination is logged on, the system information and the database information
 // carry the server's version; there is no source database to describe.

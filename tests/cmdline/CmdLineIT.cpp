@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CmdLineTestSupport.h"
+#include "tests/cmdline/CmdLineTestSupport.h"
 
 // Started with any argument and no display at all, the process runs unattended: it never
 // looks for a display, stops at the logon and says so with exit code 2. The key

@@ -12,12 +12,12 @@
 #include <QTcpSocket>
 #include <QThread>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UAnsiEncoding.h"
-#include "UBatchOptions.h"
-#include "ULogonBatchFileCreator.h"
-#include "ULogonOption.h"
+#include "app/UBatchOptions.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "base/UAnsiEncoding.h"
+#include "db/ULogonOption.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 struct TRunResult {
     int ExitCode = -1;

@@ -3,10 +3,10 @@
 // destination is a SQLite database file, which keeps a run of 600,000 rows quick.
 #include <gtest/gtest.h>
 
-#include "CmdLineTestSupport.h"
-#include "UDBObjectFactory.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "tests/cmdline/CmdLineTestSupport.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <QDir>
 
-#include "CmdLineTestSupport.h"
-#include "UException.h"
-#include "UFileDownloader.h"
-#include "UProgressMonitor.h"
+#include "app/UFileDownloader.h"
+#include "base/UException.h"
+#include "engine/UProgressMonitor.h"
+#include "tests/cmdline/CmdLineTestSupport.h"
 
 namespace {
 // Keeps what a download shows; can stop the download at its first progress event.

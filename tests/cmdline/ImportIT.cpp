@@ -2,8 +2,8 @@
 // the DB2 kind pointed at the PostgreSQL test server.
 #include <gtest/gtest.h>
 
-#include "CmdLineTestSupport.h"
-#include "UDB2DBLogonOption.h"
+#include "db/db2/UDB2DBLogonOption.h"
+#include "tests/cmdline/CmdLineTestSupport.h"
 
 namespace {
 const char* const OrdersRows =

@@ -7,13 +7,13 @@
 
 #include <QRegularExpression>
 
-#include "CmdLineTestSupport.h"
-#include "UDBObjectFactory.h"
-#include "ULogonOption.h"
-#include "UPostgresDBLogonOption.h"
-#include "USqliteDBLogonOption.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/postgres/UPostgresDBLogonOption.h"
+#include "db/sqlite/USqliteDBLogonOption.h"
+#include "tests/cmdline/CmdLineTestSupport.h"
 
 namespace {
 

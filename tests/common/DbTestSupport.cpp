@@ -1,4 +1,4 @@
-#include "DbTestSupport.h"
+#include "tests/common/DbTestSupport.h"
 
 #include <cstdio>
 
@@ -10,17 +10,17 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "TestSupport.h"
-#include "UAppConfig.h"
-#include "UAppFolders.h"
-#include "UDB2DBLogonOption.h"
-#include "UDBObjectFactory.h"
-#include "UException.h"
-#include "ULogonOption.h"
-#include "UPostgresDBLogonOption.h"
-#include "UTableDestOptions.h"
-#include "UUniConnection.h"
-#include "UUniDBWriter.h"
+#include "base/UAppConfig.h"
+#include "base/UAppFolders.h"
+#include "base/UException.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
+#include "db/UUniDBWriter.h"
+#include "db/db2/UDB2DBLogonOption.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/postgres/UPostgresDBLogonOption.h"
+#include "session/UTableDestOptions.h"
+#include "tests/common/TestSupport.h"
 
 void PointDb2AtTestServer() {
     static bool done = false;

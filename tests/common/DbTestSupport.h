@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "UConvertItem.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertTypeOptions.h"
+#include "session/UConvertItem.h"
+#include "session/UConvertMiscOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertTypeOptions.h"
 
 class TDBConvertObjectFactory;
 class TDBObjectFactory;

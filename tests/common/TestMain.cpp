@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "UModuleInit.h"
+#include "app/UModuleInit.h"
 
 #ifdef TAVRINE_WITH_GUI
 #include <QApplication>

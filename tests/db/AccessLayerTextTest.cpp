@@ -1,9 +1,9 @@
 // The text handling of the access layer: connection strings, named parameters, scripts.
 #include <gtest/gtest.h>
 
-#include "UConnectionString.h"
-#include "UUniQuery.h"
-#include "UUniScript.h"
+#include "db/odbc/UConnectionString.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/odbc/UUniScript.h"
 
 namespace {
 

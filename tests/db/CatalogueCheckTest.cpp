@@ -1,10 +1,10 @@
 // What a column's declared type takes, and which column a database's refusal is about.
 #include <gtest/gtest.h>
 
-#include "UCatalogueCheck.h"
-#include "URefusedColumn.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
+#include "db/UCatalogueCheck.h"
+#include "db/URefusedColumn.h"
+#include "db/USqlCreator.h"
+#include "db/UTableStruct.h"
 
 namespace {
 

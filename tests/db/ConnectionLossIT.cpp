@@ -8,22 +8,22 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UAppConfig.h"
-#include "UConvertItem.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertTypeOptions.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UGridDataConverter.h"
-#include "UIterativeConverter.h"
-#include "UTableDestOptions.h"
-#include "UTxtSourceOptions.h"
-#include "UUniConnection.h"
-#include "UUniDBWriter.h"
-#include "UUniQuery.h"
+#include "base/UAppConfig.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UUniDBWriter.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "engine/UGridDataConverter.h"
+#include "engine/UIterativeConverter.h"
+#include "session/UConvertItem.h"
+#include "session/UConvertMiscOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertTypeOptions.h"
+#include "session/UTableDestOptions.h"
+#include "session/UTxtSourceOptions.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "UDB2DBDictionary.h"
-#include "UDB2DBHelper.h"
-#include "UDBDictionary.h"
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "UException.h"
-#include "UUniConnection.h"
+#include "base/UException.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBHelper.h"
+#include "db/UDBObjectFactory.h"
+#include "db/db2/UDB2DBDictionary.h"
+#include "db/db2/UDB2DBHelper.h"
+#include "db/odbc/UUniConnection.h"
 
 namespace {
 

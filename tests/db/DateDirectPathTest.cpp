@@ -6,12 +6,12 @@
 #include <QLocale>
 #include <memory>
 
-#include "UDB2DateFormatParser.h"
-#include "UDateDigitReader.h"
-#include "UDateFormatTable.h"
-#include "UException.h"
-#include "UPostgresDateFormatParser.h"
-#include "USqliteDateFormatParser.h"
+#include "base/UException.h"
+#include "db/db2/UDB2DateFormatParser.h"
+#include "db/postgres/UPostgresDateFormatParser.h"
+#include "db/sqlite/USqliteDateFormatParser.h"
+#include "formats/UDateDigitReader.h"
+#include "formats/UDateFormatTable.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "UCreateTableCommand.h"
-#include "UDBObjectFactory.h"
-#include "UDestTableCreator.h"
-#include "UNewTableCreator.h"
-#include "UTableCreator.h"
-#include "UTxtSourceOptions.h"
+#include "db/UCreateTableCommand.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UNewTableCreator.h"
+#include "db/UTableCreator.h"
+#include "session/UDestTableCreator.h"
+#include "session/UTxtSourceOptions.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UDB2DBHelper.h"
-#include "UDBDictionary.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDateFormatParser.h"
-#include "UTableStruct.h"
-#include "UUniConnection.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UTableStruct.h"
+#include "db/db2/UDB2DBHelper.h"
+#include "db/odbc/UUniConnection.h"
+#include "formats/UDateFormatParser.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -9,20 +9,20 @@
 #include <functional>
 #include <memory>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UAppConfig.h"
-#include "UDBDictionary.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDBWriteExecutor.h"
-#include "URttiUtil.h"
-#include "USqlExecutor.h"
-#include "UTableCreator.h"
-#include "UTableDestOptions.h"
-#include "UUniConnection.h"
-#include "UUniDBWriter.h"
-#include "UUniQuery.h"
+#include "base/UAppConfig.h"
+#include "base/URttiUtil.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UDBWriteExecutor.h"
+#include "db/USqlExecutor.h"
+#include "db/UTableCreator.h"
+#include "db/UUniDBWriter.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "session/UTableDestOptions.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

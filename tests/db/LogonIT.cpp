@@ -2,15 +2,15 @@
 // it through psqlODBC).
 #include <gtest/gtest.h>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UDB2DBLogonOption.h"
-#include "UDBDictionary.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "ULogonOption.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
+#include "db/db2/UDB2DBLogonOption.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include <QSettings>
 
-#include "TestSupport.h"
-#include "UDB2DBLogonOption.h"
-#include "UDB2LogonInput.h"
-#include "UDBLogonForm.h"
-#include "UException.h"
-#include "UIniFile.h"
-#include "ULogonOption.h"
-#include "UPasswordCipher.h"
-#include "USSHConnection.h"
-#include "UUniConnection.h"
+#include "base/UException.h"
+#include "base/UIniFile.h"
+#include "db/UDBLogonForm.h"
+#include "db/ULogonOption.h"
+#include "db/UPasswordCipher.h"
+#include "db/USSHConnection.h"
+#include "db/db2/UDB2DBLogonOption.h"
+#include "db/db2/UDB2LogonInput.h"
+#include "db/odbc/UUniConnection.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

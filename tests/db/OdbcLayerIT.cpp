@@ -5,14 +5,14 @@
 #include <QBuffer>
 #include <QCoreApplication>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UAppConfig.h"
-#include "UDBObjectFactory.h"
-#include "UUniConnection.h"
-#include "UUniMetaData.h"
-#include "UUniQuery.h"
-#include "UUniScript.h"
+#include "base/UAppConfig.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniMetaData.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/odbc/UUniScript.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

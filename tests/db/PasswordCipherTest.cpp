@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "UAppConfig.h"
-#include "UException.h"
-#include "UPasswordCipher.h"
+#include "base/UAppConfig.h"
+#include "base/UException.h"
+#include "db/UPasswordCipher.h"
 
 namespace {
 

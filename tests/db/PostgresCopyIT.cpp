@@ -6,15 +6,15 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDatabaseError.h"
-#include "UPostgresCopyExecutor.h"
-#include "UPostgresWriter.h"
-#include "UTableDestOptions.h"
-#include "UUniConnection.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UDatabaseError.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/postgres/UPostgresCopyExecutor.h"
+#include "db/postgres/UPostgresWriter.h"
+#include "session/UTableDestOptions.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UDBDictionary.h"
-#include "UDBHelper.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UDateFormatParser.h"
-#include "UDateFormatTable.h"
-#include "UPostgresDateFormatParser.h"
-#include "UTableStruct.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBHelper.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UTableStruct.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/postgres/UPostgresDateFormatParser.h"
+#include "formats/UDateFormatParser.h"
+#include "formats/UDateFormatTable.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 
 #include <QCoreApplication>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UDB2DBLogonOption.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "ULogonOption.h"
-#include "UPostgresDBLogonOption.h"
-#include "UTableDestOptions.h"
-#include "UUniDBWriter.h"
-#include "USSHConnection.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
+#include "db/USSHConnection.h"
+#include "db/UUniDBWriter.h"
+#include "db/db2/UDB2DBLogonOption.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/postgres/UPostgresDBLogonOption.h"
+#include "session/UTableDestOptions.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

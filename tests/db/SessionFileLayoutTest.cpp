@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertSession.h"
-#include "UDestSetOptions.h"
-#include "USourceSetOptions.h"
-#include "UTableDestOptions.h"
-#include "UTavrineSessionObjectFactory.h"
-#include "UTxtSourceOptions.h"
+#include "app/UTavrineSessionObjectFactory.h"
+#include "session/UConvertMiscOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertSession.h"
+#include "session/UDestSetOptions.h"
+#include "session/USourceSetOptions.h"
+#include "session/UTableDestOptions.h"
+#include "session/UTxtSourceOptions.h"
+#include "tests/common/TestSupport.h"
 
 // A one-file session of a text source and a table destination, saved by the real options
 // classes: the file holds one "Load" section whose keys follow each other model by model,

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "UException.h"
-#include "USqlCreator.h"
-#include "UTableStruct.h"
+#include "base/UException.h"
+#include "db/USqlCreator.h"
+#include "db/UTableStruct.h"
 
 namespace {
 

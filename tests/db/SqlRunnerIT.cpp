@@ -5,13 +5,13 @@
 
 #include <QCoreApplication>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "USqlRunner.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "db/UDBHelper.h"
+#include "db/UDBObjectFactory.h"
+#include "db/USqlRunner.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

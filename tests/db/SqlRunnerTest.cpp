@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "TestSupport.h"
-#include "UDBHelper.h"
-#include "UDBObjectFactory.h"
-#include "UDefinedValuesParser.h"
-#include "USqlRunner.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
-#include "UUniScript.h"
+#include "db/UDBHelper.h"
+#include "db/UDBObjectFactory.h"
+#include "db/USqlRunner.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/odbc/UUniScript.h"
+#include "formats/UDefinedValuesParser.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

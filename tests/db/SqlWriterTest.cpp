@@ -2,10 +2,10 @@
 
 #include <QStringEncoder>
 
-#include "TestSupport.h"
-#include "UException.h"
-#include "USqlWriter.h"
-#include "UTableStruct.h"
+#include "base/UException.h"
+#include "db/UTableStruct.h"
+#include "tests/common/TestSupport.h"
+#include "text/USqlWriter.h"
 
 TEST(SqlWriter, ReplaceSessionFileStartsWithTheDeleteAndTakesOnlyGoodNumbers) {
     TTestDir dir;

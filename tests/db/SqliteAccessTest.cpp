@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "TestSupport.h"
-#include "UDBObjectFactory.h"
-#include "UUniConnection.h"
-#include "UUniMetaData.h"
-#include "UUniQuery.h"
-#include "UUniScript.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniMetaData.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/odbc/UUniScript.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

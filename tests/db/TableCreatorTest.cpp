@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "TestSupport.h"
-#include "UAppConfig.h"
-#include "UDB2TableCreator.h"
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UFieldTypeNameMap.h"
-#include "USqliteTableCreator.h"
-#include "UTableCreateHelper.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
-#include "UUniSqlExecutor.h"
+#include "base/UAppConfig.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UFieldTypeNameMap.h"
+#include "db/UTableCreateHelper.h"
+#include "db/UUniSqlExecutor.h"
+#include "db/db2/UDB2TableCreator.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/sqlite/USqliteTableCreator.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

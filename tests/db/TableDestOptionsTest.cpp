@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "UDestSchemaOptions.h"
-#include "UDestTableOptions.h"
-#include "UException.h"
-#include "UIniFile.h"
-#include "URttiUtil.h"
-#include "USqlWriter.h"
-#include "UTableDestOptions.h"
-#include "UTableStruct.h"
+#include "base/UException.h"
+#include "base/UIniFile.h"
+#include "base/URttiUtil.h"
+#include "db/UDestSchemaOptions.h"
+#include "db/UDestTableOptions.h"
+#include "db/UTableStruct.h"
+#include "session/UTableDestOptions.h"
+#include "tests/common/TestSupport.h"
+#include "text/USqlWriter.h"
 
 TEST(TableDestOptions, SavedAndLoadedFromASessionSection) {
     TTestDir dir;

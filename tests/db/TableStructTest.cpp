@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "UDateFormatParser.h"
-#include "UException.h"
-#include "UTableStruct.h"
+#include "base/UException.h"
+#include "db/UTableStruct.h"
+#include "formats/UDateFormatParser.h"
 
 namespace {
 

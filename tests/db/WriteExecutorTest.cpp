@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "UDBWriteExecutor.h"
-#include "UStrUtils.h"
+#include "base/UStrUtils.h"
+#include "db/UPendingRows.h"
+#include "db/UValuesArrayExecutor.h"
 
 TEST(WriteExecutor, ErrorEntriesStopAfterFiftyWithOneNotice) {
     TValuesArrayExecutor executor;

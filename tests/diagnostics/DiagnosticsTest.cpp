@@ -5,9 +5,9 @@
 #include <QLocale>
 #include <clocale>
 
-#include "TestSupport.h"
-#include "UExceptionReport.h"
-#include "UUpdateCheck.h"
+#include "diagnostics/UExceptionReport.h"
+#include "diagnostics/UUpdateCheck.h"
+#include "tests/common/TestSupport.h"
 
 // Versions are dotted numbers compared part by part, never texts read as numbers in the
 // user's locale: "newer" only when greater, and never for what is no version.

@@ -10,17 +10,17 @@
 #include <QMap>
 #include <QStringList>
 
-#include "UDataReader.h"
-#include "UDataWriter.h"
-#include "UDestOptions.h"
-#include "UException.h"
-#include "UFileSourceOptions.h"
-#include "UIniFile.h"
-#include "UMyIniFile.h"
-#include "URttiUtil.h"
-#include "USessionRegistration.h"
-#include "UStrUtils.h"
-#include "UTextFileUtils.h"
+#include "base/UDataReader.h"
+#include "base/UDataWriter.h"
+#include "base/UException.h"
+#include "base/UIniFile.h"
+#include "base/UMyIniFile.h"
+#include "base/URttiUtil.h"
+#include "base/UStrUtils.h"
+#include "base/UTextFileUtils.h"
+#include "session/UDestOptions.h"
+#include "session/UFileSourceOptions.h"
+#include "session/USessionRegistration.h"
 
 // Rows held in memory; the first row is current after Open. The announced record count
 // may differ from the rows it has.

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "EngineDoubles.h"
-#include "TestSupport.h"
-#include "UAppConfig.h"
-#include "UBadFileCreator.h"
-#include "UConvertItem.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertTypeOptions.h"
-#include "UGridDataConverter.h"
+#include "base/UAppConfig.h"
+#include "engine/UGridDataConverter.h"
+#include "session/UConvertItem.h"
+#include "session/UConvertMiscOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertTypeOptions.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/EngineDoubles.h"
+#include "text/UBadFileCreator.h"
 
 namespace {
 // One item of a one-file session: rows "rNcM" of the columns a, b, c in memory, a

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "EngineDoubles.h"
-#include "TestSupport.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "UDestSetOptions.h"
-#include "UIniFile.h"
-#include "UOutputer.h"
-#include "USourceSetOptions.h"
-#include "UTavrineSessionObjectFactory.h"
-#include "UTxtSourceOptions.h"
+#include "app/UTavrineSessionObjectFactory.h"
+#include "base/UIniFile.h"
+#include "engine/UConvertSessionExecutor.h"
+#include "engine/UOutputer.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertSession.h"
+#include "session/UDestSetOptions.h"
+#include "session/USourceSetOptions.h"
+#include "session/UTxtSourceOptions.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/EngineDoubles.h"
 
 // The real text source of a one-file session, saved, loaded and run into the memory
 // destination: rejected rows land in the source's bad file.

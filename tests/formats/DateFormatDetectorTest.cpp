@@ -2,10 +2,10 @@
 
 #include <QLocale>
 
-#include "UDateFormatDetector.h"
-#include "UDateFormatParser.h"
-#include "UDateFormatTable.h"
-#include "UDateLocaleTranslator.h"
+#include "formats/UDateFormatDetector.h"
+#include "formats/UDateFormatParser.h"
+#include "formats/UDateFormatTable.h"
+#include "formats/UDateLocaleTranslator.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "UDB2DateFormatParser.h"
-#include "UDateFormatMatcher.h"
-#include "UTableDateFormatMatcher.h"
-#include "UTableStruct.h"
+#include "db/UTableDateFormatMatcher.h"
+#include "db/UTableStruct.h"
+#include "db/db2/UDB2DateFormatParser.h"
+#include "formats/UDateFormatMatcher.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "UDB2DateFormatParser.h"
-#include "UDateFormatParser.h"
-#include "UDateLocaleTranslator.h"
-#include "UException.h"
-#include "URttiUtil.h"
+#include "base/UException.h"
+#include "base/URttiUtil.h"
+#include "db/db2/UDB2DateFormatParser.h"
+#include "formats/UDateFormatParser.h"
+#include "formats/UDateLocaleTranslator.h"
 
 namespace {
 

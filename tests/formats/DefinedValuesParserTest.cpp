@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UDefinedValuesParser.h"
+#include "formats/UDefinedValuesParser.h"
 
 namespace {
 

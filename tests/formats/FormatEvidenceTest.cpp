@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "UDB2DateFormatParser.h"
-#include "UFormatEvidence.h"
+#include "db/db2/UDB2DateFormatParser.h"
+#include "formats/UFormatEvidence.h"
 
 namespace {
 TSampleRows Column(const QStringList& values) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "UException.h"
-#include "UNumberFormatParser.h"
+#include "base/UException.h"
+#include "formats/UNumberFormatParser.h"
 
 namespace {
 

@@ -1,112 +1,96 @@
 #!/usr/bin/env python3
-"""Checks every #include "..." of src/ against the layers of the program.
+"""Checks every #include "..." of src/ against the table of layers, src/layers.txt.
 
-The folders of src/ are layers. A file may include headers of its own folder and of the
-folders its folder builds on, never of a folder above it:
+The folders of src/ are layers; the table names, for each folder, the folders it builds on
+(the build makes its libraries from the same table). A file may include the headers of its
+own folder and of every folder below it, never of a folder above it or beside it, and every
+include of the program's own headers names the header's folder from src/
+("db/UDBHelper.h"). "db/*" in the table stands for every folder of db/ that the table does
+not name: each is a kind of destination, seen only by the folders above db/* and never by
+another kind.
 
-    base          the foundation: objects, exceptions, text helpers, INI files, logging,
-                  the class registry, configuration, the shared row and field types
-    formats       date and number notations, DEFINE variables         (base)
-    diagnostics   exception statistics                               (base)
-    db/odbc       the access layer over ODBC                         (base)
-    db            kind-neutral database classes                      (db/odbc, formats, diagnostics)
-    db/<kind>     one folder per kind of destination (every folder of   (db and below)
-                  db/ but odbc)
-    text          reading and writing delimited text                 (db and below)
-    session       session files and their options                    (text and below)
-    engine        the converters and executors of a run              (session and below)
-    tasks         scheduled tasks in the user's crontab              (base)
-    app           the application chain and command line             (engine, tasks and below,
-                                                                      and the kinds, to register
-                                                                      them)
-    ui            the Widgets user interface; its subfolders         (app and below, the kinds)
-                  (ui/text, ...) are the same layer
-    .             main.cpp                                           (everything)
-
-Only app, ui and main.cpp see a kind's folder; no kind sees another. Each line that breaks
-this is reported as "file:line: <folder>/ may not include <folder>/<header>", and the
-check fails. Run: check_includes.py <src folder>.
+Each line that breaks this is reported as "file:line: <folder>/ may not include
+<folder>/<header>" (or "... names no folder"), a folder missing from the table as such,
+and the check fails. Run: check_includes.py <src folder>.
 """
 import os
 import re
 import sys
 
-def kinds_of(src):
-    """Every folder of db/ but the access layer is a kind of destination."""
+
+def read_table(src):
+    """{folder: set of lower folders} from layers.txt, "db/*" expanded to the kinds."""
+    rows = []
+    with open(os.path.join(src, "layers.txt"), encoding="utf-8") as table:
+        for line in table:
+            fields = line.split("#", 1)[0].split()
+            if fields:
+                rows.append((fields[0], fields[1:]))
+    named = {folder for folder, _ in rows}
     db = os.path.join(src, "db")
-    return {"db/" + d for d in os.listdir(db) if os.path.isdir(os.path.join(db, d)) and d != "odbc"}
+    kinds = sorted("db/" + d for d in os.listdir(db)
+                   if os.path.isdir(os.path.join(db, d)) and "db/" + d not in named)
+    below = {}
+    for folder, lower in rows:
+        expanded = set()
+        for name in lower:
+            expanded |= set(kinds) if name == "db/*" else {name}
+        for target in (kinds if folder == "db/*" else [folder]):
+            below[target] = expanded
+    return below
 
 
-SRC = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../src")
-KINDS = kinds_of(SRC)
-BELOW = {
-    "base": set(),
-    "formats": {"base"},
-    "diagnostics": {"base"},
-    "db/odbc": {"base"},
-    "db": {"db/odbc", "formats", "diagnostics"},
-    "text": {"db"},
-    "session": {"text"},
-    "engine": {"session", "diagnostics"},
-    "tasks": {"base"},
-    "app": {"engine", "tasks"} | KINDS,
-    "ui": {"app"} | KINDS,
-    ".": {"app", "ui"},
-}
-for kind in KINDS:
-    BELOW[kind] = {"db"}
-
-
-def allowed(folder):
-    """The folders a file of `folder` may include from (its own and all below, transitively)."""
+def closure(below, folder):
+    """The folders a file of `folder` may include from: its own and all below it."""
     seen, todo = {folder}, [folder]
     while todo:
-        for lower in BELOW[todo.pop()]:
+        for lower in below.get(todo.pop(), ()):
             if lower not in seen:
                 seen.add(lower)
                 todo.append(lower)
-    # A kind reaches db's folders, but never another kind (kinds are only below app and ui).
-    if folder in KINDS:
-        seen -= KINDS - {folder}
     return seen
 
 
-def layer_of(folder):
-    """The layer of a folder: the user interface's subfolders belong to it."""
-    return "ui" if folder.startswith("ui/") else folder
-
-
 def main(src):
-    folder_of = {}
+    src = os.path.abspath(src)
+    below = read_table(src)
+    headers = {}
     for d, _, files in os.walk(src):
         for f in files:
-            if f.endswith((".h", ".cpp")):
-                folder_of.setdefault(f, set()).add(layer_of(os.path.relpath(d, src)))
-    broken = 0
+            if f.endswith(".h"):
+                headers.setdefault(f, os.path.relpath(d, src))
     include = re.compile(r'\s*#\s*include\s*"([^"]+)"')
+    shown = os.path.dirname(src)
+    broken = 0
     for d, _, files in sorted(os.walk(src)):
-        folder = layer_of(os.path.relpath(d, src))
-        if folder not in BELOW:
-            if any(f.endswith((".h", ".cpp")) for f in files):
-                print(f"{folder}/: a folder without a layer; add it to the table")
-                broken += 1
+        folder = os.path.relpath(d, src)
+        sources = sorted(f for f in files if f.endswith((".h", ".cpp")))
+        if not sources:
             continue
-        ok = allowed(folder)
-        for f in sorted(files):
-            if not f.endswith((".h", ".cpp")):
-                continue
+        if folder not in below:
+            print(f"{folder}/: a folder without a layer; add it to src/layers.txt")
+            broken += 1
+            continue
+        ok = closure(below, folder)
+        for f in sources:
             path = os.path.join(d, f)
             with open(path, encoding="utf-8", errors="replace") as text:
                 for number, line in enumerate(text, 1):
                     m = include.match(line)
                     if not m:
                         continue
-                    header = os.path.basename(m.group(1))
-                    targets = folder_of.get(header, set())
-                    if targets and not targets & ok:
-                        target = sorted(targets)[0]
-                        print(f"{os.path.relpath(path, os.path.dirname(src.rstrip('/')))}:{number}: "
-                              f"{folder}/ may not include {target}/{header}")
+                    written = m.group(1)
+                    where = f"{os.path.relpath(path, shown)}:{number}:"
+                    if not os.path.isfile(os.path.join(src, written)):
+                        header = os.path.basename(written)
+                        if header in headers:
+                            print(f"{where} {written} names no folder; write "
+                                  f'"{headers[header]}/{header}"')
+                            broken += 1
+                        continue
+                    target = os.path.dirname(written) or "."
+                    if target not in ok:
+                        print(f"{where} {folder}/ may not include {written}")
                         broken += 1
     if broken:
         print(f"{broken} include(s) against the layers")
@@ -115,4 +99,5 @@ def main(src):
 
 
 if __name__ == "__main__":
-    sys.exit(main(SRC))
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1
+                  else os.path.join(os.path.dirname(__file__), "../../src")))

@@ -3,18 +3,18 @@
 #include <QDir>
 #include <functional>
 
-#include "../engine/EngineDoubles.h"
-#include "TestSupport.h"
-#include "UConvertItem.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertSession.h"
-#include "UDestSetOptions.h"
-#include "UFolderChoiceOptions.h"
-#include "UIniFile.h"
-#include "UItemMapOptions.h"
-#include "USourceSetOptions.h"
-#include "UTavrineSessionObjectFactory.h"
+#include "app/UTavrineSessionObjectFactory.h"
+#include "base/UIniFile.h"
+#include "session/UConvertItem.h"
+#include "session/UConvertMiscOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertSession.h"
+#include "session/UDestSetOptions.h"
+#include "session/UFolderChoiceOptions.h"
+#include "session/UItemMapOptions.h"
+#include "session/USourceSetOptions.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/EngineDoubles.h"
 
 namespace {
 struct TSessionFixture {

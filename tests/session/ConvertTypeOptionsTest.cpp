@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "UConvertMiscOptions.h"
-#include "UConvertRowsSelectOptions.h"
-#include "UConvertTypeOptions.h"
+#include "session/UConvertMiscOptions.h"
+#include "session/UConvertRowsSelectOptions.h"
+#include "session/UConvertTypeOptions.h"
+#include "tests/common/TestSupport.h"
 
 TEST(ConvertTypeOptions, NameGivesTypesAndMultiplicity) {
     struct {

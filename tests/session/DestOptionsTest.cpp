@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "UDateFormatMatcher.h"
-#include "UDestOptions.h"
+#include "formats/UDateFormatMatcher.h"
+#include "session/UDestOptions.h"
 
 namespace {
 class TPlainDestOptions : public TDestOptions {

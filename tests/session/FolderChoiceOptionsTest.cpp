@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "../engine/EngineDoubles.h"
-#include "TestSupport.h"
-#include "UFolderChoiceOptions.h"
-#include "UFolderScanner.h"
+#include "session/UFolderChoiceOptions.h"
+#include "session/UFolderScanner.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/EngineDoubles.h"
 
 namespace {
 QStringList Names(const QStringList& paths, const QString& folder) {

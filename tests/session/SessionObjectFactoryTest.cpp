@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "../engine/EngineDoubles.h"
-#include "TestSupport.h"
-#include "UConvertSession.h"
-#include "UConvertSessionExecutor.h"
-#include "UMruList.h"
-#include "UOutputer.h"
-#include "UTavrineSessionObjectFactory.h"
-#include "UWorkspaceFile.h"
+#include "app/UTavrineSessionObjectFactory.h"
+#include "engine/UConvertSessionExecutor.h"
+#include "engine/UOutputer.h"
+#include "session/UConvertSession.h"
+#include "session/UMruList.h"
+#include "session/UWorkspaceFile.h"
+#include "tests/common/TestSupport.h"
+#include "tests/engine/EngineDoubles.h"
 
 namespace {
 QString ErrorOf(const std::function<void()>& action) {

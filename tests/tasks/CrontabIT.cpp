@@ -13,15 +13,15 @@
 #include <QThread>
 #include <memory>
 
-#include "TestSupport.h"
-#include "UBatchOptions.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "ULogonBatchFileCreator.h"
-#include "ULogonOption.h"
-#include "UTaskScheduler.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "app/UBatchOptions.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "tasks/UTaskScheduler.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <QCoreApplication>
 
-#include "TestSupport.h"
-#include "UCrontab.h"
-#include "UTaskScheduler.h"
+#include "tasks/UCrontab.h"
+#include "tasks/UTaskScheduler.h"
+#include "tests/common/TestSupport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // "now" across month ends, year ends and leap days.
 #include <gtest/gtest.h>
 
-#include "UCronTime.h"
-#include "UTaskTrigger.h"
+#include "tasks/UCronTime.h"
+#include "tasks/UTaskTrigger.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "TestSupport.h"
-#include "UBadFileCreator.h"
-#include "UDataReader.h"
-#include "UTxtWriter.h"
+#include "base/UDataReader.h"
+#include "tests/common/TestSupport.h"
+#include "text/UBadFileCreator.h"
+#include "text/UTxtWriter.h"
 
 namespace {
 // A reader standing in for the text reader: fixed rows, a bad file name.

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "TestSupport.h"
-#include "UBlockTextReader.h"
-#include "UFileLineCountCache.h"
-#include "UTxtFileLineCounter.h"
+#include "tests/common/TestSupport.h"
+#include "text/UBlockTextReader.h"
+#include "text/UFileLineCountCache.h"
+#include "text/UTxtFileLineCounter.h"
 
 namespace {
 QString Data(const char* name) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "UException.h"
-#include "UPartColumnDataReaderAdapter.h"
-#include "UPartRowDataReader.h"
-#include "UTxtReader.h"
+#include "base/UException.h"
+#include "tests/common/TestSupport.h"
+#include "text/UPartColumnDataReaderAdapter.h"
+#include "text/UPartRowDataReader.h"
+#include "text/UTxtReader.h"
 
 namespace {
 // A text reader over a file with a header a,b,c and rows "1,x1,y1" ... "n,xn,yn".

@@ -2,11 +2,11 @@
 
 #include <QRandomGenerator>
 
-#include "TestSupport.h"
-#include "UIniFile.h"
-#include "ULineTextParser.h"
-#include "UTxtParseOptions.h"
-#include "UTxtReadParser.h"
+#include "base/UIniFile.h"
+#include "tests/common/TestSupport.h"
+#include "text/ULineTextParser.h"
+#include "text/UTxtParseOptions.h"
+#include "text/UTxtReadParser.h"
 
 TEST(LineTextParser, SplitsByDelimiterAndQuote) {
     struct Case {

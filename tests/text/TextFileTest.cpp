@@ -2,9 +2,9 @@
 
 #include <QStringEncoder>
 
-#include "TestSupport.h"
-#include "UAnsiEncoding.h"
-#include "UTextFile.h"
+#include "base/UAnsiEncoding.h"
+#include "tests/common/TestSupport.h"
+#include "text/UTextFile.h"
 
 // A script is written back in the encoding it was read in, so that no character changes;
 // a new one is UTF-8, and text the ANSI code page cannot hold goes to UTF-8 rather than

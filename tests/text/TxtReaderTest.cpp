@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include "TestSupport.h"
-#include "UAppConfig.h"
-#include "UBlockTextReader.h"
-#include "UException.h"
-#include "ULineTextParser.h"
-#include "ULogger.h"
-#include "UTxtReader.h"
+#include "base/UAppConfig.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "tests/common/TestSupport.h"
+#include "text/UBlockTextReader.h"
+#include "text/ULineTextParser.h"
+#include "text/UTxtReader.h"
 
 namespace {
 QString Data(const char* name) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "URttiUtil.h"
-#include "UTxtReader.h"
-#include "UTxtSourceOptions.h"
+#include "base/URttiUtil.h"
+#include "session/UTxtSourceOptions.h"
+#include "tests/common/TestSupport.h"
+#include "text/UTxtReader.h"
 
 TEST(TxtSourceOptions, CreatedByNameSavesLoadsAndConfiguresItsReader) {
     TTestDir dir;

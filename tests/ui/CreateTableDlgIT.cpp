@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "ServerUiSupport.h"
-#include "TestSupport.h"
-#include "UCodeEditor.h"
-#include "UCreateTableDlg.h"
-#include "UMainForm.h"
-#include "USqlMessageForm.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/ServerUiSupport.h"
+#include "ui/common/UCodeEditor.h"
+#include "ui/createtable/UCreateTableDlg.h"
+#include "ui/mainwindow/UMainForm.h"
+#include "ui/query/USqlMessageForm.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "TestSupport.h"
-#include "UCodeEditor.h"
-#include "UCreateTableDlg.h"
-#include "UDB2TableCreator.h"
-#include "UDBObjectFactory.h"
-#include "UDBObjectView.h"
-#include "UMainForm.h"
-#include "USqlMessageForm.h"
-#include "USqliteTableCreator.h"
-#include "UTavrine2.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
-#include "UiTestSupport.h"
+#include "app/UTavrine2.h"
+#include "db/UDBObjectFactory.h"
+#include "db/db2/UDB2TableCreator.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/sqlite/USqliteTableCreator.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/common/UCodeEditor.h"
+#include "ui/createtable/UCreateTableDlg.h"
+#include "ui/mainwindow/UDBObjectView.h"
+#include "ui/mainwindow/UMainForm.h"
+#include "ui/query/USqlMessageForm.h"
 
 namespace {
 

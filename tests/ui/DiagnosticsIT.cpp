@@ -14,15 +14,15 @@
 #include <QSettings>
 #include <QTest>
 
-#include "TestSupport.h"
-#include "UAppConfig.h"
-#include "UDebugHelper.h"
-#include "UErrorReport.h"
-#include "UExceptionReportDlg.h"
-#include "ULogger.h"
-#include "UMainForm.h"
-#include "UUpdateCheck.h"
-#include "UiTestSupport.h"
+#include "base/UAppConfig.h"
+#include "base/UDebugHelper.h"
+#include "base/ULogger.h"
+#include "diagnostics/UUpdateCheck.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/common/UErrorReport.h"
+#include "ui/diagnostics/UExceptionReportDlg.h"
+#include "ui/mainwindow/UMainForm.h"
 
 namespace {
 

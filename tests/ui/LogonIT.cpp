@@ -15,20 +15,20 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UDBDictionary.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "ULogonBatchFileCreator.h"
-#include "ULogonOption.h"
-#include "UMDIPager.h"
-#include "UMainForm.h"
-#include "UQueryResultModel.h"
-#include "USSHConnection.h"
-#include "USqlForm.h"
-#include "UTavrine2.h"
-#include "UiTestSupport.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "app/UTavrine2.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/ULogonOption.h"
+#include "db/USSHConnection.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/mainwindow/UMDIPager.h"
+#include "ui/mainwindow/UMainForm.h"
+#include "ui/query/UQueryResultModel.h"
+#include "ui/query/USqlForm.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-#include "TestSupport.h"
-#include "UConvertStatus.h"
-#include "UGUIProgressMonitor.h"
-#include "UProgressConvertOutputer.h"
+#include "engine/UConvertStatus.h"
+#include "tests/common/TestSupport.h"
+#include "ui/execution/UGUIProgressMonitor.h"
+#include "ui/execution/UProgressConvertOutputer.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "ServerUiSupport.h"
-#include "TestSupport.h"
-#include "UCodeEditor.h"
-#include "UMainForm.h"
-#include "UPanDBGrid.h"
-#include "UQueryResultModel.h"
-#include "USqlForm.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/ServerUiSupport.h"
+#include "ui/common/UCodeEditor.h"
+#include "ui/mainwindow/UMainForm.h"
+#include "ui/query/UPanDBGrid.h"
+#include "ui/query/UQueryResultModel.h"
+#include "ui/query/USqlForm.h"
 
 namespace {
 

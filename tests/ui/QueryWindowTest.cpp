@@ -18,22 +18,22 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "TestSupport.h"
-#include "UAnsiEncoding.h"
-#include "UCodeEditor.h"
-#include "UDBObjectFactory.h"
-#include "UMDIPager.h"
-#include "UMainForm.h"
-#include "UPanDBGrid.h"
-#include "UQueryResultModel.h"
-#include "URunningGuard.h"
-#include "USqlForm.h"
-#include "USqlMruList.h"
-#include "UTavrine2.h"
-#include "UTextViewerForm.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
-#include "UiTestSupport.h"
+#include "app/UTavrine2.h"
+#include "base/UAnsiEncoding.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/common/UCodeEditor.h"
+#include "ui/common/URunningGuard.h"
+#include "ui/common/UTextViewerForm.h"
+#include "ui/mainwindow/UMDIPager.h"
+#include "ui/mainwindow/UMainForm.h"
+#include "ui/query/UPanDBGrid.h"
+#include "ui/query/UQueryResultModel.h"
+#include "ui/query/USqlForm.h"
+#include "ui/query/USqlMruList.h"
 
 namespace {
 

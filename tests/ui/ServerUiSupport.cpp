@@ -1,11 +1,11 @@
-#include "ServerUiSupport.h"
+#include "tests/ui/ServerUiSupport.h"
 
 #include <QComboBox>
 #include <QTest>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UMainForm.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "ui/mainwindow/UMainForm.h"
 
 void TServerUiTest::SetUp() {
     TUiTest::SetUp();

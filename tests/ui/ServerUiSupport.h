@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 class TMainForm;
 

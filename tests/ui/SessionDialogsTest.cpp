@@ -8,21 +8,21 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "TestSupport.h"
-#include "UAppFolders.h"
-#include "UConvertApp.h"
-#include "UConvertDlg.h"
-#include "UConvertSession.h"
-#include "UConvertWizardDlg.h"
-#include "UDBObjectFactory.h"
-#include "UFileNameEdit.h"
-#include "UIniFile.h"
-#include "ULogonBatchFileCreator.h"
-#include "USummaryDlg.h"
-#include "UTavrine2.h"
-#include "UUniConnection.h"
-#include "UWizardDlg.h"
-#include "WizardTestSupport.h"
+#include "app/UConvertApp.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "app/UTavrine2.h"
+#include "base/UAppFolders.h"
+#include "base/UIniFile.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
+#include "session/UConvertSession.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/WizardTestSupport.h"
+#include "ui/common/UFileNameEdit.h"
+#include "ui/execution/UConvertDlg.h"
+#include "ui/execution/USummaryDlg.h"
+#include "ui/wizard/frame/UConvertWizardDlg.h"
+#include "ui/wizard/frame/UWizardDlg.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include "UExceptionReportDlg.h"
-#include "UNewTaskWizard.h"
-#include "UNotifyUpdateDlg.h"
-#include "UPropsDlg.h"
-#include "UTaskSchedulerForm.h"
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/diagnostics/UExceptionReportDlg.h"
+#include "ui/diagnostics/UNotifyUpdateDlg.h"
+#include "ui/tasks/UNewTaskWizard.h"
+#include "ui/tasks/UPropsDlg.h"
+#include "ui/tasks/UTaskSchedulerForm.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
-#include "TestSupport.h"
-#include "UApp.h"
-#include "UConvertApp.h"
-#include "ULogonBatchFileCreator.h"
-#include "UMainForm.h"
-#include "UNewTaskWizard.h"
-#include "UTaskSchedulerForm.h"
-#include "UTavrine2.h"
-#include "UiTestSupport.h"
+#include "app/UApp.h"
+#include "app/UConvertApp.h"
+#include "app/ULogonBatchFileCreator.h"
+#include "app/UTavrine2.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/mainwindow/UMainForm.h"
+#include "ui/tasks/UNewTaskWizard.h"
+#include "ui/tasks/UTaskSchedulerForm.h"
 
 namespace {
 

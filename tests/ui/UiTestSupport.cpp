@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,9 +14,9 @@
 #include <QTimer>
 #include <QTimerEvent>
 
-#include "UAppConfig.h"
-#include "UGuiHooks.h"
-#include "UTavrine2.h"
+#include "app/UTavrine2.h"
+#include "base/UAppConfig.h"
+#include "ui/mainwindow/UGuiHooks.h"
 
 // --- widgets ---
 

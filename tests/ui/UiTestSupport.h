@@ -20,8 +20,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "UDesktopOpener.h"
-#include "UMessageService.h"
+#include "ui/common/UDesktopOpener.h"
+#include "ui/common/UMessageService.h"
 
 #include <ostream>
 

@@ -15,19 +15,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TestSupport.h"
-#include "UAppFolders.h"
-#include "UConvertSession.h"
-#include "UConvertSessionViewConfiguration.h"
-#include "UConvertTypeOptions.h"
-#include "UConvertWizardDlg.h"
-#include "UDBObjectFactory.h"
-#include "UFileNameEdit.h"
-#include "URunningGuard.h"
-#include "USummaryDlg.h"
-#include "UUniConnection.h"
-#include "UUrlDownloadDlg.h"
-#include "WizardTestSupport.h"
+#include "base/UAppFolders.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
+#include "session/UConvertSession.h"
+#include "session/UConvertTypeOptions.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/WizardTestSupport.h"
+#include "ui/common/UFileNameEdit.h"
+#include "ui/common/URunningGuard.h"
+#include "ui/execution/USummaryDlg.h"
+#include "ui/wizard/UConvertSessionViewConfiguration.h"
+#include "ui/wizard/frame/UConvertWizardDlg.h"
+#include "ui/wizard/source/UUrlDownloadDlg.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // statement with their count, and the modal query window that runs at once.
 #include <QTest>
 
-#include "TestSupport.h"
-#include "UCodeEditor.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UFileViewerForm.h"
-#include "UQueryResultModel.h"
-#include "USqlForm.h"
-#include "UTavrine2.h"
-#include "UUniConnection.h"
-#include "UViewDataForm.h"
-#include "UiTestSupport.h"
+#include "app/UTavrine2.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/common/UCodeEditor.h"
+#include "ui/common/UFileViewerForm.h"
+#include "ui/query/UQueryResultModel.h"
+#include "ui/query/USqlForm.h"
+#include "ui/query/UViewDataForm.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <QComboBox>
 #include <QTableWidget>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UConvertWizardDlg.h"
-#include "UCreateTableCommand.h"
-#include "UDBDictionary.h"
-#include "UDBObjectFactory.h"
-#include "UFieldMapView.h"
-#include "UFileNameEdit.h"
-#include "UTableCreator.h"
-#include "UWizardDlg.h"
-#include "WizardTestSupport.h"
+#include "db/UCreateTableCommand.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UTableCreator.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/WizardTestSupport.h"
+#include "ui/common/UFileNameEdit.h"
+#include "ui/wizard/destination/UFieldMapView.h"
+#include "ui/wizard/frame/UConvertWizardDlg.h"
+#include "ui/wizard/frame/UWizardDlg.h"
 
 namespace {
 

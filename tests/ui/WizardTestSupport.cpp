@@ -1,4 +1,4 @@
-#include "WizardTestSupport.h"
+#include "tests/ui/WizardTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -6,15 +6,15 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "DbTestSupport.h"
-#include "TestSupport.h"
-#include "UConvertTypeOptions.h"
-#include "UConvertWizardDlg.h"
-#include "UDBConvertApp.h"
-#include "UDBLogon.h"
-#include "UDBObjectFactory.h"
-#include "UFieldMapView.h"
-#include "UFileNameEdit.h"
+#include "app/UDBConvertApp.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "session/UConvertTypeOptions.h"
+#include "tests/common/DbTestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "ui/common/UFileNameEdit.h"
+#include "ui/wizard/destination/UFieldMapView.h"
+#include "ui/wizard/frame/UConvertWizardDlg.h"
 
 TDBObjectFactory* LogonSqliteFile(const QString& database) {
     TDBConvertApp* app = TDBConvertApp::DBConvertApp();

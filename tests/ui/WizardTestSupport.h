@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "UConvertWizard.h"
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/wizard/UConvertWizard.h"
 
 class QComboBox;
 class QTableWidget;

@@ -1,10 +1,10 @@
-#include "UDB2DBDictionary.h"
+#include "db/db2/UDB2DBDictionary.h"
 
 #include <memory>
 
-#include "UDBHelper.h"
-#include "ULogger.h"
-#include "UUniQuery.h"
+#include "base/ULogger.h"
+#include "db/UDBHelper.h"
+#include "db/odbc/UUniQuery.h"
 
 QString TDB2DBDictionary::ConstraintsSql(bool withSchema) {
     return QStringLiteral("SELECT COLNAME, KEYSEQ, GENERATED FROM syscat.COLUMNS WHERE ") +

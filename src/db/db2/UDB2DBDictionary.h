@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDBDictionary.h"
+#include "db/UDBDictionary.h"
 
 class TDB2DBDictionary : public TUniDBDictionary {
 public:

@@ -1,7 +1,7 @@
-#include "UDB2DBHelper.h"
+#include "db/db2/UDB2DBHelper.h"
 
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
 
 TDB2RecordCounter::TDB2RecordCounter(TUniConnection* connection)
     : FQuery(std::make_unique<TUniQuery>(connection)) {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "UDBHelper.h"
+#include "db/UDBHelper.h"
 
 class TUniConnection;
 class TUniQuery;

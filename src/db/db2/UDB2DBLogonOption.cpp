@@ -1,8 +1,8 @@
-#include "UDB2DBLogonOption.h"
+#include "db/db2/UDB2DBLogonOption.h"
 
-#include "UIniFile.h"
-#include "UStrUtils.h"
-#include "UUniConnection.h"
+#include "base/UIniFile.h"
+#include "base/UStrUtils.h"
+#include "db/odbc/UUniConnection.h"
 
 bool TDB2DBLogonOption::Validate() {
     ErrorMessage.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ULogonOption.h"
+#include "db/ULogonOption.h"
 
 class TDB2DBLogonOption : public TServerDBLogonOption {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UFormatStringDateParser.h"
+#include "formats/UFormatStringDateParser.h"
 
 // The date format parser of DB2 destinations: catalogue names and value rewriting are the
 // format-string base's, which is what TIMESTAMP_FORMAT reads.

@@ -1,6 +1,6 @@
-#include "UDB2LogonInput.h"
+#include "db/db2/UDB2LogonInput.h"
 
-#include "UDB2DBLogonOption.h"
+#include "db/db2/UDB2DBLogonOption.h"
 
 TDB2LogonInput::TProblem TDB2LogonInput::ValidateInput() const {
     if (Protocol.contains(QStringLiteral("TCP"))) {

@@ -1,15 +1,15 @@
-#include "UDB2Registration.h"
+#include "db/db2/UDB2Registration.h"
 
-#include "UDB2DBDictionary.h"
-#include "UDB2DBHelper.h"
-#include "UDB2DBLogonOption.h"
-#include "UDB2DateFormatParser.h"
-#include "UDB2TableCreator.h"
-#include "UDB2UniProvider.h"
-#include "UDB2Writer.h"
-#include "UDBKinds.h"
-#include "ULogonOption.h"
-#include "URttiUtil.h"
+#include "base/URttiUtil.h"
+#include "db/UDBKinds.h"
+#include "db/ULogonOption.h"
+#include "db/db2/UDB2DBDictionary.h"
+#include "db/db2/UDB2DBHelper.h"
+#include "db/db2/UDB2DBLogonOption.h"
+#include "db/db2/UDB2DateFormatParser.h"
+#include "db/db2/UDB2TableCreator.h"
+#include "db/db2/UDB2UniProvider.h"
+#include "db/db2/UDB2Writer.h"
 
 void RegisterDB2Classes() {
     TDBKind kind;

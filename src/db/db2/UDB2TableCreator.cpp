@@ -1,8 +1,8 @@
-#include "UDB2TableCreator.h"
+#include "db/db2/UDB2TableCreator.h"
 
 #include <QRegularExpression>
 
-#include "UDB2DBHelper.h"
+#include "db/db2/UDB2DBHelper.h"
 
 TDB2TableCreator::TDB2TableCreator() {
     DefaultType = QStringLiteral("varchar(255)");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UTableCreator.h"
+#include "db/UTableCreator.h"
 
 // DB2 DDL: the DB2 column types, upper-case names, identity columns and index names that
 // end with the table name.

@@ -1,13 +1,13 @@
-#include "UDB2UniProvider.h"
+#include "db/db2/UDB2UniProvider.h"
 
 #include <QFileInfo>
 #include <QSettings>
 
-#include "ULogonOption.h"
+#include "db/ULogonOption.h"
 
-#include "UAppConfig.h"
-#include "UAppFolders.h"
-#include "UUniConnection.h"
+#include "base/UAppConfig.h"
+#include "base/UAppFolders.h"
+#include "db/odbc/UUniConnection.h"
 
 const QString TDB2UniProvider::Section = QStringLiteral("DB2");
 const QString TDB2UniProvider::DefaultDriver = QStringLiteral("IBM DB2 ODBC DRIVER");

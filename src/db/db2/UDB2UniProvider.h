@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UUniProvider.h"
+#include "db/odbc/UUniProvider.h"
 
 // The DB2 provider: connects through the ODBC driver and the connection templates of
 // "config.ini" section "DB2" ("OdbcDriver", "ConnectionTemplate",

@@ -1,6 +1,6 @@
-#include "UDB2Writer.h"
+#include "db/db2/UDB2Writer.h"
 
-#include "USqlCreator.h"
+#include "db/USqlCreator.h"
 
 QString TDB2Writer::ChooseStrategy() {
     if (FCreator->HasBinaryLob()) return QStringLiteral("one_by_one");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UUniDBWriter.h"
+#include "db/UUniDBWriter.h"
 
 // The DB2 table writer: multi-row value lists for appending and replacing, one prepared
 // statement per row for updates, upserts and tables with binary large objects.

@@ -1,4 +1,4 @@
-#include "UConnectionString.h"
+#include "db/odbc/UConnectionString.h"
 
 QString QuoteConnectionValue(const QString& value) {
     const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') &&

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "UException.h"
+#include "base/UException.h"
 
 // A failure reported by the database or its client library: the database's message, a
 // state code (the five-character SQLSTATE of ODBC; empty where the library has none) and

@@ -1,10 +1,10 @@
-#include "UOdbcApi.h"
+#include "db/odbc/UOdbcApi.h"
 
 #include <utility>
 
 #include <mutex>
 
-#include "ULogger.h"
+#include "base/ULogger.h"
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "SQLWCHAR must be UTF-16");
 

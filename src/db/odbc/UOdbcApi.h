@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "UDatabaseError.h"
+#include "db/odbc/UDatabaseError.h"
 
 namespace Odbc {
 

@@ -1,11 +1,11 @@
-#include "UUniConnection.h"
+#include "db/odbc/UUniConnection.h"
 
-#include "UConnectionString.h"
-#include "UDatabaseError.h"
-#include "ULogger.h"
-#include "UUniDataSet.h"
-#include "UUniNative.h"
-#include "UUniProvider.h"
+#include "base/ULogger.h"
+#include "db/odbc/UConnectionString.h"
+#include "db/odbc/UDatabaseError.h"
+#include "db/odbc/UUniDataSet.h"
+#include "db/odbc/UUniNative.h"
+#include "db/odbc/UUniProvider.h"
 
 namespace {
 // SQLSTATEs with which the driver manager says that the driver itself is missing.

@@ -5,9 +5,9 @@
 #include <exception>
 #include <memory>
 
-#include "UNameValueList.h"
-#include "UObject.h"
-#include "UOdbcApi.h"
+#include "base/UNameValueList.h"
+#include "base/UObject.h"
+#include "db/odbc/UOdbcApi.h"
 
 class TUniDataSet;
 class TUniNativeConnection;

@@ -1,8 +1,8 @@
-#include "UUniDataSet.h"
+#include "db/odbc/UUniDataSet.h"
 
-#include "UException.h"
-#include "UOdbcApi.h"
-#include "UUniConnection.h"
+#include "base/UException.h"
+#include "db/odbc/UOdbcApi.h"
+#include "db/odbc/UUniConnection.h"
 
 QString TUniField::AsString() const {
     if (FNull) return QString();

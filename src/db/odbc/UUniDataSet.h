@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "UFieldType.h"
-#include "UObject.h"
+#include "base/UFieldType.h"
+#include "base/UObject.h"
 
 class TUniConnection;
 

@@ -1,11 +1,11 @@
-#include "UUniMetaData.h"
+#include "db/odbc/UUniMetaData.h"
 
 #include <map>
 
-#include "UException.h"
-#include "UOdbcApi.h"
-#include "UUniConnection.h"
-#include "UUniNative.h"
+#include "base/UException.h"
+#include "db/odbc/UOdbcApi.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniNative.h"
 
 namespace {
 

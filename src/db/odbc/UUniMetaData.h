@@ -3,8 +3,8 @@
 #include <QList>
 #include <QStringList>
 
-#include "UNameValueList.h"
-#include "UUniDataSet.h"
+#include "base/UNameValueList.h"
+#include "db/odbc/UUniDataSet.h"
 
 // Catalogue answers read like a query. Kinds and their fields:
 //   "Tables":       TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE

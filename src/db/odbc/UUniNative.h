@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "UFieldType.h"
+#include "base/UFieldType.h"
 
 class TUniConnection;
 class TUniField;

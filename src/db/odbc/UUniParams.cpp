@@ -1,9 +1,9 @@
-#include "UUniParams.h"
+#include "db/odbc/UUniParams.h"
 
 #include <QIODevice>
 #include <cstring>
 
-#include "UException.h"
+#include "base/UException.h"
 
 namespace {
 // Texts longer than this go as long texts (some CLI drivers cap double-byte text parameters near

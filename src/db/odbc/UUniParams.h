@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "UFieldType.h"
-#include "UOdbcApi.h"
+#include "base/UFieldType.h"
+#include "db/odbc/UOdbcApi.h"
 
 class QIODevice;
 

@@ -1,12 +1,12 @@
-#include "UUniProvider.h"
+#include "db/odbc/UUniProvider.h"
 
 #include <QHash>
 #include <memory>
 
-#include "UConnectionString.h"
-#include "URttiUtil.h"
-#include "UUniConnection.h"
-#include "UUniNative.h"
+#include "base/URttiUtil.h"
+#include "db/odbc/UConnectionString.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniNative.h"
 
 QString TUniProvider::QualifiedNameOf(const QString& providerName) {
     return providerName + QStringLiteral("UniProvider.T") + providerName +

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "UObject.h"
+#include "base/UObject.h"
 
 class QObject;
 class TUniConnection;

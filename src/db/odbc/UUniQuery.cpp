@@ -1,11 +1,11 @@
-#include "UUniQuery.h"
+#include "db/odbc/UUniQuery.h"
 
 #include <algorithm>
 
-#include "UException.h"
-#include "UOdbcApi.h"
-#include "UUniConnection.h"
-#include "UUniNative.h"
+#include "base/UException.h"
+#include "db/odbc/UOdbcApi.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniNative.h"
 
 namespace {
 bool IsNameStart(QChar c) {

@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <vector>
 
-#include "UNameValueList.h"
-#include "UOdbcApi.h"
-#include "UUniDataSet.h"
-#include "UUniParams.h"
+#include "base/UNameValueList.h"
+#include "db/odbc/UOdbcApi.h"
+#include "db/odbc/UUniDataSet.h"
+#include "db/odbc/UUniParams.h"
 
 class TUniDirectRow;
 class TUniNativeStatement;

@@ -1,9 +1,9 @@
-#include "UUniScript.h"
+#include "db/odbc/UUniScript.h"
 
-#include "UException.h"
-#include "UStrUtils.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
 
 QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
     QStringList statements;

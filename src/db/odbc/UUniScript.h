@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "UObject.h"
-#include "UOdbcApi.h"
+#include "base/UObject.h"
+#include "db/odbc/UOdbcApi.h"
 
 class TUniConnection;
 class TUniQuery;

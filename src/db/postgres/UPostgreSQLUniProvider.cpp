@@ -1,7 +1,7 @@
-#include "UPostgreSQLUniProvider.h"
+#include "db/postgres/UPostgreSQLUniProvider.h"
 
-#include "UAppConfig.h"
-#include "UAppFolders.h"
+#include "base/UAppConfig.h"
+#include "base/UAppFolders.h"
 
 const QString TPostgreSQLUniProvider::Section = QStringLiteral("PostgreSQL");
 const QString TPostgreSQLUniProvider::DefaultDriver = QStringLiteral("PostgreSQL Unicode");

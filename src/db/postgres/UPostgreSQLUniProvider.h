@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UUniProvider.h"
+#include "db/odbc/UUniProvider.h"
 
 // The PostgreSQL provider: connects through psqlODBC with the driver and connection
 // template of "config.ini" section "PostgreSQL" ("OdbcDriver", default "PostgreSQL

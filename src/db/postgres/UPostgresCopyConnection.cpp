@@ -1,10 +1,10 @@
-#include "UPostgresCopyConnection.h"
+#include "db/postgres/UPostgresCopyConnection.h"
 
 #include <libpq-fe.h>
 
 #include <vector>
 
-#include "UDatabaseError.h"
+#include "db/odbc/UDatabaseError.h"
 
 namespace {
 // The state of a failure on the client side (no connection, a broken one).

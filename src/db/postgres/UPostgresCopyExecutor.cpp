@@ -1,19 +1,19 @@
-#include "UPostgresCopyExecutor.h"
+#include "db/postgres/UPostgresCopyExecutor.h"
 
 #include <QDate>
 #include <cstring>
 
-#include "UDBHelper.h"
-#include "UDatabaseError.h"
-#include "UException.h"
-#include "ULogger.h"
-#include "UPostgresCopyConnection.h"
-#include "URefusedColumn.h"
-#include "UStrUtils.h"
-#include "UTableStruct.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
-#include "UUtf8Encode.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UStrUtils.h"
+#include "base/UUtf8Encode.h"
+#include "db/UDBHelper.h"
+#include "db/URefusedColumn.h"
+#include "db/UTableStruct.h"
+#include "db/odbc/UDatabaseError.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
+#include "db/postgres/UPostgresCopyConnection.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "UDBWriteExecutor.h"
-#include "USqlCreator.h"
+#include "db/UDBWriteExecutor.h"
+#include "db/USqlCreator.h"
 
 class TPostgresCopyConnection;
 class TUniQuery;

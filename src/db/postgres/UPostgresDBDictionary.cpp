@@ -1,10 +1,10 @@
-#include "UPostgresDBDictionary.h"
+#include "db/postgres/UPostgresDBDictionary.h"
 
 #include <memory>
 
-#include "UDBHelper.h"
-#include "ULogger.h"
-#include "UUniQuery.h"
+#include "base/ULogger.h"
+#include "db/UDBHelper.h"
+#include "db/odbc/UUniQuery.h"
 
 QString TPostgresDBDictionary::ConstraintsSql(bool withSchema) {
     return QStringLiteral(

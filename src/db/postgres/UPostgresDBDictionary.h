@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDBDictionary.h"
+#include "db/UDBDictionary.h"
 
 // The dictionary of a PostgreSQL database, over its own catalogue (pg_namespace,
 // pg_class, pg_attribute, pg_index).

@@ -1,4 +1,4 @@
-#include "UPostgresDBHelper.h"
+#include "db/postgres/UPostgresDBHelper.h"
 
 QString TPostgresDBHelper::QuoteName(const QString& name) const {
     return DoubleQuotedName(name);

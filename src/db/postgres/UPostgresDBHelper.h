@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDBHelper.h"
+#include "db/UDBHelper.h"
 
 // The SQL dialect of PostgreSQL databases. Parameters of columns that are not texts are
 // cast to the column's type, so that a value sent as text lands in a number, date or

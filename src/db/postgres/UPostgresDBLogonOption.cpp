@@ -1,7 +1,7 @@
-#include "UPostgresDBLogonOption.h"
+#include "db/postgres/UPostgresDBLogonOption.h"
 
-#include "UStrUtils.h"
-#include "UUniConnection.h"
+#include "base/UStrUtils.h"
+#include "db/odbc/UUniConnection.h"
 
 bool TPostgresDBLogonOption::Validate() {
     ErrorMessage.clear();

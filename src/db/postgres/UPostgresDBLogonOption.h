@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ULogonOption.h"
+#include "db/ULogonOption.h"
 
 // The logon of a PostgreSQL database: host, port, database, user and password, as for
 // DB2 without the protocol. Command-line keys (values trimmed): "pg_username" else

@@ -1,4 +1,4 @@
-#include "UPostgresDateFormatParser.h"
+#include "db/postgres/UPostgresDateFormatParser.h"
 
 namespace {
 bool IsDigit(QChar c) {

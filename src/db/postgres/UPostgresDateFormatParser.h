@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UFormatStringDateParser.h"
+#include "formats/UFormatStringDateParser.h"
 
 // The date format parser of PostgreSQL destinations. Catalogue names and value rewriting
 // are those of the format-string base (so one session file serves every kind); the format string

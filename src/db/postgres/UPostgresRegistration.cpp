@@ -1,14 +1,14 @@
-#include "UPostgresRegistration.h"
+#include "db/postgres/UPostgresRegistration.h"
 
-#include "UDBKinds.h"
-#include "UPostgreSQLUniProvider.h"
-#include "UPostgresDBDictionary.h"
-#include "UPostgresDBHelper.h"
-#include "UPostgresDBLogonOption.h"
-#include "UPostgresDateFormatParser.h"
-#include "UPostgresTableCreator.h"
-#include "UPostgresWriter.h"
-#include "URttiUtil.h"
+#include "base/URttiUtil.h"
+#include "db/UDBKinds.h"
+#include "db/postgres/UPostgreSQLUniProvider.h"
+#include "db/postgres/UPostgresDBDictionary.h"
+#include "db/postgres/UPostgresDBHelper.h"
+#include "db/postgres/UPostgresDBLogonOption.h"
+#include "db/postgres/UPostgresDateFormatParser.h"
+#include "db/postgres/UPostgresTableCreator.h"
+#include "db/postgres/UPostgresWriter.h"
 
 void RegisterPostgresClasses() {
     // Date-time values keep their time (a "date" column would drop it), and long texts are

@@ -1,6 +1,6 @@
-#include "UPostgresTableCreator.h"
+#include "db/postgres/UPostgresTableCreator.h"
 
-#include "UPostgresDBHelper.h"
+#include "db/postgres/UPostgresDBHelper.h"
 
 TPostgresTableCreator::TPostgresTableCreator() {
     DefaultType = QStringLiteral("varchar(255)");

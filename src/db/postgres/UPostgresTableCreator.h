@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UTableCreator.h"
+#include "db/UTableCreator.h"
 
 // PostgreSQL DDL: PostgreSQL's column types, lower-case names (the names PostgreSQL gives
 // unquoted identifiers, so that the table is reachable without quotes), identity columns

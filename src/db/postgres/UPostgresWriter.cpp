@@ -1,11 +1,11 @@
-#include "UPostgresWriter.h"
+#include "db/postgres/UPostgresWriter.h"
 
-#include "UAppConfig.h"
-#include "UDBHelper.h"
-#include "UPostgreSQLUniProvider.h"
-#include "UPostgresCopyExecutor.h"
-#include "USqlCreator.h"
-#include "UUniConnection.h"
+#include "base/UAppConfig.h"
+#include "db/UDBHelper.h"
+#include "db/USqlCreator.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/postgres/UPostgreSQLUniProvider.h"
+#include "db/postgres/UPostgresCopyExecutor.h"
 
 bool TPostgresWriter::BulkCopyEnabled() {
     const QString value =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UUniDBWriter.h"
+#include "db/UUniDBWriter.h"
 
 // The PostgreSQL table writer: appending and replacing stream the rows with COPY over the
 // server's own client library ("copy"; "config.ini" section "PostgreSQL", key "BulkCopy",

@@ -1,8 +1,8 @@
-#include "USQLiteUniProvider.h"
+#include "db/sqlite/USQLiteUniProvider.h"
 
-#include "UConnectionString.h"
-#include "USqliteNative.h"
-#include "UUniConnection.h"
+#include "db/odbc/UConnectionString.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/sqlite/USqliteNative.h"
 
 QString TSQLiteUniProvider::GetDriver() const {
     return QStringLiteral("SQLite ") + Sqlite::LibraryVersion();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UUniProvider.h"
+#include "db/odbc/UUniProvider.h"
 
 // The SQLite provider: the connection's Database is the path of the database file, opened
 // through SQLite's own C API (no ODBC driver, no server). The file is created when missing.

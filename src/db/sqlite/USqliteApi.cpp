@@ -1,7 +1,7 @@
-#include "USqliteApi.h"
+#include "db/sqlite/USqliteApi.h"
 
-#include "ULogger.h"
-#include "UUtf8Encode.h"
+#include "base/ULogger.h"
+#include "base/UUtf8Encode.h"
 
 namespace Sqlite {
 

@@ -6,7 +6,7 @@
 #include <QStringView>
 #include <string>
 
-#include "UDatabaseError.h"
+#include "db/odbc/UDatabaseError.h"
 
 namespace Sqlite {
 

@@ -1,9 +1,9 @@
-#include "USqliteDBDictionary.h"
+#include "db/sqlite/USqliteDBDictionary.h"
 
 #include <memory>
 
-#include "ULogger.h"
-#include "UUniQuery.h"
+#include "base/ULogger.h"
+#include "db/odbc/UUniQuery.h"
 
 void TSqliteDBDictionary::GetConstraints(const QString& schema, const QString& table,
                                          TTableInfo* info) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDBDictionary.h"
+#include "db/UDBDictionary.h"
 
 // The dictionary of a SQLite database file. Its one schema is "main" (the database file
 // itself); catalogue answers come from sqlite_schema and the table-valued pragmas.

@@ -1,4 +1,4 @@
-#include "USqliteDBHelper.h"
+#include "db/sqlite/USqliteDBHelper.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UDBHelper.h"
+#include "db/UDBHelper.h"
 
 // The SQL dialect of SQLite databases. SQLite has no schemas here (the tables live in the
 // database file's main schema), so qualified names leave the schema out; dates are stored

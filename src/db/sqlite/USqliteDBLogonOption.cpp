@@ -1,11 +1,11 @@
-#include "USqliteDBLogonOption.h"
+#include "db/sqlite/USqliteDBLogonOption.h"
 
 #include <QFileInfo>
 #include <QSettings>
 
-#include "UIniFile.h"
-#include "UStrUtils.h"
-#include "UUniConnection.h"
+#include "base/UIniFile.h"
+#include "base/UStrUtils.h"
+#include "db/odbc/UUniConnection.h"
 
 bool TSqliteDBLogonOption::Validate() {
     ErrorMessage.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ULogonOption.h"
+#include "db/ULogonOption.h"
 
 // The logon of a SQLite database: the path of its file (created when missing). There is no
 // user, password, server or tunnel. Command-line keys: "sqlite_database", else

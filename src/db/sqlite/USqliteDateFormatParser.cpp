@@ -1,9 +1,9 @@
-#include "USqliteDateFormatParser.h"
+#include "db/sqlite/USqliteDateFormatParser.h"
 
-#include "UDateFormatDetector.h"
-#include "UDateFormatTable.h"
-#include "UDateLocaleTranslator.h"
-#include "UException.h"
+#include "base/UException.h"
+#include "formats/UDateFormatDetector.h"
+#include "formats/UDateFormatTable.h"
+#include "formats/UDateLocaleTranslator.h"
 
 namespace {
 bool IsDefault(const QDateTime& value) {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "UDateDigitReader.h"
-#include "UFormatStringDateParser.h"
+#include "formats/UDateDigitReader.h"
+#include "formats/UFormatStringDateParser.h"
 
 // The date format parser of SQLite destinations. SQLite has no conversion function that
 // reads a format, so each value is read here, in the format the column names, and sent as

@@ -1,14 +1,14 @@
-#include "USqliteNative.h"
+#include "db/sqlite/USqliteNative.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
-#include "UException.h"
-#include "ULogger.h"
-#include "UUniConnection.h"
-#include "UUniDataSet.h"
-#include "UUniParams.h"
-#include "UUtf8Encode.h"
+#include "base/UException.h"
+#include "base/ULogger.h"
+#include "base/UUtf8Encode.h"
+#include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniDataSet.h"
+#include "db/odbc/UUniParams.h"
 
 namespace {
 

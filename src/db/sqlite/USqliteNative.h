@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "USqliteApi.h"
-#include "UUniNative.h"
+#include "db/odbc/UUniNative.h"
+#include "db/sqlite/USqliteApi.h"
 
 // The field type of a column declared with this type, by SQLite's own affinity rules
 // ("INT" anywhere: an integer; "CHAR", "CLOB", "TEXT": text; "BLOB" or none: bytes;

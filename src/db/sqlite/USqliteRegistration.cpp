@@ -1,14 +1,14 @@
-#include "USqliteRegistration.h"
+#include "db/sqlite/USqliteRegistration.h"
 
-#include "UDBKinds.h"
-#include "URttiUtil.h"
-#include "USQLiteUniProvider.h"
-#include "USqliteDBDictionary.h"
-#include "USqliteDBHelper.h"
-#include "USqliteDBLogonOption.h"
-#include "USqliteDateFormatParser.h"
-#include "USqliteTableCreator.h"
-#include "USqliteWriter.h"
+#include "base/URttiUtil.h"
+#include "db/UDBKinds.h"
+#include "db/sqlite/USQLiteUniProvider.h"
+#include "db/sqlite/USqliteDBDictionary.h"
+#include "db/sqlite/USqliteDBHelper.h"
+#include "db/sqlite/USqliteDBLogonOption.h"
+#include "db/sqlite/USqliteDateFormatParser.h"
+#include "db/sqlite/USqliteTableCreator.h"
+#include "db/sqlite/USqliteWriter.h"
 
 void RegisterSqliteClasses() {
     // Date-time values keep their time, and long texts are "text"; no schemas.

@@ -1,6 +1,6 @@
-#include "USqliteTableCreator.h"
+#include "db/sqlite/USqliteTableCreator.h"
 
-#include "USqliteDBHelper.h"
+#include "db/sqlite/USqliteDBHelper.h"
 
 TSqliteTableCreator::TSqliteTableCreator() {
     DefaultType = QStringLiteral("varchar(255)");

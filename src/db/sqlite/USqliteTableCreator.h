@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UTableCreator.h"
+#include "db/UTableCreator.h"
 
 // SQLite DDL. A key column of type "integer" is the table's row id, which SQLite fills by
 // itself, so there is no identity clause; names keep their letter case (SQLite compares

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UUniDBWriter.h"
+#include "db/UUniDBWriter.h"
 
 // The SQLite table writer: always one prepared statement per row, inside one transaction
 // for the whole run. SQLite compiles a statement once and then only binds values, which is

@@ -1,7 +1,0 @@
-#include "UPostgresLogonForm.h"
-
-TPostgresLogonForm::TPostgresLogonForm(QWidget* parent)
-    : TServerLogonDlg({QStringLiteral("5432"), QStringLiteral("postgres"), false, false}, parent) {
-    setObjectName(QStringLiteral("PostgresLogonForm"));
-    FinishLayout();
-}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "ui/wizard/frame/UWizardDlg.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class TFileDownloader;
+class TFileNameEdit;
+class TProgressMonitor;
+
+// The first page of an import from a URL: "Url", "Save To" (proposed from the URL),
+// "Save File" downloads with progress in bytes, "Stop" ends the download. Next goes on
+// once the file under the Save To name is complete; changing the URL or Save To undoes
+// that. While a download runs the page's other buttons are off and the running guard is
+// on, so the wizard cannot close under it.
+class TUrlDownloadDlg : public TWizardDlg {
+    Q_OBJECT
+public:
+    explicit TUrlDownloadDlg(QWidget* parent = nullptr);
+    ~TUrlDownloadDlg() override;
+
+    QString Url() const;
+    QString SaveTo() const;
+    // The file of the last complete download; empty when none or after a change.
+    QString DownloadedFile() const { return FDownloaded; }
+    bool IsDownloading() const { return FDownloading; }
+    // Sets the URL (and the proposed Save To) without downloading.
+    void SetUrl(const QString& url);
+    // A loaded session's URL and file; a file that is there counts as downloaded.
+    void LoadSession(const QString& url, const QString& file);
+
+    // Checks the URL and Save To, then downloads. True when the file is complete.
+    bool SaveFile();
+    void Stop();
+    // Next: false (with the message and focus) until a complete download.
+    bool CanGoNext();
+
+    QWidget* FirstControl() const override;
+
+private:
+    void UrlEdited();
+    void ResetDownload();
+    void SetDownloading(bool on);
+
+    QLineEdit* FUrl;
+    TFileNameEdit* FSaveTo;
+    QPushButton* FSaveFile;
+    QPushButton* FStop;
+    QProgressBar* FBar;
+    QLabel* FMessage;
+    std::unique_ptr<TProgressMonitor> FMonitor;
+    TFileDownloader* FDownloader = nullptr;  // while a download runs
+    QString FDownloaded;
+    bool FDownloading = false;
+};

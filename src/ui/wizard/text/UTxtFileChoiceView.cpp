@@ -1,0 +1,64 @@
+#include "ui/wizard/text/UTxtFileChoiceView.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+#include "text/UTxtFileLineCounter.h"
+#include "ui/common/UFileNameEdit.h"
+#include "ui/common/UMessageService.h"
+#include "ui/wizard/text/UTxtFileChoiceUIPackage.h"
+
+TTxtFileChoiceView::TTxtFileChoiceView(TTxtFileChoiceUIPackage* package)
+    : FEdit(package->DataFile()), FSize(package->FileSize()) {
+    Watch(FEdit, QStringLiteral("Change"), &TFileNameEdit::FileNameChanged, [this] {
+        if (FileName().isEmpty()) return;
+        CheckFile();
+        FireChange(FEdit);
+    });
+}
+
+QString TTxtFileChoiceView::FileName() const {
+    return FEdit ? FEdit->text().trimmed() : QString();
+}
+
+void TTxtFileChoiceView::SetFileName(const QString& name) {
+    if (FEdit) FEdit->setText(name);
+    CheckFile();
+}
+
+void TTxtFileChoiceView::Focus() {
+    if (FEdit && FEdit->isEnabled()) FEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TTxtFileChoiceView::CheckFile() {
+    const QString name = FileName();
+    if (FSize) FSize->setText(QStringLiteral("File Size:"));
+    if (name.isEmpty()) return;
+    const QFileInfo info(name);
+    if (!info.isFile()) {
+        Messages().Show(QStringLiteral("File ") + name + QStringLiteral(" not exists."));
+        Focus();
+        return;
+    }
+    if (info.size() == 0) {
+        Messages().Show(QStringLiteral("File ") + name + QStringLiteral(" is empty."));
+        Focus();
+        return;
+    }
+    if (FSize) FSize->setText(QStringLiteral("File Size: ") + FileSizeText(info.size()));
+}
+
+bool TTxtFileChoiceView::ValidateView() {
+    const QString name = FileName();
+    if (name.isEmpty()) {
+        Messages().Show(QStringLiteral("select data file"));
+        Focus();
+        return false;
+    }
+    if (!QFileInfo(name).isFile()) {
+        Messages().Show(QStringLiteral("File ") + name + QStringLiteral(" not exists."));
+        Focus();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/wizard/frame/UDataConvertView.h"
+
+class QLabel;
+class TFileNameEdit;
+class TTxtFileChoiceUIPackage;
+
+// The file edit and the size label of a text source page. A name the user chooses is
+// checked at once ("File <name> not exists.", "File <name> is empty.") and raises the
+// change event.
+class TTxtFileChoiceView : public TDataConvertView {
+    Q_OBJECT
+public:
+    explicit TTxtFileChoiceView(TTxtFileChoiceUIPackage* package);
+
+    // The trimmed text of the edit (empty without one).
+    QString FileName() const;
+    // Puts the name into the edit and checks the file.
+    void SetFileName(const QString& name);
+    // "select data file" for an empty name, "File <name> not exists." for a missing file;
+    // the edit gets the focus.
+    bool ValidateView() override;
+
+private:
+    void CheckFile();
+    void Focus();
+
+    TFileNameEdit* FEdit;
+    QLabel* FSize;
+};
