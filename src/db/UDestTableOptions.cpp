@@ -44,7 +44,11 @@ void TDestTableOptions::LoadFromIni(const QString& fileName, const QString& sect
 
 bool TDestTableOptions::SameAs(const TDataConvertModel* other) const {
     auto* o = dynamic_cast<const TDestTableOptions*>(other);
-    return o && DestTable == o->DestTable && LoadType == o->LoadType && UpdateKey == o->UpdateKey &&
-           SaveToSql == o->SaveToSql && SaveToSqlFile == o->SaveToSqlFile &&
-           SqlToSqlEncoding == o->SqlToSqlEncoding;
+    if (!o) return false;
+    // The key counts only for the load types that use it (and only they save it).
+    const int type = LoadTypeIndex(LoadType);
+    const bool keyed = type == 2 || type == 3;
+    return DestTable == o->DestTable && LoadType == o->LoadType &&
+           (!keyed || UpdateKey == o->UpdateKey) && SaveToSql == o->SaveToSql &&
+           SaveToSqlFile == o->SaveToSqlFile && SqlToSqlEncoding == o->SqlToSqlEncoding;
 }

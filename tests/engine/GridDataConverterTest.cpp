@@ -195,9 +195,9 @@ TEST(GridDataConverter, SkipRowsWindow) {
         {10, 5, "Error: Skip rows (10) >= Total rows (10)", {}},
         {9, 5, "", {"r10c0"}},
         {2, 3, "", {"r3c0", "r4c0", "r5c0"}},
-        // No rows to load: nothing is written, neither the skipped rows nor any other.
-        {5, 0, "", {}},
-        {0, 0, "", {}},
+        // No rows to load is refused: it would import nothing and report success.
+        {5, 0, "Error: Rows to convert (0) must be at least 1", {}},
+        {0, 0, "Error: Rows to convert (0) must be at least 1", {}},
         {7, 5, "", {"r8c0", "r9c0", "r10c0"}},
     };
     for (const auto& c : cases) {
