@@ -131,23 +131,23 @@ QStringList TSourceOptions::ResolveSelectedIndexes() const {
         const bool named = k < SelectedNames.size();
         const int own = named ? OwnColumnIndex(name) : -1;
         if (own >= 0) index = own;
-        const QString column = QStringLiteral("Column ") + QString::number(index + 1) +
-                               (named ? QStringLiteral(" (\"") + name + QStringLiteral("\")")
-                                      : QString());
+        QString column = QStringLiteral("Column ") + QString::number(index + 1);
+        if (named) column += QStringLiteral(" (\"") + name + QStringLiteral("\")");
         if (!ok || index < 0 || index >= OriginNames.size())
             throw Exception(column + QStringLiteral(" chosen in the session is not in ") +
                             location + QStringLiteral(" (it has ") +
                             QString::number(OriginNames.size()) + QStringLiteral(" columns)."));
         if (checkNames && named && own < 0 && OriginNames.at(index) != name) {
             const qsizetype now = OriginNames.indexOf(name);
-            throw Exception(
-                column + QStringLiteral(" chosen in the session is \"") + OriginNames.at(index) +
-                QStringLiteral("\" in ") + location +
-                (now >= 0 ? QStringLiteral(": the column moved, \"") + name +
-                                QStringLiteral("\" is column ") + QString::number(now + 1) +
-                                QStringLiteral(" there.")
-                          : QStringLiteral(", which has no column \"") + name +
-                                QStringLiteral("\"."));
+            QString where;
+            if (now >= 0)
+                where = QStringLiteral(": the column moved, \"") + name +
+                        QStringLiteral("\" is column ") + QString::number(now + 1) +
+                        QStringLiteral(" there.");
+            else
+                where = QStringLiteral(", which has no column \"") + name + QStringLiteral("\".");
+            throw Exception(column + QStringLiteral(" chosen in the session is \"") +
+                            OriginNames.at(index) + QStringLiteral("\" in ") + location + where);
         }
         indexes << QString::number(index);
     }

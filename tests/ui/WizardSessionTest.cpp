@@ -216,7 +216,8 @@ TEST_F(WizardSessionTest, TheMapKeepsTheUsersWorkUnlessTheTableOrColumnsChange) 
 // scan the folder again nor reset that page; the new file name column joins the map, which
 // keeps the rest. Both boxes are saved and come back ticked.
 TEST_F(WizardSessionTest, TheFolderPagesKeepTheUsersSettingsAndSaveTheFileNameColumn) {
-    WriteFileBytes(Folder + QStringLiteral("/north.csv"),
+    // Named like a table, which is proposed at first; the user's other choice stays.
+    WriteFileBytes(Folder + QStringLiteral("/sales2.csv"),
                    "export of 2024\nid;region;amount\n1;north;#N/A\n2;north;3.5\n");
     QDir().mkpath(Files.File(QStringLiteral("done")));
     std::unique_ptr<TConvertWizard> wizard = FolderAtFirstFile(QStringLiteral("*.csv"));
@@ -238,6 +239,7 @@ TEST_F(WizardSessionTest, TheFolderPagesKeepTheUsersSettingsAndSaveTheFileNameCo
     const QStringList byHand = {"2", "UTF-8", ";", "header"};
     ASSERT_EQ(textPage(), byHand);
     ClickNext(*wizard);
+    ASSERT_EQ(On<QComboBox>(wizard->DestPage(), "cbbDestTable")->currentText(), "sales2");
     ChooseWithKeys(On<QComboBox>(wizard->DestPage(), "cbbDestTable"), QStringLiteral("sales"));
     TypeIntoCell(Map(*wizard), 2, TCol::colNullIf, QStringLiteral("#N/A"));
 
@@ -280,6 +282,7 @@ TEST_F(WizardSessionTest, TheFolderPagesKeepTheUsersSettingsAndSaveTheFileNameCo
     ClickNext(*loaded);
     EXPECT_EQ(textPage(), byHand);
     ClickNext(*loaded);
+    EXPECT_EQ(On<QComboBox>(loaded->DestPage(), "cbbDestTable")->currentText(), "sales");
     EXPECT_EQ(MapState(*loaded), mapped);
 }
 

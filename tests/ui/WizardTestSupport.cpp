@@ -123,7 +123,8 @@ QWidget* CellEditor(QTableWidget* grid, int row, int column) {
 
 void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
     ClickCell(grid, row, column);
-    if (grid->state() != QAbstractItemView::EditingState)
+    if (!grid->isPersistentEditorOpen(grid->item(row, column)) &&
+        !grid->indexWidget(grid->model()->index(row, column)))
         grid->editItem(grid->item(row, column));
     QWidget* editor = CellEditor(grid, row, column);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -136,7 +137,8 @@ void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) 
 
 void ChooseInCell(QTableWidget* grid, int row, int column, const QString& text) {
     ClickCell(grid, row, column);
-    if (grid->state() != QAbstractItemView::EditingState)
+    if (!grid->isPersistentEditorOpen(grid->item(row, column)) &&
+        !grid->indexWidget(grid->model()->index(row, column)))
         grid->editItem(grid->item(row, column));
     auto* combo = qobject_cast<QComboBox*>(CellEditor(grid, row, column));
     if (!combo)

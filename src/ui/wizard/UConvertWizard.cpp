@@ -27,6 +27,7 @@
 #include "ui/wizard/UConvertSessionViewConfiguration.h"
 #include "ui/wizard/destination/UFieldMapController.h"
 #include "ui/wizard/execution/UConvertDlg.h"
+#include "ui/wizard/execution/UConvertMiscController.h"
 #include "ui/wizard/execution/UConvertSessionExecuteController.h"
 #include "ui/wizard/execution/UConvertUIPackage.h"
 #include "ui/wizard/execution/UDryRunDlg.h"
