@@ -387,3 +387,66 @@ TEST(BlockTextReader, NulDoesNotHideTheRestOfItsBlock) {
     EXPECT_EQ(ReadLines(path, "Auto Detect", 4194304, false),
               QStringList({QString::fromLatin1("a\0b", 3), QStringLiteral("c")}));
 }
+
+// Only a byte-order mark at the very start of the file is taken off: the same bytes later
+// in the first line (of a file read as ANSI, chosen or detected), or at the start of the
+// line reading begins with, are text.
+TEST(BlockTextReader, MarkBytesAfterTheStartOfTheFileAreText) {
+    const struct {
+        QByteArray Bytes;
+        const char* Encoding;
+        qint64 StartLine;
+        const char16_t* FirstLine;
+    } cases[] = {
+        {"a\xE9,\xEF\xBB\xBF"
+         "b,c\nx\n",
+         "Auto Detect", 1, u"a\u00e9,\u00ef\u00bb\u00bfb,c"},
+        {"a\xE9,\xEF\xBB\xBF"
+         "b,c\nx\n",
+         "Ansi", 1, u"a\u00e9,\u00ef\u00bb\u00bfb,c"},
+        {"\xEF\xBB\xBF"
+         "a,b\n",
+         "Ansi", 1, u"a,b"},
+        {"\xEF\xBB\xBF"
+         "a,b\n",
+         "Auto Detect", 1, u"a,b"},
+        {"x\n\xEF\xBB\xBFy\xE9\n", "Ansi", 2, u"\u00ef\u00bb\u00bfy\u00e9"},
+        {"x\n\xEF\xBB\xBFy\n", "Auto Detect", 2, u"\uFEFFy"},
+    };
+    TTestDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.Write("mark.txt", c.Bytes);
+        for (qint64 block : {4, 64}) {
+            TBlockTextReader reader;
+            reader.BlockSize = block;
+            reader.Open(path);
+            reader.SetEncodingName(c.Encoding);
+            reader.SetStartPosition(reader.LineStartPosition(c.StartLine));
+            reader.ReadLine();
+            EXPECT_EQ(reader.CurrentLine(), QStringView(c.FirstLine).toString())
+                << c.Bytes.toHex().constData() << " " << c.Encoding << " block " << block;
+        }
+    }
+}
+
+TEST(BlockTextReader, EncodingNamesMatchWithoutCaseBlanksOrDashes) {
+    const struct {
+        const char* Name;
+        const char* Known;  // "" for none
+    } cases[] = {
+        {"UTF-8", "UTF-8"},
+        {"utf8", "UTF-8"},
+        {"Utf_8", "UTF-8"},
+        {"ANSI", "Ansi"},
+        {"unicode", "Unicode"},
+        {"UNICODE-BIG-ENDIAN", "Unicode Big Endian"},
+        {"unicodebigendian", "Unicode Big Endian"},
+        {"auto-detect", "Auto Detect"},
+        {"", "Auto Detect"},
+        {"latin1", ""},
+        {"UTF-16", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TBlockTextReader::KnownEncodingName(QLatin1String(c.Name)), QLatin1String(c.Known))
+            << c.Name;
+}
