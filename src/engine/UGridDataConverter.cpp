@@ -48,6 +48,9 @@ void TGridDataConverter::Init() {
     Status()->DestDesc = FDataWriter->GetDestDesc();
     log->Debug(QStringLiteral("TGridDataConverter.Init DataReader.Open"));
     FDataReader->Open();
+    // What the reader noticed on the way (a header that spans lines) comes before an error
+    // of the checks that follow, which it may explain.
+    ReportReaderNotes();
     log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen"));
     item->DoAfterDataReaderOpen();
     // The reject log follows the bad file's name, which the reader gave it just now.
@@ -245,10 +248,34 @@ bool TGridDataConverter::HasNext() {
 void TGridDataConverter::Next() {
     try {
         FDataReader->Next();
+    } catch (const ESourceReadError& e) {
+        StopReading(e);
     } catch (const std::exception& e) {
         ReadError(e);
     }
     ReportReaderNotes();
+}
+
+// The source cannot be read on (a read failed, the file changed while it was read): the
+// rows read before go to the writer as at the end of the loop, and the item fails with the
+// reader's words and the count of those rows. Nothing is rejected for it: it is no row.
+void TGridDataConverter::StopReading(const ESourceReadError& error) {
+    ReportReaderNotes();
+    QString writeError;
+    try {
+        ConvertRemain();
+    } catch (const std::exception& e) {
+        writeError = ExceptionMessage(e);
+    }
+    DoAfterConvertSome(false);
+    const TConvertStatus* status = Status();
+    QString message = ExceptionMessage(error) + u' ' + QString::number(GetRecNo()) +
+                      QStringLiteral(" rows were read: ") + QString::number(status->ConvertedRows) +
+                      QStringLiteral(" written, ") + QString::number(status->ErrorCount) +
+                      QStringLiteral(" rejected.");
+    if (!writeError.isEmpty())
+        message += QStringLiteral(" Writing the last of them failed: ") + writeError;
+    throw ESourceReadError(message);
 }
 
 void TGridDataConverter::ReportReaderNotes() {

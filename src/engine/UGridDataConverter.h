@@ -3,6 +3,7 @@
 #include "engine/UIterativeConverter.h"
 #include "engine/URejectLog.h"
 
+class ESourceReadError;
 class TBadFileCreator;
 class TDataReader;
 class TDataWriter;
@@ -49,6 +50,7 @@ public:
 private:
     TDestOptions* Dest() const;
     void RunAfterWork();
+    [[noreturn]] void StopReading(const ESourceReadError& error);
     // The reader's notes on how it read the source, as status messages.
     void ReportReaderNotes();
     // Rows the writer took as written but did not keep (their transaction did not commit):
