@@ -137,7 +137,8 @@ TEST(TextSource, FileChangedWhileReadStopsTheRunWithTheRowsReadBefore) {
 
 // A header whose last name opens a quote that is never closed (multi-line records on) fails
 // the run with a message naming the quote and its line, and is never written as a row, also
-// when it is all the file holds.
+// when it is all the file holds. A one-file session reads its file's header as it is loaded,
+// so nothing runs: exit code 2.
 TEST(TextSource, HeaderWithAQuoteNeverClosedFailsTheRun) {
     for (const QByteArray& rows : {QByteArray(), QByteArray("1,2,3\r\n4,5,6\r\n")}) {
         TTestDir dir;
@@ -150,7 +151,7 @@ TEST(TextSource, HeaderWithAQuoteNeverClosedFailsTheRun) {
             QStringLiteral("id#INTEGER##|qty#INTEGER##|size#VARCHAR##"), "Auto Detect", true);
         const QString log = dir.File(QStringLiteral("run.log"));
         const TRunResult run = RunTavrine(SqliteArgs(database, session, log), dir.Path());
-        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.ExitCode, 2);
         const QString text = ReadLogFile(log);
         EXPECT_TRUE(text.contains(QStringLiteral("The header of ") + data +
                                   QStringLiteral(" opens a quote that is never closed: line 1, "
