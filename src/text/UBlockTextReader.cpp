@@ -4,8 +4,8 @@
 
 #include "base/UAnsiEncoding.h"
 #include "base/UException.h"
-#include "base/UTextFileUtils.h"
 #include "base/ULogger.h"
+#include "base/UTextFileUtils.h"
 #include "text/UTextScan.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/execution/UConvertExecuteUIPackage.h"
+#include "ui/wizard/execution/UConvertExecuteUIPackage.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
-#include "ui/execution/UConvertUIPackage.h"
+#include "ui/wizard/execution/UConvertUIPackage.h"
 
-#include "ui/execution/UConvertMiscUIPackage.h"
-#include "ui/execution/UConvertRowsSelectUIPackage.h"
+#include "ui/wizard/execution/UConvertMiscUIPackage.h"
+#include "ui/wizard/execution/UConvertRowsSelectUIPackage.h"
 
 TConvertUIPackage::TConvertUIPackage(std::unique_ptr<TPartUIPackage> sourceSet,
                                      std::unique_ptr<TPartUIPackage> destSet,

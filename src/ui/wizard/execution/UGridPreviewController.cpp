@@ -1,11 +1,11 @@
-#include "ui/execution/UGridPreviewController.h"
+#include "ui/wizard/execution/UGridPreviewController.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
 
 #include "session/UDestOptions.h"
 #include "session/USourceOptions.h"
-#include "ui/execution/UGridPreviewUIPackage.h"
+#include "ui/wizard/execution/UGridPreviewUIPackage.h"
 
 QTableWidget* TGridPreviewController::Grid() const {
     auto* package = dynamic_cast<TGridPreviewUIPackage*>(FPackage);

@@ -1,4 +1,4 @@
-#include "ui/execution/UConvertMiscController.h"
+#include "ui/wizard/execution/UConvertMiscController.h"
 
 #include <QDate>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include "ui/common/UErrorReport.h"
 #include "ui/common/UFileNameEdit.h"
 #include "ui/common/UMessageService.h"
-#include "ui/execution/UConvertMiscUIPackage.h"
+#include "ui/wizard/execution/UConvertMiscUIPackage.h"
 
 TConvertMiscView::TConvertMiscView(TConvertMiscUIPackage* package)
     : FErrors(package->ErrorsToAllow()), FLogFile(package->LogFile()) {

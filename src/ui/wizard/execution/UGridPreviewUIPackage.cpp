@@ -1,4 +1,4 @@
-#include "ui/execution/UGridPreviewUIPackage.h"
+#include "ui/wizard/execution/UGridPreviewUIPackage.h"
 
 #include <QTableWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/execution/UConvertSessionExecuteController.h"
+#include "ui/wizard/execution/UConvertSessionExecuteController.h"
 
 #include <QGuiApplication>
 
@@ -14,9 +14,9 @@
 #include "session/UConvertSession.h"
 #include "session/UConvertTypeOptions.h"
 #include "ui/common/UMessageService.h"
-#include "ui/execution/UConvertExecuteUIPackage.h"
-#include "ui/execution/UGUIProgressMonitor.h"
-#include "ui/execution/UProgressConvertOutputer.h"
+#include "ui/wizard/execution/UConvertExecuteUIPackage.h"
+#include "ui/wizard/execution/UGUIProgressMonitor.h"
+#include "ui/wizard/execution/UProgressConvertOutputer.h"
 
 TConvertSessionExecuteController::TConvertSessionExecuteController()
     : FOutputer(std::make_unique<TProgressConvertOutputer>()),

@@ -1,11 +1,11 @@
-#include "ui/execution/UProgressConvertOutputer.h"
+#include "ui/wizard/execution/UProgressConvertOutputer.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include "base/UGlobals.h"
 #include "engine/UConvertStatus.h"
-#include "ui/execution/UGUIProgressMonitor.h"
+#include "ui/wizard/execution/UGUIProgressMonitor.h"
 
 TProgressConvertOutputer::TProgressConvertOutputer()
     : FMonitor(std::make_unique<TGUIProgressMonitor>()) {}

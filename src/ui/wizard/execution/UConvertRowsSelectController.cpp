@@ -1,4 +1,4 @@
-#include "ui/execution/UConvertRowsSelectController.h"
+#include "ui/wizard/execution/UConvertRowsSelectController.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "session/UConvertRowsSelectOptions.h"
-#include "ui/execution/UConvertRowsSelectUIPackage.h"
+#include "ui/wizard/execution/UConvertRowsSelectUIPackage.h"
 
 TConvertRowsSelectView::TConvertRowsSelectView(TConvertRowsSelectUIPackage* package)
     : FMode(package->ConvertRows()),

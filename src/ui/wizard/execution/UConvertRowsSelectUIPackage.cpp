@@ -1,4 +1,4 @@
-#include "ui/execution/UConvertRowsSelectUIPackage.h"
+#include "ui/wizard/execution/UConvertRowsSelectUIPackage.h"
 
 #include <QComboBox>
 #include <QLabel>

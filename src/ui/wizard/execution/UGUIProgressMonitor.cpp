@@ -1,4 +1,4 @@
-#include "ui/execution/UGUIProgressMonitor.h"
+#include "ui/wizard/execution/UGUIProgressMonitor.h"
 
 #include <QLabel>
 #include <QLayout>

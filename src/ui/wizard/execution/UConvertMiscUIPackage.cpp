@@ -1,4 +1,4 @@
-#include "ui/execution/UConvertMiscUIPackage.h"
+#include "ui/wizard/execution/UConvertMiscUIPackage.h"
 
 #include <QSpinBox>
 

@@ -1,4 +1,4 @@
-#include "ui/execution/USummaryDlg.h"
+#include "ui/wizard/execution/USummaryDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "ui/execution/UDryRunDlg.h"
+#include "ui/wizard/execution/UDryRunDlg.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "ui/execution/UConvertDlg.h"
+#include "ui/wizard/execution/UConvertDlg.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
