@@ -62,6 +62,9 @@ private:
     // Rows the bad file could not keep: an error naming the file and how many, reported
     // once per item; answers whether there were any.
     bool ReportLostBadRows();
+    // Closes the reject log of the item (once) and says where its lines are, or how many of
+    // them it could not keep.
+    void FinishRejectLog();
 
     TDataReader* FDataReader = nullptr;
     TDataWriter* FDataWriter = nullptr;
@@ -71,6 +74,8 @@ private:
     bool FRemainSent = false;
     TRejectLog FRejectLog;
     bool FLostBadRowsReported = false;
+    // The reject log of the current item was started and not yet finished.
+    bool FRejectLogStarted = false;
     // BeforeWork of the current writer ran and AfterWork did not yet.
     bool FWorkStarted = false;
     // What a reader without buffers of its own puts a value into for the row loop.

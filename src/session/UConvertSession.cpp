@@ -11,7 +11,9 @@
 
 #include "base/UDataConvertModel.h"
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 #include "base/ULogger.h"
+#include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
 #include "session/UConvertItem.h"
 #include "session/UConvertMiscOptions.h"
@@ -37,6 +39,8 @@ void TTaskSession::Save(const QString& path) {
         if (!QFile::copy(path, backup))
             throw Exception(QStringLiteral("Cannot copy \"") + path + QStringLiteral("\" to \"") +
                             backup + u'"');
+        // The copy holds what the file holds (a logon, too): it is no more readable.
+        QFile::setPermissions(backup, QFile::permissions(path));
     }
     FRecentList.Add(path);
 }
@@ -115,14 +119,19 @@ void ReplaceFileWhole(const QString& path, const std::function<void(const QStrin
     if (!copy.open())
         throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
                         copy.errorString());
+    copy.close();
     if (targetInfo.exists()) {
         QFile old(target);
-        if (!old.open(QIODevice::ReadOnly) || copy.write(old.readAll()) != old.size() ||
-            !copy.flush())
+        if (!old.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Cannot read file \"") + path + QStringLiteral("\". ") +
+                            old.errorString());
+        // Unbuffered: a failing write says why, with the system's reason.
+        QFile out(copy.fileName());
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            !WriteFully(out, old.readAll()))
             throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
-                            copy.errorString() + old.errorString());
+                            FileWriteError(out));
     }
-    copy.close();
     // 3. Its contents.
     write(copy.fileName());
     // 4. In place of the file, with the file's permissions.
@@ -163,6 +172,18 @@ void TConvertSession::Load(const QString& path) {
         if (FConvertType->SourceType.isEmpty()) FConvertType->SourceType = named->SourceType;
         if (FConvertType->DestType.isEmpty()) FConvertType->DestType = named->DestType;
     }
+}
+
+void TConvertSession::CheckCanRun(const QString& path) {
+    const QString section = EffectiveSection();
+    QString problem;
+    if (!TMyIniFile(path).SectionExists(section))
+        problem = QStringLiteral("it has no section [") + section + u']';
+    if (problem.isEmpty()) problem = FSourceSet->CheckRunKeys(path, section);
+    if (problem.isEmpty()) problem = FDestSet->CheckRunKeys(path, section);
+    if (!problem.isEmpty())
+        throw Exception(QStringLiteral("Cannot run the session file ") + path +
+                        QStringLiteral(": ") + problem + u'.');
 }
 
 void TConvertSession::WriteToFile(const QString& path) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <functional>
 
 #include "app/UTavrineSessionObjectFactory.h"
 #include "base/UIniFile.h"
+#include "db/db2/UDB2DBLogonOption.h"
 #include "session/UConvertItem.h"
 #include "session/UConvertMiscOptions.h"
 #include "session/UConvertRowsSelectOptions.h"
@@ -122,6 +124,41 @@ TEST(ConvertSession, SecondSaveKeepsTheFirstAsBak) {
     session->Save(path);
     EXPECT_EQ(ReadFileBytes(path + ".bak"), first);
     EXPECT_TRUE(QString::fromLatin1(ReadFileBytes(path)).contains("ErrorsToAllow=77"));
+}
+
+// A session file that holds a logon (a batch file puts it there) is its owner's alone from
+// before the password goes in, and stays so when it is written again: by a key, by a save of
+// the session (a copy that takes its place), and in the ".bak" of the save.
+TEST(ConvertSession, SessionFileWithALogonStaysItsOwnersAlone) {
+    const auto mode = [](const QString& path) {
+        struct stat info = {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return info.st_mode & 0777;
+    };
+    TSessionFixture f;
+    const QString path = f.Dir.File("job.ldr");
+    auto session = f.FilledSession();
+    session->Save(path);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    TDB2DBLogonOption logon;
+    logon.Username = "ann";
+    logon.Password = "s3cret-pw";
+    logon.Database = "SALES";
+    logon.SaveToIni(path, "TargetDB");
+    EXPECT_EQ(mode(path), 0600u);
+    TIniFile(path).WriteString("Load", "LogFile", "other.log");
+    EXPECT_EQ(mode(path), 0600u);
+    session->GetMiscOptions()->ErrorsToAllow = 9;
+    session->Save(path);
+    EXPECT_EQ(mode(path), 0600u);
+    EXPECT_EQ(mode(path + ".bak"), 0600u);
+    TDB2DBLogonOption loaded;
+    loaded.LoadFromIni(path, "TargetDB");
+    EXPECT_EQ(loaded.Password, "s3cret-pw");
+    // A logon written into a new file: the file is made for its owner alone.
+    const QString fresh = f.Dir.File("fresh.ldr");
+    logon.SaveToIni(fresh, "TargetDB");
+    EXPECT_EQ(mode(fresh), 0600u);
 }
 
 // A save that cannot finish (here the disk fills up halfway) leaves the session file whole

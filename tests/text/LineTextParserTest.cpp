@@ -116,7 +116,7 @@ TEST(TxtParseOptions, SavesItsKeysInOrderAndReadsOlderKeys) {
     options.SaveToIni(path, "Load");
     EXPECT_EQ(
         ReadFileBytes(path),
-        "[Load]\r\nSourceEncodingName=UTF-8\r\nTxtStartRow=3\r\nSourceDelimiter=TAB\r\n"
+        "\xEF\xBB\xBF[Load]\r\nSourceEncodingName=UTF-8\r\nTxtStartRow=3\r\nSourceDelimiter=TAB\r\n"
         "SourceQuotedBy=\"\r\nSourceHeader=-1\r\nSourceMultiLine=0\r\nSourceColumnCount=4\r\n");
     TTxtParseOptions loaded;
     loaded.LoadFromIni(path, "Load");
