@@ -16,11 +16,13 @@ std::unique_ptr<QTemporaryDir>& ScratchDir() {
 }  // namespace
 
 void FuzzInit(int* argc, char*** argv) {
-    // 1. The scratch folder, before anything reads HOME.
+    // 1. The scratch folder, before anything reads HOME: in memory where the system has a
+    //    file system there (files are written and synced on every run of an input).
     const QByteArray tmp = qgetenv("TMPDIR");
-    ScratchDir() = std::make_unique<QTemporaryDir>(
-        (tmp.isEmpty() ? QStringLiteral("/tmp") : QString::fromLocal8Bit(tmp)) +
-        QStringLiteral("/tavrine-fuzz-XXXXXX"));
+    const QString base = !tmp.isEmpty()                ? QString::fromLocal8Bit(tmp)
+                         : QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                     : QStringLiteral("/tmp");
+    ScratchDir() = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tavrine-fuzz-XXXXXX"));
     if (!ScratchDir()->isValid()) {
         std::fprintf(stderr, "fuzz: cannot make a scratch folder\n");
         std::abort();

@@ -6,7 +6,8 @@
 //   refuse the value);
 // - the SQLite kind sends only ISO texts of real dates and times;
 // - detection agrees with trying every pattern in turn, and a value detected in a format of
-//   the table is read by the SQLite kind in that format (unless it is no real date).
+//   the table is read by the SQLite kind in that format (unless it is no real date; the
+//   ISODate row detects the wrapper only).
 #include <QLocale>
 #include <QRegularExpression>
 #include <memory>
@@ -31,6 +32,18 @@ std::unique_ptr<TDateFormatParser> NewParser(int kind, const QLocale& locale) {
         default:
             return std::make_unique<TSqliteDateFormatParser>(locale);
     }
+}
+
+// The parsers of each kind and locale, made once (making one costs more than what is
+// tested here); a parser's caches only spare it work, so earlier values do not change its
+// answers. Three sets, so that the ways of preparing never share a cache.
+TDateFormatParser& Parser(int set, int kind, int locale) {
+    static const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany)};
+    static std::unique_ptr<TDateFormatParser> parsers[3][4][2];
+    std::unique_ptr<TDateFormatParser>& parser = parsers[set][kind][locale];
+    if (!parser) parser = NewParser(kind, locales[locale]);
+    return *parser;
 }
 
 // The answer of PrepareValue or PrepareValueView: the text, or the refusal.
@@ -90,11 +103,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     FuzzedDataProvider data(bytes, size);
-    static const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
-                                      QLocale(QLocale::German, QLocale::Germany)};
-    const QLocale& locale = locales[data.ConsumeIntegralInRange(0, 1)];
+    const int locale = data.ConsumeIntegralInRange(0, 1);
     const int kind = data.ConsumeIntegralInRange(0, 3);
-    std::unique_ptr<TDateFormatParser> parser = NewParser(kind, locale);
+    TDateFormatParser* parser = &Parser(0, kind, locale);
     const TDateFormatTable& table = TDateFormatTable::Instance();
 
     // 1. The format: a catalogue name, a table row's format name, a setting, or a text.
@@ -123,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     // 2. The direct path against PrepareValue, each on a parser of its own.
     const TPrepared direct = Prepare(*parser, value, format, true);
-    std::unique_ptr<TDateFormatParser> other = NewParser(kind, locale);
-    const TPrepared plain = Prepare(*other, value, format, false);
+    const TPrepared plain = Prepare(Parser(1, kind, locale), value, format, false);
     FuzzCheck(direct.Refused == plain.Refused && (direct.Refused || direct.Text == plain.Text),
               "PrepareValueView and PrepareValue differ",
               QStringLiteral("kind %1 format ").arg(kind) + FuzzShow(format) +
@@ -148,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     parser->DetectColumnFormat({{value}}, 0);
 
     // 5. Detection.
-    TDateFormatDetector detector;
+    static const TDateFormatDetector detector;
     const int row = detector.DetectRow(value);
     QString upper = DateText::Trimmed(value).toString();
     for (QChar& c : upper)
@@ -160,9 +170,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         DateText::Trimmed(prepared) == prepared)
         FuzzCheck(detector.DetectRow(prepared) == detector.DetectRowByEveryPattern(prepared),
                   "detection differs from trying every pattern", FuzzShow(value));
-    if (row >= 0) {
-        TSqliteDateFormatParser sqlite(locale);
-        const TPrepared read = Prepare(sqlite, value, table.Row(row).Name, false);
+    // (The ISODate row takes any value that begins with the wrapper's name: what it holds is
+    // judged when it is read.)
+    if (row >= 0 && !table.Row(row).Name.contains(QLatin1String("ISODate"))) {
+        const TPrepared read = Prepare(Parser(2, 3, locale), value, table.Row(row).Name, false);
         FuzzCheck(!read.Refused || read.Text.contains(QLatin1String("Invalid argument to")),
                   "a value detected in a format is not read in it",
                   QStringLiteral("format ") + FuzzShow(table.Row(row).Name) +

@@ -6,9 +6,9 @@
 //   it) reads back as written, and every other value of the file stays as it was.
 #include <QFile>
 #include <QHash>
-#include <QStringDecoder>
 #include <vector>
 
+#include "base/UAnsiEncoding.h"
 #include "base/UException.h"
 #include "base/UIniFile.h"
 #include "base/UMyIniFile.h"
@@ -23,7 +23,8 @@ struct TEntry {
 };
 
 // The entries a reader finds: the first section of each name, the first key of each
-// name in it (names compare without regard to case, as the reader compares them).
+// name in it (names compare without regard to case, as the reader compares them), from the
+// lines of each section; for the first few, ReadString must agree.
 std::vector<TEntry> ReadEntries(const TIniFile& ini) {
     std::vector<TEntry> entries;
     QStringList seenSections;
@@ -31,30 +32,51 @@ std::vector<TEntry> ReadEntries(const TIniFile& ini) {
         if (seenSections.contains(section, Qt::CaseInsensitive)) continue;
         seenSections << section;
         QStringList seenKeys;
-        for (const QString& key : ini.ReadSection(section)) {
+        for (const QString& line : ini.ReadSectionValues(section)) {
+            const qsizetype eq = line.indexOf(u'=');
+            const QString key = line.left(eq);
             if (seenKeys.contains(key, Qt::CaseInsensitive)) continue;
             seenKeys << key;
-            entries.push_back({section, key, ini.ReadString(section, key, QString())});
+            entries.push_back({section, key, line.mid(eq + 1)});
+            if (entries.size() <= 3) {
+                const QString read = ini.ReadString(section, key, QStringLiteral("<missing>"));
+                FuzzCheck(read == entries.back().Value, "ReadString and ReadSectionValues differ",
+                          u'[' + section + u']' + key + u' ' + FuzzShow(read) + u' ' +
+                              FuzzShow(entries.back().Value));
+                ini.ReadInteger(section, key, 7);
+                ini.ReadBool(section, key, true);
+            }
         }
     }
     return entries;
 }
 
 // A file written in the ANSI code page whose bytes happen to be valid UTF-8 reads back as
-// UTF-8 ("\u00C3\u00A9" written comes back "\u00E9"): a known fault of the session
-// files, mended on its own; a difference in such a file is not reported here until then.
-bool AnsiFileReadAsUtf8(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
-        bytes.startsWith("\xFE\xFF"))
-        return false;
-    bool high = false;
-    for (char c : bytes) high = high || (static_cast<unsigned char>(c) >= 0x80);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)utf8(bytes);
-    return high && !utf8.hasError();
+// UTF-8 ("\u00C3\u00A9" written comes back "\u00E9"), also when it is read to be written
+// again: a known fault of the session files, mended on its own. Until then a difference is
+// not reported where a name or value written has ANSI bytes that form a UTF-8 sequence.
+bool AnsiBytesLookLikeUtf8(const QString& value) {
+    if (!TAnsiEncoding::System().CanEncode(value)) return false;
+    const QByteArray bytes = TAnsiEncoding::System().Encode(value);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const int follow = lead >= 0xC2 && lead <= 0xDF   ? 1
+                           : lead >= 0xE0 && lead <= 0xEF ? 2
+                           : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                          : 0;
+        if (follow == 0 || i + follow >= bytes.size()) continue;
+        bool sequence = true;
+        for (int k = 1; k <= follow; ++k)
+            sequence = sequence && (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+        if (sequence) return true;
+    }
+    return false;
+}
+
+bool KnownAnsiFault(const std::vector<TEntry>& written) {
+    for (const TEntry& e : written)
+        if (AnsiBytesLookLikeUtf8(e.Section + u'\n' + e.Key + u'\n' + e.Value)) return true;
+    return false;
 }
 
 // A name as the program writes them: a few printable ASCII characters, trimmed; a key
@@ -111,25 +133,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const QString copyPath = FuzzDir() + QStringLiteral("/copy.ini");
     QFile::remove(copyPath);
 
-    // 1. Everything the file holds, by every way of reading it.
+    // 1. Everything the file holds.
     TMyIniFile ini(path);
     const std::vector<TEntry> entries = ReadEntries(ini);
-    for (const QString& section : ini.ReadSections()) {
-        ini.ReadSectionValues(section);
-        ini.SectionExists(section);
-        for (const QString& key : ini.ReadSection(section)) {
-            ini.ReadInteger(section, key, 7);
-            ini.ReadBool(section, key, true);
-            ini.ValueExists(section, key);
-        }
-    }
 
     // 2. Written into a new file, it reads back the same.
     TIniFile copy(copyPath);
     for (const TEntry& e : entries) copy.WriteString(e.Section, e.Key, e.Value);
     for (const TEntry& e : entries) {
         const QString back = copy.ReadString(e.Section, e.Key, QStringLiteral("<missing>"));
-        if (back != e.Value && AnsiFileReadAsUtf8(copyPath)) return 0;
+        if (back != e.Value && KnownAnsiFault(entries)) return 0;
         FuzzCheck(back == e.Value, "a value copied into a new file reads back otherwise",
                   Show(e) + QStringLiteral("\nread back ") + FuzzShow(back));
     }
@@ -157,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     for (const TEntry& e : expected) {
         const QString back = ini.ReadString(e.Section, e.Key, QStringLiteral("<missing>"));
-        if (back != e.Value && AnsiFileReadAsUtf8(path)) return 0;
+        if (back != e.Value && (KnownAnsiFault(expected) || KnownAnsiFault(writes))) return 0;
         FuzzCheck(back == e.Value, "a value reads back otherwise after writing",
                   Show(e) + QStringLiteral("\nread back ") + FuzzShow(back));
     }

@@ -63,11 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                       what);
             if (format == nfBoolean) continue;
             if (format == nfHex) {
-                // The value's hexadecimal digits, read here as one number.
+                // The value's hexadecimal digits (without its quotes and blanks), read here
+                // as one number.
+                QString digits;
+                for (QChar c : value)
+                    if (c.unicode() > u' ' && c != u'\'' && c != u'"') digits += c;
                 bool ok = false;
-                const quint64 expected =
-                    DateText::Trimmed(value).toString().remove(u'\'').remove(u'"').toULongLong(
-                        &ok, 16);
+                const quint64 expected = digits.toULongLong(&ok, 16);
                 FuzzCheck(ok && result.toULongLong() == expected,
                           "a hexadecimal value converts to another number", what);
                 continue;
