@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             format = FuzzText(data, 40);
             break;
     }
-    if (kind == 3 && HasOverlongFraction(format)) return 0;
+    if (kind == 3 && FuzzSkipKnownFaults() && HasOverlongFraction(format)) return 0;
     const std::string rest = data.ConsumeRemainingBytesAsString();
     const QString value = QString::fromUtf8(rest.data(), qsizetype(rest.size()));
 

@@ -74,6 +74,7 @@ bool AnsiBytesLookLikeUtf8(const QString& value) {
 }
 
 bool KnownAnsiFault(const std::vector<TEntry>& written) {
+    if (!FuzzSkipKnownFaults()) return false;
     for (const TEntry& e : written)
         if (AnsiBytesLookLikeUtf8(e.Section + u'\n' + e.Key + u'\n' + e.Value)) return true;
     return false;

@@ -181,11 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // 4. Records: small blocks against one block. (Multi-line records with blank lines in
     //    small blocks meet a known fault that is being mended on its own: the values of a
     //    record short of columns are views into a block that reading ahead over blank lines
-    //    frees. Those are read in one block only until then, or with FUZZ_KNOWN_FAULTS set.)
+    //    frees. Those are read in one block only until then.)
     const TReading one = ReadRecords(path, s, TBlockTextReader::StandardBlockSize,
                                      TBlockTextReader::StandardMemoryLimit, maxLines);
     const bool knownFault =
-        s.MultiLine && !qEnvironmentVariableIsSet("FUZZ_KNOWN_FAULTS") &&
+        s.MultiLine && FuzzSkipKnownFaults() &&
         std::any_of(whole.Lines.begin(), whole.Lines.end(), [](const QString& line) {
             return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= u' '; });
         });
