@@ -182,7 +182,8 @@ qint64 TBlockTextReader::NextBreak(qint64 from, qint64 to) {
 
 // The end of the block that starts at start: after the last line break within BlockSize
 // bytes, else (a line longer than that) after the next line break, else the end of the
-// file. A CR LF pair stays in one block.
+// file. A CR LF pair stays in one block, and so does the half UTF-16 character that may end
+// the file with the line break before it (alone it would make one more, empty line).
 qint64 TBlockTextReader::BlockEnd(qint64 start) {
     const qint64 blockSize = qMax<qint64>(4, BlockSize & ~qint64(1));
     if (FSize - start <= blockSize) return FSize;
@@ -190,14 +191,18 @@ qint64 TBlockTextReader::BlockEnd(qint64 start) {
     const qint64 step = IsWide() ? 2 : 1;
     const char* bytes = BytesAt(start, blockSize);
     const qint64 last = breaks.Last(bytes, blockSize);
+    qint64 end = FSize;
     if (last >= 0) {
         // Only a CR that ends the bytes may have its LF after them.
         if (last + step == blockSize && breaks.UnitAt(bytes + last) == 0x0D)
-            return AfterBreak(start + last);
-        return start + last + step;
+            end = AfterBreak(start + last);
+        else
+            end = start + last + step;
+    } else {
+        const qint64 next = NextBreak(start + blockSize, FSize);
+        if (next < FSize && FSize - next >= step) end = AfterBreak(next);
     }
-    const qint64 next = NextBreak(start + blockSize, FSize);
-    return next < FSize && FSize - next >= (IsWide() ? 2 : 1) ? AfterBreak(next) : FSize;
+    return FSize - end < step ? FSize : end;
 }
 
 // A line that is not valid UTF-8, decoded into out: with "Auto Detect" in the ANSI code
