@@ -19,7 +19,7 @@ void FuzzInit(int* argc, char*** argv) {
     // 1. The scratch folder, before anything reads HOME: in memory where the system has a
     //    file system there (files are written and synced on every run of an input).
     const QByteArray tmp = qgetenv("TMPDIR");
-    const QString base = !tmp.isEmpty()                ? QString::fromLocal8Bit(tmp)
+    const QString base = !tmp.isEmpty()                              ? QString::fromLocal8Bit(tmp)
                          : QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
                                                                      : QStringLiteral("/tmp");
     ScratchDir() = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tavrine-fuzz-XXXXXX"));

@@ -71,17 +71,19 @@ TPrepared Prepare(TDateFormatParser& parser, const QString& value, const QString
 
 // An ISO date, time or date and time of SQLite's date functions, of a real day and time.
 bool IsIsoText(const QString& text) {
-    static const QRegularExpression iso(QStringLiteral(
-        "^(?:([0-9]{4})-([0-9]{2})-([0-9]{2}))?( )?(?:([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.[0-9]{3})?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(?:([0-9]{4})-([0-9]{2})-([0-9]{2}))?( "
+                       ")?(?:([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.[0-9]{3})?)?$"));
     const QRegularExpressionMatch m = iso.match(text);
     if (!m.hasMatch()) return false;
     const bool date = m.capturedLength(1) > 0, time = m.capturedLength(5) > 0;
     // A date, a time, or both with one blank between them.
     if ((!date && !time) || m.capturedLength(4) != (date && time ? 1 : 0)) return false;
-    if (date && !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
+    if (date &&
+        !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
         return false;
-    if (time && (m.captured(5).toInt() > 23 || m.captured(6).toInt() > 59 ||
-                 m.captured(7).toInt() > 59))
+    if (time &&
+        (m.captured(5).toInt() > 23 || m.captured(6).toInt() > 59 || m.captured(7).toInt() > 59))
         return false;
     return true;
 }
@@ -120,9 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             format = table.Row(data.ConsumeIntegralInRange(0, table.Count() - 1)).Name;
             break;
         case 2:
-            format = FuzzPick(data, {"Auto Detect", "Detect Per Record", "Excel Date",
-                                     "Excel Time", "Excel DateTime"},
-                              8);
+            format = FuzzPick(
+                data,
+                {"Auto Detect", "Detect Per Record", "Excel Date", "Excel Time", "Excel DateTime"},
+                8);
             break;
         default:
             format = FuzzText(data, 40);

@@ -120,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     FuzzedDataProvider data(bytes, size);
     // Values to write, from the input's last bytes; the file from the rest.
     static const QStringList sections = {"Load", "Convert", "TargetDB"};
-    static const QStringList keys = {"SourceFile", "DestFields", "SourceQuotedBy",
-                                     "SourceDelimiter", "LogFile", "Password"};
+    static const QStringList keys = {"SourceFile",      "DestFields", "SourceQuotedBy",
+                                     "SourceDelimiter", "LogFile",    "Password"};
     std::vector<TEntry> writes(data.ConsumeIntegralInRange(0, 4));
     for (TEntry& w : writes) {
         w.Section = FuzzName(data, sections, true);
@@ -129,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         w.Value = FuzzValue(data);
     }
     const std::string body = data.ConsumeRemainingBytesAsString();
-    const QString path = FuzzWriteFile(QStringLiteral("fuzz.ini"),
-                                       QByteArray(body.data(), qsizetype(body.size())));
+    const QString path =
+        FuzzWriteFile(QStringLiteral("fuzz.ini"), QByteArray(body.data(), qsizetype(body.size())));
     const QString copyPath = FuzzDir() + QStringLiteral("/copy.ini");
     QFile::remove(copyPath);
 
@@ -155,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         try {
             ini.WriteString(w.Section, w.Key, w.Value);
         } catch (const Exception& e) {
-            FuzzCheck(lineBreak, "a value is refused", Show(w) + QStringLiteral(": ") + e.Message());
+            FuzzCheck(lineBreak, "a value is refused",
+                      Show(w) + QStringLiteral(": ") + e.Message());
             continue;
         }
         FuzzCheck(!lineBreak, "a value with a line break is written", Show(w));

@@ -5,10 +5,10 @@
 // written and loaded again.
 // Rules checked: the session written and loaded again is the same session, and writing
 // that one gives the same bytes again.
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <memory>
-#include <unistd.h>
 
 #include "app/UModuleInit.h"
 #include "app/UTavrineSessionObjectFactory.h"
@@ -84,10 +84,12 @@ bool StaysInWorkFolder(const QString& path) {
     for (const QString& section : ini.ReadSections()) {
         for (const char* key : {"SourceFile", "DataFile", "DataFolder", "MoveToFolder"}) {
             const QString value = ini.ReadString(section, QLatin1String(key), QString()).trimmed();
-            if (value.startsWith(u'/') || value.startsWith(u'~') || value.contains(QLatin1String("..")))
+            if (value.startsWith(u'/') || value.startsWith(u'~') ||
+                value.contains(QLatin1String("..")))
                 return false;
         }
-        if (!ini.ReadString(section, QStringLiteral("SourceUrl"), QString()).isEmpty()) return false;
+        if (!ini.ReadString(section, QStringLiteral("SourceUrl"), QString()).isEmpty())
+            return false;
     }
     return true;
 }
@@ -120,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size == 0) return 0;
     static const char* const extensions[] = {".ldr", ".ldm", ".txt"};
     const char* ext = extensions[bytes[0] % 3];
-    const QString path = FuzzWriteFile(QStringLiteral("work/job") + QLatin1String(ext),
-                                       QByteArray(reinterpret_cast<const char*>(bytes) + 1,
-                                                  qsizetype(size - 1)));
+    const QString path =
+        FuzzWriteFile(QStringLiteral("work/job") + QLatin1String(ext),
+                      QByteArray(reinterpret_cast<const char*>(bytes) + 1, qsizetype(size - 1)));
     const QString copy1 = FuzzDir() + QStringLiteral("/work/copy1") + QLatin1String(ext);
     const QString copy2 = FuzzDir() + QStringLiteral("/work/copy2") + QLatin1String(ext);
     QFile::remove(copy1);

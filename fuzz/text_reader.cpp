@@ -36,8 +36,8 @@ struct TReading {
     QList<qint64> RowLines;
 
     bool operator==(const TReading& o) const {
-        return Error == o.Error && Names == o.Names && Rows == o.Rows &&
-               RowErrors == o.RowErrors && RowLines == o.RowLines;
+        return Error == o.Error && Names == o.Names && Rows == o.Rows && RowErrors == o.RowErrors &&
+               RowLines == o.RowLines;
     }
     QString Show() const {
         QString text = QStringLiteral("error ") + FuzzShow(Error) + QStringLiteral("\nnames ") +
@@ -52,8 +52,8 @@ struct TReading {
 
 // Every record as the row loop sees it: the values as views into the reader (what a
 // freed block would spoil), then each field as a text.
-TReading ReadRecords(const QString& path, const TSettings& s, qint64 blockSize,
-                     qint64 memoryLimit, qint64 maxRecords) {
+TReading ReadRecords(const QString& path, const TSettings& s, qint64 blockSize, qint64 memoryLimit,
+                     qint64 maxRecords) {
     TBlockTextReader::SetDefaultBlockSize(blockSize);
     TBlockTextReader::SetDefaultMemoryLimit(memoryLimit);
     TFileLineCountCache::Clear();
@@ -127,8 +127,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // 1. The settings from the input's last bytes, the file from the rest.
     FuzzedDataProvider data(bytes, size);
-    static const QStringList encodings = {"Auto Detect", "", "UTF-8", "Ansi", "Unicode",
-                                          "Unicode Big Endian"};
+    static const QStringList encodings = {"Auto Detect", "",        "UTF-8",
+                                          "Ansi",        "Unicode", "Unicode Big Endian"};
     static const char16_t delimiters[] = {u',', u';', u'\t', u' ', u'|', 0};
     static const char16_t quotes[] = {u'"', u'\'', 0};
     TSettings s;
@@ -142,26 +142,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const qint64 blockSize = 2 * data.ConsumeIntegralInRange(1, 24);
     const qint64 memoryLimit = data.ConsumeBool() ? 0 : TBlockTextReader::StandardMemoryLimit;
     const std::string body = data.ConsumeRemainingBytesAsString();
-    const QString path = FuzzWriteFile(QStringLiteral("input.csv"),
-                                       QByteArray(body.data(), qsizetype(body.size())));
+    const QString path =
+        FuzzWriteFile(QStringLiteral("input.csv"), QByteArray(body.data(), qsizetype(body.size())));
     const qint64 maxLines = qint64(body.size()) + 1;
     if (qEnvironmentVariableIsSet("FUZZ_VERBOSE"))
         std::fprintf(stderr,
                      "encoding %s multi-line %d header %d delimiter %d quote %d columns %d "
                      "start row %lld block %lld from %s, %zu bytes\n",
-                     qPrintable(s.Encoding), s.MultiLine, s.Header, int(s.Delimiter),
-                     int(s.Quote), s.ColumnCount, s.StartRow, blockSize,
-                     memoryLimit ? "memory" : "disk", body.size());
+                     qPrintable(s.Encoding), s.MultiLine, s.Header, int(s.Delimiter), int(s.Quote),
+                     s.ColumnCount, s.StartRow, blockSize, memoryLimit ? "memory" : "disk",
+                     body.size());
 
     // 2. Lines: small blocks against one block.
-    const TLines whole =
-        ReadBlockLines(path, s.Encoding, TBlockTextReader::StandardBlockSize,
-                       TBlockTextReader::StandardMemoryLimit, maxLines);
+    const TLines whole = ReadBlockLines(path, s.Encoding, TBlockTextReader::StandardBlockSize,
+                                        TBlockTextReader::StandardMemoryLimit, maxLines);
     const TLines small = ReadBlockLines(path, s.Encoding, blockSize, memoryLimit, maxLines);
-    FuzzCheck(small.Lines == whole.Lines && small.Invalid == whole.Invalid,
-              "small blocks read other lines",
-              QStringLiteral("block %1 from %2\n").arg(blockSize).arg(memoryLimit ? "memory" : "disk") +
-                  FuzzShow(small.Lines) + QStringLiteral("\none block\n") + FuzzShow(whole.Lines));
+    FuzzCheck(
+        small.Lines == whole.Lines && small.Invalid == whole.Invalid,
+        "small blocks read other lines",
+        QStringLiteral("block %1 from %2\n").arg(blockSize).arg(memoryLimit ? "memory" : "disk") +
+            FuzzShow(small.Lines) + QStringLiteral("\none block\n") + FuzzShow(whole.Lines));
 
     // 3. From the start of line k on: the lines from k on.
     if (!body.empty() && s.StartRow >= 2) {
@@ -187,7 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const bool knownFault =
         s.MultiLine && FuzzSkipKnownFaults() &&
         std::any_of(whole.Lines.begin(), whole.Lines.end(), [](const QString& line) {
-            return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= u' '; });
+            return std::all_of(line.begin(), line.end(),
+                               [](QChar c) { return c.unicode() <= u' '; });
         });
     if (!knownFault) {
         const TReading blocks = ReadRecords(path, s, blockSize, memoryLimit, maxLines);

@@ -396,6 +396,8 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
     const bool wide = FDecoder == TDecoder::Utf16LE || FDecoder == TDecoder::Utf16BE;
     const bool big = FDecoder == TDecoder::Utf16BE;
     const qint64 step = wide ? 2 : 1;
+    // Half a UTF-16 character after the last line break begins no line.
+    const auto lineAt = [&](qint64 position) { return FSize - position < step ? FSize : position; };
     const qint64 wanted = lineNo - 1;  // breaks before the line
     qint64 breaks = 0;
     bool prevCR = false;
@@ -408,12 +410,12 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
                 // Jump to the next CR or LF.
                 const char* next = TextScan::FindLineBreak8(bytes + i, bytes + count);
                 if (next == bytes + count) {
-                    if (prevCR && breaks == wanted && i < count) return pos + i;
+                    if (prevCR && breaks == wanted && i < count) return lineAt(pos + i);
                     prevCR = false;
                     break;
                 }
                 const qint64 j = next - bytes;
-                if (prevCR && j > i && breaks == wanted) return pos + i;  // after a lone CR
+                if (prevCR && j > i && breaks == wanted) return lineAt(pos + i);  // after a lone CR
                 if (j > i) prevCR = false;
                 i = j;
             }
@@ -424,13 +426,14 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
             if (unit == 0x0A) {
                 if (!prevCR) ++breaks;
                 prevCR = false;
-                if (breaks == wanted) return pos + i + step;
+                if (breaks == wanted) return lineAt(pos + i + step);
             } else if (unit == 0x0D) {
-                if (prevCR && breaks == wanted) return pos + i;  // a CR right after a lone CR
+                if (prevCR && breaks == wanted)
+                    return lineAt(pos + i);  // a CR right after a lone CR
                 ++breaks;
                 prevCR = true;
             } else {
-                if (prevCR && breaks == wanted) return pos + i;
+                if (prevCR && breaks == wanted) return lineAt(pos + i);
                 prevCR = false;
             }
         }

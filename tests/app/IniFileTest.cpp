@@ -67,8 +67,8 @@ TEST(IniFile, EveryValueReadsBackAsWritten) {
     TTestDir dir;
     const QString path = dir.File("v.ldr");
     TIniFile ini(path);
-    const QString values[] = {" ", "  lead", "trail\t", "\"quoted\"", "'single'", "\"\"",
-                              "\"", "'a\"", "\x01ctl", "plain value"};
+    const QString values[] = {" ",    "  lead", "trail\t", "\"quoted\"", "'single'",
+                              "\"\"", "\"",     "'a\"",    "\x01ctl",    "plain value"};
     for (const QString& value : values) {
         ini.WriteString("Load", "DestFields", value);
         ini.WriteString("Load", "Other", value);  // new key and rewritten key alike

@@ -194,7 +194,7 @@ TEST(BlockTextReader, Utf8IsDecidedPerLineWhateverTheBlockSize) {
 
 // A UTF-16 file whose last byte is half a character: the byte is left out (the reader says
 // so), no line holds a replacement character, and after a line break it makes no empty line
-// of its own, whatever the block size.
+// of its own, whatever the block size, nor is it a line to start from.
 TEST(BlockTextReader, OddLastByteOfUtf16IsLeftOut) {
     TTestDir dir;
     const struct {
@@ -221,6 +221,9 @@ TEST(BlockTextReader, OddLastByteOfUtf16IsLeftOut) {
             reader.SetStartPosition(0);
             EXPECT_EQ(ReadAll(reader), c.Lines) << c.Path.toStdString() << " block " << block;
             EXPECT_TRUE(reader.HalfCharacterLeftOut());
+            // Nor does it begin a line 3 to start from.
+            reader.SetStartPosition(reader.LineStartPosition(3));
+            EXPECT_EQ(ReadAll(reader), QStringList()) << c.Path.toStdString();
         }
     }
 }
