@@ -41,6 +41,21 @@ QString Unquote(const QString& value) {
     }
     return value;
 }
+
+// The value as a line holds it, so that reading gives it back: one that reading would
+// change (blanks or control characters at an end, matching quotes around it) goes in
+// double quotes, which reading takes off again; a line break would end the line, and the
+// rest of the value would read as lines of their own, so such a value is refused.
+QString StoredValue(const QString& fileName, const QString& section, const QString& key,
+                    const QString& value) {
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        throw Exception(QStringLiteral("Cannot write file \"") + fileName +
+                        QStringLiteral("\". The value of \"") + key +
+                        QStringLiteral("\" in section [") + section +
+                        QStringLiteral("] holds a line break."));
+    if (TrimText(value) != value || Unquote(value) != value) return u'"' + value + u'"';
+    return value;
+}
 }  // namespace
 
 struct TIniFile::TDoc {
@@ -165,8 +180,9 @@ QString TIniFile::ReadString(const QString& section, const QString& key,
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const QString stored = StoredValue(FFileName, section, key, value);
     TDoc doc = Load();
-    const QString entry = key + u'=' + value;
+    const QString entry = key + u'=' + stored;
     int header = doc.FindSection(section);
     if (header < 0) {
         doc.Lines << u'[' + section + u']' << entry;
@@ -176,7 +192,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
             // Keep the key as spelled in the file.
             QString oldKey;
             SplitEntry(doc.Lines.at(line), &oldKey, nullptr);
-            doc.Lines[line] = oldKey + u'=' + value;
+            doc.Lines[line] = oldKey + u'=' + stored;
         } else {
             // After the last non-blank line of the section, so that blank lines that
             // separate sections stay where they are.

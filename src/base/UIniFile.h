@@ -11,6 +11,8 @@
 // - names and values are trimmed; a value enclosed in matching single or double quotes
 //   is read without them (a lone quote stays);
 // - lines starting with ";" are comments; other lines are kept as they stand;
+// - a value is written so that it reads back as written: in double quotes where reading
+//   would trim or unquote it; a value with a line break is refused;
 // - writing rewrites an existing key in place and appends a new key after the last
 //   entry of its section; a new section is appended at the end of the file;
 // - every call reads the file as it is on disk and every write saves it at once, with CR LF

@@ -159,18 +159,24 @@ void TConvertSession::Save(const QString& path) {
 void TConvertSession::Load(const QString& path) {
     TTaskSession::Load(path);
     const QString section = EffectiveSection();
+    // The type the session's parts were made for (the file's types, or its extension's).
+    const TConvertTypeOptions made = *FConvertType;
     for (const auto& model : FModels) {
         model->LoadFromIni(path, section);
         model->AfterLoad();
     }
     if (FConvertType->ConvertType.isEmpty()) {
-        const QString name = QFileInfo(path).fileName();
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot >= 0) FConvertType->ConvertType = FFactory->GetConvertTypeByExt(name.mid(dot));
-        // The types follow the name, so that the session keeps behaving as its kind.
+        // A file without a convert type is of that type, so that the session keeps behaving
+        // as its kind and is saved as it (a type the file names alone is not taken).
+        FConvertType->ConvertType = made.ConvertType;
+        if (FConvertType->ConvertType.isEmpty()) {
+            const QString name = QFileInfo(path).fileName();
+            const qsizetype dot = name.lastIndexOf(u'.');
+            if (dot >= 0) FConvertType->ConvertType = FFactory->GetConvertTypeByExt(name.mid(dot));
+        }
         auto named = TConvertTypeOptions::CreateFromName(FConvertType->ConvertType);
-        if (FConvertType->SourceType.isEmpty()) FConvertType->SourceType = named->SourceType;
-        if (FConvertType->DestType.isEmpty()) FConvertType->DestType = named->DestType;
+        FConvertType->SourceType = made.SourceType.isEmpty() ? named->SourceType : made.SourceType;
+        FConvertType->DestType = made.DestType.isEmpty() ? named->DestType : made.DestType;
     }
 }
 

@@ -235,7 +235,8 @@ qint64 TBlockTextReader::NextBreak(qint64 from, qint64 to) {
 
 // The end of the block that starts at start: after the last line break within BlockSize
 // bytes, else (a line longer than that) after the next line break, else the end of the
-// file. A CR LF pair stays in one block.
+// file. A CR LF pair stays in one block, and so does the half UTF-16 character that may end
+// the file with the line break before it (alone it would make one more, empty line).
 qint64 TBlockTextReader::BlockEnd(qint64 start) {
     const qint64 blockSize = qMax<qint64>(4, BlockSize & ~qint64(1));
     if (FSize - start <= blockSize) return FSize;
@@ -243,14 +244,18 @@ qint64 TBlockTextReader::BlockEnd(qint64 start) {
     const qint64 step = IsWide() ? 2 : 1;
     const char* bytes = BytesAt(start, blockSize);
     const qint64 last = breaks.Last(bytes, blockSize);
+    qint64 end = FSize;
     if (last >= 0) {
         // Only a CR that ends the bytes may have its LF after them.
         if (last + step == blockSize && breaks.UnitAt(bytes + last) == 0x0D)
-            return AfterBreak(start + last);
-        return start + last + step;
+            end = AfterBreak(start + last);
+        else
+            end = start + last + step;
+    } else {
+        const qint64 next = NextBreak(start + blockSize, FSize);
+        if (next < FSize && FSize - next >= step) end = AfterBreak(next);
     }
-    const qint64 next = NextBreak(start + blockSize, FSize);
-    return next < FSize && FSize - next >= (IsWide() ? 2 : 1) ? AfterBreak(next) : FSize;
+    return FSize - end < step ? FSize : end;
 }
 
 // A line that is not valid UTF-8, decoded into out: with "Auto Detect" in the ANSI code
@@ -507,6 +512,8 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
     const bool wide = FDecoder == TDecoder::Utf16LE || FDecoder == TDecoder::Utf16BE;
     const bool big = FDecoder == TDecoder::Utf16BE;
     const qint64 step = wide ? 2 : 1;
+    // Half a UTF-16 character after the last line break begins no line.
+    const auto lineAt = [&](qint64 position) { return FSize - position < step ? FSize : position; };
     const qint64 wanted = lineNo - 1;  // breaks before the line
     qint64 breaks = 0;
     bool prevCR = false;
@@ -519,12 +526,12 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
                 // Jump to the next CR or LF.
                 const char* next = TextScan::FindLineBreak8(bytes + i, bytes + count);
                 if (next == bytes + count) {
-                    if (prevCR && breaks == wanted && i < count) return pos + i;
+                    if (prevCR && breaks == wanted && i < count) return lineAt(pos + i);
                     prevCR = false;
                     break;
                 }
                 const qint64 j = next - bytes;
-                if (prevCR && j > i && breaks == wanted) return pos + i;  // after a lone CR
+                if (prevCR && j > i && breaks == wanted) return lineAt(pos + i);  // after a lone CR
                 if (j > i) prevCR = false;
                 i = j;
             }
@@ -535,13 +542,14 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
             if (unit == 0x0A) {
                 if (!prevCR) ++breaks;
                 prevCR = false;
-                if (breaks == wanted) return pos + i + step;
+                if (breaks == wanted) return lineAt(pos + i + step);
             } else if (unit == 0x0D) {
-                if (prevCR && breaks == wanted) return pos + i;  // a CR right after a lone CR
+                if (prevCR && breaks == wanted)
+                    return lineAt(pos + i);  // a CR right after a lone CR
                 ++breaks;
                 prevCR = true;
             } else {
-                if (prevCR && breaks == wanted) return pos + i;
+                if (prevCR && breaks == wanted) return lineAt(pos + i);
                 prevCR = false;
             }
         }

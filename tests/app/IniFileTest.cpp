@@ -60,6 +60,35 @@ TEST(IniFile, ValuesAreTrimmedAndUnquoted) {
     EXPECT_EQ(ini.ReadSection("S"), QStringList({"a", "d", "s", "lone", "mixed"}));
 }
 
+// What reading would trim or unquote is written in quotes, so that every value reads back
+// as written (a null text of one blank, a quoted name); a line break cannot be written into
+// a line and is refused, the file left as it was.
+TEST(IniFile, EveryValueReadsBackAsWritten) {
+    TTestDir dir;
+    const QString path = dir.File("v.ldr");
+    TIniFile ini(path);
+    const QString values[] = {" ",    "  lead", "trail\t", "\"quoted\"", "'single'",
+                              "\"\"", "\"",     "'a\"",    "\x01ctl",    "plain value"};
+    for (const QString& value : values) {
+        ini.WriteString("Load", "DestFields", value);
+        ini.WriteString("Load", "Other", value);  // new key and rewritten key alike
+        EXPECT_EQ(TMyIniFile(path).ReadString("Load", "DestFields", "?"), value);
+        EXPECT_EQ(TMyIniFile(path).ReadString("Load", "Other", "?"), value);
+    }
+    const QByteArray before = ReadFileBytes(path);
+    for (const char* value : {"a\r\n[TargetDB]\r\nDBType=Sqlite", "a\nb", "a\rb"}) {
+        try {
+            ini.WriteString("Load", "DestFields", value);
+            ADD_FAILURE() << "written: " << value;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().endsWith(
+                "The value of \"DestFields\" in section [Load] holds a line break."))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
 TEST(IniFile, IntegersAndBooleans) {
     TTestDir dir;
     const QString path = dir.Write("n.ini", "[S]\r\nn=42\r\nbad=4x\r\nneg=-1\r\nzero=0\r\n");

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/UTavrineSessionObjectFactory.h"
-#include "engine/UIterativeConverter.h"
-#include "text/UBlockTextReader.h"
 #include "base/UIniFile.h"
 #include "engine/UConvertSessionExecutor.h"
+#include "engine/UIterativeConverter.h"
 #include "engine/UOutputer.h"
 #include "session/UConvertRowsSelectOptions.h"
 #include "session/UConvertSession.h"
@@ -13,6 +12,7 @@
 #include "session/UTxtSourceOptions.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/EngineDoubles.h"
+#include "text/UBlockTextReader.h"
 
 // The real text source of a one-file session, saved, loaded and run into the memory
 // destination: rejected rows land in the source's bad file.

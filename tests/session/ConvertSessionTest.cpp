@@ -218,6 +218,44 @@ TEST(ConvertSession, FolderSessionWithoutKnownSectionComesFromItsExtension) {
     EXPECT_TRUE(session->RecentList().Items().contains(path));
 }
 
+// A file without a convert type is of the type its session's parts were made for: the one
+// its types make (its options read from that type's section), else its extension's (a type
+// the file names alone is not taken); saved and loaded again it is the same session.
+TEST(ConvertSession, AFileWithoutConvertTypeIsOfTheTypeItsPartsWereMadeFor) {
+    TSessionFixture f;
+    const struct {
+        const char* File;
+        QString Text;
+        QStringList Types;  // convert type, source type, destination type
+        const char* Table;
+    } cases[] = {
+        {"types.ldr",
+         "[Load]\r\nSourceType=Txt\r\nDestType=Table\r\nSourceFile=" + f.Data +
+             "\r\nDestTable=T5\r\n",
+         {"TxtToTable", "Txt", "Table"},
+         "T5"},
+        {"set_types.ldr",
+         "[Load]\r\nSourceType=TxtSet\r\nDestType=Table\r\nDataFolder=/nowhere\r\n"
+         "DestTable=T6\r\n",
+         {"TxtSetToTable", "TxtSet", "Table"},
+         "T6"},
+        {"odd.ldm",
+         "[Load]\r\nSourceType=TxtSel\r\nDataFolder=/nowhere\r\nDestTable=T7\r\n",
+         {"TxtSetToTable", "TxtSet", "Table"},
+         "T7"},
+    };
+    for (const auto& c : cases) {
+        auto session = f.Load(f.Dir.Write(c.File, c.Text.toUtf8()));
+        const TConvertTypeOptions* type = session->GetConvertTypeOptions();
+        EXPECT_EQ(QStringList({type->ConvertType, type->SourceType, type->DestType}), c.Types)
+            << c.File;
+        EXPECT_EQ(TSessionFixture::Dest(session.get())->DestTable, c.Table) << c.File;
+        const QString saved = f.Dir.File(QStringLiteral("saved_") + c.File);
+        session->Save(saved);
+        EXPECT_TRUE(f.Load(saved)->SameAs(session.get())) << c.File;
+    }
+}
+
 TEST(ConvertSession, BlankAndDescription) {
     TSessionFixture f;
     QDir().mkpath(f.Dir.File("in"));

@@ -193,23 +193,37 @@ TEST(BlockTextReader, Utf8IsDecidedPerLineWhateverTheBlockSize) {
 }
 
 // A UTF-16 file whose last byte is half a character: the byte is left out (the reader says
-// so), no line holds a replacement character.
+// so), no line holds a replacement character, and after a line break it makes no empty line
+// of its own, whatever the block size, nor is it a line to start from.
 TEST(BlockTextReader, OddLastByteOfUtf16IsLeftOut) {
     TTestDir dir;
-    const QString le = dir.Write("le.txt", QByteArray("\xFF\xFE"
-                                                      "a\0\n\0b\0X",
-                                                      9));
-    const QString be = dir.Write("be.txt", QByteArray("\xFE\xFF\0a\0\n\0bX", 9));
-    for (const QString& path : {le, be}) {
-        for (qint64 block : {4, 5, 6, 4194304}) {
+    const struct {
+        QString Path;
+        QStringList Lines;
+    } cases[] = {
+        {dir.Write("le.txt", QByteArray("\xFF\xFE"
+                                        "a\0\n\0b\0X",
+                                        9)),
+         {"a", "b"}},
+        {dir.Write("be.txt", QByteArray("\xFE\xFF\0a\0\n\0bX", 9)), {"a", "b"}},
+        {dir.Write("le_break.txt", QByteArray("\xFF\xFE"
+                                              "a\0\r\0\n\0b\0\n\0X",
+                                              13)),
+         {"a", "b"}},
+        {dir.Write("be_break.txt", QByteArray("\xFE\xFF\0a\0\n\0b\0\rX", 11)), {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        for (qint64 block : {4, 5, 6, 8, 10, 4194304}) {
             TBlockTextReader reader;
             reader.BlockSize = block;
-            reader.Open(path);
+            reader.Open(c.Path);
             reader.SetEncodingName("Auto Detect");
             reader.SetStartPosition(0);
-            EXPECT_EQ(ReadAll(reader), QStringList({"a", "b"}))
-                << path.toStdString() << " block " << block;
+            EXPECT_EQ(ReadAll(reader), c.Lines) << c.Path.toStdString() << " block " << block;
             EXPECT_TRUE(reader.HalfCharacterLeftOut());
+            // Nor does it begin a line 3 to start from.
+            reader.SetStartPosition(reader.LineStartPosition(3));
+            EXPECT_EQ(ReadAll(reader), QStringList()) << c.Path.toStdString();
         }
     }
 }
