@@ -74,6 +74,9 @@ public:
     // keeps the values read from the file and its error is answered instead of raised, so
     // that the session can be opened and the missing part chosen again.
     QList<TLoadProblem> LoadTolerant(const QString& path);
+    // Raises an error naming what the session file lacks for a run (its section, a key the
+    // sources or the destination need, the folder it names), before anything is loaded.
+    void CheckCanRun(const QString& path);
     bool SameAs(const TTaskSession* other) const override;
     void WriteToFile(const QString& path) override;
     bool IsBlank() const override;
