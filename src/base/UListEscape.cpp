@@ -7,10 +7,6 @@ constexpr QChar Escape = u'\\';
 bool IsEscapable(QChar c) {
     return c == Escape || c == u'|' || c == u'#' || c == u'n' || c == u'r';
 }
-
-bool NeedsQuotes(QChar c) {
-    return c.unicode() <= u' ' || c == u'"' || c == u'\'';
-}
 }  // namespace
 
 QString EscapeListItem(const QString& text) {
@@ -94,10 +90,4 @@ QStringList SplitAndUnescapeList(const QString& text, QChar separator) {
 
 bool ContainsUnescaped(const QString& text, QChar separator) {
     return SplitEscapedList(text, separator).size() > 1;
-}
-
-QString ProtectIniValue(const QString& value) {
-    if (value.isEmpty() || (!NeedsQuotes(value.front()) && !NeedsQuotes(value.back())))
-        return value;
-    return u'"' + value + u'"';
 }

@@ -27,8 +27,3 @@ QString JoinEscapedList(const QStringList& items, QChar separator);
 QStringList SplitAndUnescapeList(const QString& text, QChar separator);
 // Whether the text holds the separator outside an escape.
 bool ContainsUnescaped(const QString& text, QChar separator);
-
-// The value as written into an INI file so that it reads back unchanged: the INI reader
-// trims blanks and control characters at both ends and takes off one pair of enclosing
-// quotes, so a value that begins or ends with one of those is written in double quotes.
-QString ProtectIniValue(const QString& value);

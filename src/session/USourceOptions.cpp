@@ -40,7 +40,7 @@ void TSourceOptions::SaveToIni(const QString& fileName, const QString& section) 
     ini.WriteString(section, KeyColumns, columns.join(Bar));
     // Names are escaped: a "|" or a line break in a column name would cut the list.
     ini.WriteString(section, KeySelectedColumnNames,
-                    ProtectIniValue(JoinEscapedList(SelectedNames, u'|')));
+                    JoinEscapedList(SelectedNames, u'|'));
     ini.WriteBool(section, KeyMapColumns, MapColumns);
 }
 

@@ -81,7 +81,7 @@ void TTableDestOptions::SaveToIni(const QString& fileName, const QString& sectio
     FSchemaOptions->SaveToIni(fileName, section);
     FTableOptions->SaveToIni(fileName, section);
     TIniFile(fileName).WriteString(section, QStringLiteral("DestFields"),
-                                   ProtectIniValue(FormatDestFields()));
+                                   FormatDestFields());
 }
 
 void TTableDestOptions::LoadFromIni(const QString& fileName, const QString& section) {

@@ -198,17 +198,19 @@ TEST_F(WizardSessionTest, TheMapKeepsTheUsersWorkUnlessTheTableOrColumnsChange) 
     ChooseWithKeys(On<QComboBox>(dest, "cbbDestTable"), QStringLiteral("sales"));
     ASSERT_EQ(MapState(*wizard), set);
 
-    // Saved and loaded: the same map, and it stays through the load type.
+    // Saved and loaded: the same map (a column left out is saved without its field), and it
+    // stays through the load type.
     const QString path = Files.File(QStringLiteral("sales.ldm"));
     SaveFromDestination(*wizard, path);
     wizard.reset();
+    const QStringList saved = {"x|id|id||NULL", "-|region|||NULL", "x|amount|amount||#N/A"};
     std::unique_ptr<TConvertWizard> loaded = ShowWizardOnSession(path);
-    EXPECT_EQ(MapState(*loaded), set);
+    EXPECT_EQ(MapState(*loaded), saved);
     ClickBack(*loaded);
     ASSERT_EQ(loaded->CurrentPage(), loaded->DestPage());
     ChooseWithKeys(On<QComboBox>(loaded->DestPage(), "cbbLoadType"), QStringLiteral("Append"));
     ChooseWithKeys(On<QComboBox>(loaded->DestPage(), "cbbLoadType"), QStringLiteral("Update"));
-    EXPECT_EQ(MapState(*loaded), set);
+    EXPECT_EQ(MapState(*loaded), saved);
 }
 
 // The folder page and the first file's page: Back and Next keep the first file's page as
@@ -269,6 +271,9 @@ TEST_F(WizardSessionTest, TheFolderPagesKeepTheUsersSettingsAndSaveTheFileNameCo
     EXPECT_EQ(ini.ReadString("Load", "FileNameWithoutExt", ""), "1");
     wizard.reset();
 
+    // The run moved the file; back in the folder, the loaded session reads it again.
+    ASSERT_TRUE(QFile::rename(Files.File(QStringLiteral("done/sales2.csv")),
+                              Folder + QStringLiteral("/sales2.csv")));
     std::unique_ptr<TConvertWizard> loaded = ShowWizardOnSession(path);
     EXPECT_EQ(MapState(*loaded), mapped);
     folderPage = loaded->Pages().at(0);
@@ -323,8 +328,8 @@ TEST_F(WizardSessionTest, ColumnsAreChosenByPosition) {
 
 // --- texts of any kind through the session file ---
 
-// Column and field names with "#" and "|", NULLIF texts such as "#N/A", "a|b", "\N" and a
-// blank come back from the saved session as they were typed.
+// Column and field names with "#", "|" and "\", and NULLIF texts such as "#N/A", "a|b" and
+// "\N" between blanks, come back from the saved session as they were typed.
 TEST_F(WizardSessionTest, TypedTextsComeBackFromTheSessionFileAsTyped) {
     const QString file = Files.Write(QStringLiteral("odd.csv"),
                                      "\"A#B\",\"x|y\",c\\\n1,2,3\n");
@@ -549,12 +554,12 @@ TEST_F(WizardSessionTest, APartOfNoRowsIsRefused) {
 
 // A folder session built here (the file's name as a column, a typed NULLIF, Upsert on a
 // key) runs in the wizard, is saved, and the saved file run unattended gives the same rows,
-// value for value.
+// value for value, and rejects the same row: every row is in the table or a bad file.
 TEST_F(WizardSessionTest, AFolderSessionRunsUnattendedAsItRanInTheWizard) {
     WriteFileBytes(Folder + QStringLiteral("/north.csv"),
                    "id;region;amount\n1;north;#N/A\n2;north;3.5\n");
     WriteFileBytes(Folder + QStringLiteral("/south.csv"),
-                   "id;region;amount\n3;south;12.25\n4;south;#N/A\n");
+                   "id;region;amount\n3;south;12.25\n4;south;#N/A\n5;south;1;9\n");
     std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtSetToTable"));
     wizard->Dialog()->resize(960, 680);
     QWidget* folderPage = wizard->Pages().front();
@@ -584,6 +589,18 @@ TEST_F(WizardSessionTest, AFolderSessionRunsUnattendedAsItRanInTheWizard) {
     const QString query = QStringLiteral("select id, region, amount, source from sales order by id");
     ASSERT_EQ(Rows(query), expected)
         << On<QPlainTextEdit>(wizard->ExecutePage(), "memOutput")->toPlainText().toStdString();
+    // The row with a value more than the header's columns is the one in the bad file, in
+    // both runs.
+    const QString badFile = Folder + QStringLiteral("/south_bad.txt");
+    const auto accounted = [&] {
+        const QStringList bad = BadFileRows(badFile, true);
+        EXPECT_EQ(bad.size(), 1) << bad.join(" / ").toStdString();
+        if (!bad.isEmpty())
+            EXPECT_TRUE(bad.front().startsWith("\"5\",\"south\",\"1\"")) << bad.front().toStdString();
+        ExpectEveryRowAccountedFor(5, Rows(query).size(),
+                                   {badFile, Folder + QStringLiteral("/north_bad.txt")}, true);
+    };
+    accounted();
     const QString path = Files.File(QStringLiteral("sales.ldm"));
     {
         TModalAnswers answers;
@@ -603,8 +620,10 @@ TEST_F(WizardSessionTest, AFolderSessionRunsUnattendedAsItRanInTheWizard) {
                QStringLiteral("session=") + path,
                QStringLiteral("logfile=") + Files.File(QStringLiteral("run.log"))});
     ASSERT_TRUE(run.waitForFinished(120000));
-    EXPECT_EQ(run.exitCode(), 0) << ReadFileBytes(Files.File(QStringLiteral("run.log"))).constData();
+    // 1: a file was only partly imported (its rejected row).
+    EXPECT_EQ(run.exitCode(), 1) << ReadFileBytes(Files.File(QStringLiteral("run.log"))).constData();
     EXPECT_EQ(Rows(query), expected);
+    accounted();
 }
 
 }  // namespace

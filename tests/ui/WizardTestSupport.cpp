@@ -119,13 +119,22 @@ QWidget* CellEditor(QTableWidget* grid, int row, int column) {
                               std::to_string(column) + " of " + grid->objectName().toStdString());
     return editor;
 }
+// Opens the cell's editor unless the click opened it (the grid edits a cell as it becomes
+// current).
+void OpenCellEditor(QTableWidget* grid, int row, int column) {
+    const QModelIndex index = grid->model()->index(row, column);
+    QWidget* focus = QApplication::focusWidget();
+    const bool open = (grid->currentIndex() == index && focus && focus != grid->viewport() &&
+                       grid->viewport()->isAncestorOf(focus)) ||
+                      grid->isPersistentEditorOpen(grid->item(row, column)) ||
+                      grid->indexWidget(index);
+    if (!open) grid->editItem(grid->item(row, column));
+}
 }  // namespace
 
 void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
     ClickCell(grid, row, column);
-    if (!grid->isPersistentEditorOpen(grid->item(row, column)) &&
-        !grid->indexWidget(grid->model()->index(row, column)))
-        grid->editItem(grid->item(row, column));
+    OpenCellEditor(grid, row, column);
     QWidget* editor = CellEditor(grid, row, column);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
@@ -133,19 +142,20 @@ void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) 
     else
         QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The grid takes the text from its editor in a queued call.
+    QApplication::processEvents();
 }
 
 void ChooseInCell(QTableWidget* grid, int row, int column, const QString& text) {
     ClickCell(grid, row, column);
-    if (!grid->isPersistentEditorOpen(grid->item(row, column)) &&
-        !grid->indexWidget(grid->model()->index(row, column)))
-        grid->editItem(grid->item(row, column));
+    OpenCellEditor(grid, row, column);
     auto* combo = qobject_cast<QComboBox*>(CellEditor(grid, row, column));
     if (!combo)
         throw EWidgetNotFound("no drop-down list in cell " + std::to_string(row) + "," +
                               std::to_string(column));
     ChooseWithKeys(combo, text);
     QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
 }
 
 void ToggleCell(QTableWidget* grid, int row, int column) {

@@ -74,8 +74,9 @@ bool TConvertSessionSaveLoadAgent::SaveNow() {
 QList<TConvertSession::TLoadProblem> TConvertSessionSaveLoadAgent::LoadFrom(const QString& path) {
     const QList<TConvertSession::TLoadProblem> problems = FSession->LoadTolerant(path);
     FMapper->ModelToViews();
-    // The session as its pages show it is the session loaded.
-    FMapper->ViewsToModel();
+    // The session as its pages show it is the session loaded; a part that could not be
+    // shown (a table that is gone) keeps the name the file gives until it is chosen again.
+    if (problems.isEmpty()) FMapper->ViewsToModel();
     TakeBaseline();
     return problems;
 }
