@@ -393,7 +393,7 @@ TEST(GridDataConverter, SelectedColumnsInAnotherOrderReadThroughAWrapper) {
 
     TLoop some(2);
     some.Source.SelectedNames = {"c", "a"};
-    some.Source.SelectedIndexes = {"0", "1"};  // recomputed from the names
+    some.Source.SelectedIndexes = {"2", "0"};  // by position, the names check them
     some.Converter.Execute();
     EXPECT_NE(some.Converter.DataReader(), some.Reader());
     EXPECT_EQ(some.Source.SelectedIndexes, QStringList({"2", "0"}));

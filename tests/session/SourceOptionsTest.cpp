@@ -50,6 +50,7 @@ TEST(SourceOptions, ChosenColumnsAreTakenByPositionAndCheckedByName) {
         source.FileChoice->FileName = file;
         source.SetFileName(file);
         source.ParseOptions->HasHeader = c.Header;
+        source.ParseOptions->Delimiter = u',';
         source.ShowFileNameColumn = c.FileNameColumn;
         source.FileNameWithoutExt = true;
         source.MapColumns = true;

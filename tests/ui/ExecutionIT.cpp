@@ -299,9 +299,9 @@ TEST_F(ExecutionIT, WithoutAnErrorLimitTheOutputShowsTheFirstRejectedRowsOnly) {
     SaveWindowPicture(wizard->Dialog(), QStringLiteral("ExecutionPage-many-rejected"));
     const QString output = Output(*wizard);
     const QString log = QString::fromUtf8(ReadFileBytes(LogFile()));
-    const QString last = QStringLiteral("\"x") + QString::number(bad - 1) + u'"';
+    const QString last = QStringLiteral("'x") + QString::number(bad - 1) + u'\'';
     EXPECT_EQ(output.count(TProgressConvertOutputer::MoreErrorsText()), 1) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("\"x0\""))) << output.left(2000).toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("'x0'"))) << output.left(2000).toStdString();
     EXPECT_FALSE(output.contains(last));
     EXPECT_TRUE(log.contains(last)) << log.right(2000).toStdString();
     EXPECT_TRUE(output.contains(QString::number(bad) + QStringLiteral(" rows can not convert.")));
