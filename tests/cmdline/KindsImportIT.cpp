@@ -20,13 +20,15 @@ namespace {
 // What differs between the kinds; everything else is one expectation for all.
 struct TKindCase {
     const char* Kind;
-    // The upsert example: DB2's MERGE is refused by the server that stands in for DB2.
+    // The upsert example.
     int UpsertExitCode;
     const char* UpsertRows;
 };
 
 const TKindCase KindCases[] = {
-    {"DB2", 1, "A-100|Desk lamp|19.9|2024-01-01\nC-400|Paper tray|8.5|2024-01-01"},
+    {"DB2", 0,
+     "A-100|Desk lamp|24.9|2024-05-01\nA-200|Office chair|149|2024-05-01\n"
+     "B-300|Monitor arm|59.5|2024-05-01\nC-400|Paper tray|8.5|2024-01-01"},
     {"Postgres", 0,
      "A-100|Desk lamp|24.9|2024-05-01\nA-200|Office chair|149|2024-05-01\n"
      "B-300|Monitor arm|59.5|2024-05-01\nC-400|Paper tray|8.5|2024-01-01"},
@@ -210,15 +212,18 @@ TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
               "2001|Ivy Nakamura\n2004|Kim Lund\n2005|Lea Roth");
     EXPECT_TRUE(ReadLogFile(log).contains("3 rows can not convert."));
     if (Kind() == QLatin1String("Postgres")) {
-        // Appended with COPY; the rows the server refused were found one by one and are in
-        // the reject log as written rows with their SQLSTATE.
+        // Appended with COPY; the row the server refused (the duplicate key) was found one
+        // by one and is in the reject log as a written row with its SQLSTATE; the day the
+        // calendar does not have was refused before it was sent, as on every kind.
         EXPECT_TRUE(ReadLogFile(log).contains(" with COPY in batches of up to 5000 rows"))
             << ReadLogFile(log).toStdString();
         const QStringList rejects = QString::fromUtf8(ReadFileBytes(
                                                           examples.File("orders_rejects.csv")))
                                         .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
         EXPECT_EQ(rejects.filter("\"write\",\"23505\"").size(), 1) << rejects.join("\n").toStdString();
-        EXPECT_EQ(rejects.filter("\"write\"").size(), 2) << rejects.join("\n").toStdString();
+        EXPECT_EQ(rejects.filter("\"write\"").size(), 1) << rejects.join("\n").toStdString();
+        EXPECT_EQ(rejects.filter("\"order_date\",\"31/04/2024\",\"convert\"").size(), 1)
+            << rejects.join("\n").toStdString();
     }
     ExpectEveryRowAccountedFor(
         SourceFileRows(examples.File("orders.csv"), true),
@@ -304,15 +309,18 @@ TEST_P(KindsImportIT, FiveKindsOfBadRowsInTheDryRunAndInTheRejectLog) {
         EXPECT_TRUE(report.contains(QLatin1String("Column ") + QLatin1String(column)))
             << column;
 
-    // 2. The import rejects the same five rows, each in the reject log once; nothing is
-    //    lost.
+    // 2. The import rejects the same five rows, each in the reject log once (a value refused
+    //    before it is sent comes before the rows of a group the database refused); nothing
+    //    is lost.
     const QString log = examples.File("run.log");
     run = RunTavrine(LogonArgs(examples) + QStringList{"session=orders.ldr", "logfile=" + log},
                      examples.Path());
     EXPECT_EQ(run.ExitCode, 1) << ReadLogFile(log).toStdString();
     const QStringList rejects = QString::fromUtf8(ReadFileBytes(examples.File("orders_rejects.csv")))
                                     .split("\r\n", Qt::SkipEmptyParts);
-    EXPECT_EQ(brief(rejects), badLines) << rejects.join("\n").toStdString();
+    QStringList rejected = brief(rejects);
+    rejected.sort();
+    EXPECT_EQ(rejected, badLines) << rejects.join("\n").toStdString();
     for (const QString& line : rejects.mid(1)) {
         const QStringList f = line.mid(1, line.size() - 2).split("\",\"");
         ASSERT_GE(f.size(), 10) << line.toStdString();
