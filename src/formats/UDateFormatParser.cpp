@@ -591,11 +591,17 @@ bool TDateFormatParser::RowReadsWhole(int rowIndex, QStringView text, TDateTimeP
 
 void TDateFormatParser::MatchWhole(const TFormatInfo& info, QStringView value, QString& buffer,
                                    TWholeValue& whole) {
-    // 1. The value as detection sees it, letter case kept.
+    // 1. The value as detection sees it, letter case kept (most values have no blank or
+    //    quote at either end: they are taken as they are).
     whole = TWholeValue();
-    QStringView v = DateText::Trimmed(value);
-    v = DateText::Dequoted(v, u'"', FWholeBuffer);
-    v = DateText::Dequoted(v, u'\'', buffer);
+    const qsizetype size = value.size();
+    QStringView v = value;
+    if (size == 0 || value[0].unicode() <= u' ' || value[0] == u'"' || value[0] == u'\'' ||
+        value[size - 1].unicode() <= u' ') {
+        v = DateText::Trimmed(value);
+        v = DateText::Dequoted(v, u'"', FWholeBuffer);
+        v = DateText::Dequoted(v, u'\'', buffer);
+    }
     whole.Text = v;
     // 2. Spreadsheet numbers are read by their conversion.
     if (info.ExcelKind) return;
