@@ -15,8 +15,8 @@ CHECK = os.path.join(HERE, "check_includes.py")
 CASES = [
     ("ui/query/UBroken.cpp", "ui/wizard/UConvertWizard.h",
      "ui/query/ may not include ui/wizard/UConvertWizard.h"),
-    ("ui/wizard/frame/UBroken.cpp", "ui/execution/UConvertDlg.h",
-     "ui/wizard/frame/ may not include ui/execution/UConvertDlg.h"),
+    ("ui/wizard/frame/UBroken.cpp", "ui/wizard/execution/UConvertDlg.h",
+     "ui/wizard/frame/ may not include ui/wizard/execution/UConvertDlg.h"),
     ("text/UBroken.cpp", "engine/UIterativeConverter.h",
      "text/ may not include engine/UIterativeConverter.h"),
     ("db/sqlite/UBroken.cpp", "db/postgres/UPostgresWriter.h",

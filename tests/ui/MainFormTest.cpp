@@ -178,6 +178,16 @@ TEST_F(MainFormTest, MenusToolBarAndStatesBeforeLogon) {
               (QStringList{"Import From File", "Import From Folder"}));
 }
 
+// Closing a child ends in a chain of events (its deletion, then the pager's queued slot
+// that selects the next tab): processes them to the end, however slow the machine is.
+void SettleEvents() {
+    QTest::qWait(30);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 // Logon to a SQLite file through the kind choice: no schema box, the tables and views of
 // the file, a view's data in a tab; Logoff closes every tab.
 TEST_F(MainFormTest, SqliteLogonFillsTheTreeAndLogoffClosesEveryTab) {
@@ -220,7 +230,7 @@ TEST_F(MainFormTest, SqliteLogonFillsTheTreeAndLogoffClosesEveryTab) {
     form.OpenQueryWindow(QStringLiteral(" three"), QString(), false);
     ASSERT_EQ(form.Pager()->Count(), 3);
     Action(form, "actLogoff")->trigger();
-    QTest::qWait(50);
+    SettleEvents();
     EXPECT_EQ(form.Pager()->Count(), 0);
     EXPECT_FALSE(form.Pager()->TabBar()->isVisible());
     EXPECT_EQ(form.windowTitle(), "Tavrine2 -- Not Logged On");
@@ -277,16 +287,6 @@ TEST_F(MainFormTest, TreeCommandsFollowTheSelection) {
     EXPECT_TRUE(Messages->Entries[1].Text.contains("customers"))
         << Messages->Entries[1].Text.toStdString();
     EXPECT_EQ(Children(Node(tree, {"Tables (1)"})), QStringList{"customers"});
-}
-
-// Closing a child ends in a chain of events (its deletion, then the pager's queued slot
-// that selects the next tab): processes them to the end, however slow the machine is.
-void SettleEvents() {
-    QTest::qWait(30);
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
 }
 
 TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
@@ -544,7 +544,7 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
         "integer");
     EXPECT_EQ(ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("Other"), QString()), "1");
     EXPECT_EQ(ini.ReadString(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"), QString()), "X");
-    EXPECT_TRUE(ReadFileBytes(config).startsWith("; kept\r\n"));
+    EXPECT_TRUE(ReadFileBytes(config).startsWith("\xEF\xBB\xBF; kept\r\n"));
     // New tables take it, and the dialog shows it next time.
     std::unique_ptr<TObject> creator(TDBObjectFactory::CreateTableCreator(QStringLiteral("DB2")));
     EXPECT_EQ(dynamic_cast<TTableCreator*>(creator.get())->DefaultType, "integer");

@@ -8,8 +8,8 @@
 
 #include "engine/UConvertStatus.h"
 #include "tests/common/TestSupport.h"
-#include "ui/execution/UGUIProgressMonitor.h"
-#include "ui/execution/UProgressConvertOutputer.h"
+#include "ui/wizard/execution/UGUIProgressMonitor.h"
+#include "ui/wizard/execution/UProgressConvertOutputer.h"
 
 namespace {
 

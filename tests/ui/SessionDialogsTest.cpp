@@ -19,8 +19,8 @@
 #include "tests/common/TestSupport.h"
 #include "tests/ui/WizardTestSupport.h"
 #include "ui/common/UFileNameEdit.h"
-#include "ui/execution/UConvertDlg.h"
-#include "ui/execution/USummaryDlg.h"
+#include "ui/wizard/execution/UConvertDlg.h"
+#include "ui/wizard/execution/USummaryDlg.h"
 #include "ui/wizard/frame/UConvertWizardDlg.h"
 #include "ui/wizard/frame/UWizardDlg.h"
 

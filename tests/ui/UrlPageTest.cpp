@@ -24,8 +24,8 @@
 #include "tests/ui/WizardTestSupport.h"
 #include "ui/common/UFileNameEdit.h"
 #include "ui/common/URunningGuard.h"
-#include "ui/execution/USummaryDlg.h"
 #include "ui/wizard/UConvertSessionViewConfiguration.h"
+#include "ui/wizard/execution/USummaryDlg.h"
 #include "ui/wizard/frame/UConvertWizardDlg.h"
 #include "ui/wizard/source/UUrlDownloadDlg.h"
 
