@@ -231,6 +231,51 @@ TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
         {examples.File("orders_bad.txt")}, true);
 }
 
+// Values the databases would store changed: a date value with more than its format (a time
+// after a date-only format, text after a time stamp) and a text with a NUL character inside.
+// Each kind checks the whole date value before it is sent and rejects both such rows; the
+// NUL is kept whole where the column holds it (SQLite) and rejected on the servers, never
+// cut. Nothing is lost.
+TEST_P(KindsImportIT, DatesWithMoreThanTheirFormatAndNulCharactersAreNeverStoredChanged) {
+    TExampleCopy examples(Prefix("n"));
+    CreateTables(examples);
+    examples.Write("orders.csv",
+                   QByteArray("\xEF\xBB\xBForder_id;order_date;customer;amount;discount;shipped_at\r\n"
+                              "3001;15/01/2024;First;1;0;2024-01-16 08:30:00\r\n"
+                              "3002;15/01/2024 10:30;Time After Date;2;0;2024-01-16 08:30:00\r\n"
+                              "3003;16/01/2024;Trailing Text;3;0;2024-01-16 08:30:00 UTC\r\n"
+                              "3004;17/01/2024;A") +
+                       QByteArray(1, '\0') +
+                       QByteArray("B;4;0;2024-01-18 08:30:00\r\n"
+                                  "3005;18/01/2024;Last;5;0;2024-01-19 08:30:00\r\n"));
+    const QString log = examples.File("run.log");
+    const TRunResult run = RunTavrine(
+        LogonArgs(examples) + QStringList{"session=orders.ldr", "logfile=" + log}, examples.Path());
+    EXPECT_EQ(run.ExitCode, 1) << ReadLogFile(log).toStdString();
+    const QString table = examples.Table("orders");
+    QStringList bad = BadFileLines(examples.File("orders_bad.txt"));
+    for (QString& line : bad) line = line.section(u',', 0, 0).remove(u'"');
+    if (IsSqlite()) {
+        EXPECT_EQ(bad, QStringList({"3002", "3003"}));
+        EXPECT_EQ(Select(examples, "select order_id, order_date, hex(customer) from " + table +
+                                       " order by order_id"),
+                  "3001|2024-01-15|4669727374\n3004|2024-01-17|410042\n3005|2024-01-18|4C617374");
+    } else {
+        EXPECT_EQ(bad, QStringList({"3002", "3003", "3004"}));
+        EXPECT_EQ(Select(examples, "select order_id, order_date, customer from " + table +
+                                       " order by order_id"),
+                  "3001|2024-01-15|First\n3005|2024-01-18|Last");
+        EXPECT_TRUE(ReadLogFile(log).contains("NUL character")) << ReadLogFile(log).toStdString();
+    }
+    // The rejected values are named as they are in the file.
+    const QString text = ReadLogFile(log);
+    for (const char* value : {"15/01/2024 10:30", "2024-01-16 08:30:00 UTC"})
+        EXPECT_TRUE(text.contains(QLatin1String(value))) << value << "\n" << text.toStdString();
+    ExpectEveryRowAccountedFor(SourceFileRows(examples.File("orders.csv"), true),
+                               Select(examples, "select count(*) from " + table).toLongLong(),
+                               {examples.File("orders_bad.txt")}, true);
+}
+
 // Five kinds of bad rows: a text too long for its column, a number out of its column's
 // range, a day the calendar does not have, an empty key, and a key given twice. The dry run
 // finds exactly those rows and touches nothing; the import then rejects exactly those, and
