@@ -10,6 +10,8 @@
 #
 # Environment (defaults in brackets):
 #   BUILD_DIR        build folder [build]; tavrine2 is built there (RelWithDebInfo)
+#   BENCH_BIN        another tavrine2 to time instead of the one built there (an earlier
+#                    build, for figures before and after a change) [empty]
 #   ROWS             rows of the main file [2000000]
 #   BIG_ROWS         rows of the file for the memory check [4000000]
 #   OBO_ROWS         rows of the file for the one-by-one strategy [200000]
@@ -81,8 +83,13 @@ fail() { echo "run_all: $*" >&2; exit 1; }
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail "cmake"
 fi
-cmake --build "$build" --target tavrine2 >/dev/null || fail "build of tavrine2 failed"
-bin="$build/src/tavrine2"
+if [ -n "${BENCH_BIN:-}" ]; then
+  bin="$BENCH_BIN"
+  [ -x "$bin" ] || fail "BENCH_BIN: $bin is not a program"
+else
+  cmake --build "$build" --target tavrine2 >/dev/null || fail "build of tavrine2 failed"
+  bin="$build/src/tavrine2"
+fi
 
 # 2. The data: deterministic, generated once per row count (a stamp holds the generator's
 #    checksum, so a changed generator makes new files). A file with fewer rows holds the
@@ -445,7 +452,8 @@ if want replace; then
   write_session "$work/rep_pg.ldr" "$main_csv" bench_typed 1 "$fields_typed"
   run_tavrine pg_copy_append "$work/app_pg.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
   keep_rows=1 run_tavrine pg_copy_replace "$work/rep_pg.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
-  grep -q "all in one transaction with the emptying" "$work/pg_copy_replace.log" ||
+  # (An earlier build, BENCH_BIN, may replace otherwise.)
+  [ -n "${BENCH_BIN:-}" ] || grep -q "all in one transaction with the emptying" "$work/pg_copy_replace.log" ||
     fail "pg_copy_replace: the Replace did not go in one transaction"
   write_session "$work/app_db2.ldr" "$main_csv" bench_text 0 "$fields_text"
   write_session "$work/rep_db2.ldr" "$main_csv" bench_text 1 "$fields_text"
