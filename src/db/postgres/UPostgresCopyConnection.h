@@ -25,6 +25,8 @@ public:
     // Never raises.
     void Disconnect();
     bool Connected() const { return FConn != nullptr; }
+    // Connected, and the library has not found the connection broken.
+    bool Alive() const;
 
     // Runs statements without result rows.
     void Exec(const QString& sql);
