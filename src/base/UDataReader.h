@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "base/UObject.h"
 
@@ -52,6 +53,9 @@ public:
     // example a line that is not valid in the source's encoding): the row loop rejects it
     // into the bad file with this message.
     virtual QString GetRecordError() { return QString(); }
+    // The current record's values past the source's columns (a record refused for holding
+    // more values than there are columns): the bad file keeps them after the row's columns.
+    virtual QStringList GetValuesBeyondColumns() { return QStringList(); }
     // A note for the run's log on how the source was read (a warning), each once; empty when
     // none is waiting.
     virtual QString TakeNote() { return QString(); }

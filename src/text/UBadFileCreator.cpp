@@ -86,6 +86,7 @@ void TBadFileCreator::WriteCurrentRow() {
             }
             Writer->SetValue(i, value);
         }
+        for (const QString& value : Reader->GetValuesBeyondColumns()) Writer->AppendValue(value);
         Writer->Write();
         // The row goes to disk now: a row that cannot be kept is known as it is handed.
         Writer->Flush();

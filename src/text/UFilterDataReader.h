@@ -32,6 +32,7 @@ public:
         return Inner->FilteredValueView(index, holder);
     }
     QString GetRecordError() override { return Inner->GetRecordError(); }
+    QStringList GetValuesBeyondColumns() override { return Inner->GetValuesBeyondColumns(); }
     QString TakeNote() override { return Inner->TakeNote(); }
     qint64 GetRecordCount() override { return Inner->GetRecordCount(); }
     int GetFieldCount() override { return Inner->GetFieldCount(); }

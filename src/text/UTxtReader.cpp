@@ -572,6 +572,16 @@ void TTxtReader::CheckFieldCount() {
                    QStringLiteral(" columns (a delimiter in a value that is not quoted?)");
 }
 
+// Empty values at the record's end are no values, as for the check above.
+QStringList TTxtReader::GetValuesBeyondColumns() {
+    const int columns = int(ColumnNames.size());
+    int count = FValueCount;
+    while (count > columns && IsBlank(ValueView(count - 1))) --count;
+    QStringList values;
+    for (int i = columns; i < count; ++i) values << ValueAt(i);
+    return values;
+}
+
 // A byte-order mark that says another encoding than the one chosen is named: the file is
 // read as chosen.
 void TTxtReader::NoteContradictingBom() {

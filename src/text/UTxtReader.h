@@ -50,6 +50,7 @@ public:
     // A record with a line that is not valid UTF-8 while the encoding is UTF-8 (chosen, or
     // from the byte-order mark): the message naming the line and the byte; empty otherwise.
     QString GetRecordError() override { return FRecordError; }
+    QStringList GetValuesBeyondColumns() override;
     // Warnings on the reading (a record spanning very many lines, lines read as ANSI, a
     // half character at the end of a UTF-16 file), each logged and kept for the run's log.
     QString TakeNote() override { return FNotes.isEmpty() ? QString() : FNotes.takeFirst(); }

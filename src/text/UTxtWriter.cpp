@@ -29,6 +29,12 @@ void TTxtWriter::SetValue(int index, const QString& value) {
     if (index < FieldNames.size() - 1 || TrailingDelimiter) Line += Delimiter;
 }
 
+void TTxtWriter::AppendValue(const QString& value) {
+    if (!TrailingDelimiter) Line += Delimiter;
+    AppendQuoted(value);
+    if (TrailingDelimiter) Line += Delimiter;
+}
+
 void TTxtWriter::Write() {
     WriteText(Line + CRLF);
 }

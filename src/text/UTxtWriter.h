@@ -21,6 +21,8 @@ public:
     void BeforeWork() override;
     void NewRecord() override { Line.truncate(0); }
     void SetValue(int index, const QString& value) override;
+    // One more value after the last field's (quoted, as a text).
+    void AppendValue(const QString& value);
     void Write() override;
 
 private:

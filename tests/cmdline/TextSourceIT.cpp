@@ -185,7 +185,8 @@ TEST(TextSource, EncodingSpellingQuotedDelimitersAndRecordsWithMoreValues) {
               QStringList({QStringLiteral("1|Ren\u00e9|2"), "2|Dunn, Sons|3",
                            "4|W. H. \"Bud\" Barron|5"}));
     const QString bad = dir.File(QStringLiteral("names_bad.txt"));
-    EXPECT_EQ(BadFileRows(bad, true), QStringList({"\"3\",\"Dunn\",\"Sons\""}));
+    // The value past the columns stays in the bad file, after the columns.
+    EXPECT_EQ(BadFileRows(bad, true), QStringList({"\"3\",\"Dunn\",\"Sons\",\"4\""}));
     const QString text = ReadLogFile(log);
     EXPECT_TRUE(text.contains(QStringLiteral("The record at line 4 holds 4 values, the file has "
                                              "3 columns")))

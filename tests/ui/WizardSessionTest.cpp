@@ -589,14 +589,15 @@ TEST_F(WizardSessionTest, AFolderSessionRunsUnattendedAsItRanInTheWizard) {
     const QString query = QStringLiteral("select id, region, amount, source from sales order by id");
     ASSERT_EQ(Rows(query), expected)
         << On<QPlainTextEdit>(wizard->ExecutePage(), "memOutput")->toPlainText().toStdString();
-    // The row with a value more than the header's columns is the one in the bad file, in
-    // both runs.
+    // The row with a value more than the header's columns is the one in the bad file, whole,
+    // in both runs.
     const QString badFile = Folder + QStringLiteral("/south_bad.txt");
     const auto accounted = [&] {
         const QStringList bad = BadFileRows(badFile, true);
         EXPECT_EQ(bad.size(), 1) << bad.join(" / ").toStdString();
         if (!bad.isEmpty())
-            EXPECT_TRUE(bad.front().startsWith("\"5\",\"south\",\"1\"")) << bad.front().toStdString();
+            // Its columns, the file name column, then the value past the columns.
+            EXPECT_EQ(bad.front().toStdString(), "\"5\",\"south\",\"1\",\"south\",\"9\"");
         ExpectEveryRowAccountedFor(5, Rows(query).size(),
                                    {badFile, Folder + QStringLiteral("/north_bad.txt")}, true);
     };
