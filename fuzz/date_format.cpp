@@ -18,6 +18,7 @@
 #include "db/sqlite/USqliteDateFormatParser.h"
 #include "formats/UDateFormatDetector.h"
 #include "formats/UDateFormatTable.h"
+#include "formats/UDateLocaleTranslator.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -88,6 +89,26 @@ bool IsIsoText(const QString& text) {
     return true;
 }
 
+// Detection judges a month name by its shape (letters), reading by the name: a value whose
+// letters name no month in the locale or in English is detected in a month-name format
+// and then refused by it, rightly.
+bool NamesNoMonth(const QString& format, const QString& value, int locale) {
+    if (!format.contains(QLatin1String("mon"), Qt::CaseInsensitive)) return false;
+    static const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany)};
+    const TDateLocaleTranslator translator(locales[locale]);
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        const bool letter = i < value.size() && value.at(i).isLetter();
+        if (letter && start < 0) start = i;
+        if (!letter && start >= 0) {
+            if (i - start >= 3 && translator.MonthOf(QStringView(value).mid(start, i - start)) > 0)
+                return false;
+            start = -1;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -168,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // judged when it is read.)
     if (row >= 0 && !table.Row(row).Name.contains(QLatin1String("ISODate"))) {
         const TPrepared read = Prepare(Parser(2, 3, locale), value, table.Row(row).Name, false);
-        FuzzCheck(!read.Refused || read.Text.contains(QLatin1String("Invalid argument to")),
+        FuzzCheck(!read.Refused || read.Text.contains(QLatin1String("Invalid argument to")) ||
+                      NamesNoMonth(table.Row(row).Name, value, locale),
                   "a value detected in a format is not read in it",
                   QStringLiteral("format ") + FuzzShow(table.Row(row).Name) +
                       QStringLiteral(" value ") + FuzzShow(value) + QStringLiteral(": ") +
