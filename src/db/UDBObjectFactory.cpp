@@ -1,6 +1,7 @@
 #include "db/UDBObjectFactory.h"
 
 #include "base/UDataWriter.h"
+#include "base/UException.h"
 #include "base/URttiUtil.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBHelper.h"
@@ -34,6 +35,17 @@ TDBObjectFactory::~TDBObjectFactory() {
 
 TUniConnection* TDBObjectFactory::GetConnection() const {
     return FLogon ? FLogon->Connection() : nullptr;
+}
+
+std::unique_ptr<TDBObjectFactory> TDBObjectFactory::OpenTwin() const {
+    TUniConnection* own = GetConnection();
+    if (!own || !own->Connected()) throw Exception(QStringLiteral("Connection is not opened"));
+    auto twin = std::make_unique<TDBObjectFactory>(FKind);
+    TUniConnection* connection = twin->GetConnection();
+    connection->CopyLogonFrom(*own);
+    connection->Connect();
+    twin->GetLogon()->GetLogonOption()->AfterLogon(connection);
+    return twin;
 }
 
 QString TDBObjectFactory::QualifiedClassName(const QString& kind, const QString& suffix) {

@@ -30,6 +30,13 @@ public:
     virtual TObject* GetSqlExecutor() const { return FSqlExecutor.get(); }
     TUniConnection* GetConnection() const;
 
+    // A factory of the same kind with a connection of its own, opened with this one's logon
+    // values (server, database, user, password, options; through the same SSH tunnel when
+    // this connection goes through one, as it names the tunnel's local port). A run that
+    // works away from the window's thread works on it, so that the window's connection
+    // stays free. Raises the database's error when it cannot connect.
+    std::unique_ptr<TDBObjectFactory> OpenTwin() const;
+
     static QString QualifiedClassName(const QString& kind, const QString& suffix);
     // The kind a user names ("DBType" of a logon section, the "dbtype" argument): a
     // registered kind's name or alias, or a provider name that holds one (TDBKinds::Find),

@@ -214,6 +214,11 @@ void TConvertSessionExecutor::ReportItem(const QString& result) {
     FBatchOutputer->SetItemDest(FConvertSession->GetItemDestName());
 }
 
+void TConvertSessionExecutor::ClearStop() {
+    StopRequested = false;
+    FConverter->StopRequested = false;
+}
+
 void TConvertSessionExecutor::Stop() {
     StopRequested = true;
     FConverter->Stop();

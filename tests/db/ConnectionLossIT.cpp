@@ -99,7 +99,7 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         QStringList errors;
         converter.Status()->OnError = [&](TConvertStatus* s) { errors << s->ErrorText; };
         int handled = 0;
-        TIterativeConverter::ProcessMessagesHook() = [&] {
+        converter.Status()->OnProgress = [&](TConvertStatus*) {
             if (++handled == c.EndAfter)
                 admin->ExecSQL("select pg_terminate_backend(" + pid + ", 10000)");
         };
@@ -108,7 +108,6 @@ TEST(ConnectionLossIT, RowsOfTheTransactionThatDidNotCommitGoToTheBadFile) {
         } catch (const std::exception& e) {
             ADD_FAILURE() << ExceptionMessage(e).toStdString();
         }
-        TIterativeConverter::ProcessMessagesHook() = nullptr;
         AppConfig().SetValue("PostgreSQL", "BulkCopy", "1");
 
         auto* writer = dynamic_cast<TUniDBWriter*>(dest->GetDataWriter());

@@ -270,11 +270,10 @@ TEST(GridDataConverter, ReaderWithMoreRowsThanAnnouncedStopsAtTheAnnouncedCount)
 
 TEST(GridDataConverter, StopKeepsTheTotalAndStillEndsTheItem) {
     TLoop loop(10);
-    TIterativeConverter::ProcessMessagesHook() = [&] {
+    loop.Converter.Status()->OnProgress.Add([&](TConvertStatus*) {
         if (loop.Dest.Writer.Written.size() == 3) loop.Converter.Stop();
-    };
+    });
     loop.Converter.Execute();
-    TIterativeConverter::ProcessMessagesHook() = nullptr;
     EXPECT_TRUE(loop.Converter.IsStopped());
     EXPECT_EQ(loop.Dest.Writer.Written.size(), 3);
     EXPECT_EQ(loop.Status()->ConvertedRows, 3);

@@ -84,6 +84,11 @@ void PickItem(QComboBox* combo, const QString& text) {
 
 void ClickNext(TConvertWizard& wizard) {
     wizard.CurrentPage()->NextButton()->click();
+    wizard.WaitForRuns();
+}
+
+void StartNext(TConvertWizard& wizard) {
+    wizard.CurrentPage()->NextButton()->click();
 }
 
 void ClickBack(TConvertWizard& wizard) {

@@ -34,9 +34,12 @@ void TypeFileName(TFileNameEdit* edit, const QString& path);
 // A user's pick in a drop-down list (its activation, as a click does).
 void PickItem(QComboBox* combo, const QString& text);
 
-// Clicks Next (or Back) of the wizard's current page.
+// Clicks Next (or Back) of the wizard's current page; a run that Next starts (on the
+// summary page) is waited for, its page updated.
 void ClickNext(TConvertWizard& wizard);
 void ClickBack(TConvertWizard& wizard);
+// Clicks Next without waiting for the run it may start.
+void StartNext(TConvertWizard& wizard);
 
 // The page's rows of the column map: file column -> table field ("" when none).
 QStringList MapRows(QTableWidget* grid);

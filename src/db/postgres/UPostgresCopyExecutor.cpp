@@ -198,7 +198,15 @@ TPostgresCopyExecutor::TPostgresCopyExecutor()
             std::make_unique<TPostgresCopyConnection>()},
       FRetryQuery(std::make_unique<TUniQuery>()) {}
 
-TPostgresCopyExecutor::~TPostgresCopyExecutor() = default;
+TPostgresCopyExecutor::~TPostgresCopyExecutor() {
+    DropCancelHandler();
+}
+
+void TPostgresCopyExecutor::DropCancelHandler() {
+    if (FCancelOwner) FCancelOwner->RemoveCancelHandler(FCancelId);
+    FCancelOwner = nullptr;
+    FCancelId = 0;
+}
 
 void TPostgresCopyExecutor::Prepare() {
     TUniConnection* connection = FQuery->Connection();
@@ -283,6 +291,13 @@ void TPostgresCopyExecutor::Prepare() {
     //    is moved into the table on one while the next streams on the other): the ODBC
     //    connection's logon values (through its tunnel when it has one) and its session's
     //    date style, time zone and search path.
+    // Cancelling the ODBC connection's work (a run stopped) reaches the streams too.
+    DropCancelHandler();
+    FCancelOwner = connection;
+    FCancelId = connection->AddCancelHandler([copies = std::vector<TPostgresCopyConnection*>{
+                                                  FCopy[0].get(), FCopy[1].get()}] {
+        for (TPostgresCopyConnection* copy : copies) copy->Cancel();
+    });
     for (int c = 0; c < (FMode == mdDirect ? 1 : 2); ++c) {
         TPostgresCopyConnection& copy = *FCopy[c];
         try {
@@ -651,6 +666,7 @@ void TPostgresCopyExecutor::Finish() {
     }
     // 2. A copy still open is abandoned with the connection.
     for (auto& copy : FCopy) copy->Disconnect();
+    DropCancelHandler();
 }
 
 QString TPostgresCopyExecutor::SourceLine(const TBatch& batch, qsizetype k) const {

@@ -62,6 +62,8 @@ private:
     void FillWindowList();
     void Tile(Qt::Orientation orientation);
     void RunEditCommand(int command);
+    // The object tree is refreshed (the tables may have changed).
+    void TablesChanged();
 
     void ImportFromFile();
     void ImportFromFolder();
@@ -85,6 +87,7 @@ private:
     TDBFacade FFacade;
     bool FFirstShowDone = false;
     bool FStartDialogShown = false;
+    bool FTreeRefreshPending = false;
 
     QMdiArea* FArea = nullptr;
     TMDIPager* FPager = nullptr;

@@ -49,7 +49,8 @@ public:
     void LoadSessionFile(const QString& path);
     // Every page into the session.
     void Collect();
-    void Run();
+    // Starts the run (false: it did not start).
+    bool Run();
     void Stop();
     // Validated pages into the session, then the save dialog.
     bool SaveSession();
