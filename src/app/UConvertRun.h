@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -14,12 +13,13 @@ class TDryRun;
 class TUniConnection;
 
 // One run of a session (an import, or its check) away from the thread of the window, on a
-// connection of its own: Execute, on the run's thread, opens a second connection of the
-// logon (TDBObjectFactory::OpenTwin: the same server, user and options, through the same
-// SSH tunnel), points the session's destination at it, runs, points the destination back
-// and closes the connection. The window's connection stays free for the window (the
-// object tree, other tabs) meanwhile, and the session is left alone by the window until
-// Execute has returned.
+// connection of its own: a second connection of the logon (TDBObjectFactory::CreateTwin:
+// the same server, user and options, through the same SSH tunnel). Made on the window's
+// thread, it points the session's destination at that connection; Execute, on the run's
+// thread, opens the connection, runs and closes it; destroyed on the window's thread once
+// the run has ended, it points the destination back at the logon's connection. Between
+// those the window leaves the session alone, and the window's own connection stays free
+// for the window (the object tree, other tabs): nothing of the run touches it.
 //
 // Stop may be called from any thread, any number of times: the executor's or the check's
 // stop flag is set (seen at the next row), and the statement running on the run's
@@ -31,9 +31,9 @@ class TUniConnection;
 // read stay the rows written plus the rows in the bad file.
 class TConvertRun {
 public:
-    // Made on the thread that starts the run, before the run's thread begins (the stop
-    // flags of the executor or the check are cleared here, so that no stop is lost). The
-    // destination's logon, the session and the executor or the check are not owned.
+    // The destination's logon, the session and the executor or the check are not owned;
+    // the stop flags of the executor or the check are cleared here, before the run's
+    // thread begins, so that no stop is lost. Raises when the logon is not connected.
     TConvertRun(TDBObjectFactory* logon, TConvertSession* session,
                 TConvertSessionExecutor* executor);
     TConvertRun(TDBObjectFactory* logon, TConvertSession* session, TDryRun* dryRun);
@@ -50,18 +50,19 @@ public:
     void Stop();
     bool StopRequested() const { return FStop; }
 
-    // The run's connection while the run has one (tests); null otherwise.
+    // The run's connection (tests).
     TUniConnection* Connection() const;
 
 private:
+    void PointSessionAtRun();
 
-    TDBObjectFactory* FLogon;
     TConvertSession* FSession;
     TConvertSessionExecutor* FExecutor = nullptr;
     TDryRun* FDryRun = nullptr;
+    bool FInterruptNative;
+    bool FNative = false;  // the kind's own library, no ODBC
     std::atomic<bool> FStop{false};
-    bool FInterruptNative = true;
-    mutable std::mutex FLock;  // guards the connection for Stop
+    std::mutex FLock;  // a stop against the start of the work
     std::unique_ptr<TDBObjectFactory> FTwin;
     std::unique_ptr<TDBConvertObjectFactory> FTwinConvert;
 };

@@ -37,14 +37,23 @@ TUniConnection* TDBObjectFactory::GetConnection() const {
     return FLogon ? FLogon->Connection() : nullptr;
 }
 
-std::unique_ptr<TDBObjectFactory> TDBObjectFactory::OpenTwin() const {
+std::unique_ptr<TDBObjectFactory> TDBObjectFactory::CreateTwin() const {
     TUniConnection* own = GetConnection();
     if (!own || !own->Connected()) throw Exception(QStringLiteral("Connection is not opened"));
     auto twin = std::make_unique<TDBObjectFactory>(FKind);
-    TUniConnection* connection = twin->GetConnection();
-    connection->CopyLogonFrom(*own);
+    twin->GetConnection()->CopyLogonFrom(*own);
+    return twin;
+}
+
+void TDBObjectFactory::ConnectTwin() {
+    TUniConnection* connection = GetConnection();
     connection->Connect();
-    twin->GetLogon()->GetLogonOption()->AfterLogon(connection);
+    GetLogon()->GetLogonOption()->AfterLogon(connection);
+}
+
+std::unique_ptr<TDBObjectFactory> TDBObjectFactory::OpenTwin() const {
+    std::unique_ptr<TDBObjectFactory> twin = CreateTwin();
+    twin->ConnectTwin();
     return twin;
 }
 

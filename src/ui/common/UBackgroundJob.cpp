@@ -101,7 +101,8 @@ void TBackgroundJob::DeliverEvents() {
 }
 
 void TBackgroundJob::ThreadEnded() {
-    if (!FThread || FThread->isRunning()) return;
+    if (!FThread) return;
+    // The thread said "finished" just before its very end: it is waited for.
     FThread->wait();
     delete FThread;
     FThread = nullptr;

@@ -311,9 +311,18 @@ void TConvertWizard::Check() {
     TRunEvents* events = FCheckJob->Events();
     QPointer<TDryRunDlg> shown = window;
     FDryRun->OnProgress = [events, shown](qint64 rows) {
-        events->Post([shown, rows] { if (shown) shown->ShowProgress(rows); }, true);
+        events->Post(
+            [shown, rows] {
+                if (shown) shown->ShowProgress(rows);
+            },
+            true);
     };
-    FCheckRun = std::make_unique<TConvertRun>(logon, execute->Session(), FDryRun.get());
+    bool made = false;
+    Guarded([&] {
+        FCheckRun = std::make_unique<TConvertRun>(logon, execute->Session(), FDryRun.get());
+        made = true;
+    });
+    if (!made) return;
     FCheckPasses = false;
     window->EnterRunning();
     window->show();
@@ -323,7 +332,8 @@ void TConvertWizard::Check() {
 }
 
 void TConvertWizard::CheckEnded() {
-    // 4.
+    // 4. The session's destination goes back to the logon's connection first.
+    FCheckRun.reset();
     if (FCheckDialog && FDryRun)
         FCheckDialog->ShowResult(FDryRun->Items(), FCheckPasses, FDryRun->StopRequested);
     Guarded([&] { FCheckJob->RethrowError(); });

@@ -101,6 +101,7 @@ bool TConvertSessionExecuteController::Run() {
     }
     FTitle = QGuiApplication::applicationDisplayName();
     FResult = false;
+    FRun.reset();
     FRun = std::make_unique<TConvertRun>(logon, FSession, FExecutor.get());
     TConvertRun* run = FRun.get();
     FJob->Start([this, run] { FResult = run->Execute(); }, [run] { run->Stop(); });
@@ -108,6 +109,8 @@ bool TConvertSessionExecuteController::Run() {
 }
 
 void TConvertSessionExecuteController::RunEnded() {
+    // The session's destination goes back to the logon's connection.
+    FRun.reset();
     FOutputer->FileName = FLogFile;
     if (QGuiApplication::applicationDisplayName() != FTitle)
         QGuiApplication::setApplicationDisplayName(FTitle);
