@@ -11,4 +11,5 @@ $SUDO apt-get install -y --no-install-recommends \
     libgtest-dev libgmock-dev \
     unixodbc unixodbc-dev odbc-postgresql libsqliteodbc libpq-dev \
     libsqlite3-dev sqlite3 libssh-dev libcurl4-openssl-dev libpcre2-dev libicu-dev \
-    postgresql postgresql-client openssh-server openssh-client cron python3 procps iproute2
+    postgresql postgresql-client openssh-server openssh-client cron python3 procps iproute2 \
+    dpkg-dev librsvg2-bin lintian desktop-file-utils appstream shared-mime-info man-db

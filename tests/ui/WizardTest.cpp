@@ -18,6 +18,7 @@
 #include "app/USessionManager.h"
 #include "app/UTavrine2.h"
 #include "base/UIniFile.h"
+#include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
 #include "db/odbc/UUniConnection.h"
 #include "session/UConvertSession.h"
@@ -25,6 +26,7 @@
 #include "session/UTxtSourceOptions.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/WizardTestSupport.h"
+#include "ui/common/UCodeEditor.h"
 #include "ui/common/UFileNameEdit.h"
 #include "ui/mainwindow/UDBObjectView.h"
 #include "ui/mainwindow/UMainForm.h"
@@ -918,6 +920,60 @@ TEST_F(WizardTest, TheMainWindowOpensTheWizardsOnATableAndOnASessionFile) {
         Find<QAction>(&form, QStringLiteral("actLoadFileSession"))->trigger();
     }
     TFileNameEdit::OpenChooser() = previous;
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
+}
+
+// A file handed to the main window at start, as a file manager does: once logged on a
+// session opens at its summary in place of the start dialog; a workspace is shown in the
+// file viewer even without a logon; a session is not opened when the logon was cancelled.
+TEST_F(WizardTest, TheMainWindowOpensAFileHandedOverAtStart) {
+    const QString file = Files.Write(QStringLiteral("lines.csv"), "id,item\n1,tea\n");
+    const QString session = Files.File(QStringLiteral("lines.ldr"));
+    {
+        std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QStringLiteral("orders"));
+        ClickNext(*wizard);
+        wizard->ViewConfiguration()->Collect();
+        wizard->Session()->Save(session);
+    }
+    const QString workspace = Files.Write(QStringLiteral("nightly.tsw"), "lines.ldr\n");
+    {
+        // Logged on already (the fixture): no logon dialog.
+        TMainForm form;
+        form.SetStartFile(session);
+        TModalAnswers answers;
+        answers.Then(QStringLiteral("ConvertWizardDlg"), [](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Summary");
+            EXPECT_EQ(Find<QComboBox>(dialog, "cbbDestTable")->currentText(), "orders");
+            dialog->reject();
+        });
+        form.show();
+        ASSERT_TRUE(answers.WaitUntilAnswered());
+        EXPECT_FALSE(form.StartDialogShown());
+    }
+    App()->DestDBObjectFactory()->GetLogon()->Logoff();
+    {
+        TMainForm form;
+        form.SetStartFile(workspace);
+        TModalAnswers answers;
+        answers.ThenReject(QStringLiteral("SqliteLogonForm"));
+        answers.Then(QStringLiteral("FileViewerForm"), [](QDialog* dialog) {
+            EXPECT_EQ(Find<TCodeEditor>(dialog, "edtFile")->text(), "lines.ldr\n");
+            dialog->reject();
+        });
+        form.show();
+        ASSERT_TRUE(answers.WaitUntilAnswered());
+    }
+    {
+        TMainForm form;
+        form.SetStartFile(session);
+        TModalAnswers answers;
+        answers.ThenReject(QStringLiteral("SqliteLogonForm"));
+        form.show();
+        ASSERT_TRUE(answers.WaitUntilAnswered());
+        // Any dialog still to come would be reported by the answers when they end.
+        QTest::qWait(300);
+        EXPECT_EQ(answers.Answered(), QStringList{"SqliteLogonForm"});
+    }
     EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
 }
 

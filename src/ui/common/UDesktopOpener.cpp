@@ -36,6 +36,10 @@ bool OpenHelp() {
     if (!AppConfig().HelpUrl.trimmed().isEmpty())
         return OpenWithDesktop(QUrl::fromUserInput(AppConfig().HelpUrl.trimmed()));
     QDir dir(QCoreApplication::applicationDirPath());
+    // Installed: /usr/bin/tavrine2 and /usr/share/doc/tavrine2/README.md.
+    const QString installed = dir.filePath(QStringLiteral("../share/doc/tavrine2/README.md"));
+    if (QFileInfo::exists(installed))
+        return OpenWithDesktop(QUrl::fromLocalFile(QDir::cleanPath(installed)));
     for (int level = 0; level < 4; ++level) {
         const QString readme = dir.filePath(QStringLiteral("README.md"));
         if (QFileInfo::exists(readme)) return OpenWithDesktop(QUrl::fromLocalFile(readme));

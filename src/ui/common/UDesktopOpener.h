@@ -15,6 +15,7 @@ bool OpenWithDesktop(const QUrl& url);
 // A local file; a missing file is told as "The file <path> does not exist.".
 bool OpenFileWithDesktop(const QString& path);
 
-// The help: "HelpUrl" of "config.ini" when set, else the README beside the program (or
-// above its build folder); the user is told when there is neither.
+// The help: "HelpUrl" of "config.ini" when set, else the README that the package installs
+// (../share/doc/tavrine2 from the program's folder) or the one beside the program (or
+// above its build folder); the user is told when there is none.
 bool OpenHelp();

@@ -61,13 +61,14 @@ void RegisterGuiClasses() {
     RegisterWizardClasses();
 }
 
-void InstallGuiHooks() {
+void InstallGuiHooks(const QString& startFile) {
     SetExceptionReportShower(&TExceptionReportDlg::ShowReport);
     TFrontEnd frontEnd;
     frontEnd.RegisterForms = RegisterGuiClasses;
-    frontEnd.RunMainWindow = [] {
+    frontEnd.RunMainWindow = [startFile] {
         QApplication::setWindowIcon(AppIcon());
         TMainForm form;
+        form.SetStartFile(startFile);
         form.show();
         QApplication::exec();
     };

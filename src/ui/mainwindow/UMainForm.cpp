@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/UApp.h"
 #include "app/UConvertApp.h"
@@ -35,6 +36,7 @@
 #include "ui/common/UErrorReport.h"
 #include "ui/common/UFileChooser.h"
 #include "ui/common/UFileNameEdit.h"
+#include "ui/common/UFileViewerForm.h"
 #include "ui/common/UGuiResources.h"
 #include "ui/common/UGuiSettings.h"
 #include "ui/common/ULogViewerForm.h"
@@ -530,6 +532,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FirstShown() {
     if (!FFacade.IsConnected()) Logon();
+    const QString file = std::exchange(FStartFile, QString());
+    if (!file.isEmpty()) OpenStartFile(file);
 }
 
 void TMainForm::Logon() {
@@ -539,7 +543,8 @@ void TMainForm::Logon() {
     setWindowTitle(LoggedOnCaption());
     FObjectView->Fill(FFacade.Factory());
     // Once per run, unless the user asked not to see it.
-    if (!FStartDialogShown && !TGuiSettings::NotShowLaunch()) ShowStartDialog();
+    if (!FStartDialogShown && FStartFile.isEmpty() && !TGuiSettings::NotShowLaunch())
+        ShowStartDialog();
 }
 
 // Logoff:
@@ -699,6 +704,18 @@ void TMainForm::OpenSessionFile(const QString& path, bool folder) {
                                                              : QStringLiteral("TxtToTable"));
     RunWizard(std::move(options), path);
     raise();
+}
+
+void TMainForm::OpenStartFile(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QStringLiteral("tsw"), Qt::CaseInsensitive) == 0) {
+        TFileViewerForm viewer(this);
+        viewer.Execute(path);
+        return;
+    }
+    // A session needs the connection: without a logon it is not opened.
+    if (!FFacade.IsConnected()) return;
+    OpenSessionFile(path, QFileInfo(path).suffix().compare(QStringLiteral("ldm"),
+                                                            Qt::CaseInsensitive) == 0);
 }
 
 void TMainForm::CreateBatchFile() {

@@ -36,6 +36,9 @@ public:
     void Logon();
     void Logoff();
     void ShowStartDialog();
+    // A file to open once the window is shown, instead of the start dialog: a session file
+    // in its wizard after the logon, a workspace file in the file viewer.
+    void SetStartFile(const QString& path) { FStartFile = path; }
     // A child window on the destination connection with the statement; run at once when
     // asked. Null when it could not be made (the user is told).
     TSqlForm* OpenQueryWindow(const QString& caption, const QString& sql, bool run);
@@ -71,6 +74,7 @@ private:
     void OpenSqlFile();
     void LoadSession(bool folder);
     void OpenSessionFile(const QString& path, bool folder);
+    void OpenStartFile(const QString& path);
     // The wizard of the convert type, modal; on the session file when one is given.
     void RunWizard(std::unique_ptr<TConvertTypeOptions> options, const QString& session);
     void CreateBatchFile();
@@ -88,6 +92,7 @@ private:
     bool FFirstShowDone = false;
     bool FStartDialogShown = false;
     bool FTreeRefreshPending = false;
+    QString FStartFile;
 
     QMdiArea* FArea = nullptr;
     TMDIPager* FPager = nullptr;
