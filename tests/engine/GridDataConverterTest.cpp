@@ -418,7 +418,9 @@ TEST(GridDataConverter, ARunOnAThreadOfItsOwnReportsInOrderOnTheWindowsThread) {
     EXPECT_LE(window.Progress.size(), 20000 / step);
     for (qsizetype i = 0; i < window.Progress.size(); ++i) {
         EXPECT_EQ(window.Progress[i] % step, 0) << window.Progress[i];
-        if (i > 0) EXPECT_GT(window.Progress[i], window.Progress[i - 1]);
+        if (i > 0) {
+            EXPECT_GT(window.Progress[i], window.Progress[i - 1]);
+        }
     }
 }
 

@@ -453,7 +453,7 @@ void TMainForm::RunEditCommand(int command) {
                 break;
             case ecDelete:
                 if (!editor->isReadOnly()) {
-                    if (editor->hasSelectedText())
+                    if (editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0)
                         editor->removeSelectedText();
                     else
                         editor->SendScintilla(QsciScintillaBase::SCI_CLEAR);

@@ -351,7 +351,7 @@ void TSqlForm::Run() {
     ShowInfo();
     if (!FFactory || !FFactory->GetConnection()) throw Exception(QStringLiteral("Not logged on."));
     // 2.
-    const QString text = FSql->hasSelectedText() ? FSql->selectedText() : FSql->text();
+    const QString text = FSql->HasSelection() ? FSql->selectedText() : FSql->text();
     FRunner = std::make_unique<TSqlRunner>(nullptr, nullptr);
     FRunner->CountLater = true;  // the first rows show before the rows are counted
     FRunner->LobReadLimit = TQueryResultModel::LobDisplayLimit;
@@ -488,6 +488,12 @@ void TSqlForm::WorkEnded() {
     std::function<void()> done = std::move(FDone);
     FDone = nullptr;
     if (done) done();
+    // An error the work's own end did not take (reading a value again) goes to the status.
+    try {
+        FJob->RethrowError();
+    } catch (const std::exception& e) {
+        FStatus->setText(FResultStatus + QStringLiteral("    ") + ExceptionMessage(e));
+    }
     FetchIfWanted();
 }
 
