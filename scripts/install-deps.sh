@@ -1,5 +1,7 @@
 #!/bin/sh
-# Installs every build and test dependency from Debian's repositories (run as root).
+# Installs every build and test dependency from Debian's repositories (run as root). clang,
+# its sanitizer and fuzzer runtimes (libclang-rt) and llvm (the symbolizer of the reports)
+# are for the fuzz targets (scripts/fuzz.sh).
 set -eu
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
@@ -12,4 +14,5 @@ $SUDO apt-get install -y --no-install-recommends \
     unixodbc unixodbc-dev odbc-postgresql libsqliteodbc libpq-dev \
     libsqlite3-dev sqlite3 libssh-dev libcurl4-openssl-dev libpcre2-dev libicu-dev \
     postgresql postgresql-client openssh-server openssh-client cron python3 procps iproute2 \
-    dpkg-dev librsvg2-bin lintian desktop-file-utils appstream shared-mime-info man-db
+    dpkg-dev librsvg2-bin lintian desktop-file-utils appstream shared-mime-info man-db \
+    clang libclang-rt-14-dev llvm

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 #include "base/UTextFileUtils.h"
 #include "db/UDBLogon.h"
 #include "db/ULogonOption.h"
@@ -44,9 +45,10 @@ void TBatchOptions::Write() {
     // program unchanged, and the program reads its arguments in the same encoding.
     const QByteArray text = "#!/bin/sh\n" + QFile::encodeName(GetCommandLine()) + '\n';
     QSaveFile file(BatchFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(file, text) ||
+        !file.commit())
         throw Exception(QStringLiteral("Cannot write batch file \"") + BatchFile +
-                        QStringLiteral("\": ") + file.errorString());
+                        QStringLiteral("\": ") + FileWriteError(file));
     QFile::setPermissions(BatchFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                          QFile::ExeOther);

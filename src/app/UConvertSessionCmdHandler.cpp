@@ -43,7 +43,7 @@ void TConvertSessionCmdHandler::Run(const QString& sessionFile, const QString& l
     FOutcome = soNotRun;
     FSucceeded = FPartly = FFailed = 0;
     // 1.-3.
-    std::unique_ptr<TTaskSession> session = FFactory->LoadSession(sessionFile);
+    std::unique_ptr<TTaskSession> session = FFactory->LoadSessionToRun(sessionFile);
     std::unique_ptr<TConvertOutputer> outputer = FFactory->NewLogOutputer(sessionFile, logFile);
     std::unique_ptr<TSessionExecutor> executor = FFactory->NewExecutor(sessionFile);
     // The per-item results come from the executor's batch outputer when it has one.
@@ -64,7 +64,7 @@ void TConvertSessionCmdHandler::Run(const QString& sessionFile, const QString& l
 void TConvertSessionCmdHandler::Check(const QString& sessionFile, const QString& logFile) {
     FOutcome = soNotRun;
     FSucceeded = FPartly = FFailed = 0;
-    std::unique_ptr<TTaskSession> session = FFactory->LoadSession(sessionFile);
+    std::unique_ptr<TTaskSession> session = FFactory->LoadSessionToRun(sessionFile);
     auto* convertSession = dynamic_cast<TConvertSession*>(session.get());
     if (!convertSession)
         throw Exception(QStringLiteral("The session ") + sessionFile +

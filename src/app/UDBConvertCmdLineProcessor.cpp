@@ -130,8 +130,10 @@ bool TDBConvertCmdLineProcessor::Process() {
     // 3.
     WorkspaceFile = ParamValue(QStringLiteral("workspace"));
     if (!WorkspaceFile.isEmpty()) {
+        WarnOfPasswordArgument();
         RunWorkspace();
     } else if (!SessionFile.isEmpty()) {
+        WarnOfPasswordArgument();
         RunSession();
     } else {
         const QString sourceSql = ParamValue(QStringLiteral("source_sql"));
@@ -147,10 +149,12 @@ bool TDBConvertCmdLineProcessor::Process() {
             SqlFile = sql;
             SqlTarget = QStringLiteral("check");
         }
-        if (!SqlFile.isEmpty())
+        if (!SqlFile.isEmpty()) {
+            WarnOfPasswordArgument();
             RunSqlFile();
-        else
+        } else {
             NoteNotRun();  // nothing to run was given
+        }
     }
     // 4.
     return true;
@@ -204,6 +208,22 @@ bool TDBConvertCmdLineProcessor::Logon(TDBObjectFactory* factory, bool fromArgs,
     } catch (const std::exception& e) {
         FLog->Error(ExceptionMessage(e));
         return false;
+    }
+}
+
+void TDBConvertCmdLineProcessor::WarnOfPasswordArgument() {
+    if (FPasswordWarned || !HasLogonParams()) return;
+    for (const QString& param : Params) {
+        if (!NameOfEntry(param).toLower().endsWith(QLatin1String("password")) ||
+            ValueOfEntry(param).trimmed().isEmpty())
+            continue;
+        FPasswordWarned = true;
+        FLog->Warn(QStringLiteral(
+            "A password given as an argument can be seen by other users of this computer while "
+            "the program runs. Prefer a password file (password_file=), the environment "
+            "variable of the kind (TAVRINE_DB2_PASSWORD, TAVRINE_PG_PASSWORD), PostgreSQL's "
+            "password file, or the logon that a batch file keeps in the session file."));
+        return;
     }
 }
 

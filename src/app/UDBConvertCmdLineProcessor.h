@@ -59,6 +59,9 @@ private:
     QString ChosenKind(TDBObjectFactory* factory, bool fromArgs, const QString& section) const;
     // A logon that raises is logged and answers false.
     bool Logon(TDBObjectFactory* factory, bool fromArgs, const QString& section);
+    // A password among the logon arguments is visible in the process list: the log of a run
+    // says so (once) and names the ways that keep it out.
+    void WarnOfPasswordArgument();
     // RunSession for one path; a blank workspace line names no session and fails nothing.
     void RunSessionFile(bool countMissing);
 
@@ -66,4 +69,5 @@ private:
     TDBObjectFactory* FDestDBObjectFactory = nullptr;
     TDBConvertObjectFactory* FSourceDBConvertObjectFactory = nullptr;
     TDBConvertObjectFactory* FDestDBConvertObjectFactory = nullptr;
+    bool FPasswordWarned = false;
 };

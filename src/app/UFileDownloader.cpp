@@ -11,6 +11,7 @@
 
 #include "base/UCurl.h"
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 #include "engine/UConvertStatus.h"
 #include "engine/UProgressMonitor.h"
 #include "session/UFileSourceOptions.h"
@@ -26,8 +27,8 @@ struct TSink {
 size_t WriteCallback(char* data, size_t size, size_t count, void* userData) {
     auto* sink = static_cast<TSink*>(userData);
     const qint64 bytes = qint64(size * count);
-    if (sink->File->write(data, bytes) != bytes) {
-        sink->Error = sink->File->errorString();
+    if (!WriteFully(*sink->File, QByteArrayView(data, bytes))) {
+        sink->Error = FileWriteError(*sink->File);
         return 0;  // ends the transfer with a write error
     }
     return size_t(bytes);
@@ -114,7 +115,7 @@ bool TFileDownloader::Download(const QString& url, const QString& fileName) {
 
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         Finish(0, QStringLiteral("Download Failed."));
         throw Exception(QStringLiteral("Cannot create \"") + fileName + QStringLiteral("\": ") +
                         file.errorString());
@@ -167,7 +168,7 @@ bool TFileDownloader::Download(const QString& url, const QString& fileName) {
     if (!file.commit()) {
         Finish(0, QStringLiteral("Download Failed."));
         throw Exception(QStringLiteral("Cannot write \"") + fileName + QStringLiteral("\": ") +
-                        file.errorString());
+                        FileWriteError(file));
     }
     if (!FSizeKnown) FTotal = 100;
     Finish(FTotal, QStringLiteral("Download Complete."));

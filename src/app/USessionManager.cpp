@@ -6,6 +6,7 @@
 
 #include "app/ULogonBatchFileCreator.h"
 #include "base/UAppFolders.h"
+#include "base/UFileWrite.h"
 #include "base/UStrUtils.h"
 #include "base/UTextFileUtils.h"
 #include "session/UConvertSession.h"
@@ -62,10 +63,10 @@ QString TSessionManager::CheckSessionFileName(const QString& name, const QString
     // 5. The check leaves the one-line file in place.
     if (!QFileInfo::exists(path)) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("\r\n") != 2) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(file, "\r\n")) {
             if (error)
                 *error = QStringLiteral("Can not create Session file \"") + path +
-                         QStringLiteral("\": ") + file.errorString() +
+                         QStringLiteral("\": ") + FileWriteError(file) +
                          QStringLiteral(", please select another file.");
             return QString();
         }

@@ -19,6 +19,14 @@ private:
     mutable std::string FUtf8;
 };
 
+// A source that cannot be read on: a read failed, or the file changed while it was read.
+// It is no fault of one row but the end of the item: the row loop stops there instead of
+// rejecting a row and trying again.
+class ESourceReadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Message of any exception caught as std::exception.
 QString ExceptionMessage(const std::exception& e);
 // The last non-empty line of its message, trimmed: the words of whoever raised it first,

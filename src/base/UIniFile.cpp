@@ -4,13 +4,15 @@
 #include <QSaveFile>
 #include <QStringConverter>
 
-#include "base/UAnsiEncoding.h"
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 #include "base/UStrUtils.h"
 #include "base/UTextFileUtils.h"
 
 namespace {
-enum class TIniEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+// How the file was found: without a byte-order mark (a new file, or one read as UTF-8 or ANSI),
+// or with one of the marks.
+enum class TIniEncoding { Unmarked, Utf8Bom, Utf16LE, Utf16BE };
 
 bool IsSectionLine(const QString& line, QString* name) {
     const QString t = TrimText(line);
@@ -39,11 +41,26 @@ QString Unquote(const QString& value) {
     }
     return value;
 }
+
+// The value as a line holds it, so that reading gives it back: one that reading would
+// change (blanks or control characters at an end, matching quotes around it) goes in
+// double quotes, which reading takes off again; a line break would end the line, and the
+// rest of the value would read as lines of their own, so such a value is refused.
+QString StoredValue(const QString& fileName, const QString& section, const QString& key,
+                    const QString& value) {
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        throw Exception(QStringLiteral("Cannot write file \"") + fileName +
+                        QStringLiteral("\". The value of \"") + key +
+                        QStringLiteral("\" in section [") + section +
+                        QStringLiteral("] holds a line break."));
+    if (TrimText(value) != value || Unquote(value) != value) return u'"' + value + u'"';
+    return value;
+}
 }  // namespace
 
 struct TIniFile::TDoc {
     QStringList Lines;
-    TIniEncoding Encoding = TIniEncoding::Ansi;
+    TIniEncoding Encoding = TIniEncoding::Unmarked;
 
     // Index of the section header line, or -1.
     int FindSection(const QString& section) const {
@@ -93,7 +110,7 @@ TIniFile::TDoc TIniFile::Load() const {
         auto decode = QStringDecoder(QStringConverter::Utf16BE);
         text = decode(bytes.mid(2));
     } else {
-        // Written here in ANSI; a file written elsewhere may be UTF-8 without a mark.
+        // Written by earlier versions in ANSI, or elsewhere in UTF-8 without a mark.
         text = DecodeUtf8OrAnsi(bytes);
     }
     // CR LF, LF and lone CR all end a line.
@@ -110,14 +127,13 @@ void TIniFile::Save(const TDoc& doc) const {
         text += line;
         text += CRLF;
     }
+    // UTF-8 with a byte-order mark unless the file is UTF-16: a file without a mark is read
+    // as UTF-8 whenever it is valid UTF-8, so ANSI bytes that happen to be valid UTF-8 ("Ã©"
+    // written as C3 A9) would come back as other text. A file read as ANSI is written
+    // back in UTF-8, with the texts it was read as.
     QByteArray bytes;
-    TIniEncoding encoding = doc.Encoding;
-    if (encoding == TIniEncoding::Ansi && !TAnsiEncoding::System().CanEncode(text))
-        encoding = TIniEncoding::Utf8Bom;
-    switch (encoding) {
-        case TIniEncoding::Ansi:
-            bytes = TAnsiEncoding::System().Encode(text);
-            break;
+    switch (doc.Encoding) {
+        case TIniEncoding::Unmarked:
         case TIniEncoding::Utf8Bom:
             bytes = "\xEF\xBB\xBF" + text.toUtf8();
             break;
@@ -132,13 +148,12 @@ void TIniFile::Save(const TDoc& doc) const {
             break;
         }
     }
-    // A new file beside the old one that takes its place only once it is complete: a write
-    // that fails or is cut off leaves the old file as it was.
-    // (The bytes are flushed before the commit: a commit does not see a failed flush.)
+    // A new file beside the old one (with its permissions) that takes its place only once it
+    // is complete: a write that fails or is cut off leaves the old file as it was.
     QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(file, bytes) ||
         !file.commit()) {
-        const QString error = file.errorString();
+        const QString error = FileWriteError(file);
         file.cancelWriting();
         throw Exception(QStringLiteral("Cannot write file \"") + FFileName +
                         QStringLiteral("\". ") + error);
@@ -165,8 +180,9 @@ QString TIniFile::ReadString(const QString& section, const QString& key,
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const QString stored = StoredValue(FFileName, section, key, value);
     TDoc doc = Load();
-    const QString entry = key + u'=' + value;
+    const QString entry = key + u'=' + stored;
     int header = doc.FindSection(section);
     if (header < 0) {
         doc.Lines << u'[' + section + u']' << entry;
@@ -176,7 +192,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
             // Keep the key as spelled in the file.
             QString oldKey;
             SplitEntry(doc.Lines.at(line), &oldKey, nullptr);
-            doc.Lines[line] = oldKey + u'=' + value;
+            doc.Lines[line] = oldKey + u'=' + stored;
         } else {
             // After the last non-blank line of the section, so that blank lines that
             // separate sections stay where they are.

@@ -11,12 +11,17 @@
 // - names and values are trimmed; a value enclosed in matching single or double quotes
 //   is read without them (a lone quote stays);
 // - lines starting with ";" are comments; other lines are kept as they stand;
+// - a value is written so that it reads back as written: in double quotes where reading
+//   would trim or unquote it; a value with a line break is refused;
 // - writing rewrites an existing key in place and appends a new key after the last
 //   entry of its section; a new section is appended at the end of the file;
-// - every call reads the file as it is on disk and every write saves it at once, in the
-//   system ANSI code page with CR LF line ends (UTF-8 with a byte-order mark when a text
-//   has no ANSI form, so that nothing written is lost); the file is replaced whole by a
-//   new file written beside it, so that a write cut off never leaves half a file.
+// - every call reads the file as it is on disk and every write saves it at once, with CR LF
+//   line ends, in UTF-8 with a byte-order mark (UTF-16 when the file is UTF-16), so that
+//   every text reads back exactly as written; a file without a mark (an older one, in the
+//   system ANSI code page, or UTF-8 written elsewhere) is read as UTF-8 when it is valid
+//   UTF-8 throughout, otherwise as ANSI; the file is replaced whole by a new file written
+//   beside it (with the old file's permissions), so that a write cut off never leaves half
+//   a file.
 class TIniFile : public TObject {
 public:
     explicit TIniFile(QString fileName);

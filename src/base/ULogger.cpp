@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 #include "base/UStrUtils.h"
 
 QString LogLevelPrefix(int level) {
@@ -47,13 +48,15 @@ void AppendLineToFile(const QString& path, const QString& text) {
     if (path.isEmpty()) return;
     QMutexLocker locker(&LogFileLock());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered: a line that cannot be written fails here, with the system's reason, and
+    // not unseen when the file is closed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Cannot open file \"") + path + QStringLiteral("\". ") +
                         file.errorString());
     const QByteArray line = (u'[' + LogTimeStamp() + QStringLiteral("] ") + text + CRLF).toUtf8();
-    if (file.write(line) != line.size())
+    if (!WriteFully(file, line))
         throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
-                        file.errorString());
+                        FileWriteError(file));
 }
 
 void TFileLogAppender::Append(const QString& prefixedLine) {

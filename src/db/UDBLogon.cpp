@@ -42,12 +42,19 @@ TDBLogon::~TDBLogon() {
     if (FSSH) FSSH->CloseTunnel();
 }
 
+void TDBLogon::NotePasswordSource(const QString& source) {
+    if (!source.isEmpty())
+        CmdLineLog()->Info(QStringLiteral("The logon's password comes from ") + source + u'.');
+}
+
 QString TDBLogon::KindSuffix() const {
     return QStringLiteral(" (DBType: ") + FKind + u')';
 }
 
 bool TDBLogon::LogonFromIni(const QString& file, const QString& section) {
     FOption->LoadFromIni(file, section);
+    // A section without a password: from the environment or the kind's password file.
+    NotePasswordSource(FOption->FillPassword({}));
     FOption->AssignTo(FConnection.get(), FSSH.get());
     const QString prefix = QStringLiteral("Can not via ini login database ") +
                            FConnection->Database + QStringLiteral(". ");
@@ -69,6 +76,8 @@ bool TDBLogon::LogonFromIni(const QString& file, const QString& section) {
 
 bool TDBLogon::LogonFromCmdParams(const QStringList& params) {
     FOption->LoadFromCmdParams(params);
+    // No password argument: a password file, the environment or the kind's password file.
+    NotePasswordSource(FOption->FillPassword(params));
     FOption->AssignTo(FConnection.get(), FSSH.get());
     try {
         FConnection->Connect();

@@ -27,9 +27,12 @@ public:
 
     // Raises "Can not via ini login database <db>. [At SSH connect: ]<message> (DBType:
     // <kind>)"; the kind is named so that a logon of one kind is never taken for another's.
+    // A section without a password takes it from the environment or the kind's password
+    // file (TLogonOption::FillPassword).
     bool LogonFromIni(const QString& file, const QString& section);
     // Raises "Can not via cmd login database <db>. <message> (DBType: <kind>)". No tunnel on
-    // this path.
+    // this path. Without a password argument the password comes from a password file, the
+    // environment or the kind's password file (TLogonOption::FillPassword).
     bool LogonFromCmdParams(const QStringList& params);
     // The logon dialog, modal; false when no dialog class of the kind is registered.
     bool ShowLogon();
@@ -45,6 +48,8 @@ public:
 
 private:
     QString KindSuffix() const;
+    // Logs where the password came from, when it was not given.
+    static void NotePasswordSource(const QString& source);
 
     QString FKind;
     TUniProvider* FProvider = nullptr;

@@ -44,7 +44,10 @@ void TDestTableOptions::LoadFromIni(const QString& fileName, const QString& sect
 
 bool TDestTableOptions::SameAs(const TDataConvertModel* other) const {
     auto* o = dynamic_cast<const TDestTableOptions*>(other);
-    return o && DestTable == o->DestTable && LoadType == o->LoadType && UpdateKey == o->UpdateKey &&
-           SaveToSql == o->SaveToSql && SaveToSqlFile == o->SaveToSqlFile &&
-           SqlToSqlEncoding == o->SqlToSqlEncoding;
+    // The update key counts where the load type uses it, the only place it is saved.
+    const int loadType = LoadTypeIndex(LoadType);
+    const bool keyed = loadType == 2 || loadType == 3;
+    return o && DestTable == o->DestTable && LoadType == o->LoadType &&
+           (!keyed || UpdateKey == o->UpdateKey) && SaveToSql == o->SaveToSql &&
+           SaveToSqlFile == o->SaveToSqlFile && SqlToSqlEncoding == o->SqlToSqlEncoding;
 }

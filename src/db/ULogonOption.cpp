@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 #include "base/UIniFile.h"
 #include "base/UStrUtils.h"
 #include "db/UDBHelper.h"
@@ -147,6 +148,8 @@ void TLogonOption::LoadFromIni(const QString& file, const QString& section) {
 }
 
 void TLogonOption::SaveToIni(const QString& file, const QString& section) {
+    // A file that holds a logon is its owner's alone, before the password goes in.
+    KeepFileToOwner(file);
     TIniFile ini(file);
     ini.WriteBool(section, QStringLiteral("SavePassword"), SavePassword);
     ini.WriteBool(section, QStringLiteral("PasswordEncrypted"), true);
@@ -172,6 +175,38 @@ void TLogonOption::AssignToConnection(TUniConnection* connection) {
 
 QString TLogonOption::GetEntryName(TUniConnection* connection) const {
     return ConnectionDescription(connection);
+}
+
+QString TLogonOption::FillPassword(const QStringList& params) {
+    if (!Password.isEmpty() || PasswordVariable().isEmpty()) return QString();
+    // 1. A file named in the arguments: its first line, without the line end.
+    const QString fileParam = PasswordParamPrefix() + QStringLiteral("password_file");
+    QString file = ValueOfName(params, fileParam).trimmed();
+    QString named = fileParam;
+    if (file.isEmpty()) {
+        file = ValueOfName(params, QStringLiteral("password_file")).trimmed();
+        named = QStringLiteral("password_file");
+    }
+    if (!file.isEmpty()) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Cannot read the password file \"") + file +
+                            QStringLiteral("\" (") + named + QStringLiteral("): ") +
+                            in.errorString());
+        QByteArray line = in.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+        Password = QString::fromUtf8(line);
+        return QStringLiteral("the password file ") + file;
+    }
+    // 2. The environment.
+    const QString variable = PasswordVariable();
+    if (qEnvironmentVariableIsSet(variable.toLatin1().constData())) {
+        Password = qEnvironmentVariable(variable.toLatin1().constData());
+        if (!Password.isEmpty()) return QStringLiteral("the environment variable ") + variable;
+    }
+    // 3. The kind's own password file.
+    Password = PasswordFromKindFile();
+    return Password.isEmpty() ? QString() : QStringLiteral("the kind's password file");
 }
 
 // --- TDBLogonOption ---

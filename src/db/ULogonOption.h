@@ -93,6 +93,22 @@ public:
     virtual void AfterLogon(TUniConnection* connection) {}
     virtual QString GetEntryName(TUniConnection* connection) const;
 
+    // Unattended logons without a password in the arguments or the session file find it
+    // where no other user of the machine sees it (the process list shows arguments):
+    // the kind's names for that, empty for a kind without passwords. The argument prefix
+    // ("db2_" for "db2_password_file") and the environment variable
+    // ("TAVRINE_DB2_PASSWORD").
+    virtual QString PasswordParamPrefix() const { return QString(); }
+    virtual QString PasswordVariable() const { return QString(); }
+    // A password from the kind's own password file (PostgreSQL's); empty when none fits.
+    virtual QString PasswordFromKindFile() const { return QString(); }
+    // An empty Password is taken, in this order, from the file that the argument
+    // "<prefix>password_file" (else "password_file") names (its first line), from the
+    // environment variable, from the kind's password file. Raises an error naming a
+    // password file that cannot be read. Answers where the password came from (empty when
+    // it was given or is still empty).
+    QString FillPassword(const QStringList& params);
+
 protected:
     // The ini file's full path (the name is expanded first).
     static QString FullPath(const QString& file);

@@ -130,7 +130,10 @@ void TConvertSessionExecutor::RunItems() {
                 GlobalLog()->Debug(QStringLiteral("MaybeExceptReason: %1 , DataIndex: %2. ")
                                        .arg(reason)
                                        .arg(FConverter->DataIndex));
-                ItemFailed(e, QStringLiteral("GridDataConverter.Execute"));
+                // What the item wrote before it failed is in the table: it counts, and the
+                // log says so (a run again would write those rows twice).
+                ItemFailed(e, QStringLiteral("GridDataConverter.Execute"), status->ConvertedRows);
+                TotalConverted += status->ConvertedRows;
                 failed << itemName;
                 continue;
             }
@@ -152,7 +155,7 @@ void TConvertSessionExecutor::RunItems() {
             result = QStringLiteral("Success");
             succeeded << itemName;
         }
-        ReportItem(result);
+        ReportItem(result, status->ConvertedRows);
     }
 
     // A shared destination whose last item did not run to its end (stopped, or that item
@@ -193,7 +196,8 @@ void TConvertSessionExecutor::RunItems() {
     FConvertSession->GetSourceSetOptions()->AfterConvertAll(succeeded);
 }
 
-void TConvertSessionExecutor::ItemFailed(const std::exception& error, const QString& where) {
+void TConvertSessionExecutor::ItemFailed(const std::exception& error, const QString& where,
+                                         qint64 converted) {
     const QString message = ExceptionMessage(error);
     Output(QStringLiteral("Convert Failed"));
     Output(QStringLiteral("ConvertSessionExecutor.Convert ") + where +
@@ -201,16 +205,18 @@ void TConvertSessionExecutor::ItemFailed(const std::exception& error, const QStr
     Output(message);
     if (message.trimmed() == QLatin1String("I/O error 32"))
         Output(QStringLiteral("Please close data file if it is opened in other application."));
-    ReportItem(QStringLiteral("Failed"));
+    if (converted > 0)
+        Output(QString::number(converted) +
+               QStringLiteral(" records were written before the failure."));
+    ReportItem(QStringLiteral("Failed"), converted);
     GlobalLog()->Error(QStringLiteral("In ") + where + QStringLiteral(", ") + message);
 }
 
-void TConvertSessionExecutor::ReportItem(const QString& result) {
+void TConvertSessionExecutor::ReportItem(const QString& result, qint64 converted) {
     if (!FBatchOutputer) return;
     FBatchOutputer->SetItemSource(FConvertSession->GetItemSourceName());
     FBatchOutputer->SetItemResult(result);
-    if (result != QLatin1String("Failed"))
-        FBatchOutputer->SetItemConverted(FConverter->Status()->ConvertedRows);
+    FBatchOutputer->SetItemConverted(converted);
     FBatchOutputer->SetItemDest(FConvertSession->GetItemDestName());
 }
 

@@ -42,8 +42,9 @@ public:
     virtual void RunItems();
 
 protected:
-    void ItemFailed(const std::exception& error, const QString& where);
-    void ReportItem(const QString& result);
+    // An item that failed; `converted`: the rows it wrote before (none when it did not run).
+    void ItemFailed(const std::exception& error, const QString& where, qint64 converted = 0);
+    void ReportItem(const QString& result, qint64 converted);
     // Output plus a debug log line.
     void OutputLine(const QString& text);
     void Output(const QString& text);

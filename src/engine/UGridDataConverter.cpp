@@ -12,8 +12,11 @@
 #include "text/UBadFileCreator.h"
 
 TGridDataConverter::TGridDataConverter() {
-    Status()->OnRowRejected.Add(
-        [this](TConvertStatus* status) { FRejectLog.Add(status->LastRowError); });
+    Status()->OnRowRejected.Add([this](TConvertStatus* status) {
+        // Beside the bad file, wherever it went.
+        if (FBadFileCreator) FRejectLog.FollowBadFile(FBadFileCreator->FileName);
+        FRejectLog.Add(status->LastRowError);
+    });
 }
 
 TDestOptions* TGridDataConverter::Dest() const {
@@ -30,6 +33,7 @@ void TGridDataConverter::Init() {
     FBadFileStarted = false;
     FRemainSent = false;
     FLostBadRowsReported = false;
+    FRejectLogStarted = false;
 
     log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
     item->Prepare();
@@ -48,12 +52,17 @@ void TGridDataConverter::Init() {
     Status()->DestDesc = FDataWriter->GetDestDesc();
     log->Debug(QStringLiteral("TGridDataConverter.Init DataReader.Open"));
     FDataReader->Open();
+    // What the reader noticed on the way (a header that spans lines) comes before an error
+    // of the checks that follow, which it may explain.
+    ReportReaderNotes();
     log->Debug(QStringLiteral("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen"));
     item->DoAfterDataReaderOpen();
     // The reject log follows the bad file's name, which the reader gave it just now.
     const QString source = FDataReader->GetSourceFileName();
-    FRejectLog.Start(TRejectLog::Enabled() ? FBadFileCreator->FileName : QString(),
-                     source.isEmpty() ? FDataReader->GetSourceDesc() : source);
+    FRejectLog.Start(FBadFileCreator->FileName,
+                     source.isEmpty() ? FDataReader->GetSourceDesc() : source,
+                     TRejectLog::Enabled());
+    FRejectLogStarted = true;
     log->Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
     FBadFileCreator->StartCreate();
     FBadFileStarted = true;
@@ -176,12 +185,7 @@ void TGridDataConverter::EndConvert() {
     if (FBadFileCreator->HasRows)
         ReportError(Exception(QStringLiteral("Please see the Bad File: ") +
                               FBadFileCreator->FileName + QStringLiteral(".")));
-    const QString rejects = FRejectLog.Finish();
-    if (!rejects.isEmpty()) {
-        Status()->Message = QStringLiteral("Rejected rows, one line each: ") + rejects;
-        GlobalLog()->Info(Status()->Message);
-        Status()->FireMessage();
-    }
+    FinishRejectLog();
     // 4. Total and end of the item.
     TIterativeConverter::EndConvert();
 }
@@ -201,6 +205,25 @@ void TGridDataConverter::FinishBadFile() {
     if (!FBadFileStarted) return;
     FBadFileStarted = false;
     FBadFileCreator->Finish();
+}
+
+void TGridDataConverter::FinishRejectLog() {
+    // The reject log of an item that never started its loop is left alone.
+    if (!FRejectLogStarted) return;
+    FRejectLogStarted = false;
+    const QString rejects = FRejectLog.Finish();
+    if (!rejects.isEmpty()) {
+        Status()->Message = QStringLiteral("Rejected rows, one line each: ") + rejects;
+        GlobalLog()->Info(Status()->Message);
+        Status()->FireMessage();
+    } else if (FRejectLog.LostRowCount() > 0) {
+        // Reported as the bad file's are; the rows themselves are in the bad file, so the
+        // item does not fail for it.
+        ReportError(Exception(QStringLiteral("The reject log ") + FRejectLog.FileName() +
+                              QStringLiteral(" could not keep ") +
+                              QString::number(FRejectLog.LostRowCount()) +
+                              QStringLiteral(" of its lines: ") + FRejectLog.LostRowsError()));
+    }
 }
 
 bool TGridDataConverter::ReportLostBadRows() {
@@ -227,10 +250,10 @@ void TGridDataConverter::Finish() {
                                ExceptionMessage(e));
         }
     }
-    FRejectLog.Finish();
     FinishBadFile();
     // An item that failed on the way still says which rejected rows were not kept.
     ReportLostBadRows();
+    FinishRejectLog();
     if (FDataReader) FDataReader->Close();
 }
 
@@ -245,10 +268,34 @@ bool TGridDataConverter::HasNext() {
 void TGridDataConverter::Next() {
     try {
         FDataReader->Next();
+    } catch (const ESourceReadError& e) {
+        StopReading(e);
     } catch (const std::exception& e) {
         ReadError(e);
     }
     ReportReaderNotes();
+}
+
+// The source cannot be read on (a read failed, the file changed while it was read): the
+// rows read before go to the writer as at the end of the loop, and the item fails with the
+// reader's words and the count of those rows. Nothing is rejected for it: it is no row.
+void TGridDataConverter::StopReading(const ESourceReadError& error) {
+    ReportReaderNotes();
+    QString writeError;
+    try {
+        ConvertRemain();
+    } catch (const std::exception& e) {
+        writeError = ExceptionMessage(e);
+    }
+    DoAfterConvertSome(false);
+    const TConvertStatus* status = Status();
+    QString message = ExceptionMessage(error) + u' ' + QString::number(GetRecNo()) +
+                      QStringLiteral(" rows were read: ") + QString::number(status->ConvertedRows) +
+                      QStringLiteral(" written, ") + QString::number(status->ErrorCount) +
+                      QStringLiteral(" rejected.");
+    if (!writeError.isEmpty())
+        message += QStringLiteral(" Writing the last of them failed: ") + writeError;
+    throw ESourceReadError(message);
 }
 
 void TGridDataConverter::ReportReaderNotes() {
@@ -286,6 +333,8 @@ void TGridDataConverter::ConvertOneRecord() {
             GlobalLog()->Debug(
                 QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") +
                 QString::number(i) + u')');
+            // The row read is refused: it goes to the bad file as any refused row.
+            FBadFileCreator->WriteCurrentRow();
             ReadError(e);
             return;
         }

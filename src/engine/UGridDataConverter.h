@@ -3,6 +3,7 @@
 #include "engine/UIterativeConverter.h"
 #include "engine/URejectLog.h"
 
+class ESourceReadError;
 class TBadFileCreator;
 class TDataReader;
 class TDataWriter;
@@ -49,6 +50,7 @@ public:
 private:
     TDestOptions* Dest() const;
     void RunAfterWork();
+    [[noreturn]] void StopReading(const ESourceReadError& error);
     // The reader's notes on how it read the source, as status messages.
     void ReportReaderNotes();
     // Rows the writer took as written but did not keep (their transaction did not commit):
@@ -60,6 +62,9 @@ private:
     // Rows the bad file could not keep: an error naming the file and how many, reported
     // once per item; answers whether there were any.
     bool ReportLostBadRows();
+    // Closes the reject log of the item (once) and says where its lines are, or how many of
+    // them it could not keep.
+    void FinishRejectLog();
 
     TDataReader* FDataReader = nullptr;
     TDataWriter* FDataWriter = nullptr;
@@ -69,6 +74,8 @@ private:
     bool FRemainSent = false;
     TRejectLog FRejectLog;
     bool FLostBadRowsReported = false;
+    // The reject log of the current item was started and not yet finished.
+    bool FRejectLogStarted = false;
     // BeforeWork of the current writer ran and AfterWork did not yet.
     bool FWorkStarted = false;
     // What a reader without buffers of its own puts a value into for the row loop.

@@ -29,15 +29,14 @@ void TIterativeConverter::EndConvert() {
 }
 
 bool TIterativeConverter::Execute() {
+    // Nothing of the item before counts for this one, also when this one fails early.
+    FStatus->ClearCounters();
     try {
         Init();
         if (!SkipConvert()) {
             StartConvert();
             RecordLoop();
             EndConvert();
-        } else {
-            // A skipped item reports nothing of the item before it.
-            FStatus->ClearCounters();
         }
     } catch (...) {
         try {

@@ -1,11 +1,11 @@
 #include "engine/URejectLog.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include "base/UAppConfig.h"
 #include "base/UException.h"
 #include "base/ULogger.h"
+#include "text/URunFiles.h"
 #include "text/UTxtWriter.h"
 
 namespace {
@@ -24,23 +24,34 @@ bool TRejectLog::Enabled() {
 }
 
 QString TRejectLog::FileNameFor(const QString& badFileName) {
-    const QFileInfo info(badFileName);
-    QString base = info.completeBaseName();
-    if (base.endsWith(QLatin1String("_bad"))) base.chop(4);
-    return info.dir().filePath(base + QStringLiteral("_rejects.csv"));
+    return TRunFiles::RejectLogOf(badFileName);
 }
 
-void TRejectLog::Start(const QString& badFileName, const QString& sourceFile) {
+void TRejectLog::Start(const QString& badFileName, const QString& sourceFile, bool enabled) {
     Finish();
     FFileName = badFileName.isEmpty() ? QString() : FileNameFor(badFileName);
+    FStaleFileName = FFileName;
     FSourceFile = sourceFile;
+    FEnabled = enabled && !FFileName.isEmpty();
     FRowCount = 0;
+    FLostRowCount = 0;
+    FLostRowsError.clear();
     FFailed = false;
+}
+
+void TRejectLog::FollowBadFile(const QString& badFileName) {
+    if (FWriter || FFailed || badFileName.isEmpty()) return;
+    FFileName = FileNameFor(badFileName);
+}
+
+void TRejectLog::Lost(const QString& error) {
+    if (FLostRowCount == 0) FLostRowsError = error;
+    ++FLostRowCount;
 }
 
 bool TRejectLog::Open() {
     if (FWriter) return true;
-    if (FFailed || FFileName.isEmpty()) return false;
+    if (FFailed) return false;
     try {
         auto writer = std::make_unique<TTxtWriter>();
         writer->SetEncoding(QStringLiteral("UTF-8"));
@@ -52,14 +63,19 @@ bool TRejectLog::Open() {
         writer->SetWriteHeader(true);
         writer->SetFieldNames(Columns);
         writer->SetSourceFieldNames(Columns);
+        // Beside the bad file, or where a bad file would go when that folder cannot be
+        // written.
+        FFileName = TRunFiles::WritablePlaceFor(FFileName);
         writer->FileName = FFileName;
         writer->BeforeWork();
+        writer->Flush();
         FWriter = std::move(writer);
         return true;
     } catch (const std::exception& e) {
         FFailed = true;
-        GlobalLog()->Error(QStringLiteral("Cannot write the reject log \"") + FFileName +
-                           QStringLiteral("\": ") + ExceptionMessage(e));
+        FLostRowsError = ExceptionMessage(e);
+        GlobalLog()->Debug(QStringLiteral("Cannot write the reject log \"") + FFileName +
+                           QStringLiteral("\": ") + FLostRowsError);
         return false;
     }
 }
@@ -104,29 +120,47 @@ QString TRejectLog::LineOf(const QString& sourceFile, const TRowError& row) {
 }
 
 void TRejectLog::Add(const TRowError& row) {
-    if (!Open()) return;
+    if (!FEnabled) return;
+    if (!Open()) {
+        Lost(FLostRowsError);
+        return;
+    }
     const QStringList values = ValuesOf(FSourceFile, row);
     try {
         FWriter->NewRecord();
         for (int i = 0; i < int(values.size()); ++i) FWriter->SetValue(i, values.at(i));
         FWriter->Write();
+        // The line goes to disk now: a line that cannot be kept is known as it is handed.
+        FWriter->Flush();
         ++FRowCount;
     } catch (const std::exception& e) {
+        // The lines after it would follow a gap: none is written any more.
         FFailed = true;
-        GlobalLog()->Error(QStringLiteral("Cannot write the reject log \"") + FFileName +
+        Lost(ExceptionMessage(e));
+        GlobalLog()->Debug(QStringLiteral("Cannot write the reject log \"") + FFileName +
                            QStringLiteral("\": ") + ExceptionMessage(e));
+        try {
+            FWriter->CloseFile();
+        } catch (const std::exception&) {
+            // Already counted.
+        }
         FWriter.reset();
     }
 }
 
 QString TRejectLog::Finish() {
-    if (!FWriter) return QString();
-    try {
-        FWriter->AfterWork();
-    } catch (const std::exception& e) {
-        GlobalLog()->Error(QStringLiteral("Cannot write the reject log \"") + FFileName +
-                           QStringLiteral("\": ") + ExceptionMessage(e));
+    if (FWriter) {
+        try {
+            FWriter->AfterWork();
+        } catch (const std::exception& e) {
+            // Every line was flushed as it was written: nothing is lost by a failing close.
+            GlobalLog()->Debug(QStringLiteral("Close reject log error: ") + ExceptionMessage(e));
+        }
+        FWriter.reset();
     }
-    FWriter.reset();
-    return FRowCount > 0 ? FFileName : QString();
+    // A run without rejected rows leaves no reject log of an earlier run behind.
+    if (FRowCount == 0 && FLostRowCount == 0 && !FStaleFileName.isEmpty())
+        QFile::remove(FStaleFileName);
+    FStaleFileName.clear();
+    return FRowCount > 0 && FLostRowCount == 0 ? FFileName : QString();
 }

@@ -11,7 +11,9 @@
 
 #include "base/UDataConvertModel.h"
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 #include "base/ULogger.h"
+#include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
 #include "session/UConvertItem.h"
 #include "session/UConvertMiscOptions.h"
@@ -37,6 +39,8 @@ void TTaskSession::Save(const QString& path) {
         if (!QFile::copy(path, backup))
             throw Exception(QStringLiteral("Cannot copy \"") + path + QStringLiteral("\" to \"") +
                             backup + u'"');
+        // The copy holds what the file holds (a logon, too): it is no more readable.
+        QFile::setPermissions(backup, QFile::permissions(path));
     }
     FRecentList.Add(path);
 }
@@ -115,14 +119,19 @@ void ReplaceFileWhole(const QString& path, const std::function<void(const QStrin
     if (!copy.open())
         throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
                         copy.errorString());
+    copy.close();
     if (targetInfo.exists()) {
         QFile old(target);
-        if (!old.open(QIODevice::ReadOnly) || copy.write(old.readAll()) != old.size() ||
-            !copy.flush())
+        if (!old.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Cannot read file \"") + path + QStringLiteral("\". ") +
+                            old.errorString());
+        // Unbuffered: a failing write says why, with the system's reason.
+        QFile out(copy.fileName());
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            !WriteFully(out, old.readAll()))
             throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
-                            copy.errorString() + old.errorString());
+                            FileWriteError(out));
     }
-    copy.close();
     // 3. Its contents.
     write(copy.fileName());
     // 4. In place of the file, with the file's permissions.
@@ -150,19 +159,37 @@ void TConvertSession::Save(const QString& path) {
 void TConvertSession::Load(const QString& path) {
     TTaskSession::Load(path);
     const QString section = EffectiveSection();
+    // The type the session's parts were made for (the file's types, or its extension's).
+    const TConvertTypeOptions made = *FConvertType;
     for (const auto& model : FModels) {
         model->LoadFromIni(path, section);
         model->AfterLoad();
     }
     if (FConvertType->ConvertType.isEmpty()) {
-        const QString name = QFileInfo(path).fileName();
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot >= 0) FConvertType->ConvertType = FFactory->GetConvertTypeByExt(name.mid(dot));
-        // The types follow the name, so that the session keeps behaving as its kind.
+        // A file without a convert type is of that type, so that the session keeps behaving
+        // as its kind and is saved as it (a type the file names alone is not taken).
+        FConvertType->ConvertType = made.ConvertType;
+        if (FConvertType->ConvertType.isEmpty()) {
+            const QString name = QFileInfo(path).fileName();
+            const qsizetype dot = name.lastIndexOf(u'.');
+            if (dot >= 0) FConvertType->ConvertType = FFactory->GetConvertTypeByExt(name.mid(dot));
+        }
         auto named = TConvertTypeOptions::CreateFromName(FConvertType->ConvertType);
-        if (FConvertType->SourceType.isEmpty()) FConvertType->SourceType = named->SourceType;
-        if (FConvertType->DestType.isEmpty()) FConvertType->DestType = named->DestType;
+        FConvertType->SourceType = made.SourceType.isEmpty() ? named->SourceType : made.SourceType;
+        FConvertType->DestType = made.DestType.isEmpty() ? named->DestType : made.DestType;
     }
+}
+
+void TConvertSession::CheckCanRun(const QString& path) {
+    const QString section = EffectiveSection();
+    QString problem;
+    if (!TMyIniFile(path).SectionExists(section))
+        problem = QStringLiteral("it has no section [") + section + u']';
+    if (problem.isEmpty()) problem = FSourceSet->CheckRunKeys(path, section);
+    if (problem.isEmpty()) problem = FDestSet->CheckRunKeys(path, section);
+    if (!problem.isEmpty())
+        throw Exception(QStringLiteral("Cannot run the session file ") + path +
+                        QStringLiteral(": ") + problem + u'.');
 }
 
 void TConvertSession::WriteToFile(const QString& path) {

@@ -66,6 +66,9 @@ public:
     // The models from the section SectionName ("Convert" when empty), each followed by
     // its AfterLoad; a missing convert type comes from the file's extension.
     void Load(const QString& path) override;
+    // Raises an error naming what the session file lacks for a run (its section, a key the
+    // sources or the destination need, the folder it names), before anything is loaded.
+    void CheckCanRun(const QString& path);
     bool SameAs(const TTaskSession* other) const override;
     void WriteToFile(const QString& path) override;
     bool IsBlank() const override;

@@ -119,13 +119,27 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::CreateSession(
     return session;
 }
 
+std::unique_ptr<TTaskSession> TSessionObjectFactory::LoadSessionToRun(const QString& path) {
+    return LoadSession(path);
+}
+
 std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::LoadSession(const QString& path) {
+    return Load(path, false);
+}
+
+std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::LoadSessionToRun(const QString& path) {
+    return Load(path, true);
+}
+
+std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::Load(const QString& path, bool toRun) {
     // 1. The convert type from the file, else from its extension.
     std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::CreateFromFile(path);
     if (!options)
         options = TConvertTypeOptions::CreateFromName(GetConvertTypeByExt(ExtensionOf(path)));
-    // 2. A session of that type, loaded.
+    // 2. A session of that type; for a run, one whose file has what the run needs.
     std::unique_ptr<TConvertSession> session = CreateSession(options.release());
+    if (toRun) session->CheckCanRun(path);
+    // 3. Loaded.
     session->Load(path);
     return session;
 }

@@ -25,6 +25,9 @@ class TSessionObjectFactory : public TObject {
 public:
     virtual bool IsSessionFile(const QString& path) const = 0;
     virtual std::unique_ptr<TTaskSession> LoadSession(const QString& path) = 0;
+    // LoadSession for a run: a session file that lacks what a run needs is refused first,
+    // with an error naming what is missing.
+    virtual std::unique_ptr<TTaskSession> LoadSessionToRun(const QString& path);
     virtual std::unique_ptr<TSessionExecutor> NewExecutor(const QString& path) = 0;
     virtual std::unique_ptr<TConvertOutputer> NewLogOutputer(const QString& path,
                                                              const QString& logFile) = 0;
@@ -45,6 +48,7 @@ public:
     // Exact extension (with its point, letter case significant) is registered.
     bool IsSessionFile(const QString& path) const override;
     std::unique_ptr<TTaskSession> LoadSession(const QString& path) override;
+    std::unique_ptr<TTaskSession> LoadSessionToRun(const QString& path) override;
     virtual void RegisterExtensions() = 0;
     virtual void RegisterSessionFileSettings() = 0;
     virtual void RegisterForms() = 0;
@@ -101,6 +105,8 @@ protected:
 
 private:
     using TClassTable = QHash<QString, TNameValueList>;  // role -> (type -> class name)
+
+    std::unique_ptr<TTaskSession> Load(const QString& path, bool toRun);
 
     static QString LookupClass(const TClassTable& table, const QString& side,
                                const QString& typeWord, const QString& type, const QString& role);

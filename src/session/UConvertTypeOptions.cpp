@@ -27,6 +27,9 @@ std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::CreateFromFile(const Q
     auto options = std::make_unique<TConvertTypeOptions>();
     options->LoadFromIni(fileName, section);
     if (options->SourceType.isEmpty() || options->DestType.isEmpty()) return nullptr;
+    // A file that names its types but not its convert type is of the type they make.
+    if (options->ConvertType.isEmpty())
+        options->ConvertType = options->SourceType + QStringLiteral("To") + options->DestType;
     return options;
 }
 

@@ -25,7 +25,8 @@ public:
     // Options for a convert type name: the types are the texts around the first "To".
     static std::unique_ptr<TConvertTypeOptions> CreateFromName(const QString& convertType);
     // Options read from the section that DetectSessionSection finds; null when the file
-    // has no known section or names no source or destination type.
+    // has no known section or names no source or destination type. Without a convert type
+    // in the file it is source type + "To" + destination type.
     static std::unique_ptr<TConvertTypeOptions> CreateFromFile(const QString& fileName);
     // A copy; an empty source or destination type is filled from ConvertType.
     std::unique_ptr<TConvertTypeOptions> Copy() const;

@@ -39,6 +39,12 @@ public:
     bool IsFirstItem = false;
     bool IsLastItem = false;
 
+    // Why the session file cannot run for lack of a key of these options; empty when it
+    // can (URunKeys.h).
+    virtual QString CheckRunKeys(const QString& fileName, const QString& section) const {
+        return QString();
+    }
+
     // Takes ownership of the matcher that decides which fields take a date format.
     void SetDateFormatMatcher(TDateFormatMatcher* matcher);
     TDateFormatMatcher* DateFormatMatcher() const { return FDateFormatMatcher.get(); }

@@ -39,6 +39,10 @@ QString T1ItemDestSetOptions::GetDescription() {
     return TDataConvertModel::GetDescription() + CRLF + QStringLiteral("DestType: ") + DestType;
 }
 
+QString TDestSetOptions::CheckRunKeys(const QString& fileName, const QString& section) const {
+    return FDestOptions ? FDestOptions->CheckRunKeys(fileName, section) : QString();
+}
+
 QString T1ItemDestSetOptions::GetDestDescription() const {
     return FDestOptions ? FDestOptions->GetDestDescription() : QString();
 }

@@ -20,6 +20,8 @@ public:
     void SetDestOptions(TDestOptions* options);
     TDestOptions* GetDestOptions() const { return FDestOptions.get(); }
     virtual QString GetDestDescription() const = 0;
+    // Why the session file cannot run for lack of a key of the destination (URunKeys.h).
+    QString CheckRunKeys(const QString& fileName, const QString& section) const;
 
 protected:
     std::unique_ptr<TDestOptions> FDestOptions;

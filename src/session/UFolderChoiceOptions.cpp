@@ -10,6 +10,7 @@
 #include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
 #include "session/UFileSourceOptions.h"
+#include "session/URunKeys.h"
 
 namespace {
 const QChar Slash = u'/';
@@ -143,6 +144,18 @@ TFolderChoiceOptions::TMoveToProblem TFolderChoiceOptions::CheckMoveToFolder(
     const QString prefix = data.endsWith(Slash) ? data : data + Slash;
     if (target.startsWith(prefix)) return TMoveToProblem::InsideData;
     return TMoveToProblem::None;
+}
+
+QString TFolderChoiceOptions::CheckRunKeys(const QString& fileName, const QString& section) const {
+    const QString missing = MissingRunKey(fileName, section, {QStringLiteral("DataFolder")});
+    if (!missing.isEmpty()) return missing;
+    // A folder that is not there is not a folder without files: nothing can run.
+    const QString folder =
+        TrimText(TMyIniFile(fileName).ReadString(section, QStringLiteral("DataFolder"), QString()));
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("its folder \"") + folder +
+               QStringLiteral("\" (key \"DataFolder\") is not there");
+    return QString();
 }
 
 void TFolderChoiceOptions::AfterConvertAll(const QStringList& importedPaths) {

@@ -43,6 +43,8 @@ public:
     QString ToDisplayName(const QString& path) const override;
     // With MoveFiles, each imported file goes to MoveToFolder under its own name.
     void AfterConvertAll(const QStringList& importedPaths) override;
+    // "DataFolder", naming a folder that is there.
+    QString CheckRunKeys(const QString& fileName, const QString& section) const override;
 
     void Rescan();
     const TFolderScanner& Scanner() const { return FScanner; }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "text/URunFiles.h"
+
 namespace {
 // The extension with its point as the platform cuts it ("*.*" gives ".*").
 QString ExtensionOf(const QString& name) {
@@ -34,6 +36,8 @@ void TFolderScanner::Scan() {
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         if (name.contains(QLatin1String("DS_Store"))) continue;
+        // The bad files and reject logs of earlier runs are never data.
+        if (TRunFiles::IsRunFile(name)) continue;
         if (!anyExt && ExtensionOf(name) != filterExt) continue;
         ++Count;
         const QString path = Folder + name;

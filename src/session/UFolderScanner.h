@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// Lists the files of a folder (and of its subfolders) that match a file name pattern.
+// Lists the files of a folder (and of its subfolders) that match a file name pattern, leaving
+// out the files that runs write beside their sources (bad files, reject logs: TRunFiles).
 class TFolderScanner {
 public:
     QString Folder;  // ends with "/"

@@ -43,6 +43,11 @@ public:
     bool SameAs(const TDataConvertModel* other) const override;
     // ReadSourceInfo.
     void AfterLoad() override;
+    // Why the session file cannot run for lack of a key of these options; empty when it
+    // can (URunKeys.h).
+    virtual QString CheckRunKeys(const QString& fileName, const QString& section) const {
+        return QString();
+    }
     QString GetDescription() override;
 
     virtual void CreateSourceTable();

@@ -23,4 +23,9 @@ public:
     virtual QString ToDisplayName(const QString& path) const { return path; }
     // After a run, with the paths of the items that were imported.
     virtual void AfterConvertAll(const QStringList& importedPaths) {}
+    // Why the session file cannot run for lack of a key of these options (or of what it
+    // names); empty when it can (URunKeys.h).
+    virtual QString CheckRunKeys(const QString& fileName, const QString& section) const {
+        return QString();
+    }
 };

@@ -2,7 +2,6 @@
 
 #include "base/UException.h"
 #include "base/UStrUtils.h"
-#include "base/UTextFileUtils.h"
 #include "session/USourceOptions.h"
 #include "session/USourceSetChoiceOptions.h"
 
@@ -11,6 +10,10 @@ TSourceSetOptions::~TSourceSetOptions() = default;
 
 void TSourceSetOptions::SetSourceOptions(TSourceOptions* options) {
     FSourceOptions.reset(options);
+}
+
+QString TSourceSetOptions::CheckRunKeys(const QString& fileName, const QString& section) const {
+    return FSourceOptions ? FSourceOptions->CheckRunKeys(fileName, section) : QString();
 }
 
 namespace {
@@ -79,10 +82,9 @@ void TNItemSourceSetOptions::LoadFromIni(const QString& fileName, const QString&
     TSourceSetChoiceOptions* choice = RequiredChoice(FChoice.get(), this);
     TSourceOptions* source = Required(FSourceOptions.get(), this);
     choice->LoadFromIni(fileName, section);
-    // Only a file saved with a column choice carries the source options' keys; without
-    // it every file gets all its own columns.
-    if (ReadTextFileWithBom(fileName).contains(QLatin1String("MapColumns=")))
-        source->LoadFromIni(fileName, section);
+    // The source options' keys (delimiter, header, columns, ...) whatever else the file
+    // holds; a file without a column choice gives every file all its own columns.
+    source->LoadFromIni(fileName, section);
     // Point the source at the first item. A folder without matching files has no item
     // to read; the session then simply has no items.
     const QString first = choice->GetFirstItem();
@@ -119,6 +121,12 @@ void TNItemSourceSetOptions::SelectItem(int index) {
         source->SelectedNames.clear();
     }
     source->ReadSourceInfo();
+}
+
+QString TNItemSourceSetOptions::CheckRunKeys(const QString& fileName,
+                                             const QString& section) const {
+    const QString choice = FChoice ? FChoice->CheckRunKeys(fileName, section) : QString();
+    return choice.isEmpty() ? TSourceSetOptions::CheckRunKeys(fileName, section) : choice;
 }
 
 int TNItemSourceSetOptions::GetItemCount() const {

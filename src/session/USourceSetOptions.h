@@ -26,6 +26,8 @@ public:
     virtual void SelectItem(int index) = 0;
     virtual int GetItemCount() const = 0;
     virtual QString GetSourceDescription() const = 0;
+    // Why the session file cannot run for lack of a key of the sources (URunKeys.h).
+    virtual QString CheckRunKeys(const QString& fileName, const QString& section) const;
 
 protected:
     std::unique_ptr<TSourceOptions> FSourceOptions;
@@ -73,6 +75,8 @@ public:
     void SelectItem(int index) override;
     int GetItemCount() const override;
     QString GetSourceDescription() const override;
+    // The set choice's keys, then the source options'.
+    QString CheckRunKeys(const QString& fileName, const QString& section) const override;
 
 private:
     std::unique_ptr<TSourceSetChoiceOptions> FChoice;

@@ -16,6 +16,7 @@
 #include "db/UTableDateFormatMatcher.h"
 #include "db/UTableStruct.h"
 #include "db/UUniDBWriter.h"
+#include "session/URunKeys.h"
 #include "text/UFileReader.h"
 #include "text/USqlWriter.h"
 
@@ -92,6 +93,16 @@ void TTableDestOptions::LoadFromIni(const QString& fileName, const QString& sect
     QString fields = ini.ReadString(section, QStringLiteral("DestFields"), QString());
     if (fields.isEmpty()) fields = ini.ReadString(section, QStringLiteral("Fields"), QString());
     if (!fields.isEmpty()) ParseDestFields(fields);
+}
+
+QString TTableDestOptions::CheckRunKeys(const QString& fileName, const QString& section) const {
+    for (const QStringList& names :
+         {QStringList{QStringLiteral("DestTable"), QStringLiteral("Table")},
+          QStringList{QStringLiteral("DestFields"), QStringLiteral("Fields")}}) {
+        const QString missing = MissingRunKey(fileName, section, names);
+        if (!missing.isEmpty()) return missing;
+    }
+    return QString();
 }
 
 QString TTableDestOptions::FormatDestFields() const {

@@ -38,6 +38,8 @@ public:
     void SaveToIni(const QString& fileName, const QString& section) override;
     // Schema options, table options (whose schema copy follows), then the fields.
     void LoadFromIni(const QString& fileName, const QString& section) override;
+    // The table ("DestTable") and its fields ("DestFields").
+    QString CheckRunKeys(const QString& fileName, const QString& section) const override;
     bool SameAs(const TDataConvertModel* other) const override;
     // Prepares the table structure from the database.
     void AfterLoad() override;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "session/URunKeys.h"
 #include "text/UTxtReader.h"
 
 TTxtSourceOptions::TTxtSourceOptions()
@@ -58,6 +59,20 @@ void TTxtSourceOptions::LoadFromIni(const QString& fileName, const QString& sect
     ParseOptions->LoadFromIni(fileName, section);
     SourceName = QFileInfo(GetFileName()).completeBaseName();
     SourceTableName = SourceName;
+}
+
+QString TTxtSourceOptions::CheckRunKeys(const QString& fileName, const QString& section) const {
+    QList<QStringList> keys;
+    if (IsOneFile())
+        keys << QStringList{QStringLiteral("SourceFile"), QStringLiteral("DataFile"),
+                            QStringLiteral("SourceUrl")};
+    keys << QStringList{QStringLiteral("SourceDelimiter"), QStringLiteral("Delimiter")}
+         << QStringList{QStringLiteral("SourceHeader"), QStringLiteral("Header")};
+    for (const QStringList& names : keys) {
+        const QString missing = MissingRunKey(fileName, section, names);
+        if (!missing.isEmpty()) return missing;
+    }
+    return QString();
 }
 
 bool TTxtSourceOptions::SameAs(const TDataConvertModel* other) const {

@@ -33,6 +33,9 @@ public:
     void SaveToIni(const QString& fileName, const QString& section) override;
     void LoadFromIni(const QString& fileName, const QString& section) override;
     bool SameAs(const TDataConvertModel* other) const override;
+    // One file: its file ("SourceFile", or a URL); each file: the delimiter and whether
+    // the first line is a header.
+    QString CheckRunKeys(const QString& fileName, const QString& section) const override;
 
 private:
     bool IsOneFile() const { return SetType == QLatin1String("SetType1To1"); }

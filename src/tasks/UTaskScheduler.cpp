@@ -14,6 +14,7 @@
 
 #include "base/UAppFolders.h"
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 #include "base/ULogger.h"
 #include "tasks/UCrontab.h"
 
@@ -85,9 +86,14 @@ void TTaskScheduler::InstallCrontab(const QByteArray& text) const {
     // 1. The whole new text in a file first: the crontab program installs a file at once,
     // and only a complete one.
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tavrine2-crontab-XXXXXX"));
-    if (!file.open() || file.write(text) != text.size() || !file.flush())
+    if (!file.open())
         throw Exception(QStringLiteral("Cannot write the crontab: ") + file.errorString());
     file.close();
+    // Unbuffered, so that a failing write says why.
+    QFile out(file.fileName());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(out, text))
+        throw Exception(QStringLiteral("Cannot write the crontab: ") + FileWriteError(out));
+    out.close();
     // 2. Install it; a refusal leaves the installed crontab as it was.
     const TCrontabRun run =
         RunCrontab(UserArguments() << file.fileName(), QStringLiteral("write the crontab"));

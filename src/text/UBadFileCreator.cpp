@@ -1,27 +1,13 @@
 #include "text/UBadFileCreator.h"
 
 #include <QFile>
-#include <QFileInfo>
 
-#include "base/UAppFolders.h"
 #include "base/UDataReader.h"
 #include "base/UException.h"
 #include "base/ULogger.h"
 #include "base/UStrUtils.h"
+#include "text/URunFiles.h"
 #include "text/UTxtWriter.h"
-
-namespace {
-// True when the file can be opened for writing; an existing file is left unchanged and
-// a file created only for the check is removed again.
-bool CanWriteFile(const QString& path) {
-    const bool existed = QFileInfo::exists(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    file.close();
-    if (!existed) QFile::remove(path);
-    return true;
-}
-}  // namespace
 
 TBadFileCreator::TBadFileCreator() {
     NewWriter();
@@ -68,8 +54,7 @@ void TBadFileCreator::OpenBadFile() {
     HasRows = false;
     try {
         // 2. Beside the source when that folder can be written, else in the documents folder.
-        if (!CanWriteFile(FileName))
-            FileName = GetDocumentsTavrineFolder() + QFileInfo(FileName).fileName();
+        FileName = TRunFiles::WritablePlaceFor(FileName);
         // 3. An existing bad file becomes ".bak"; BOM and header start the new one.
         Writer->SetFileName(FileName);
         Writer->BeforeWork();
@@ -91,7 +76,16 @@ void TBadFileCreator::WriteCurrentRow() {
         // After AppendText the new writer goes on appending to the same file.
         if (!Writer->IsFileOpen()) Writer->OpenFileForAppend();
         Writer->NewRecord();
-        for (int i = 0; i < ColumnCount; ++i) Writer->SetValue(i, Reader->GetValue(i));
+        for (int i = 0; i < ColumnCount; ++i) {
+            // A value the reader cannot give (the record has fewer fields than the columns it
+            // is read into) is empty here: the row is kept with what it has.
+            QString value;
+            try {
+                value = Reader->GetValue(i);
+            } catch (const std::exception&) {
+            }
+            Writer->SetValue(i, value);
+        }
         Writer->Write();
         // The row goes to disk now: a row that cannot be kept is known as it is handed.
         Writer->Flush();

@@ -1,6 +1,10 @@
 #include "text/UBlockTextReader.h"
 
+#include <QFile>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/UAnsiEncoding.h"
 #include "base/UException.h"
@@ -32,7 +36,31 @@ const TAnsiTable& AnsiTable() {
     }
     return table;
 }
+
+QString ChangedWhileRead(const QString& change) {
+    return QStringLiteral("the file changed while it was read (") + change + u')';
+}
+
+// The names, as written for KnownEncodingName: letter case, blanks, dashes and underscores
+// taken out.
+QString EncodingKey(const QString& name) {
+    QString key;
+    key.reserve(name.size());
+    for (QChar c : name)
+        if (c != u' ' && c != u'-' && c != u'_' && c != u'\t') key += c.toLower();
+    return key;
+}
 }  // namespace
+
+QString TBlockTextReader::KnownEncodingName(const QString& name) {
+    static const char* const names[] = {"Auto Detect", "Ansi", "UTF-8", "Unicode",
+                                        "Unicode Big Endian"};
+    const QString key = EncodingKey(name);
+    if (key.isEmpty()) return QStringLiteral("Auto Detect");
+    for (const char* known : names)
+        if (key == EncodingKey(QLatin1String(known))) return QLatin1String(known);
+    return QString();
+}
 
 qint64 TBlockTextReader::DefaultBlockSize() {
     return GBlockSize;
@@ -61,6 +89,17 @@ void TBlockTextReader::Open(const QString& fileName) {
         throw Exception(QStringLiteral("Cannot open file \"") + fileName + QStringLiteral("\". ") +
                         file->errorString());
     FSize = file->size();
+    struct stat info {};
+    if (::fstat(file->handle(), &info) == 0) {
+        FStamp.Device = quint64(info.st_dev);
+        FStamp.Inode = quint64(info.st_ino);
+        FStamp.Size = qint64(info.st_size);
+        FStamp.ModifiedSec = qint64(info.st_mtim.tv_sec);
+        FStamp.ModifiedNsec = qint64(info.st_mtim.tv_nsec);
+        FStamped = true;
+    } else {
+        FStamped = false;  // nothing to compare with later
+    }
     FInMemory = FSize < MemoryLimit;
     if (FInMemory) {
         FMemory.resize(FSize);
@@ -78,13 +117,19 @@ void TBlockTextReader::Open(const QString& fileName) {
 }
 
 void TBlockTextReader::SetEncodingName(const QString& name) {
-    const bool automatic = name.isEmpty() || name == QLatin1String("Auto Detect");
+    const QString known = KnownEncodingName(name);
+    if (known.isEmpty())
+        throw Exception(QStringLiteral("Unknown encoding \"") + name + QStringLiteral("\" for ") +
+                        FFileName +
+                        QStringLiteral(": the encodings are Auto Detect, Ansi, UTF-8, Unicode "
+                                       "and Unicode Big Endian."));
+    const bool automatic = known == QLatin1String("Auto Detect");
     if (automatic)
         // Without a byte-order mark the text is taken as UTF-8; lines that are not valid
         // UTF-8 are read in the ANSI code page, so ANSI files read as they always did.
         FEncodingName = FBom.isEmpty() ? QStringLiteral("UTF-8") : EncodingNameFromBom(FBom);
     else
-        FEncodingName = name;
+        FEncodingName = known;
     GlobalLog()->Debug(QStringLiteral("BlockTextReader EncodingName ") + FEncodingName);
     if (FEncodingName == QLatin1String("Unicode Big Endian"))
         FDecoder = TDecoder::Utf16BE;
@@ -115,6 +160,8 @@ void TBlockTextReader::Reset() {
     FAnsiLineCount = 0;
     FFirstAnsiLine = 0;
     FFirstBlock = true;
+    FBlockStart = FStartPosition;
+    FTailCount = 0;
 }
 
 const char* TBlockTextReader::BytesAt(qint64 position, qint64 count) {
@@ -123,9 +170,15 @@ const char* TBlockTextReader::BytesAt(qint64 position, qint64 count) {
     if (position == FBufferPos && count <= FBufferCount) return FBuffer.constData();
     if (FBuffer.size() < count) FBuffer.resize(count);
     FBufferCount = 0;
-    if (!FFile->seek(position) || FFile->read(FBuffer.data(), count) != count)
-        throw Exception(QStringLiteral("Cannot read file \"") + FFileName + QStringLiteral("\". ") +
-                        FFile->errorString());
+    if (!FFile->seek(position) || FFile->read(FBuffer.data(), count) != count) {
+        // Most often the file was cut short by another program: say how it changed.
+        const QString change = FileChange();
+        Fail(change.isEmpty() ? QStringLiteral("it cannot be read at byte ") +
+                                    QString::number(position) + QStringLiteral(": ") +
+                                    FFile->errorString()
+                              : ChangedWhileRead(change),
+             FBlockStart);
+    }
     FBufferPos = position;
     FBufferCount = count;
     return FBuffer.constData();
@@ -182,7 +235,8 @@ qint64 TBlockTextReader::NextBreak(qint64 from, qint64 to) {
 
 // The end of the block that starts at start: after the last line break within BlockSize
 // bytes, else (a line longer than that) after the next line break, else the end of the
-// file. A CR LF pair stays in one block.
+// file. A CR LF pair stays in one block, and so does the half UTF-16 character that may end
+// the file with the line break before it (alone it would make one more, empty line).
 qint64 TBlockTextReader::BlockEnd(qint64 start) {
     const qint64 blockSize = qMax<qint64>(4, BlockSize & ~qint64(1));
     if (FSize - start <= blockSize) return FSize;
@@ -190,14 +244,18 @@ qint64 TBlockTextReader::BlockEnd(qint64 start) {
     const qint64 step = IsWide() ? 2 : 1;
     const char* bytes = BytesAt(start, blockSize);
     const qint64 last = breaks.Last(bytes, blockSize);
+    qint64 end = FSize;
     if (last >= 0) {
         // Only a CR that ends the bytes may have its LF after them.
         if (last + step == blockSize && breaks.UnitAt(bytes + last) == 0x0D)
-            return AfterBreak(start + last);
-        return start + last + step;
+            end = AfterBreak(start + last);
+        else
+            end = start + last + step;
+    } else {
+        const qint64 next = NextBreak(start + blockSize, FSize);
+        if (next < FSize && FSize - next >= step) end = AfterBreak(next);
     }
-    const qint64 next = NextBreak(start + blockSize, FSize);
-    return next < FSize && FSize - next >= (IsWide() ? 2 : 1) ? AfterBreak(next) : FSize;
+    return FSize - end < step ? FSize : end;
 }
 
 // A line that is not valid UTF-8, decoded into out: with "Auto Detect" in the ANSI code
@@ -276,6 +334,7 @@ qsizetype TBlockTextReader::DecodeUtf8Block(qint64 start, qint64 end) {
 void TBlockTextReader::LoadNextBlock() {
     // 1.
     const qint64 start = FStreamPos;
+    FBlockStart = start;
     const qint64 end = BlockEnd(start);
     const qint64 chunk = qMax<qint64>(4, BlockSize & ~qint64(1));
     if (FInMemory && end - start > 4 * chunk) {
@@ -285,7 +344,6 @@ void TBlockTextReader::LoadNextBlock() {
         FInMemory = false;
     }
     FStreamPos = end;
-    FBlockStart = start;
     FPos = 0;
     FInvalid.clear();
     FInvalidIndex = 0;
@@ -335,19 +393,82 @@ void TBlockTextReader::LoadNextBlock() {
         }
     }
 
-    // 3.
+    // 3. Only at the very start of the file: the same characters further on are text.
     if (FFirstBlock) {
         FFirstBlock = false;
-        if (FTextLen > 0 && FText[0] == u'\uFEFF') {
+        if (start == 0 && FTextLen > 0 && FText[0] == u'\uFEFF')
             FPos = 1;
-        } else if (ansi) {
-            const char16_t* text = FText.data();
-            const char16_t* lineEnd = TextScan::FindLineBreak(text, text + FTextLen);
-            const QStringView firstLine(text, lineEnd - text);
-            const qsizetype mark = firstLine.indexOf(QStringView(u"\u00EF\u00BB\u00BF"));
-            if (mark >= 0) FPos = mark + 3;
-        }
+        else if (start == 0 && ansi && FTextLen >= 3 &&
+                 QStringView(FText.data(), 3) == QStringView(u"\u00EF\u00BB\u00BF"))
+            FPos = 3;
     }
+
+    // 4.
+    CheckUnchanged(end);
+}
+
+// A file that another program changes while it is read (a log cut short or rotated, a
+// file written anew) must not give rows that were never in it, nor the same rows twice:
+// after each block is read the file must still be the one opened, of the size it had, not
+// written since, and still hold the last bytes of the block before as they were read (a
+// rewrite within the clock's resolution leaves the time as it was).
+void TBlockTextReader::CheckUnchanged(qint64 blockEnd) {
+    QString change = FileChange();
+    if (change.isEmpty() && FTailCount > 0) {
+        char now[TailSize];
+        if (::pread(FFile->handle(), now, size_t(FTailCount), off_t(FTailPos)) != FTailCount ||
+            std::memcmp(now, FTail, size_t(FTailCount)) != 0)
+            change = QStringLiteral("it no longer holds the bytes before byte ") +
+                     QString::number(FTailPos + FTailCount) + QStringLiteral(" that were read");
+    }
+    if (!change.isEmpty()) Fail(ChangedWhileRead(change), FBlockStart);
+    // The tail of this block: from the copy in memory, else as the file holds it now, just
+    // after the block was read from it and found unchanged.
+    FTailCount = int(qMin<qint64>(TailSize, blockEnd));
+    FTailPos = blockEnd - FTailCount;
+    if (FInMemory)
+        std::memcpy(FTail, FMemory.constData() + FTailPos, size_t(FTailCount));
+    else if (::pread(FFile->handle(), FTail, size_t(FTailCount), off_t(FTailPos)) != FTailCount)
+        Fail(QStringLiteral("it cannot be read at byte ") + QString::number(FTailPos),
+             FBlockStart);
+}
+
+QString TBlockTextReader::FileChange() {
+    if (!FStamped) return QString();
+    struct stat info {};
+    if (::fstat(FFile->handle(), &info) != 0)
+        return QStringLiteral("it cannot be examined: ") +
+               QString::fromLocal8Bit(std::strerror(errno));
+    const qint64 size = qint64(info.st_size);
+    if (size < FStamp.Size)
+        return QStringLiteral("it was cut short from ") + QString::number(FStamp.Size) +
+               QStringLiteral(" to ") + QString::number(size) + QStringLiteral(" bytes");
+    if (size > FStamp.Size)
+        return QStringLiteral("it grew from ") + QString::number(FStamp.Size) +
+               QStringLiteral(" to ") + QString::number(size) + QStringLiteral(" bytes");
+    if (qint64(info.st_mtim.tv_sec) != FStamp.ModifiedSec ||
+        qint64(info.st_mtim.tv_nsec) != FStamp.ModifiedNsec)
+        return QStringLiteral("it was written to");
+    struct stat named {};
+    if (::stat(QFile::encodeName(FFileName).constData(), &named) != 0)
+        return QStringLiteral("it was removed or renamed");
+    if (quint64(named.st_dev) != FStamp.Device || quint64(named.st_ino) != FStamp.Inode)
+        return QStringLiteral("its name now stands for another file");
+    return QString();
+}
+
+void TBlockTextReader::Fail(const QString& reason, qint64 position) {
+    // Nothing more is handed out: the reader stands at the end.
+    FStreamPos = FSize;
+    FTextLen = 0;
+    FPos = 0;
+    FLine = QStringView();
+    FInvalid.clear();
+    FInvalidIndex = 0;
+    throw ESourceReadError(QStringLiteral("Reading ") + FFileName + QStringLiteral(" stopped: ") +
+                           reason + QStringLiteral("; it was read up to byte ") +
+                           QString::number(position) + QStringLiteral(" of ") +
+                           QString::number(FSize) + u'.');
 }
 
 void TBlockTextReader::ReadLine() {
@@ -391,6 +512,8 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
     const bool wide = FDecoder == TDecoder::Utf16LE || FDecoder == TDecoder::Utf16BE;
     const bool big = FDecoder == TDecoder::Utf16BE;
     const qint64 step = wide ? 2 : 1;
+    // Half a UTF-16 character after the last line break begins no line.
+    const auto lineAt = [&](qint64 position) { return FSize - position < step ? FSize : position; };
     const qint64 wanted = lineNo - 1;  // breaks before the line
     qint64 breaks = 0;
     bool prevCR = false;
@@ -403,12 +526,12 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
                 // Jump to the next CR or LF.
                 const char* next = TextScan::FindLineBreak8(bytes + i, bytes + count);
                 if (next == bytes + count) {
-                    if (prevCR && breaks == wanted && i < count) return pos + i;
+                    if (prevCR && breaks == wanted && i < count) return lineAt(pos + i);
                     prevCR = false;
                     break;
                 }
                 const qint64 j = next - bytes;
-                if (prevCR && j > i && breaks == wanted) return pos + i;  // after a lone CR
+                if (prevCR && j > i && breaks == wanted) return lineAt(pos + i);  // after a lone CR
                 if (j > i) prevCR = false;
                 i = j;
             }
@@ -419,13 +542,14 @@ qint64 TBlockTextReader::LineStartPosition(qint64 lineNo) {
             if (unit == 0x0A) {
                 if (!prevCR) ++breaks;
                 prevCR = false;
-                if (breaks == wanted) return pos + i + step;
+                if (breaks == wanted) return lineAt(pos + i + step);
             } else if (unit == 0x0D) {
-                if (prevCR && breaks == wanted) return pos + i;  // a CR right after a lone CR
+                if (prevCR && breaks == wanted)
+                    return lineAt(pos + i);  // a CR right after a lone CR
                 ++breaks;
                 prevCR = true;
             } else {
-                if (prevCR && breaks == wanted) return pos + i;
+                if (prevCR && breaks == wanted) return lineAt(pos + i);
                 prevCR = false;
             }
         }

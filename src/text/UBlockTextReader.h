@@ -47,9 +47,14 @@ public:
     const QString& FileName() const { return FFileName; }
 
     // "" or "Auto Detect" take the encoding from the byte-order mark, and without one
-    // "UTF-8", where a line that is not valid UTF-8 is read as "Ansi". "UTF-8", "Unicode",
-    // "Unicode Big Endian" select those decoders; any other name is "Ansi".
+    // "UTF-8", where a line that is not valid UTF-8 is read as "Ansi". "Ansi", "UTF-8",
+    // "Unicode", "Unicode Big Endian" select those decoders. Names are matched as
+    // KnownEncodingName matches them; any other name raises an error that names it.
     void SetEncodingName(const QString& name);
+    // The encoding name as written above ("UTF-8" for "utf8", "Auto Detect" for an empty
+    // name): letter case, blanks, dashes and underscores do not count. Empty for a name
+    // that is none of them.
+    static QString KnownEncodingName(const QString& name);
     const QString& EncodingName() const { return FEncodingName; }
     const QByteArray& Bom() const { return FBom; }
 
@@ -59,7 +64,10 @@ public:
     void Reset();
 
     bool HasMore() const { return FPos < FTextLen || FStreamPos < FSize; }
-    // Moves to the next line; with nothing left the current line is empty.
+    // Moves to the next line; with nothing left the current line is empty. A block that
+    // cannot be read, or a file that is no longer what was opened (cut short, grown,
+    // written to, replaced, or not holding the bytes read before), raises ESourceReadError
+    // before any line of that block is handed out, and nothing more is read.
     void ReadLine();
     // The current line; the view stays valid until the next ReadLine, Reset or Open.
     QStringView CurrentLineView() const { return FLine; }
@@ -98,7 +106,25 @@ private:
         unsigned char Byte;
     };
 
+    // What Open found the file to be, to tell later whether it is still the same.
+    struct TFileStamp {
+        quint64 Device = 0;
+        quint64 Inode = 0;
+        qint64 Size = 0;
+        qint64 ModifiedSec = 0;
+        qint64 ModifiedNsec = 0;
+    };
+    static constexpr int TailSize = 16;
+
     void LoadNextBlock();
+    // After each block: the file must still be the one opened and hold the bytes before
+    // the block as they were read (the tail kept from the block before); then the tail of
+    // this block is kept.
+    void CheckUnchanged(qint64 blockEnd);
+    // How the file differs from what was opened and read; empty when it does not.
+    QString FileChange();
+    // Stops reading (nothing more is handed out) and raises the error.
+    [[noreturn]] void Fail(const QString& reason, qint64 position);
     qint64 BlockEnd(qint64 start);
     // After the line break unit at byte position at (a CR followed by an LF: after both).
     qint64 AfterBreak(qint64 at);
@@ -139,4 +165,9 @@ private:
     unsigned char FLineInvalidByte = 0;
     qint64 FAnsiLineCount = 0;
     qint64 FFirstAnsiLine = 0;
+    TFileStamp FStamp;
+    bool FStamped = false;
+    char FTail[TailSize] = {};  // the last bytes of the block read before, and where
+    int FTailCount = 0;
+    qint64 FTailPos = 0;
 };

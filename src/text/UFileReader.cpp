@@ -6,6 +6,7 @@
 #include "base/UException.h"
 #include "base/ULogger.h"
 #include "text/UFileLineCountCache.h"
+#include "text/URunFiles.h"
 #include "text/UTxtFileLineCounter.h"
 
 namespace {
@@ -63,12 +64,7 @@ QString TFileReader::GetBadFileName() {
 }
 
 QString TFileReader::BadFileNameOf(const QString& fileName) {
-    const qsizetype point = ExtensionPoint(fileName);
-    const QString base = point >= 0 ? fileName.left(point) : fileName;
-    const QString ext = point >= 0 ? fileName.mid(point) : QString();
-    const bool csv = ext == QLatin1String(".txt") || ext == QLatin1String(".xls") ||
-                     ext == QLatin1String(".xlsx");
-    return base + QStringLiteral("_bad") + (csv ? QStringLiteral(".csv") : QStringLiteral(".txt"));
+    return TRunFiles::BadFileOf(fileName);
 }
 
 void TFileReader::LogFileInfo() {

@@ -26,8 +26,8 @@ public:
     QString GetValue(int index) override;
     QString GetSourceDesc() override { return QStringLiteral("From File: ") + FileName; }
     QString GetSourceFileName() override { return FileName; }
-    // The bad file of a source file: its name without extension + "_bad", then ".csv"
-    // (for ".txt" and spreadsheet files) or ".txt".
+    // The bad file of a source file (TRunFiles::BadFileOf): its name without extension +
+    // "_bad", then ".csv" (for ".txt" and spreadsheet files) or ".txt".
     static QString BadFileNameOf(const QString& fileName);
     QString GetBadFileName() override;
 

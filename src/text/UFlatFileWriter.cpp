@@ -4,6 +4,7 @@
 
 #include "base/UAnsiEncoding.h"
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 
 TFlatFileWriter::~TFlatFileWriter() {
     try {
@@ -38,12 +39,15 @@ void TFlatFileWriter::OpenFile() {
         throw Exception(QStringLiteral("Cannot create file \"") + FileName +
                         QStringLiteral("\". ") + file->errorString());
     Stream = std::move(file);
+    // The byte-order mark waits with the text that follows it.
     if (EncodingName == QLatin1String("UTF-8 + BOM"))
-        Stream->write("\xEF\xBB\xBF", 3);
+        FBytes = QByteArray("\xEF\xBB\xBF", 3);
     else if (EncodingName == QLatin1String("Unicode"))
-        Stream->write("\xFF\xFE", 2);
+        FBytes = QByteArray("\xFF\xFE", 2);
     else if (EncodingName == QLatin1String("Unicode Big Endian"))
-        Stream->write("\xFE\xFF", 2);
+        FBytes = QByteArray("\xFE\xFF", 2);
+    else
+        FBytes.resize(0);
 }
 
 void TFlatFileWriter::OpenFileForAppend() {
@@ -98,13 +102,12 @@ void TFlatFileWriter::EndBytes(const char* end) {
 void TFlatFileWriter::WriteBytes() {
     if (FBytes.isEmpty()) return;
     const qint64 before = Stream->size();
-    const qint64 written = Stream->write(FBytes);
-    const bool complete = written == FBytes.size();
+    const bool complete = WriteFully(*Stream, FBytes);
     FBytes.resize(0);
     if (!complete) {
-        const QString error = Stream->errorString();
+        const QString error = FileWriteError(*Stream);
         // What got in of the bytes goes again, so that no half line stays in the file.
-        if (written != 0) Stream->resize(before);
+        if (Stream->size() != before) Stream->resize(before);
         throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") +
                         error);
     }
@@ -114,17 +117,22 @@ void TFlatFileWriter::CloseFile() {
     if (!Stream) return;
     // The waiting bytes go first; a failure is raised once the file is closed.
     bool flushed = true;
+    QString error;
     if (!FBytes.isEmpty()) {
         const qint64 before = Stream->size();
-        const qint64 written = Stream->write(FBytes);
-        flushed = written == FBytes.size();
-        // What got in of the bytes goes again, so that no half line stays in the file.
-        if (!flushed && written != 0) Stream->resize(before);
+        flushed = WriteFully(*Stream, FBytes);
+        if (!flushed) {
+            error = FileWriteError(*Stream);
+            // What got in of the bytes goes again, so that no half line stays in the file.
+            if (Stream->size() != before) Stream->resize(before);
+        }
         FBytes.resize(0);
     }
     std::unique_ptr<QFile> file = std::move(Stream);
-    flushed = file->flush() && flushed;
-    const QString error = file->errorString();
+    if (flushed && !file->flush()) {
+        flushed = false;
+        error = FileWriteError(*file);
+    }
     file->close();
     if (!flushed)
         throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") +

@@ -6,6 +6,7 @@
 
 #include "base/UAnsiEncoding.h"
 #include "base/UException.h"
+#include "base/UFileWrite.h"
 
 QString TTextFile::Decode(const QByteArray& bytes, TTextFileEncoding* encoding) {
     TTextFileEncoding found = TTextFileEncoding::Utf8;
@@ -60,9 +61,10 @@ QByteArray TTextFile::Encode(const QString& text, TTextFileEncoding& encoding) {
 void TTextFile::Write(const QString& path, const QString& text, TTextFileEncoding& encoding) {
     const QByteArray bytes = Encode(text, encoding);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(file, bytes) ||
+        !file.commit())
         throw Exception(QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
-                        file.errorString());
+                        FileWriteError(file));
 }
 
 QString TTextFile::EncodingName(TTextFileEncoding encoding) {

@@ -4,6 +4,7 @@
 
 #include "base/UIniFile.h"
 #include "base/UMyIniFile.h"
+#include "text/UBlockTextReader.h"
 #include "text/UTxtReader.h"
 
 QString TTxtParseOptions::DelimiterToText(char16_t delimiter) {
@@ -64,11 +65,16 @@ void TTxtParseOptions::LoadFromIni(const QString& fileName, const QString& secti
                ini.ReadBool(section, QLatin1String(older), false);
     };
     FileName = text("SourceFile", "DataFile", QString());
-    EncodingName = ini.ReadString(section, QStringLiteral("SourceEncodingName"),
-                                  QStringLiteral("Auto Detect"));
-    if (EncodingName == QLatin1String("Auto Detect"))
-        EncodingName =
-            ini.ReadString(section, QStringLiteral("EncodingName"), QStringLiteral("Auto Detect"));
+    // Encoding names as the reader knows them ("utf8" is "UTF-8"); an unknown name is kept
+    // as written, for the reader to refuse by its name.
+    auto encoding = [&](const char* key) {
+        const QString name =
+            ini.ReadString(section, QLatin1String(key), QStringLiteral("Auto Detect"));
+        const QString known = TBlockTextReader::KnownEncodingName(name);
+        return known.isEmpty() ? name : known;
+    };
+    EncodingName = encoding("SourceEncodingName");
+    if (EncodingName == QLatin1String("Auto Detect")) EncodingName = encoding("EncodingName");
     bool ok = false;
     StartRow =
         ini.ReadString(section, QStringLiteral("TxtStartRow"), QString()).trimmed().toLongLong(&ok);

@@ -108,11 +108,11 @@ void TTxtReadParser::Detect() {
     SampleLine = next();
     if (lines.HasMore()) NextLine = next();
     // 3.
-    if (NeedQuote) DetectQuote();
+    const bool quoteSeen = NeedQuote && DetectQuote();
     if (NeedDelimiter) DetectDelimiter();
     if (NeedHeader && !(MultiLine && HasHeader)) {
         DetectHeader();
-        if (DetectedHeader && NeedQuote && DetectedQuote == 0) {
+        if (DetectedHeader && NeedQuote && !quoteSeen) {
             HasHeader = true;
             DetectQuote();
         }
@@ -138,18 +138,17 @@ void TTxtReadParser::Detect() {
     ColumnCount = int(Fields.size());
 }
 
-void TTxtReadParser::DetectQuote() {
-    if (SampleLine.isEmpty()) return;
+// A line without any quote keeps the double quote: the first quoted value of a file may
+// come long after the sample lines, and without a quote character it would be split at its
+// delimiters and keep its quotes. Answers whether the line showed a quote.
+bool TTxtReadParser::DetectQuote() {
+    if (SampleLine.isEmpty()) return false;
     const QString& s = HasHeader && !NextLine.isEmpty() ? NextLine : SampleLine;
     Split(s, Delimiter, u'"');
-    if (Fields.isEmpty()) return;
+    if (Fields.isEmpty()) return false;
     const QString& first = Fields.first();
-    if (first.startsWith(u'\''))
-        DetectedQuote = u'\'';
-    else if (first.startsWith(u'"') || s.contains(u'"'))
-        DetectedQuote = u'"';
-    else
-        DetectedQuote = 0;
+    DetectedQuote = first.startsWith(u'\'') ? u'\'' : u'"';
+    return first.startsWith(u'\'') || first.startsWith(u'"') || s.contains(u'"');
 }
 
 // Delimiter detection: the steps run in order, each possibly overriding the earlier ones;

@@ -49,7 +49,7 @@ public:
 private:
     void SetAllNeeds();
     void Split(const QString& text, char16_t delimiter, char16_t quote);
-    void DetectQuote();
+    bool DetectQuote();
     void DetectDelimiter();
     void DetectHeader();
 };

@@ -7,6 +7,7 @@
 #include "base/UException.h"
 #include "base/ULogger.h"
 #include "base/UStrUtils.h"
+#include "base/UTextFileUtils.h"
 #include "formats/UDateFormatDetector.h"
 #include "text/UBlockTextReader.h"
 #include "text/ULineTextParser.h"
@@ -119,11 +120,13 @@ void TTxtReader::Open() {
     if (FFirstRowsOnly) UseFirstLinesBlocks(*BlockReader);
     BlockReader->Open(FileName);
     BlockReader->SetEncodingName(EncodingName);
+    NoteContradictingBom();
     StartPosition = StartRow <= 1 ? 0 : BlockReader->LineStartPosition(StartRow);
     BlockReader->SetStartPosition(StartPosition);
     // 3.
     RecordNo = 0;
     Eof = false;
+    FCompleteUpTo = qMax<qint64>(StartRow, 1) - 1;
     ColumnNames.clear();
     ReplaceChars.clear();
     Next();
@@ -155,6 +158,7 @@ qint64 TTxtReader::GotoIndex(qint64 rowNumber) {
     BlockReader->Reset();
     RecordNo = 0;
     Eof = false;
+    FCompleteUpTo = qMax<qint64>(StartRow, 1) - 1;
     // Past the end of the file there is nothing more to skip.
     while (GetRecNo() < rowNumber && !Eof) Next();
     return GetRecNo();
@@ -321,7 +325,8 @@ void TTxtReader::NoteEndOfReading() {
 //    1. Blank lines (only characters at or below the space) are skipped, between records
 //       and inside a multi-line record alike.
 //    2. A fresh record is the line itself; a continued one is the text so far, CR LF and
-//       the line.
+//       the line. A header that goes on for more lines or characters than the record
+//       limits allow has a quote that is never closed: it fails.
 //    3. While the first record is read, a bracketed web-log time stamp decides whether "["
 //       and "]" are taken as quote characters for the whole file.
 //    4. Those characters (first occurrence each) become the quote character.
@@ -330,11 +335,28 @@ void TTxtReader::NoteEndOfReading() {
 //       record is read once, not once per line.
 //    6. Multi-line: an odd number of quote characters leaves a quoted value open, and too
 //       few values (while lines are left) leave the record short: it continues on the next
-//       line. A record short of the column count is filled up with empty values.
+//       line. Its values so far are views into the line, whose block the next line may
+//       replace: they are split again from the record text. A record short of the column
+//       count is filled up with empty values.
 //    7. A complete record counts (a continued one is split now); the first one is the
 //       header when the file has one.
-// 4. The file ended inside a record: what was read so far is the record.
+// 4. The file ended inside a record: what was read so far is the record; a header whose
+//    quote is still open fails, and a header is never a data record.
+// A source that cannot be read on (a read failed, the file changed) ends the reading with
+// an error that says up to which line the records were read.
 void TTxtReader::Next() {
+    try {
+        ReadRecord();
+    } catch (const ESourceReadError& e) {
+        Eof = true;
+        FValueCount = 0;
+        throw ESourceReadError(e.Message() + QStringLiteral(" Its records up to line ") +
+                               QString::number(FCompleteUpTo) +
+                               QStringLiteral(" were read, the rest was not."));
+    }
+}
+
+void TTxtReader::ReadRecord() {
     // 1.
     FRecordError.clear();
     if (!BlockReader || !BlockReader->HasMore()) {
@@ -348,6 +370,7 @@ void TTxtReader::Next() {
     bool split = false;  // the values are those of the record text so far
     qint64 quoteCount = 0;
     FValueCount = 0;
+    bool header = HasHeader && RecordNo == 0;  // the header is read first
     // 3.
     while (BlockReader->HasMore()) {
         BlockReader->ReadLine();
@@ -372,6 +395,7 @@ void TTxtReader::Next() {
             FRecordText.append(CRLF);
             FRecordText.append(line);
             record = FRecordText;
+            if (header) CheckHeaderLength();
             CheckRecordLength();
         }
         // 3.3
@@ -415,6 +439,7 @@ void TTxtReader::Next() {
                 FCounter.Scan(FRecordText, Delimiter, QuoteChar);
                 fresh = false;
             }
+            split = false;
             continue;
         }
         // 3.7
@@ -422,16 +447,11 @@ void TTxtReader::Next() {
         PadValues(ColumnCount);
         fresh = true;
         ++RecordNo;
-        if (HasHeader && RecordNo == 1) {
-            ColumnNames = CopyOfValues();
-            ColumnCount = int(ColumnNames.size());
-            FValueCount = 0;
+        FCompleteUpTo = FileLine();
+        if (header) {
+            TakeHeader(split ? QStringView() : QStringView(FRecordText));
+            header = false;
             quoteCount = 0;
-            if (!FRecordError.isEmpty()) {
-                Note(QStringLiteral("The header of ") + FileName + QStringLiteral(": ") +
-                     FRecordError);
-                FRecordError.clear();
-            }
             if (!BlockReader->HasMore()) {
                 Eof = true;
                 NoteEndOfReading();
@@ -439,12 +459,130 @@ void TTxtReader::Next() {
             }
             continue;
         }
+        if (FValueCount > ColumnCount) CheckFieldCount();
         return;
     }
     // 4.
     if (!split) quoteCount = SplitRecord(FRecordText);
+    if (header) {
+        if (quoteCount % 2 == 1) HeaderQuoteError(QStringLiteral("never closed"));
+        PadValues(ColumnCount);
+        ++RecordNo;
+        FCompleteUpTo = FileLine();
+        TakeHeader(QStringView(FRecordText));
+        Eof = true;
+        NoteEndOfReading();
+        return;
+    }
     if (quoteCount % 2 == 0) PadValues(ColumnCount);
     ++RecordNo;
+    FCompleteUpTo = FileLine();
+    if (FValueCount > ColumnCount) CheckFieldCount();
+}
+
+// The header record's values become the column names. A header that went on over several
+// lines because of a quote is named in the log: the quote may be an inch mark in a name
+// that took the lines after it in.
+void TTxtReader::TakeHeader(QStringView joined) {
+    ColumnNames = CopyOfValues();
+    ColumnCount = int(ColumnNames.size());
+    FValueCount = 0;
+    if (!FRecordError.isEmpty()) {
+        Note(QStringLiteral("The header of ") + FileName + QStringLiteral(": ") + FRecordError);
+        FRecordError.clear();
+    }
+    if (joined.isEmpty() || FileLine() == FRecordStartLine) return;
+    const QString quote = OpenQuoteText(joined);
+    if (quote.isEmpty()) return;
+    Note(QStringLiteral("The header of ") + FileName + QStringLiteral(" spans lines ") +
+         QString::number(FRecordStartLine) + QStringLiteral(" to ") + QString::number(FileLine()) +
+         QStringLiteral(" because of a quote that is closed only in line ") +
+         QString::number(FileLine()) + QStringLiteral(": ") + quote + u'.');
+}
+
+// Where the quote is that left the record open, as "line L, name N begins "abc": the last
+// quote character of the first line at whose end the record's quote count is odd; empty
+// when no line left it open.
+QString TTxtReader::OpenQuoteText(QStringView record) const {
+    if (QuoteChar == 0) return QString();
+    qsizetype lineStart = 0;
+    qint64 quotes = 0;
+    for (qint64 lineIndex = 0; lineStart <= record.size(); ++lineIndex) {
+        qsizetype lineEnd = record.indexOf(CRLF, lineStart);
+        if (lineEnd < 0) lineEnd = record.size();
+        const QStringView line = record.mid(lineStart, lineEnd - lineStart);
+        quotes += line.count(QChar(QuoteChar));
+        if (quotes % 2 == 1) {
+            const qsizetype at = line.lastIndexOf(QChar(QuoteChar));
+            // The names before it: delimiters outside quotes.
+            int name = 1;
+            bool quoted = false;
+            for (qsizetype i = 0; i < at; ++i) {
+                if (line[i].unicode() == QuoteChar)
+                    quoted = !quoted;
+                else if (!quoted && line[i].unicode() == Delimiter)
+                    ++name;
+            }
+            return QStringLiteral("line ") + QString::number(FRecordStartLine + lineIndex) +
+                   QStringLiteral(", name ") + QString::number(name) +
+                   QStringLiteral(" begins ") + line.mid(at, 31).toString() +
+                   (line.size() - at > 31 ? QStringLiteral("...") : QString());
+        }
+        lineStart = lineEnd + CRLF.size();
+    }
+    return QString();
+}
+
+[[noreturn]] void TTxtReader::HeaderQuoteError(const QString& how) {
+    const QString quote = OpenQuoteText(FRecordText);
+    Eof = true;
+    FValueCount = 0;
+    throw Exception(QStringLiteral("The header of ") + FileName +
+                    QStringLiteral(" opens a quote that is ") + how +
+                    (quote.isEmpty() ? QString() : QStringLiteral(": ") + quote) +
+                    QStringLiteral(". The header is not read: check the quote character, or read "
+                                   "the file without multi-line records."));
+}
+
+// The header is held to the record limits that only warn about data records: beyond them
+// its quote is taken as never closed.
+void TTxtReader::CheckHeaderLength() {
+    const qint64 lines = FileLine() - FRecordStartLine + 1;
+    if (RecordWarnLines > 0 && lines > RecordWarnLines)
+        HeaderQuoteError(QStringLiteral("not closed within ") + QString::number(RecordWarnLines) +
+                         QStringLiteral(" lines"));
+    if (RecordWarnSize > 0 && FRecordText.size() > RecordWarnSize)
+        HeaderQuoteError(QStringLiteral("not closed within ") + QString::number(RecordWarnSize) +
+                         QStringLiteral(" characters"));
+}
+
+// A data record with values beyond the file's columns (most often a delimiter inside a
+// value that is not quoted) is refused as read, not written with its values in the wrong
+// columns or the last ones left out. Empty values at its end (a delimiter that ends the
+// line) do not count.
+void TTxtReader::CheckFieldCount() {
+    const int columns = qMax(ColumnCount, int(ColumnNames.size()));
+    if (columns <= 0 || FValueCount <= columns || !FRecordError.isEmpty()) return;
+    int count = FValueCount;
+    while (count > columns && IsBlank(ValueView(count - 1))) --count;
+    if (count <= columns) return;
+    FRecordError = QStringLiteral("The record at line ") + QString::number(FRecordStartLine) +
+                   QStringLiteral(" holds ") + QString::number(count) +
+                   QStringLiteral(" values, the file has ") + QString::number(columns) +
+                   QStringLiteral(" columns (a delimiter in a value that is not quoted?)");
+}
+
+// A byte-order mark that says another encoding than the one chosen is named: the file is
+// read as chosen.
+void TTxtReader::NoteContradictingBom() {
+    const QByteArray& bom = BlockReader->Bom();
+    const QString chosen = TBlockTextReader::KnownEncodingName(EncodingName);
+    if (bom.isEmpty() || chosen == QLatin1String("Auto Detect")) return;
+    const QString marked = EncodingNameFromBom(bom);
+    if (marked == chosen) return;
+    Note(FileName + QStringLiteral(" begins with the byte-order mark of ") + marked +
+         QStringLiteral(", but is read as ") + chosen +
+         QStringLiteral(", the encoding chosen for it: its text may be read wrongly."));
 }
 
 QString TTxtReader::GetValue(int index) {

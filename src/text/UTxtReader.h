@@ -97,6 +97,13 @@ private:
     // Replaces the first occurrence of each replaced character; answers the replacements
     // and the first position replaced (or the text's size).
     int ReplaceFirst(QString& record, bool fresh, qsizetype& first);
+    void ReadRecord();
+    void TakeHeader(QStringView joined);
+    QString OpenQuoteText(QStringView record) const;
+    [[noreturn]] void HeaderQuoteError(const QString& how);
+    void CheckHeaderLength();
+    void CheckFieldCount();
+    void NoteContradictingBom();
     // The file line of the block reader's current line.
     qint64 FileLine() const;
     void NoteInvalidLine();
@@ -116,6 +123,7 @@ private:
     LineSplit::TFieldCounter FCounter;  // fields of FRecordText while it goes on
     QString FRecordError;
     qint64 FRecordStartLine = 0;
+    qint64 FCompleteUpTo = 0;  // the file line where the last complete record ends
     qint64 FDoubleEncodedLine = 0;  // the first line that looks encoded twice
     bool FRecordWarned = false;
     bool FEndNoted = false;

@@ -40,8 +40,8 @@ TEST(IniFile, RewritesInPlaceAndAppendsAtSectionEnd) {
     ini.WriteString("C", "c", "c");     // new section at the end of the file
     EXPECT_EQ(
         ReadFileBytes(path),
-        QByteArray(
-            "; comment\r\n[A]\r\nk1=one\r\nk2=2\r\nk3=3\r\n\r\n[B]\r\nx=9\r\n[C]\r\nc=c\r\n"));
+        QByteArray("\xEF\xBB\xBF; comment\r\n[A]\r\nk1=one\r\nk2=2\r\nk3=3\r\n\r\n[B]\r\nx=9\r\n"
+                   "[C]\r\nc=c\r\n"));
 }
 
 TEST(IniFile, ValuesAreTrimmedAndUnquoted) {
@@ -60,6 +60,35 @@ TEST(IniFile, ValuesAreTrimmedAndUnquoted) {
     EXPECT_EQ(ini.ReadSection("S"), QStringList({"a", "d", "s", "lone", "mixed"}));
 }
 
+// What reading would trim or unquote is written in quotes, so that every value reads back
+// as written (a null text of one blank, a quoted name); a line break cannot be written into
+// a line and is refused, the file left as it was.
+TEST(IniFile, EveryValueReadsBackAsWritten) {
+    TTestDir dir;
+    const QString path = dir.File("v.ldr");
+    TIniFile ini(path);
+    const QString values[] = {" ",    "  lead", "trail\t", "\"quoted\"", "'single'",
+                              "\"\"", "\"",     "'a\"",    "\x01ctl",    "plain value"};
+    for (const QString& value : values) {
+        ini.WriteString("Load", "DestFields", value);
+        ini.WriteString("Load", "Other", value);  // new key and rewritten key alike
+        EXPECT_EQ(TMyIniFile(path).ReadString("Load", "DestFields", "?"), value);
+        EXPECT_EQ(TMyIniFile(path).ReadString("Load", "Other", "?"), value);
+    }
+    const QByteArray before = ReadFileBytes(path);
+    for (const char* value : {"a\r\n[TargetDB]\r\nDBType=Sqlite", "a\nb", "a\rb"}) {
+        try {
+            ini.WriteString("Load", "DestFields", value);
+            ADD_FAILURE() << "written: " << value;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().endsWith(
+                "The value of \"DestFields\" in section [Load] holds a line break."))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
 TEST(IniFile, IntegersAndBooleans) {
     TTestDir dir;
     const QString path = dir.Write("n.ini", "[S]\r\nn=42\r\nbad=4x\r\nneg=-1\r\nzero=0\r\n");
@@ -73,20 +102,30 @@ TEST(IniFile, IntegersAndBooleans) {
     EXPECT_EQ(ini.ReadString("S", "b", ""), "1");
 }
 
-TEST(IniFile, AnsiByDefaultAndNothingLostOutsideTheCodePage) {
+// Every text reads back as it was written, also one whose ANSI bytes are valid UTF-8 ("Ã©"
+// is C3 A9 in ANSI, which read as UTF-8 is "é"): files are written in UTF-8 with a
+// byte-order mark. A file of an earlier version (ANSI, no mark) reads as before and keeps
+// its texts when it is written again.
+TEST(IniFile, EveryTextReadsBackAsWritten) {
     TTestDir dir;
-    const QString path = dir.File("enc.ini");
+    const QStringList values = {QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("caf\u00e9"),
+                                QString::fromUtf8("\u65e5\u672c"), "plain"};
+    const QString path = dir.File("enc.ldr");
     TIniFile ini(path);
-    ini.WriteString("S", "k", QString::fromUtf8("caf\u00e9"));
-    EXPECT_EQ(ReadFileBytes(path), QByteArray("[S]\r\nk=caf\xE9\r\n"));
-    ini.WriteString("S", "j", QString::fromUtf8("\u65e5\u672c"));
-    EXPECT_TRUE(ReadFileBytes(path).startsWith("\xEF\xBB\xBF"));
-    EXPECT_EQ(ini.ReadString("S", "j", ""), QString::fromUtf8("\u65e5\u672c"));
-    EXPECT_EQ(ini.ReadString("S", "k", ""), QString::fromUtf8("caf\u00e9"));
+    for (int i = 0; i < values.size(); ++i) ini.WriteString("Load", QString::number(i), values[i]);
+    EXPECT_TRUE(ReadFileBytes(path).startsWith("\xEF\xBB\xBF[Load]\r\n0=\xC3\x83\xC2\xA9\r\n"));
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(TMyIniFile(path).ReadString("Load", QString::number(i), "?"), values[i]) << i;
+
+    const QString older = dir.Write("older.ldr", "[Load]\r\nSourceFile=caf\xE9.csv\r\n");
+    TIniFile(older).WriteString("Load", "NullText", values[0]);
+    EXPECT_EQ(TIniFile(older).ReadString("Load", "SourceFile", ""),
+              QString::fromUtf8("caf\u00e9.csv"));
+    EXPECT_EQ(TIniFile(older).ReadString("Load", "NullText", ""), values[0]);
 }
 
-// Files without a byte-order mark written elsewhere: UTF-8 when valid throughout (a session
-// naming "données.csv"), ANSI otherwise; writing stays as it is.
+// Files without a byte-order mark (written elsewhere, or by an earlier version): UTF-8 when
+// valid throughout (a session naming "données.csv"), ANSI otherwise.
 TEST(IniFile, Utf8WithoutMarkReadsAsUtf8AndAnsiAsAnsi) {
     TTestDir dir;
     const struct {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSettings>
@@ -16,6 +17,7 @@
 #include "db/db2/UDB2DBLogonOption.h"
 #include "db/db2/UDB2LogonInput.h"
 #include "db/odbc/UUniConnection.h"
+#include "db/postgres/UPostgresDBLogonOption.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
@@ -175,6 +177,32 @@ TEST(LogonOptionTest, CommandLineKeysWithFallbacksAndDefaults) {
     EXPECT_EQ(option.Port, QStringLiteral("1"));
     EXPECT_EQ(option.Protocol, QStringLiteral("TCPIP"));
     EXPECT_EQ(option.UseUnicode, QStringLiteral("False"));
+}
+
+// PostgreSQL's password file: the first line that fits the logon ("*" fits anything, "\:"
+// and "\\" stand for ":" and "\" inside a field, "#" starts a comment).
+TEST(LogonOptionTest, PostgresPasswordFileGivesTheFirstLineThatFits) {
+    TTestDir dir;
+    const QString file = dir.Write("pgpass",
+                                   "# a comment:*:*:*:no\n"
+                                   "db.local:5432:other:*:not-this\n"
+                                   "db.local:*:sales\\:2024:ann:p\\:w\\\\d:x\n"
+                                   "*:*:*:*:any\n");
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+    qputenv("PGPASSFILE", QFile::encodeName(file));
+    TPostgresDBLogonOption option;
+    option.Hostname = "db.local";
+    option.Port = "5432";
+    option.Username = "ann";
+    const struct {
+        const char* Database;
+        const char* Password;
+    } cases[] = {{"sales:2024", "p:w\\d:x"}, {"other", "not-this"}, {"third", "any"}};
+    for (const auto& c : cases) {
+        option.Database = c.Database;
+        EXPECT_EQ(option.PasswordFromKindFile(), c.Password) << c.Database;
+    }
+    qunsetenv("PGPASSFILE");
 }
 
 TEST(LogonOptionTest, CommandLineTextQuotesEachValueForTheShell) {

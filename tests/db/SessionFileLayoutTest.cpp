@@ -88,5 +88,8 @@ TEST(SessionFileLayout, OneFileSessionIsWrittenKeyByKeyInModelOrder) {
         "ErrorsToAllow=10",
         "LogFile=" + dir.File("orders.log"),
     }).join("\r\n") + "\r\n";
-    EXPECT_EQ(QString::fromLatin1(ReadFileBytes(path)), expected);
+    // UTF-8 with a byte-order mark, so that every text reads back as written.
+    const QByteArray bytes = ReadFileBytes(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)), expected);
 }

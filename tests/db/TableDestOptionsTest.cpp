@@ -37,6 +37,8 @@ TEST(TableDestOptions, SavedAndLoadedFromASessionSection) {
     EXPECT_EQ(loaded.TableOptions()->Schema, "APP");
     EXPECT_EQ(loaded.GetDataFormat(1), "YYYY-MM-DD");
     EXPECT_EQ(loaded.GetNullIf(1), "NULL");
+    loaded.SetUpdateKey("OTHER");
+    EXPECT_FALSE(loaded.SameAs(saved.get()));
 
     // An empty load type is saved as, and becomes, "Replace"; no update key is written then.
     TTableDestOptions empty(nullptr, nullptr);
@@ -47,6 +49,12 @@ TEST(TableDestOptions, SavedAndLoadedFromASessionSection) {
     EXPECT_EQ(empty.GetLoadType(), "Replace");
     EXPECT_EQ(TIniFile(second).ReadString("Load", "LoadType", ""), "1");
     EXPECT_FALSE(TIniFile(second).ValueExists("Load", "UpdateKey"));
+    // Loaded again it is the same destination: a key that its load type does not use
+    // counts for nothing.
+    TTableDestOptions again(nullptr, nullptr);
+    again.LoadFromIni(second, "Load");
+    EXPECT_TRUE(again.SameAs(&empty));
+    EXPECT_TRUE(empty.SameAs(&again));
 }
 
 TEST(TableDestOptions, DestFieldsOfOlderFilesAndBadItems) {

@@ -32,6 +32,7 @@ public:
     QString BadFileName;
     QMap<qint64, QString> RecordErrors;  // row -> what GetRecordError says of it
     QMap<qint64, QString> Notes;         // row -> a note that moving past it gives
+    QMap<qint64, int> UnreadableValues;  // row -> a field that cannot be read
     int OpenCount = 0;
     int CloseCount = 0;
 
@@ -46,7 +47,8 @@ public:
     qint64 GetRecNo() override { return FPos; }
     QString GetFieldName(int index) override { return Names.value(index); }
     QString GetValue(int index) override {
-        if (!HasNext() || index >= Names.size())
+        if (!HasNext() || index >= Names.size() ||
+            (UnreadableValues.contains(FPos) && UnreadableValues.value(FPos) == index))
             throw Exception("Read Data, Out of index: " + QString::number(index));
         return Rows.at(FPos - 1).value(index);
     }

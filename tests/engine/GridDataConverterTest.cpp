@@ -129,6 +129,57 @@ TEST(GridDataConverter, RecordTheReaderCouldNotReadIsRejectedIntoTheBadFile) {
     EXPECT_EQ(loop.Status()->ConvertedRows, 3);
 }
 
+// A row refused while its values are read (the reader cannot give one: "Out of index") is
+// rejected like any other: into the bad file, with what it has, and into the reject log as
+// refused at reading; nothing of it is written.
+TEST(GridDataConverter, RowRefusedWhileReadingGoesToTheBadFile) {
+    // (After the sample rows, which are read before the run.)
+    TLoop loop(12);
+    loop.Reader()->UnreadableValues[12] = 1;
+    loop.Converter.Execute();
+    ASSERT_EQ(loop.Dest.Writer.Written.size(), 11);
+    EXPECT_EQ(loop.Status()->ErrorCount, 1);
+    EXPECT_EQ(loop.BadLines(), QStringList({"\"r12c0\",\"\",\"r12c2\""}));
+    const QStringList rejects = QString::fromUtf8(ReadFileBytes(loop.Dir.File("data_rejects.csv")))
+                                    .split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(rejects.size(), 2);
+    EXPECT_TRUE(rejects[1].contains("\"read\",\"\",\"\",\"Read Data, Out of index: 1\""))
+        << rejects[1].toStdString();
+    // Every row read is in the table or in the bad file.
+    EXPECT_EQ(loop.Dest.Writer.Written.size() + loop.BadLines().size(), 12);
+}
+
+// A run without rejected rows leaves neither the bad file nor the reject log of an earlier
+// run; the item of a run whose reject log cannot be written says so, naming it and how many
+// of its lines it lacks, while its rows are all in the bad file.
+TEST(GridDataConverter, RejectLogOfAnEarlierRunGoesAndOneThatCannotBeWrittenIsReported) {
+    {
+        TLoop loop(3);
+        loop.Dir.Write("data_bad.txt", "earlier\r\n");
+        loop.Dir.Write("data_rejects.csv", "earlier\r\n");
+        loop.Converter.Execute();
+        EXPECT_FALSE(QFileInfo::exists(loop.BadFile()));
+        EXPECT_FALSE(QFileInfo::exists(loop.Dir.File("data_rejects.csv")));
+        EXPECT_TRUE(loop.Errors.isEmpty()) << loop.Errors.join("\n").toStdString();
+    }
+    {
+        TLoop loop(4);
+        loop.Reader()->Rows[0][1] = "BAD";
+        loop.Reader()->Rows[2][1] = "BAD";
+        // The earlier reject log cannot be put aside: this run's cannot be made.
+        const QString rejects = loop.Dir.Write("data_rejects.csv", "earlier\r\n");
+        loop.Dir.Write("data_rejects.csv.bak/keep", "x");
+        EXPECT_TRUE(loop.Converter.Execute());
+        EXPECT_EQ(loop.BadLines().size(), 2);
+        EXPECT_EQ(loop.Dest.Writer.Written.size(), 2);
+        const QString reported = loop.Errors.filter("The reject log ").value(0);
+        EXPECT_TRUE(reported.contains(" " + rejects + " could not keep 2 of its lines: "))
+            << loop.Errors.join("\n").toStdString();
+        EXPECT_TRUE(loop.Messages.filter("Rejected rows, one line each").isEmpty());
+        EXPECT_EQ(ReadFileBytes(rejects), QByteArray("earlier\r\n"));
+    }
+}
+
 // What the reader notes on how it read the source reaches the run's messages.
 TEST(GridDataConverter, ReaderNotesBecomeMessages) {
     TLoop loop(3);

@@ -3,6 +3,7 @@
 #include "app/UTavrineSessionObjectFactory.h"
 #include "base/UIniFile.h"
 #include "engine/UConvertSessionExecutor.h"
+#include "engine/UIterativeConverter.h"
 #include "engine/UOutputer.h"
 #include "session/UConvertRowsSelectOptions.h"
 #include "session/UConvertSession.h"
@@ -11,6 +12,7 @@
 #include "session/UTxtSourceOptions.h"
 #include "tests/common/TestSupport.h"
 #include "tests/engine/EngineDoubles.h"
+#include "text/UBlockTextReader.h"
 
 // The real text source of a one-file session, saved, loaded and run into the memory
 // destination: rejected rows land in the source's bad file.
@@ -180,5 +182,85 @@ TEST(TextSourceRun, ChosenColumnsByNumberOrByNameThatTheFileLacks) {
         } else {
             EXPECT_FALSE(log.contains("Convert Failed")) << log.toStdString();
         }
+    }
+}
+
+// The source file is cut short or written anew by another program during the run (here
+// after the fifth row): the item stops at the next block instead of rejecting the same
+// unreadable row again and again, the rows read before the change are written, the log
+// says how far the file was read and stays short, and no row of the new text is written.
+TEST(TextSourceRun, FileChangedDuringTheRunEndsTheItemWithTheRowsReadBefore) {
+    RegisterTestDoubles();
+    TRttiUtil::RegisterClass<TTxtSourceOptions>();
+    QByteArray original = "id,name\r\n", other = "id,name\r\n";
+    for (int r = 1; r <= 400; ++r) {
+        original += QByteArray::number(r) + ",old\r\n";
+        other += QByteArray::number(r) + ",new\r\n";
+    }
+    const struct {
+        const char* Name;
+        bool FromDisk;
+        QByteArray After;  // what the file holds after the change
+        const char* What;
+    } cases[] = {
+        {"cut short, read from disk", true, original.left(original.size() / 2), "cut short"},
+        // The same size: the time it was written or the bytes read before tell.
+        {"written anew, read from disk", true, other, "("},
+        {"written anew, longer, read from memory", false, other + "401,new\r\n", "grew"},
+    };
+    for (const auto& c : cases) {
+        TTestDir dir;
+        const QString data = dir.Write("data.txt", original);
+        TTavrineSessionObjectFactory factory;
+        auto session =
+            factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
+        auto* source =
+            dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
+        ASSERT_NE(source, nullptr);
+        source->FileChoice->FileName = data;
+        source->SetFileName(data);
+        source->ParseOptions->Delimiter = u',';
+        source->ParseOptions->HasHeader = true;
+        auto* dest =
+            static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
+        dest->DestTable = "T";
+        dest->AddField({"ID", "", ""});
+        dest->AddField({"NAME", "", ""});
+        TBlockTextReader::SetDefaultBlockSize(256);
+        TBlockTextReader::SetDefaultMemoryLimit(c.FromDisk ? 0 : TBlockTextReader::StandardMemoryLimit);
+        TLogConvertOutputer outputer;
+        outputer.FileName = dir.File("run.log");
+        TConvertSessionExecutor executor;
+        int rows = 0;
+        TIterativeConverter::ProcessMessagesHook() = [&] {
+            if (++rows == 5) WriteFileBytes(data, c.After);
+            if (rows > 1000) executor.Stop();  // never more rows than the file had
+        };
+        executor.SetSession(session.get());
+        executor.SetOutputer(&outputer);
+        executor.Execute();
+        TIterativeConverter::ProcessMessagesHook() = nullptr;
+        TBlockTextReader::SetDefaultBlockSize(TBlockTextReader::StandardBlockSize);
+        TBlockTextReader::SetDefaultMemoryLimit(TBlockTextReader::StandardMemoryLimit);
+
+        // Blocks of 256 bytes hold about 30 rows: the change is seen at the next one.
+        const QList<QStringList>& written = dest->Writer.Written;
+        EXPECT_GE(written.size(), 5) << c.Name;
+        EXPECT_LT(written.size(), 70) << c.Name;
+        for (qsizetype i = 0; i < written.size(); ++i)
+            EXPECT_EQ(written[i], QStringList({QString::number(i + 1), "old"})) << c.Name;
+        const QByteArray logBytes = ReadFileBytes(outputer.FileName);
+        const QString log = QString::fromUtf8(logBytes);
+        EXPECT_LT(logBytes.size(), 4000) << c.Name << "\n" << log.toStdString();
+        EXPECT_TRUE(log.contains("Convert Failed")) << log.toStdString();
+        EXPECT_TRUE(log.contains("Reading " + data + " stopped: the file changed while it was read"))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QLatin1String(c.What))) << log.toStdString();
+        EXPECT_TRUE(log.contains("Its records up to line " + QString::number(written.size() + 1) +
+                                 " were read, the rest was not. " +
+                                 QString::number(written.size()) + " rows were read: " +
+                                 QString::number(written.size()) + " written, 0 rejected."))
+            << log.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.File("data_bad.csv")));
     }
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <functional>
 
 #include "app/UTavrineSessionObjectFactory.h"
 #include "base/UIniFile.h"
+#include "db/db2/UDB2DBLogonOption.h"
 #include "session/UConvertItem.h"
 #include "session/UConvertMiscOptions.h"
 #include "session/UConvertRowsSelectOptions.h"
@@ -124,6 +126,41 @@ TEST(ConvertSession, SecondSaveKeepsTheFirstAsBak) {
     EXPECT_TRUE(QString::fromLatin1(ReadFileBytes(path)).contains("ErrorsToAllow=77"));
 }
 
+// A session file that holds a logon (a batch file puts it there) is its owner's alone from
+// before the password goes in, and stays so when it is written again: by a key, by a save of
+// the session (a copy that takes its place), and in the ".bak" of the save.
+TEST(ConvertSession, SessionFileWithALogonStaysItsOwnersAlone) {
+    const auto mode = [](const QString& path) {
+        struct stat info = {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return info.st_mode & 0777;
+    };
+    TSessionFixture f;
+    const QString path = f.Dir.File("job.ldr");
+    auto session = f.FilledSession();
+    session->Save(path);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    TDB2DBLogonOption logon;
+    logon.Username = "ann";
+    logon.Password = "s3cret-pw";
+    logon.Database = "SALES";
+    logon.SaveToIni(path, "TargetDB");
+    EXPECT_EQ(mode(path), 0600u);
+    TIniFile(path).WriteString("Load", "LogFile", "other.log");
+    EXPECT_EQ(mode(path), 0600u);
+    session->GetMiscOptions()->ErrorsToAllow = 9;
+    session->Save(path);
+    EXPECT_EQ(mode(path), 0600u);
+    EXPECT_EQ(mode(path + ".bak"), 0600u);
+    TDB2DBLogonOption loaded;
+    loaded.LoadFromIni(path, "TargetDB");
+    EXPECT_EQ(loaded.Password, "s3cret-pw");
+    // A logon written into a new file: the file is made for its owner alone.
+    const QString fresh = f.Dir.File("fresh.ldr");
+    logon.SaveToIni(fresh, "TargetDB");
+    EXPECT_EQ(mode(fresh), 0600u);
+}
+
 // A save that cannot finish (here the disk fills up halfway) leaves the session file whole
 // as it was, with its other sections, and no half-written file beside it; the next save
 // goes through and keeps those sections.
@@ -179,6 +216,44 @@ TEST(ConvertSession, FolderSessionWithoutKnownSectionComesFromItsExtension) {
     EXPECT_EQ(session->GetItemCount(), 0);
     // Other tests may add to the same list at the same time.
     EXPECT_TRUE(session->RecentList().Items().contains(path));
+}
+
+// A file without a convert type is of the type its session's parts were made for: the one
+// its types make (its options read from that type's section), else its extension's (a type
+// the file names alone is not taken); saved and loaded again it is the same session.
+TEST(ConvertSession, AFileWithoutConvertTypeIsOfTheTypeItsPartsWereMadeFor) {
+    TSessionFixture f;
+    const struct {
+        const char* File;
+        QString Text;
+        QStringList Types;  // convert type, source type, destination type
+        const char* Table;
+    } cases[] = {
+        {"types.ldr",
+         "[Load]\r\nSourceType=Txt\r\nDestType=Table\r\nSourceFile=" + f.Data +
+             "\r\nDestTable=T5\r\n",
+         {"TxtToTable", "Txt", "Table"},
+         "T5"},
+        {"set_types.ldr",
+         "[Load]\r\nSourceType=TxtSet\r\nDestType=Table\r\nDataFolder=/nowhere\r\n"
+         "DestTable=T6\r\n",
+         {"TxtSetToTable", "TxtSet", "Table"},
+         "T6"},
+        {"odd.ldm",
+         "[Load]\r\nSourceType=TxtSel\r\nDataFolder=/nowhere\r\nDestTable=T7\r\n",
+         {"TxtSetToTable", "TxtSet", "Table"},
+         "T7"},
+    };
+    for (const auto& c : cases) {
+        auto session = f.Load(f.Dir.Write(c.File, c.Text.toUtf8()));
+        const TConvertTypeOptions* type = session->GetConvertTypeOptions();
+        EXPECT_EQ(QStringList({type->ConvertType, type->SourceType, type->DestType}), c.Types)
+            << c.File;
+        EXPECT_EQ(TSessionFixture::Dest(session.get())->DestTable, c.Table) << c.File;
+        const QString saved = f.Dir.File(QStringLiteral("saved_") + c.File);
+        session->Save(saved);
+        EXPECT_TRUE(f.Load(saved)->SameAs(session.get())) << c.File;
+    }
 }
 
 TEST(ConvertSession, BlankAndDescription) {

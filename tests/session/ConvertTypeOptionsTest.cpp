@@ -90,7 +90,8 @@ TEST(ConvertMiscOptions, ErrorsToAllowDefaultsTo50WhenAbsent) {
     TConvertMiscOptions back;
     back.LoadFromIni(path, "Load");
     EXPECT_TRUE(back.SameAs(&misc));
-    EXPECT_EQ(ReadFileBytes(path), QByteArray("[Load]\r\nErrorsToAllow=3\r\nLogFile=\r\n"));
+    EXPECT_EQ(ReadFileBytes(path),
+              QByteArray("\xEF\xBB\xBF[Load]\r\nErrorsToAllow=3\r\nLogFile=\r\n"));
 }
 
 TEST(ConvertRowsSelectOptions, PartInAnyLetterCaseAndRoundTrip) {

@@ -39,6 +39,32 @@ TEST(FolderScanner, FilterTakesOnlyTheExactExtension) {
     }
 }
 
+// The files that runs write beside their sources (bad files, reject logs, the ".bak" of
+// each) are never items of a folder, whatever the filter; data files whose names only look
+// alike are.
+TEST(FolderScanner, FilesThatRunsWriteAreNeverTaken) {
+    TTestDir dir;
+    for (const char* name : {"a.csv", "a_bad.txt", "a_bad.txt.bak", "a_rejects.csv",
+                             "a_rejects.csv.bak", "b.txt", "b_bad.csv", "bad.csv", "x_bad.dat"})
+        dir.Write(name, "x");
+    const struct {
+        const char* Filter;
+        QStringList Expected;
+    } cases[] = {
+        {"*.csv", {"a.csv", "bad.csv"}},
+        {"*.*", {"a.csv", "b.txt", "bad.csv", "x_bad.dat"}},
+        {"*", {"a.csv", "b.txt", "bad.csv", "x_bad.dat"}},
+        {"*_rejects.csv", {}},
+    };
+    for (const auto& c : cases) {
+        TFolderScanner scanner;
+        scanner.Folder = dir.Path() + "/";
+        scanner.Filter = c.Filter;
+        scanner.Scan();
+        EXPECT_EQ(Names(scanner.Files, dir.Path()), c.Expected) << c.Filter;
+    }
+}
+
 TEST(FolderChoiceOptions, RecursiveFilesFollowTheirParentsFilesAndFirstFileIsNotEmpty) {
     TTestDir dir;
     QDir().mkpath(dir.File("data/sub"));

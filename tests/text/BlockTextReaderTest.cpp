@@ -193,23 +193,37 @@ TEST(BlockTextReader, Utf8IsDecidedPerLineWhateverTheBlockSize) {
 }
 
 // A UTF-16 file whose last byte is half a character: the byte is left out (the reader says
-// so), no line holds a replacement character.
+// so), no line holds a replacement character, and after a line break it makes no empty line
+// of its own, whatever the block size, nor is it a line to start from.
 TEST(BlockTextReader, OddLastByteOfUtf16IsLeftOut) {
     TTestDir dir;
-    const QString le = dir.Write("le.txt", QByteArray("\xFF\xFE"
-                                                      "a\0\n\0b\0X",
-                                                      9));
-    const QString be = dir.Write("be.txt", QByteArray("\xFE\xFF\0a\0\n\0bX", 9));
-    for (const QString& path : {le, be}) {
-        for (qint64 block : {4, 5, 6, 4194304}) {
+    const struct {
+        QString Path;
+        QStringList Lines;
+    } cases[] = {
+        {dir.Write("le.txt", QByteArray("\xFF\xFE"
+                                        "a\0\n\0b\0X",
+                                        9)),
+         {"a", "b"}},
+        {dir.Write("be.txt", QByteArray("\xFE\xFF\0a\0\n\0bX", 9)), {"a", "b"}},
+        {dir.Write("le_break.txt", QByteArray("\xFF\xFE"
+                                              "a\0\r\0\n\0b\0\n\0X",
+                                              13)),
+         {"a", "b"}},
+        {dir.Write("be_break.txt", QByteArray("\xFE\xFF\0a\0\n\0b\0\rX", 11)), {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        for (qint64 block : {4, 5, 6, 8, 10, 4194304}) {
             TBlockTextReader reader;
             reader.BlockSize = block;
-            reader.Open(path);
+            reader.Open(c.Path);
             reader.SetEncodingName("Auto Detect");
             reader.SetStartPosition(0);
-            EXPECT_EQ(ReadAll(reader), QStringList({"a", "b"}))
-                << path.toStdString() << " block " << block;
+            EXPECT_EQ(ReadAll(reader), c.Lines) << c.Path.toStdString() << " block " << block;
             EXPECT_TRUE(reader.HalfCharacterLeftOut());
+            // Nor does it begin a line 3 to start from.
+            reader.SetStartPosition(reader.LineStartPosition(3));
+            EXPECT_EQ(ReadAll(reader), QStringList()) << c.Path.toStdString();
         }
     }
 }
@@ -386,4 +400,67 @@ TEST(BlockTextReader, NulDoesNotHideTheRestOfItsBlock) {
     const QString path = dir.Write("nul.txt", QByteArray("a\0b\nc\n", 6));
     EXPECT_EQ(ReadLines(path, "Auto Detect", 4194304, false),
               QStringList({QString::fromLatin1("a\0b", 3), QStringLiteral("c")}));
+}
+
+// Only a byte-order mark at the very start of the file is taken off: the same bytes later
+// in the first line (of a file read as ANSI, chosen or detected), or at the start of the
+// line reading begins with, are text.
+TEST(BlockTextReader, MarkBytesAfterTheStartOfTheFileAreText) {
+    const struct {
+        QByteArray Bytes;
+        const char* Encoding;
+        qint64 StartLine;
+        const char16_t* FirstLine;
+    } cases[] = {
+        {"a\xE9,\xEF\xBB\xBF"
+         "b,c\nx\n",
+         "Auto Detect", 1, u"a\u00e9,\u00ef\u00bb\u00bfb,c"},
+        {"a\xE9,\xEF\xBB\xBF"
+         "b,c\nx\n",
+         "Ansi", 1, u"a\u00e9,\u00ef\u00bb\u00bfb,c"},
+        {"\xEF\xBB\xBF"
+         "a,b\n",
+         "Ansi", 1, u"a,b"},
+        {"\xEF\xBB\xBF"
+         "a,b\n",
+         "Auto Detect", 1, u"a,b"},
+        {"x\n\xEF\xBB\xBFy\xE9\n", "Ansi", 2, u"\u00ef\u00bb\u00bfy\u00e9"},
+        {"x\n\xEF\xBB\xBFy\n", "Auto Detect", 2, u"\uFEFFy"},
+    };
+    TTestDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.Write("mark.txt", c.Bytes);
+        for (qint64 block : {4, 64}) {
+            TBlockTextReader reader;
+            reader.BlockSize = block;
+            reader.Open(path);
+            reader.SetEncodingName(c.Encoding);
+            reader.SetStartPosition(reader.LineStartPosition(c.StartLine));
+            reader.ReadLine();
+            EXPECT_EQ(reader.CurrentLine(), QStringView(c.FirstLine).toString())
+                << c.Bytes.toHex().constData() << " " << c.Encoding << " block " << block;
+        }
+    }
+}
+
+TEST(BlockTextReader, EncodingNamesMatchWithoutCaseBlanksOrDashes) {
+    const struct {
+        const char* Name;
+        const char* Known;  // "" for none
+    } cases[] = {
+        {"UTF-8", "UTF-8"},
+        {"utf8", "UTF-8"},
+        {"Utf_8", "UTF-8"},
+        {"ANSI", "Ansi"},
+        {"unicode", "Unicode"},
+        {"UNICODE-BIG-ENDIAN", "Unicode Big Endian"},
+        {"unicodebigendian", "Unicode Big Endian"},
+        {"auto-detect", "Auto Detect"},
+        {"", "Auto Detect"},
+        {"latin1", ""},
+        {"UTF-16", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TBlockTextReader::KnownEncodingName(QLatin1String(c.Name)), QLatin1String(c.Known))
+            << c.Name;
 }

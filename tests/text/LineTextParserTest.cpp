@@ -116,7 +116,7 @@ TEST(TxtParseOptions, SavesItsKeysInOrderAndReadsOlderKeys) {
     options.SaveToIni(path, "Load");
     EXPECT_EQ(
         ReadFileBytes(path),
-        "[Load]\r\nSourceEncodingName=UTF-8\r\nTxtStartRow=3\r\nSourceDelimiter=TAB\r\n"
+        "\xEF\xBB\xBF[Load]\r\nSourceEncodingName=UTF-8\r\nTxtStartRow=3\r\nSourceDelimiter=TAB\r\n"
         "SourceQuotedBy=\"\r\nSourceHeader=-1\r\nSourceMultiLine=0\r\nSourceColumnCount=4\r\n");
     TTxtParseOptions loaded;
     loaded.LoadFromIni(path, "Load");
@@ -141,6 +141,16 @@ TEST(TxtParseOptions, SavesItsKeysInOrderAndReadsOlderKeys) {
     loaded.LoadFromIni(spaced, "Load");
     EXPECT_EQ(loaded.Delimiter, 32);
     EXPECT_EQ(loaded.EncodingName, "Auto Detect");
+
+    // Encoding names written by hand: as the reader knows them; an unknown one as written,
+    // for the reader to refuse by its name.
+    for (const auto& [written, read] : {std::pair{"utf8", "UTF-8"}, {"UNICODE-big-endian",
+                                        "Unicode Big Endian"}, {"latin1", "latin1"}}) {
+        const QString named = dir.Write(
+            "enc.ldr", "[Load]\r\nSourceEncodingName=" + QByteArray(written) + "\r\n");
+        loaded.LoadFromIni(named, "Load");
+        EXPECT_EQ(loaded.EncodingName, QLatin1String(read)) << written;
+    }
 }
 
 namespace {
@@ -166,19 +176,22 @@ TEST(TxtReadParser, DetectsDelimiterQuoteHeaderAndColumnCount) {
         bool Header;
         int Columns;
     };
+    // Without a quote in the sample the double quote stays: a quoted value further down
+    // the file is then read as one value.
     const Case cases[] = {
-        {"1,5;2,5\n", u';', 0, false, 2},  // a semicolon anywhere wins
-        {"a|b|c\n", u'|', 0, false, 3},
-        {"a\tb\n", u'\t', 0, false, 2},
-        {"a b c\n", u' ', 0, false, 3},
-        {"abc\n", u',', 0, false, 1},
-        {"x#y\n", u'#', 0, false, 2},
-        {"CUSTOMER_ID,QTY\n1,2\n", u',', 0, true, 2},
-        {"ISODATE(X),Y\n", u',', 0, false, 2},
-        {"ORDER_DATE\n", u',', 0, true, 1},
+        {"1,5;2,5\n", u';', u'"', false, 2},  // a semicolon anywhere wins
+        {"a|b|c\n", u'|', u'"', false, 3},
+        {"a\tb\n", u'\t', u'"', false, 2},
+        {"a b c\n", u' ', u'"', false, 3},
+        {"abc\n", u',', u'"', false, 1},
+        {"x#y\n", u'#', u'"', false, 2},
+        {"CUSTOMER_ID,QTY\n1,2\n", u',', u'"', true, 2},
+        {"ISODATE(X),Y\n", u',', u'"', false, 2},
+        {"ORDER_DATE\n", u',', u'"', true, 1},
         {"\"Name\",x\n", u',', u'"', true, 2},
         {"'a','b'\n", u',', u'\'', false, 2},
         {"id,text\n1,\"x\"\n", u',', u'"', true, 2},  // the quote is looked for below the header
+        {"id,text\n'1','x'\n", u',', u'\'', true, 2},
     };
     TTestDir dir;
     for (const Case& c : cases) {

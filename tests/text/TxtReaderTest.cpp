@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cstdio>
+#include <functional>
 
 #include "base/UAppConfig.h"
 #include "base/UException.h"
@@ -658,4 +660,294 @@ TEST(TxtReader, LargeFieldsReadWholeThroughEveryAccessor) {
     EXPECT_TRUE(block.IsInMemory());
     while (block.HasMore()) block.ReadLine();
     EXPECT_FALSE(block.IsInMemory());
+}
+
+// A multi-line record short of the column count whose line ends a block is still open when
+// the blank lines after it are read, and those load the next block over the text its values
+// came from: the record keeps its own values, whatever the block size and however many
+// blank lines follow.
+TEST(TxtReader, ShortRecordAtABlockEndKeepsItsValuesOverTheBlankLinesAfterIt) {
+    TTestDir dir;
+    TSettings s;
+    s.Header = true;
+    s.MultiLine = true;
+    for (int blanks : {1, 6, 200}) {
+        QByteArray text = "id,a,b\r\n1,xy\r\n";
+        for (int i = 0; i < blanks; ++i) text += "\r\n";
+        const QString path = dir.Write("short.csv", text);
+        for (qint64 block : {4, 5, 8, 14, 15, 16, 64, 4194304}) {
+            TBlockTextReader::SetDefaultBlockSize(block);
+            EXPECT_EQ(ReadFile(path, s), Rows({{"1", "xy", ""}}))
+                << blanks << " blank lines, block " << block;
+        }
+    }
+    TBlockTextReader::SetDefaultBlockSize(TBlockTextReader::StandardBlockSize);
+}
+
+// A record with more values than the file has columns is read, but refused with a message
+// that says so (a value split at a delimiter it holds would otherwise land in the wrong
+// columns); empty values after the last column (a delimiter at the line end) do not count,
+// and a short record is filled up as before.
+TEST(TxtReader, RecordWithMoreValuesThanColumnsIsRefusedAsSuch) {
+    TTestDir dir;
+    const QString path = dir.Write("more.csv",
+                                   "id,name,qty\r\n"
+                                   "1,\"W. H. \"\"Bud\"\" Barron\",2\r\n"
+                                   "2,Dunn, Sons,3\r\n"
+                                   "3,bo,4,,\r\n"
+                                   "4,cy\r\n"
+                                   "5,a,b,c,d\r\n");
+    {
+        TSettings s;
+        s.Header = true;
+        TTxtReader reader;
+        Configure(reader, path, s);
+        reader.Open();
+        reader.GotoIndex(1);
+        QStringList errors;
+        QList<QStringList> rows;
+        while (reader.HasNext()) {
+            errors << reader.GetRecordError();
+            rows << QStringList{reader.GetValue(0), reader.GetValue(1), reader.GetValue(2)};
+            reader.Next();
+        }
+        EXPECT_EQ(rows, Rows({{"1", "W. H. \"Bud\" Barron", "2"},
+                              {"2", "Dunn", "Sons"},
+                              {"3", "bo", "4"},
+                              {"4", "cy", ""},
+                              {"5", "a", "b"}}));
+        EXPECT_EQ(errors, QStringList({"", "The record at line 3 holds 4 values, the file has 3 "
+                                            "columns (a delimiter in a value that is not quoted?)",
+                                       "", "",
+                                       "The record at line 6 holds 5 values, the file has 3 "
+                                       "columns (a delimiter in a value that is not quoted?)"}));
+        reader.Close();
+    }
+}
+
+// A header that opens a quote it never closes (an inch mark in a name) is held to the
+// record limits that only warn about data records, and fails with a message naming the
+// quote and its line; it is never read as a data row, also when it is all the file holds. A
+// header that the quote made span a few lines is named in the log.
+TEST(TxtReader, HeaderWithAQuoteNeverClosedFailsAndIsNeverARow) {
+    TMemoryLogAppender log;
+    log.Threshold = llWarn;
+    GlobalLog()->AddAppender(&log);
+    const qint64 lines = AppConfig().RecordWarnLines, size = AppConfig().RecordWarnSize;
+    QByteArray rows;
+    for (int i = 1; i <= 12; ++i) rows += QByteArray::number(i) + ",2,3\r\n";
+    const struct {
+        QByteArray Text;
+        qint64 Lines, Size;
+        const char* Error;  // the error's words after the file name; nullptr: none
+    } cases[] = {
+        {"id,qty,\"size (in)\r\n" + rows, 5, 0,
+         " opens a quote that is not closed within 5 lines: line 1, name 3 begins \"size (in)."},
+        {"id,qty,\"size (in)\r\n" + rows, 0, 40,
+         " opens a quote that is not closed within 40 characters: line 1, name 3 begins \"size "
+         "(in)."},
+        {"id,qty,\"size (in)\r\n" + rows, 0, 0,
+         " opens a quote that is never closed: line 1, name 3 begins \"size (in)."},
+        {"id,\"qty\",\"size (in)\r\n\r\n", 5, 0,
+         " opens a quote that is never closed: line 1, name 3 begins \"size (in)."},
+        {"\r\nid,qty,\"size (in)", 5, 0,
+         " opens a quote that is never closed: line 2, name 3 begins \"size (in)."},
+        {"\r\nid,qty,size\r\n", 5, 0, nullptr},
+    };
+    TTestDir dir;
+    for (const auto& c : cases) {
+        AppConfig().RecordWarnLines = c.Lines;
+        AppConfig().RecordWarnSize = c.Size;
+        const QString path = dir.Write("header.csv", c.Text);
+        TSettings s;
+        s.Header = true;
+        s.MultiLine = true;
+        TTxtReader reader;
+        Configure(reader, path, s);
+        try {
+            reader.Open();
+            EXPECT_EQ(c.Error, nullptr) << c.Text.constData();
+            EXPECT_EQ(reader.ColumnNames, QStringList({"id", "qty", "size"}));
+            EXPECT_EQ(Records(reader), Rows());
+        } catch (const Exception& e) {
+            ASSERT_NE(c.Error, nullptr) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), "The header of " + path + QLatin1String(c.Error) +
+                                       " The header is not read: check the quote character, or "
+                                       "read the file without multi-line records.");
+            EXPECT_FALSE(reader.HasNext());
+        }
+    }
+    AppConfig().RecordWarnLines = lines;
+    AppConfig().RecordWarnSize = size;
+
+    // The inch mark in a middle name: the header takes lines in up to the next quote.
+    log.Clear();
+    const QString middle = dir.Write("middle.csv", "id,\"size (in),qty\r\n1,2,3\r\n4,x\",6\r\n");
+    TSettings s;
+    s.Header = true;
+    s.MultiLine = true;
+    TTxtReader reader;
+    Configure(reader, middle, s);
+    reader.Open();
+    EXPECT_EQ(reader.ColumnNames.size(), 3);
+    EXPECT_EQ(reader.TakeNote(), "The header of " + middle +
+                                     " spans lines 1 to 3 because of a quote that is closed only "
+                                     "in line 3: line 1, name 2 begins \"size (in),qty.");
+    EXPECT_EQ(log.Lines.filter("spans lines 1 to 3").size(), 1);
+    GlobalLog()->RemoveAppender(&log);
+}
+
+// Encoding names are matched without regard to letter case, blanks and dashes; a name that
+// is none of the encodings is refused by its name; a byte-order mark that says another
+// encoding than the one chosen is named.
+TEST(TxtReader, EncodingNamesInAnySpellingAndMarksThatContradictThem) {
+    TTestDir dir;
+    const QString path = dir.Write("bom.csv", "\xEF\xBB\xBFid,name\r\n1,Ren\xC3\xA9\r\n");
+    for (const char* name : {"UTF-8", "utf-8", "UTF8", "utf8", "Utf 8", "auto detect", ""}) {
+        TSettings s;
+        s.Header = true;
+        s.Encoding = QLatin1String(name);
+        TTxtReader reader;
+        Configure(reader, path, s);
+        reader.Open();
+        EXPECT_EQ(Records(reader), Rows({{"1", QStringLiteral("Ren\u00e9")}})) << name;
+        EXPECT_EQ(reader.TakeNote(), QString()) << name;
+    }
+    // Chosen by hand against the mark: read as chosen, and said.
+    TSettings s;
+    s.Header = true;
+    s.Encoding = "ANSI";
+    TTxtReader reader;
+    Configure(reader, path, s);
+    reader.Open();
+    EXPECT_EQ(reader.TakeNote(), path + " begins with the byte-order mark of UTF-8, but is read "
+                                        "as Ansi, the encoding chosen for it: its text may be "
+                                        "read wrongly.");
+    EXPECT_EQ(Records(reader), Rows({{"1", QStringLiteral("Ren\u00c3\u00a9")}}));
+    // Not an encoding.
+    for (const char* name : {"latin1", "UTF-9"}) {
+        s.Encoding = QLatin1String(name);
+        TTxtReader unknown;
+        Configure(unknown, path, s);
+        try {
+            unknown.Open();
+            ADD_FAILURE() << name;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Unknown encoding \"" + QLatin1String(name) + "\" for " + path +
+                                       ": the encodings are Auto Detect, Ansi, UTF-8, Unicode "
+                                       "and Unicode Big Endian.");
+        }
+    }
+}
+
+namespace {
+// The words for a change of the file (of `size` bytes) by a test case.
+QString What(const char* change, qsizetype size) {
+    const QString from = QString::number(size);
+    if (qstrcmp(change, "cut short") == 0)
+        return "(it was cut short from " + from + " to 100 bytes)";
+    if (qstrcmp(change, "grown") == 0)
+        return "(it grew from " + from + " to " + QString::number(size + 10) + " bytes)";
+    if (qstrcmp(change, "written anew") == 0)
+        return "(it grew from " + from + " to " + QString::number(size + 10) + " bytes)";
+    return "(" + QLatin1String(change) + ")";
+}
+}  // namespace
+
+// A file that another program changes while it is read: reading stops at the next block
+// with an error that says what changed and up to which line the records were read; no
+// record of what the file holds after the change is handed out, and nothing more is read.
+TEST(TxtReader, FileChangedWhileReadStopsTheReading) {
+    QByteArray original = "id,name\r\n";
+    QByteArray other = "id,name\r\n";
+    for (int i = 1; i <= 60; ++i) {
+        original += QByteArray::number(i) + ",orig" + QByteArray::number(i % 10) + "\r\n";
+        other += QByteArray::number(i) + ",NEWS" + QByteArray::number(i % 10) + "\r\n";
+    }
+    ASSERT_EQ(original.size(), other.size());
+    const struct {
+        const char* Name;
+        std::function<void(const QString&)> Change;
+        const char* What;  // what the message says changed; nullptr: not checked
+    } cases[] = {
+        {"cut short",
+         [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 100)); },
+         "cut short"},
+        {"grown",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("61,orig1\r\n");
+         },
+         "grown"},
+        {"written anew, same size",
+         [&](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));  // in place, not truncated
+             file.write(other);
+         },
+         nullptr},
+        {"written anew, longer",
+         [&](const QString& path) { WriteFileBytes(path, other + "61,NEWS1\r\n"); },
+         "written anew"},
+        {"replaced",
+         [&](const QString& path) {
+             WriteFileBytes(path + ".new", other);
+             ASSERT_EQ(std::rename(QFile::encodeName(path + ".new").constData(),
+                                   QFile::encodeName(path).constData()),
+                       0);
+         },
+         "its name now stands for another file"},
+        {"removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); },
+         "it was removed or renamed"},
+    };
+    TTestDir dir;
+    for (const auto& c : cases) {
+        for (bool fromDisk : {true, false}) {
+            const QString path = dir.Write("changing.csv", original);
+            TBlockTextReader::SetDefaultBlockSize(64);
+            TBlockTextReader::SetDefaultMemoryLimit(fromDisk ? 0
+                                                             : TBlockTextReader::StandardMemoryLimit);
+            TTxtReader reader;
+            TSettings s;
+            s.Header = true;
+            Configure(reader, path, s);
+            reader.Open();
+            reader.GotoIndex(1);
+            Rows rows;
+            QString error;
+            try {
+                while (reader.HasNext()) {
+                    rows << QStringList{reader.GetValue(0), reader.GetValue(1)};
+                    if (rows.size() == 5) c.Change(path);
+                    reader.Next();
+                }
+            } catch (const ESourceReadError& e) {
+                error = e.Message();
+            }
+            TBlockTextReader::SetDefaultBlockSize(TBlockTextReader::StandardBlockSize);
+            TBlockTextReader::SetDefaultMemoryLimit(TBlockTextReader::StandardMemoryLimit);
+            const std::string where = std::string(c.Name) + (fromDisk ? " disk" : " memory");
+            // Blocks of 64 bytes hold about six rows: the change is seen at the next one.
+            EXPECT_GE(rows.size(), 5) << where;
+            EXPECT_LE(rows.size(), 12) << where;
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                EXPECT_EQ(rows[i], QStringList({QString::number(i + 1),
+                                                "orig" + QString::number((i + 1) % 10)}))
+                    << where;
+            EXPECT_TRUE(error.startsWith("Reading " + path +
+                                         " stopped: the file changed while it was read ("))
+                << where << ": " << error.toStdString();
+            if (c.What) {
+                EXPECT_TRUE(error.contains(What(c.What, original.size())))
+                    << where << ": " << error.toStdString();
+            }
+            EXPECT_TRUE(error.endsWith(" of " + QString::number(original.size()) +
+                                       ". Its records up to line " +
+                                       QString::number(rows.size() + 1) +
+                                       " were read, the rest was not."))
+                << where << ": " << error.toStdString();
+            EXPECT_FALSE(reader.HasNext()) << where;
+        }
+    }
 }

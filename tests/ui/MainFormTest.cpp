@@ -564,7 +564,7 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
         "integer");
     EXPECT_EQ(ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("Other"), QString()), "1");
     EXPECT_EQ(ini.ReadString(QStringLiteral("DB2"), QStringLiteral("OdbcDriver"), QString()), "X");
-    EXPECT_TRUE(ReadFileBytes(config).startsWith("; kept\r\n"));
+    EXPECT_TRUE(ReadFileBytes(config).startsWith("\xEF\xBB\xBF; kept\r\n"));
     // New tables take it, and the dialog shows it next time.
     std::unique_ptr<TObject> creator(TDBObjectFactory::CreateTableCreator(QStringLiteral("DB2")));
     EXPECT_EQ(dynamic_cast<TTableCreator*>(creator.get())->DefaultType, "integer");

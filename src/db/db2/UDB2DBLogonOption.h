@@ -20,6 +20,8 @@ public:
     void AssignToConnection(TUniConnection* connection) override;
     QString GetDBType() const override { return QStringLiteral("DB2"); }
     QString GetEntryName(TUniConnection* connection) const override;
+    QString PasswordParamPrefix() const override { return QStringLiteral("db2_"); }
+    QString PasswordVariable() const override { return QStringLiteral("TAVRINE_DB2_PASSWORD"); }
 
 protected:
     QString IniDefaultPort() const override { return QStringLiteral("3306"); }

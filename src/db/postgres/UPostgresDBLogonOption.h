@@ -19,6 +19,13 @@ public:
     QString GetCmdParams() const override;
     void AssignFromConnection(TUniConnection* connection) override;
     QString GetDBType() const override { return QStringLiteral("Postgres"); }
+    QString PasswordParamPrefix() const override { return QStringLiteral("pg_"); }
+    QString PasswordVariable() const override { return QStringLiteral("TAVRINE_PG_PASSWORD"); }
+    // The first line of the PostgreSQL password file (PGPASSFILE, else ~/.pgpass) that
+    // fits host, port, database and user ("*" fits any; a ":" or "\" inside a field is
+    // written "\:" or "\\"). A file that others may read or write is not used (a warning
+    // says so), as the PostgreSQL clients do.
+    QString PasswordFromKindFile() const override;
 
 protected:
     QString IniDefaultPort() const override { return QStringLiteral("5432"); }
