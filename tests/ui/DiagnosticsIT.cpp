@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 
@@ -95,6 +97,7 @@ TEST_F(DiagnosticsIT, ReportPostsItsFieldsAndTheScreenshot) {
         SaveWindowPicture(dialog, "exception-report");
         Click(dialog, "btnSend");
         // It goes on a thread of its own: Cancel meanwhile, Send again afterwards.
+        SaveWindowPicture(dialog, "exception-report-sending");
         EXPECT_FALSE(Find<QPushButton>(dialog, "btnSend")->isEnabled());
         EXPECT_TRUE(Find<QPushButton>(dialog, "btnCancelSend")->isEnabled());
         qobject_cast<TExceptionReportDlg*>(dialog)->WaitForSend();
@@ -263,6 +266,40 @@ TEST_F(DiagnosticsIT, UpdateCheckAsksOnceADayAndComparesVersions) {
     EXPECT_FALSE(TUpdateCheck::StartAutomatic(now.addDays(5)));
     EXPECT_EQ(VersionRequests(), before);
     QLocale::setDefault(locale);
+}
+
+// A report to a server that takes it and never answers: Cancel (a click on it) ends the
+// transfer within seconds, the dialog says that nothing was sent, and Send is usable again.
+TEST_F(DiagnosticsIT, CancelEndsASendTheServerNeverAnswers) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    AppConfig().SetValue(QStringLiteral("General"), QStringLiteral("ReportHost"),
+                         QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+    QLabel window(QStringLiteral("The window in which the error happened"));
+    ShowActiveWindow(window);
+    qint64 cancelled = -1;
+    TModalAnswers answers;
+    answers.Then(QStringLiteral("ExceptionReportDlg"), [&](QDialog* dialog) {
+        auto* report = qobject_cast<TExceptionReportDlg*>(dialog);
+        QTest::mouseClick(Find<QPushButton>(dialog, "btnSend"), Qt::LeftButton);
+        QTest::qWait(500);
+        EXPECT_TRUE(report->IsSending());
+        SaveWindowPicture(dialog, "exception-report-sending");
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(Find<QPushButton>(dialog, "btnCancelSend"), Qt::LeftButton);
+        report->WaitForSend();
+        cancelled = clock.elapsed();
+        EXPECT_EQ(Find<QLabel>(dialog, "lblSendState")->text(),
+                  "Sending was cancelled; the report was not sent.");
+        EXPECT_TRUE(Find<QPushButton>(dialog, "btnSend")->isEnabled());
+        Click(dialog, "btnClose");
+    });
+    TExceptionReportDlg::ShowReport(QStringLiteral("Access violation at address 0042"));
+    ASSERT_TRUE(answers.WaitUntilAnswered());
+    EXPECT_GE(cancelled, 0);
+    EXPECT_LT(cancelled, 3000);
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
 }
 
 // "Check Update" that cannot reach the server says so, not "This is the latest version".

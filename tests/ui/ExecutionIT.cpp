@@ -251,7 +251,7 @@ TEST_F(ExecutionIT, StopEndsTheRunAndKeepsWhatWasWritten) {
     StartNext(*wizard);
     QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 300, 60000);
     SaveWindowPicture(wizard->Dialog(), QStringLiteral("ExecutionPage-stopping"));
-    page->StopButton()->click();
+    QTest::mouseClick(page->StopButton(), Qt::LeftButton);
     EXPECT_EQ(ButtonStates(page), "00100") << "Close at once, Stop once";
     wizard->WaitForRuns();
     EXPECT_LT(ticks.LongestGap(), 2000) << "the window answered while the run went on";
@@ -269,7 +269,7 @@ TEST_F(ExecutionIT, StopEndsTheRunAndKeepsWhatWasWritten) {
 }
 
 // Stop while the server works on one statement for a minute (a row that waits): the
-// statement is cancelled on the server and the run ends within seconds; every row read is
+// statement is cancelled on the server and the run ends within a second (a click on Stop); every row read is
 // in the table or in the bad file. Closing the wizard meanwhile asks first; "No" keeps the
 // run and the wizard.
 TEST_F(ExecutionIT, StopCutsALongStatementShortAndKeepsEveryRow) {
@@ -296,9 +296,9 @@ TEST_F(ExecutionIT, StopCutsALongStatementShortAndKeepsEveryRow) {
               QStringList{"The import is still running. Stop it and close the wizard?"});
     QElapsedTimer clock;
     clock.start();
-    page->StopButton()->click();
+    QTest::mouseClick(page->StopButton(), Qt::LeftButton);
     wizard->WaitForRuns();
-    EXPECT_LT(clock.elapsed(), 10000) << "the statement was cut short";
+    EXPECT_LT(clock.elapsed(), 1000) << "the statement was cut short";
     TConvertStatus* status = Status(*wizard);
     const QString bad = Files.File(QStringLiteral("items_bad.txt"));
     const qint64 badRows =
@@ -439,7 +439,7 @@ TEST_F(ExecutionIT, CheckShowsProgressAndStops) {
     Messages->Answers = {false};
     wizard->Dialog()->close();
     EXPECT_FALSE(wizard->IsClosed());
-    check->StopButton()->click();
+    QTest::mouseClick(check->StopButton(), Qt::LeftButton);
     wizard->WaitForRuns();
     EXPECT_TRUE(check->Verdict()->text().startsWith("Check stopped after "))
         << check->Verdict()->text().toStdString();

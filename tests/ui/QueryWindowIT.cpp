@@ -6,6 +6,7 @@
 // 1,000,000 rows that opens at once, is read from the server as the grid scrolls, and
 // whose Last can be stopped.
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolBar>
 
 #include "tests/common/TestSupport.h"
 #include "tests/ui/ServerUiSupport.h"
@@ -184,9 +186,9 @@ TEST_F(QueryWindowIT, AMillionRowsOpenAtOnceAndAreReadAsTheGridScrolls) {
               QString::number(query->Result()->rowCount()));
 }
 
-// A statement the server works on for half a minute: the window answers meanwhile (a timer
-// of its thread ticks on time, the tree still refreshes), Stop ends it within seconds, and
-// the next statement runs.
+// A statement the server works on for half a minute, run with F8: the window answers
+// meanwhile (a timer of its thread ticks on time, the tree still refreshes), a click on
+// Stop ends it within a second, and the next statement runs.
 TEST_F(QueryWindowIT, StopEndsALongStatementAndTheWindowAnswersMeanwhile) {
     TMainForm form;
     Logon(form);
@@ -206,7 +208,12 @@ TEST_F(QueryWindowIT, StopEndsALongStatementAndTheWindowAnswersMeanwhile) {
         ++ticks;
     });
     timer.start();
-    Find<QAction>(query, QStringLiteral("actRun"))->trigger();
+    // F8 in the editor of the active window, as a user runs it.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    query->Editor()->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
     QTest::qWait(1500);
     ASSERT_TRUE(query->IsRunning());
     EXPECT_GE(ticks, 10);
@@ -215,10 +222,14 @@ TEST_F(QueryWindowIT, StopEndsALongStatementAndTheWindowAnswersMeanwhile) {
     Find<QAction>(&form, QStringLiteral("actRefresh"))->trigger();
     EXPECT_TRUE(query->IsRunning());
     SaveWindowPicture(&form, QStringLiteral("query-window-running"));
+    // A click on the tool bar's Stop.
+    QAction* stop = Find<QAction>(query, QStringLiteral("actStop"));
+    QWidget* stopButton = Find<QToolBar>(query, QStringLiteral("tbSql"))->widgetForAction(stop);
+    ASSERT_TRUE(stopButton && stopButton->isEnabled());
     const qint64 stopped = clock.elapsed();
-    Find<QAction>(query, QStringLiteral("actStop"))->trigger();
+    QTest::mouseClick(stopButton, Qt::LeftButton);
     query->WaitForRun();
-    EXPECT_LT(clock.elapsed() - stopped, 5000) << "cancelled on the server";
+    EXPECT_LT(clock.elapsed() - stopped, 1000) << "cancelled on the server";
     EXPECT_TRUE(query->MessageText().startsWith(QStringLiteral("Stopped\n")))
         << query->MessageText().toStdString();
     EXPECT_FALSE(Find<QAction>(query, QStringLiteral("actStop"))->isEnabled());

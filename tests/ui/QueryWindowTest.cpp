@@ -410,10 +410,11 @@ TEST_F(QueryWindowTest, KeysSelectTypeRunAndCopy) {
     EXPECT_EQ(clipboard->text(), QStringLiteral("answer\r\n42\r\n"));
 
     // A select that fails: its error and nothing else.
-    query->SetSqlText(QStringLiteral("select nothing from nowhere"));
+    query->SetSqlText(QStringLiteral("select item from nowhere"));
     Run(query);
     EXPECT_FALSE(query->GridShown());
-    EXPECT_TRUE(query->MessageText().contains(QStringLiteral("no such table: nowhere")));
+    EXPECT_TRUE(query->MessageText().contains(QStringLiteral("no such table: nowhere")))
+        << query->MessageText().toStdString();
     EXPECT_FALSE(query->MessageText().contains(QStringLiteral("Affected")))
         << query->MessageText().toStdString();
     EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();

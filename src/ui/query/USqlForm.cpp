@@ -195,6 +195,8 @@ TSqlForm::~TSqlForm() {
     // shows it, and before the connection.
     delete FJob;
     FJob = nullptr;
+    // The grid let go of its model asks for no further rows (its scroll bar moves).
+    if (FModel) FModel->Fetcher = nullptr;
     FGrid->SetResult(nullptr);
     FModel.reset();
     FRunner.reset();
@@ -505,7 +507,7 @@ void TSqlForm::FetchIfWanted() {
 }
 
 void TSqlForm::FetchNext() {
-    if (!FModel || IsRunning()) {
+    if (!FModel || !FJob || IsRunning()) {
         if (FModel) FModel->FetchDone();
         return;
     }

@@ -85,14 +85,14 @@ bool TConvertSessionExecuteController::Run() {
     if (!CheckConnections()) return false;
     TDBObjectFactory* logon = DestFactory();
     if (!logon) throw Exception(QStringLiteral("Not logged on."));
-    // 2. The lines before the run go to the log file from here; those of the run from the
-    //    run's thread, through the queued outputer.
+    // 2. Every line goes to the log file from the page's outputer, in the order the page
+    //    shows them: those the run sends through the queued outputer and those the page
+    //    composes itself from the run's figures (the end's summary, a row's error).
     FLogFile = FSession->GetMiscOptions()->LogFile;
     FOutputer->FileName = FLogFile;
+    FQueued->FileName.clear();
     FOutputer->Clear();
     FOutputer->Output(QStringLiteral("Converting..."));
-    FOutputer->FileName.clear();
-    FQueued->FileName = FLogFile;
     // 3.
     FExecutor->SetSession(FSession);
     if (TBatchOutputer* batch = PageBatchOutputer()) {
