@@ -268,10 +268,10 @@ TEST_F(ExecutionIT, StopEndsTheRunAndKeepsWhatWasWritten) {
               TConvertSessionExecuteController::StopTitle());
 }
 
-// Stop while the server works on one statement for a minute (a row that waits): the
-// statement is cancelled on the server and the run ends within a second (a click on Stop); every row read is
-// in the table or in the bad file. Closing the wizard meanwhile asks first; "No" keeps the
-// run and the wizard.
+// Stop while the server works on one statement for a minute (a row that waits): a click on
+// Stop cancels the statement on the server and the run ends within a second; every row
+// read is in the table or in the bad file. Closing the wizard meanwhile asks first; "No"
+// keeps the run and the wizard.
 TEST_F(ExecutionIT, StopCutsALongStatementShortAndKeepsEveryRow) {
     SlowRows(0, 700, 60);
     const QString file = Files.Write(QStringLiteral("items.csv"), NumberedRows(2000));

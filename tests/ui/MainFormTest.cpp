@@ -236,7 +236,9 @@ TEST_F(MainFormTest, SqliteLogonFillsTheTreeAndLogoffClosesEveryTab) {
     ASSERT_EQ(form.Pager()->Count(), 1);
     EXPECT_EQ(form.Pager()->Captions(), QStringList{" select * from \"big_orders\""});
     auto* data = qobject_cast<TSqlForm*>(form.ChildArea()->activeSubWindow()->widget());
-    ASSERT_TRUE(data && data->Result());
+    ASSERT_TRUE(data);
+    data->WaitForRun();  // the statement runs on the tab's own thread
+    ASSERT_TRUE(data->Result()) << data->MessageText().toStdString();
     EXPECT_EQ(data->Result()->rowCount(), 2);
     EXPECT_TRUE(Action(form, "actWindowClose")->isEnabled());
 
