@@ -41,9 +41,11 @@ private:
 // lines of the run go, as copies, through the events to `target` (an outputer of the
 // window, not owned, which must outlive the events): the target works on a status of this
 // outputer's own that each event brings up to date, and its OnStatus operations are
-// called in the run's order. The log file (FileName) is written here, on the thread that
-// outputs, so the target's FileName stays empty. Progress goes on at the multiples of the
-// step that the target shows (ProgressStepFor with the application's limit).
+// called in the run's order. Either this outputer writes the log file (its FileName, on
+// the thread that outputs) or the target does (in the order the window shows the lines,
+// with the lines the target composes itself from the figures); not both. Progress goes on
+// at the multiples of the step that the target shows (ProgressStepFor with the
+// application's limit).
 class TQueuedConvertOutputer : public TConvertOutputer {
 public:
     TQueuedConvertOutputer(TConvertOutputer* target, TRunEvents* events);
@@ -54,7 +56,7 @@ public:
     void OnStatusStart() override;
     void OnStatusEnd() override;
     void OnStatusProgress() override;
-    // The log file here; the line to the target.
+    // The log file here when FileName is set; the line to the target.
     void Output(const QString& text) override;
     void Clear() override;
 

@@ -368,7 +368,7 @@ TEST_F(QueryWindowTest, WhileAScriptRunsClosingAsksAndStopEndsALongStatement) {
 
 // The keys as a user presses them, on the active window: Ctrl+A and typing replace the
 // text, F8 runs the new text; a click on a cell and Ctrl+C put the cell on the clipboard;
-// Ctrl+C in the editor copies its selection; a failing select says only its error.
+// Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z act on the editor; a failing select says only its error.
 TEST_F(QueryWindowTest, KeysSelectTypeRunAndCopy) {
     TMainForm form;
     ShowAndLogon(form);
@@ -396,6 +396,14 @@ TEST_F(QueryWindowTest, KeysSelectTypeRunAndCopy) {
     query->Editor()->setSelection(0, 0, 0, 6);
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), QStringLiteral("select"));
+    // Ctrl+X, Ctrl+V and Ctrl+Z there: cut, pasted back, the paste undone.
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(query->SqlText(), QStringLiteral(" 6 * 7 as answer"));
+    clipboard->setText(QStringLiteral("values"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(query->SqlText(), QStringLiteral("values 6 * 7 as answer"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(query->SqlText(), QStringLiteral(" 6 * 7 as answer"));
 
     // Ctrl+C in the grid: the cell clicked.
     TPanDBGrid* grid = query->Grid();
