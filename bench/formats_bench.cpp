@@ -65,6 +65,10 @@ TValues MakeDates(size_t n, const char* shape) {
             snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u", y, m, d, hh, mi, ss);
         else if (s == "iso")
             snprintf(buf, sizeof buf, "%04u-%02u-%02uT%02u:%02u:%02u+02:00", y, m, d, hh, mi, ss);
+        else if (s == "dotted")
+            snprintf(buf, sizeof buf, "%02u.%02u.%04u %02u:%02u:%02u", d, m, y, hh, mi, ss);
+        else if (s == "slashed")
+            snprintf(buf, sizeof buf, "%04u/%02u/%02u %02u:%02u:%02u", y, m, d, hh, mi, ss);
         else if (s == "weblog")
             snprintf(buf, sizeof buf, "%02u/%s/%04u:%02u:%02u:%02u -0700", d, months[m - 1], y, hh,
                      mi, ss);
@@ -144,6 +148,17 @@ int main(int argc, char** argv) {
                 return len;
             },
             sink);
+        // The row loop's path: the value itself, or a text written into one reused holder.
+        QString holder;
+        const double view = NsPerValue(
+            n,
+            [&] {
+                size_t len = 0;
+                for (const QString& s : values.Texts)
+                    len += db2.PrepareValueView(s, setting, holder).size();
+                return len;
+            },
+            sink);
         const QString formatName = db2.CatalogueNames().Value(setting);
         const double parse = NsPerValue(
             n,
@@ -156,13 +171,18 @@ int main(int argc, char** argv) {
             sink);
         Row(qPrintable(QStringLiteral("date PrepareValue ") + setting), prepare, theirsName,
             theirs);
+        Row(qPrintable(QStringLiteral("date PrepareValueView ") + setting), view, theirsName,
+            theirs);
         Row(qPrintable(QStringLiteral("date ParseDateTime ") + formatName), parse, theirsName,
             theirs);
     }
     {
-        // Rows with three date columns, each with its own format: the settings alternate
-        // from value to value.
-        const TValues values = MakeDates(n, "plain");
+        // Rows with three date columns, each with its own format and values written in it:
+        // the settings alternate from value to value.
+        const TValues shapes[3] = {MakeDates(n, "plain"), MakeDates(n, "dotted"),
+                                   MakeDates(n, "slashed")};
+        TValues values;
+        for (size_t i = 0; i < n; ++i) values.Add(shapes[i % 3].Texts.at(qsizetype(i)));
         const QString settings[3] = {QStringLiteral("YYYY-MM-DD HH24:MI:SS"),
                                      QStringLiteral("DD.MM.YYYY HH24:MI:SS"),
                                      QStringLiteral("yyyy/mm/dd hh24:mi:ss")};

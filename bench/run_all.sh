@@ -10,6 +10,8 @@
 #
 # Environment (defaults in brackets):
 #   BUILD_DIR        build folder [build]; tavrine2 is built there (RelWithDebInfo)
+#   BENCH_BIN        another tavrine2 to time instead of the one built there (an earlier
+#                    build, for figures before and after a change) [empty]
 #   ROWS             rows of the main file [2000000]
 #   BIG_ROWS         rows of the file for the memory check [4000000]
 #   OBO_ROWS         rows of the file for the one-by-one strategy [200000]
@@ -42,6 +44,9 @@
 #            the rest of the file is one multi-line record, at 5,000, 40,000 and 320,000
 #            lines into a SQLite file (the time must grow linearly with the lines);
 #   bigfield a single field of 100 and 200 MB into a SQLite file: peak resident memory.
+#   replace  (not among the defaults) a Replace into the table holding the rows of the run
+#            before, against an Append into an empty table: the PostgreSQL kind's COPY, the
+#            DB2 kind's values-array (dates as texts) and the SQLite kind.
 #   interactive  (not among the defaults: it writes a 2 GB file) what the wizard's text
 #            pages and the query window show first, on small and large data, in one process
 #            (bench/interactive_bench.cpp): the pages' first view on a 2 GB file against a
@@ -78,8 +83,13 @@ fail() { echo "run_all: $*" >&2; exit 1; }
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail "cmake"
 fi
-cmake --build "$build" --target tavrine2 >/dev/null || fail "build of tavrine2 failed"
-bin="$build/src/tavrine2"
+if [ -n "${BENCH_BIN:-}" ]; then
+  bin="$BENCH_BIN"
+  [ -x "$bin" ] || fail "BENCH_BIN: $bin is not a program"
+else
+  cmake --build "$build" --target tavrine2 >/dev/null || fail "build of tavrine2 failed"
+  bin="$build/src/tavrine2"
+fi
 
 # 2. The data: deterministic, generated once per row count (a stamp holds the generator's
 #    checksum, so a changed generator makes new files). A file with fewer rows holds the
@@ -96,7 +106,7 @@ data_file() {  # rows folder encodings -> path of the UTF-8 file
 }
 # (The damaged-file cases make their own files.)
 main_csv="" obo_csv=""
-for c in sqlfile db2 pgkind sqlite memory; do
+for c in sqlfile db2 pgkind sqlite memory replace; do
   if want "$c"; then main_csv=$(data_file "$rows" "$here/data" utf8,utf16le,ansi); break; fi
 done
 if want obo; then obo_csv=$(data_file "$obo_rows" "$here/data/rows_$obo_rows" utf8); fi
@@ -279,7 +289,10 @@ run_tavrine() {  # case session table rows [extra args...]
   shift 4
   local walls=() cpus=() rss=()
   for _ in $(seq "$runs"); do
-    [ -n "$table" ] && psql_ -c "truncate $table" -c checkpoint
+    # keep_rows=1: the table keeps the rows it holds (a Replace finds them there).
+    if [ -n "$table" ]; then
+      if [ "${keep_rows:-0}" = 1 ]; then psql_ -c checkpoint; else psql_ -c "truncate $table" -c checkpoint; fi
+    fi
     timed "$bin" "$@" session="$session" logfile="$work/$name.log"
     local rc=$?
     [ "$rc" = 0 ] || fail "$name: tavrine2 ended with $rc (log $work/$name.log): $(tail -n 5 "$work/$name.log")"
@@ -427,6 +440,52 @@ if want obo; then
   done
   compare "DB2 kind one-by-one vs \\copy, dates as dates" db2_one_by_one_typed copy_obo_typed 0.01
   compare "DB2 kind one-by-one vs \\copy, dates as texts" db2_one_by_one_text copy_obo_text 0.01
+fi
+
+# 8b. Replace against Append. A Replace empties the table in the transaction of its rows
+#     (TRUNCATE on PostgreSQL, DELETE on DB2 and SQLite) and commits once, at the end; here
+#     the table holds the ROWS rows of the run before, as a nightly Replace finds it, while
+#     the Append goes into an empty table.
+if want replace; then
+  echo "replace (Replace into the full table, Append into an empty one):" >&2
+  write_session "$work/app_pg.ldr" "$main_csv" bench_typed 0 "$fields_typed"
+  write_session "$work/rep_pg.ldr" "$main_csv" bench_typed 1 "$fields_typed"
+  run_tavrine pg_copy_append "$work/app_pg.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
+  keep_rows=1 run_tavrine pg_copy_replace "$work/rep_pg.ldr" public.bench_typed "$rows" "${pg_logon[@]}"
+  # (An earlier build, BENCH_BIN, may replace otherwise.)
+  [ -n "${BENCH_BIN:-}" ] || grep -q "all in one transaction with the emptying" "$work/pg_copy_replace.log" ||
+    fail "pg_copy_replace: the Replace did not go in one transaction"
+  write_session "$work/app_db2.ldr" "$main_csv" bench_text 0 "$fields_text"
+  write_session "$work/rep_db2.ldr" "$main_csv" bench_text 1 "$fields_text"
+  run_tavrine db2_append_text "$work/app_db2.ldr" public.bench_text "$rows" "${db2_logon[@]}"
+  keep_rows=1 run_tavrine db2_replace_text "$work/rep_db2.ldr" public.bench_text "$rows" "${db2_logon[@]}"
+  psql_ -c "truncate public.bench_typed" -c "truncate public.bench_text"
+  if command -v sqlite3 >/dev/null; then
+    sqlite_db="$work/replace.db"
+    write_session "$work/sqlite_app.ldr" "$main_csv" bench_typed 0 "$fields_typed"
+    write_session "$work/sqlite_rep.ldr" "$main_csv" bench_typed 1 "$fields_typed"
+    for mode in app rep; do
+      walls=() cpus=() rss=()
+      rm -f "$sqlite_db"
+      sqlite3 "$sqlite_db" "create table bench_typed ($columns_typed)"
+      # The Replace finds the rows of an Append before it.
+      [ "$mode" = rep ] && "$bin" dbtype=Sqlite sqlite_database="$sqlite_db" session="$work/sqlite_app.ldr" \
+        logfile="$work/sqlite_fill.log" >/dev/null
+      for _ in $(seq "$runs"); do
+        [ "$mode" = app ] && sqlite3 "$sqlite_db" "delete from bench_typed"
+        timed "$bin" dbtype=Sqlite sqlite_database="$sqlite_db" session="$work/sqlite_$mode.ldr" \
+          logfile="$work/sqlite_$mode.log" || fail "sqlite_$mode: tavrine2 ended with an error"
+        [ "$(sqlite3 "$sqlite_db" "select count(*) from bench_typed")" = "$rows" ] ||
+          fail "sqlite_$mode: not $rows rows"
+        walls+=("$T_WALL") cpus+=("$T_CPU") rss+=("$T_RSS")
+      done
+      record "sqlite_$mode" "$rows" "${walls[@]}" -- "${cpus[@]}" -- "${rss[@]}"
+    done
+    rm -f "$sqlite_db"
+    compare "SQLite kind: Replace of the full table vs Append" sqlite_rep sqlite_app 0.80
+  fi
+  compare "PostgreSQL kind COPY: Replace of the full table vs Append" pg_copy_replace pg_copy_append 0.80
+  compare "DB2 kind values-array: Replace of the full table vs Append" db2_replace_text db2_append_text 0.80
 fi
 
 # 9. Peak memory at ROWS and BIG_ROWS rows.

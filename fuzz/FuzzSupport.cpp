@@ -61,11 +61,6 @@ void FuzzFail(const char* what, const QString& details) {
     std::abort();
 }
 
-bool FuzzSkipKnownFaults() {
-    static const bool skip = !qEnvironmentVariableIsSet("FUZZ_KNOWN_FAULTS");
-    return skip;
-}
-
 QString FuzzText(FuzzedDataProvider& data, size_t maxLength) {
     const int kind = data.ConsumeIntegralInRange(0, 2);
     if (kind == 2) {

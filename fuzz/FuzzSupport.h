@@ -25,10 +25,6 @@ inline void FuzzCheck(bool ok, const char* what, const QString& details = QStrin
     if (!ok) FuzzFail(what, details);
 }
 
-// Faults already known and being mended on their own are left out of the checks (each
-// target says which) unless FUZZ_KNOWN_FAULTS is set.
-bool FuzzSkipKnownFaults();
-
 // A text of at most maxLength characters taken from the fuzzer's bytes: UTF-8, Latin-1 or
 // raw UTF-16 code units (lone surrogates included), as the next byte says.
 QString FuzzText(FuzzedDataProvider& data, size_t maxLength);

@@ -88,14 +88,6 @@ bool IsIsoText(const QString& text) {
     return true;
 }
 
-// A fraction element with ten or more digits ("FF1234567890") overflows the element
-// reader of formats outside the table; that fault is being mended on its own, so such
-// formats are left out here until then.
-bool HasOverlongFraction(const QString& format) {
-    static const QRegularExpression overlong(QStringLiteral("FF\\d{10}"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return overlong.match(format).hasMatch();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -131,7 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             format = FuzzText(data, 40);
             break;
     }
-    if (kind == 3 && FuzzSkipKnownFaults() && HasOverlongFraction(format)) return 0;
     const std::string rest = data.ConsumeRemainingBytesAsString();
     const QString value = QString::fromUtf8(rest.data(), qsizetype(rest.size()));
 

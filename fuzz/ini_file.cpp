@@ -8,7 +8,6 @@
 #include <QHash>
 #include <vector>
 
-#include "base/UAnsiEncoding.h"
 #include "base/UException.h"
 #include "base/UIniFile.h"
 #include "base/UMyIniFile.h"
@@ -49,35 +48,6 @@ std::vector<TEntry> ReadEntries(const TIniFile& ini) {
         }
     }
     return entries;
-}
-
-// A file written in the ANSI code page whose bytes happen to be valid UTF-8 reads back as
-// UTF-8 ("\u00C3\u00A9" written comes back "\u00E9"), also when it is read to be written
-// again: a known fault of the session files, mended on its own. Until then a difference is
-// not reported where a name or value written has ANSI bytes that form a UTF-8 sequence.
-bool AnsiBytesLookLikeUtf8(const QString& value) {
-    if (!TAnsiEncoding::System().CanEncode(value)) return false;
-    const QByteArray bytes = TAnsiEncoding::System().Encode(value);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const int follow = lead >= 0xC2 && lead <= 0xDF   ? 1
-                           : lead >= 0xE0 && lead <= 0xEF ? 2
-                           : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                                          : 0;
-        if (follow == 0 || i + follow >= bytes.size()) continue;
-        bool sequence = true;
-        for (int k = 1; k <= follow; ++k)
-            sequence = sequence && (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-        if (sequence) return true;
-    }
-    return false;
-}
-
-bool KnownAnsiFault(const std::vector<TEntry>& written) {
-    if (!FuzzSkipKnownFaults()) return false;
-    for (const TEntry& e : written)
-        if (AnsiBytesLookLikeUtf8(e.Section + u'\n' + e.Key + u'\n' + e.Value)) return true;
-    return false;
 }
 
 // A name as the program writes them: a few printable ASCII characters, trimmed; a key
@@ -143,7 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     for (const TEntry& e : entries) copy.WriteString(e.Section, e.Key, e.Value);
     for (const TEntry& e : entries) {
         const QString back = copy.ReadString(e.Section, e.Key, QStringLiteral("<missing>"));
-        if (back != e.Value && KnownAnsiFault(entries)) return 0;
         FuzzCheck(back == e.Value, "a value copied into a new file reads back otherwise",
                   Show(e) + QStringLiteral("\nread back ") + FuzzShow(back));
     }
@@ -172,7 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     for (const TEntry& e : expected) {
         const QString back = ini.ReadString(e.Section, e.Key, QStringLiteral("<missing>"));
-        if (back != e.Value && (KnownAnsiFault(expected) || KnownAnsiFault(writes))) return 0;
         FuzzCheck(back == e.Value, "a value reads back otherwise after writing",
                   Show(e) + QStringLiteral("\nread back ") + FuzzShow(back));
     }

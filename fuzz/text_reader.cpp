@@ -173,38 +173,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         reader.SetStartPosition(reader.LineStartPosition(s.StartRow));
         const QStringList from = ReadLines(reader, maxLines).Lines;
         const QStringList expected = whole.Lines.mid(s.StartRow - 1);
-        // (A known fault, being mended on its own: the first line read takes a byte-order
-        // mark, or its three characters in ANSI, for the file's own and drops what is before
-        // it, also where reading starts inside the file.)
-        const bool knownFault = FuzzSkipKnownFaults() && !expected.isEmpty() &&
-                                (expected.first().startsWith(u'\uFEFF') ||
-                                 expected.first().contains(QStringView(u"\u00EF\u00BB\u00BF")));
-        FuzzCheck(from == expected || knownFault,
+        FuzzCheck(from == expected,
                   "reading from a line's start position reads other lines",
                   QStringLiteral("line %1\n").arg(s.StartRow) + FuzzShow(from) +
                       QStringLiteral("\nexpected\n") + FuzzShow(expected));
     }
 
-    // 4. Records: small blocks against one block. (Multi-line records with blank lines in
-    //    small blocks meet a known fault that is being mended on its own: the values of a
-    //    record short of columns are views into a block that reading ahead over blank lines
-    //    frees. Those are read in one block only until then.)
+    // 4. Records: small blocks against one block.
     const TReading one = ReadRecords(path, s, TBlockTextReader::StandardBlockSize,
                                      TBlockTextReader::StandardMemoryLimit, maxLines);
-    const bool knownFault =
-        s.MultiLine && FuzzSkipKnownFaults() &&
-        std::any_of(whole.Lines.begin(), whole.Lines.end(), [](const QString& line) {
-            return std::all_of(line.begin(), line.end(),
-                               [](QChar c) { return c.unicode() <= u' '; });
-        });
-    if (!knownFault) {
-        const TReading blocks = ReadRecords(path, s, blockSize, memoryLimit, maxLines);
-        FuzzCheck(blocks == one, "small blocks read other records",
-                  QStringLiteral("block %1 from %2\n")
-                          .arg(blockSize)
-                          .arg(memoryLimit ? "memory" : "disk") +
-                      blocks.Show() + QStringLiteral("\none block\n") + one.Show());
-    }
+    const TReading blocks = ReadRecords(path, s, blockSize, memoryLimit, maxLines);
+    FuzzCheck(blocks == one, "small blocks read other records",
+              QStringLiteral("block %1 from %2\n").arg(blockSize).arg(memoryLimit ? "memory" : "disk") +
+                  blocks.Show() + QStringLiteral("\none block\n") + one.Show());
 
     // 5. The wizard's detection of delimiter, quote, header and column count.
     try {

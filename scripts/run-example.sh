@@ -3,8 +3,9 @@
 # PostgreSQL server that this script starts (and stops again) on a free loopback port.
 #   1. a copy of examples/ in $BUILD_DIR/example-run/work (the folder import moves files);
 #   2. a private HOME whose config.ini points the DB2 kind at the server (psqlODBC);
-#   3. tavrine2 sql=create_tables.sql, then tavrine2 workspace=examples.tsw, both with the
-#      logon on the command line and the log in $BUILD_DIR/example-run/run.log;
+#   3. tavrine2 sql=create_tables.sql, then tavrine2 workspace=examples.tsw and the upsert
+#      session=prices.ldr, all with the logon on the command line and the log in
+#      $BUILD_DIR/example-run/run.log;
 #   4. the imported rows, then the server is stopped. The exit code is the import's.
 set -eu
 cd "$(dirname "$0")/.."
@@ -35,10 +36,12 @@ status=0
 "$BIN" "$@" sql=create_tables.sql logfile="$RUN/run.log" || status=$?
 if [ "$status" = 0 ]; then
     "$BIN" "$@" workspace=examples.tsw logfile="$RUN/run.log" || status=$?
+    "$BIN" "$@" session=prices.ldr logfile="$RUN/run.log" || status=$?
 fi
 
 echo "Log of the run: $RUN/run.log (exit code $status)"
 PGPASSWORD=tavrine-test-pw psql -X -h 127.0.0.1 -p "$PORT" -U tavrine -d tavrine_test \
     -c 'select * from public.orders order by order_id' \
-    -c 'select * from public.readings order by station, read_at' || true
+    -c 'select * from public.readings order by station, read_at' \
+    -c 'select * from public.prices order by sku' || true
 exit "$status"

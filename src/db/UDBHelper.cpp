@@ -115,13 +115,18 @@ bool IsBlankValue(QStringView text) {
 }
 
 QString ParamNameOf(const QString& column) {
-    static const QString replaced = QStringLiteral(".-:\"\\?|`~!@#$%^&*()[]<>'");
+    // Only ASCII letters, digits and "_" go into a marker's name: whatever else a column is
+    // called (";", ",", "=", blanks of any kind, other scripts) becomes "_", so no name can
+    // end a marker early or put SQL text of its own into the statement.
     QString name;
     name.reserve(column.size() + 4);
     for (QChar c : column) {
         if (c == u'\n' || c == u'\r') continue;
         if (c == u'/') break;
-        name += (c == u' ' || replaced.contains(c)) ? QChar(u'_') : c;
+        const char16_t u = c.unicode();
+        const bool safe = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                          (u >= u'0' && u <= u'9') || u == u'_';
+        name += safe ? c : QChar(u'_');
     }
     return (QStringLiteral("p_") + name).left(28) + QStringLiteral("_0");
 }

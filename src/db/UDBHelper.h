@@ -23,6 +23,11 @@ public:
     virtual QString GetMergeSql(const QString& schema, const QString& table,
                                 const QStringList& params, const QStringList& columns,
                                 const QString& key) const = 0;
+    // The value expression of a column as the VALUES of the kind's MERGE take it (here the
+    // expression itself; a kind may type it by the column's type).
+    virtual QString TypedValue(const QString& expr, const QString& columnType) const {
+        return expr;
+    }
     virtual QString GetParamPlaceholder(const QString& name, const QString& columnType) const {
         return u':' + name;
     }
@@ -30,6 +35,12 @@ public:
         return u':' + name;
     }
     virtual QString GetEmptyDateText() const { return QString(); }
+    // Whether TRUNCATE inside a transaction is undone with it (then a Replace empties its
+    // table so; elsewhere with DELETE, which every kind rolls back).
+    virtual bool TruncateInTransaction() const { return false; }
+    // Whether a text column holds a NUL character as data: a text that holds one is stored
+    // whole where it does and refused where it does not, never cut at the NUL.
+    virtual bool TextHoldsNul() const { return false; }
     virtual bool HasStringToDateFunction() const = 0;
     // Raises "Class: <class> Should implement GetStringToDateFunction" when the kind says it
     // has such a function but does not name it.
@@ -51,8 +62,8 @@ public:
 protected:
     // MERGE with the value list as its source, lines joined by CRLF: the target aliased "tab",
     // the values "merge", matched on the key column. Each SET target is setTargetPrefix
-    // followed by the quoted column ("tab." where the server takes a qualified target, empty
-    // where it wants bare column names).
+    // followed by the quoted column (empty: the bare column names that DB2 and PostgreSQL
+    // want).
     QString MergeFromValuesSql(const QString& schema, const QString& table,
                                const QStringList& params, const QStringList& columns,
                                const QString& key, const QString& setTargetPrefix) const;
@@ -85,8 +96,9 @@ bool IsBlankValue(QStringView text);
 // changes nothing.
 QString DoubleQuotedName(const QString& name);
 
-// The parameter name of a column: blanks and punctuation become "_", line breaks go,
-// anything from the first "/" is cut, "p_" in front, at most 28 characters, then "_0".
+// The parameter name of a column: line breaks go, anything from the first "/" is cut, every
+// character but ASCII letters, digits and "_" becomes "_", "p_" in front, at most 28
+// characters, then "_0".
 QString ParamNameOf(const QString& column);
 // The next candidate when a parameter name is taken (always called with 30 and 4).
 QString NextParamName(const QString& name, int maxLength = 30, int width = 4);

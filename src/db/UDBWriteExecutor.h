@@ -9,6 +9,7 @@
 #include "base/URowError.h"
 #include "db/USqlCreator.h"
 
+class TUniConnection;
 class TUniQuery;
 
 // Base of the write strategies of the database writer: the row-by-row error entries, the
@@ -53,7 +54,30 @@ public:
     // message holds "ORA-12899"), then one "Write Error Count>50", then nothing.
     void RecordError(qint64 number, const QString& message, const QString& statement);
 
+    // Whether an error says that the connection to the database is gone: SQLSTATE class 08,
+    // the server ending the session (57P01 to 57P03), or a connection the driver knows dead.
+    static bool ConnectionGone(const std::exception& error, const TUniConnection* connection);
+    // The executor stopped the item (EConnectionLost): it writes nothing more.
+    bool Stopped() const { return FStopped; }
+
 protected:
+    // Replace: the table is emptied in the transaction that its rows go in, so that the old
+    // rows stay when the load fails (the connection ends, the transaction does not commit).
+    bool IsReplace() const;
+    // Starts a transaction on the query's connection and empties the table in it (TRUNCATE
+    // where the kind rolls it back with the transaction, else DELETE).
+    void BeginReplace();
+    // Adds rows that did not commit to the lost rows: their bad-file lines and positions.
+    void AddLostRows(const QString& lines, qint64 count,
+                     const std::vector<TRowPosition>& positions);
+    // Stops the item: raises EConnectionLost with the cause's words and codes, and the
+    // executor writes nothing more.
+    [[noreturn]] void Stop(const std::exception& cause, const QString& what);
+    // Raises the stop again (a write after it).
+    [[noreturn]] void RaiseStopped() const;
+    bool FStopped = false;
+    QString FStopMessage;
+
     TUniQuery* FQuery = nullptr;
     TSqlCreator* FCreator = nullptr;
     QStringList FFieldNames;

@@ -4,7 +4,9 @@
 #include "db/USqlCreator.h"
 #include "db/UTableStruct.h"
 
-TDBWriter::TDBWriter() : FCreator(std::make_unique<TSqlCreator>()) {}
+TDBWriter::TDBWriter() : FCreator(std::make_unique<TSqlCreator>()) {
+    FCreator->SetForDatabase(true);
+}
 
 TDBWriter::~TDBWriter() = default;
 

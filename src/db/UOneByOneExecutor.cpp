@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <charconv>
+#include <limits>
 #include <cstring>
 
 #include "base/UAnsiEncoding.h"
@@ -181,6 +182,7 @@ void TOneByOneExecutor::Prepare() {
                   FLocale.groupSeparator() != QLatin1String(".");
     FProviderName = connection->ProviderName.toLower();
     FUseCommitInterval = FHelper->UseCommitInterval();
+    FRefuseNul = FCreator->ForDatabase() && !FHelper->TextHoldsNul();
     FCommitInterval = qMax(1, FHelper->GetCommitInterval());
     const TNameValueList& options = connection->SpecificOptions;
     FUseUnicode = options.Contains(QStringLiteral("UseUnicode")) &&
@@ -207,10 +209,23 @@ void TOneByOneExecutor::Prepare() {
         }
         // Large objects go through their parameters' own kinds of value.
         FDirect = FQuery->Prepared() && !lobs ? FQuery->DirectRow(FParams, FMarkers) : nullptr;
-        // Last, so that a failure above leaves no transaction open on the connection.
-        if (FUseCommitInterval) connection->StartTransaction();
     } catch (const std::exception& e) {
         RaiseLike(e, sql + CrLf + ExceptionMessage(e));
+    }
+    // Last, so that a failure above leaves no transaction open on the connection. A Replace
+    // empties the table in the transaction of its rows and commits once, at the item's end.
+    FStopped = false;
+    FReplacePending = IsReplace();
+    if (FReplacePending) {
+        FUseCommitInterval = true;
+        FCommitInterval = std::numeric_limits<int>::max();
+        BeginReplace();
+    } else if (FUseCommitInterval) {
+        try {
+            connection->StartTransaction();
+        } catch (const std::exception& e) {
+            RaiseLike(e, sql + CrLf + ExceptionMessage(e));
+        }
     }
     FDateLog.clear();
     FPending.Clear();
@@ -270,9 +285,19 @@ void TOneByOneExecutor::CommitRows() {
     try {
         connection->Commit();
     } catch (const std::exception& e) {
-        TransactionLost(QStringLiteral("the commit failed: ") + ExceptionMessage(e), true);
+        // A Replace whose rows did not commit keeps the old rows, and writes no more: rows
+        // of a later transaction would be added to them.
+        TransactionLost(QStringLiteral("the commit failed: ") + ExceptionMessage(e),
+                        !FReplacePending);
+        if (FReplacePending) {
+            FStopped = true;
+            FStopMessage = QStringLiteral("The Replace did not commit, the table keeps its old "
+                                          "rows (") +
+                           ExceptionReason(e) + u')';
+        }
         throw;
     }
+    FReplacePending = false;
     FPending.Clear();
     // A transaction that cannot be started now is started before the next row.
     FNeedTransaction = true;
@@ -339,11 +364,12 @@ void TOneByOneExecutor::SetNumber(int index, TFieldType type, QStringView text) 
             }
         }
     }
-    // 3./5. Blank values are null; a number in round brackets is the number inside them.
+    // 3./5. A number in round brackets is the number inside them; blank values and null
+    //       words are null, as in a group.
     const QStringView given = text.trimmed();
-    if (IsBlankValue(given)) return;
     QStringView v = given;
-    if (v.contains(u'(')) v = InsideBrackets(v);
+    if (v.contains(u'(')) v = InsideBrackets(v).trimmed();
+    if (TSqlCreator::IsNullNumber(v)) return;
     // A plain number in a column of the plain notation (its first value fixed that) is what
     // the notation's reading would give back: it is read as it stands.
     QString converted;
@@ -431,6 +457,10 @@ void TOneByOneExecutor::SetColumnValue(qint64 row, int index, TFieldType t, QStr
     }
     // 2. Large objects (never bound straight).
     if (IsLobFieldType(t)) {
+        if (FRefuseNul && IsClobFieldType(t)) {
+            const qsizetype at = text.indexOf(QChar(0));
+            if (at >= 0) FCreator->RaiseNul(index, at);
+        }
         TUniParam* param = FParams[size_t(index)];
         param->ParamType = ptInput;
         if (IsClobFieldType(t))
@@ -460,11 +490,15 @@ void TOneByOneExecutor::SetColumnValue(qint64 row, int index, TFieldType t, QStr
         if (row <= 20)
             FDateLog += FFieldNames.value(index) + QStringLiteral("=>\"") + v.toString() +
                         QStringLiteral("\"    ");
-        if (TSqlCreator::IsNullDate(v)) return;
+        if (TSqlCreator::IsNullDateValue(v)) return;
         PutText(index, FCreator->PrepareDateView(index, v, FDateHolder), ftString);
         return;
     }
-    // 7. Texts.
+    // 7. Texts, whole: one with a NUL character is refused where the kind cannot hold it.
+    if (FRefuseNul) {
+        const qsizetype at = text.indexOf(QChar(0));
+        if (at >= 0) FCreator->RaiseNul(index, at);
+    }
     if (FUseUnicode) {
         PutText(index, text, ftWideString);
         if (!FDirect) FParams[size_t(index)]->ParamType = ptInput;
@@ -475,6 +509,10 @@ void TOneByOneExecutor::SetColumnValue(qint64 row, int index, TFieldType t, QStr
 
 void TOneByOneExecutor::Write(qint64 row) {
     LastRow = row;
+    if (FStopped) {
+        if (FUseCommitInterval) FPending.DropRow();
+        RaiseStopped();
+    }
     TUniConnection* connection = FQuery->Connection();
     try {
         // The transaction of the rows after one that ended.
@@ -493,8 +531,15 @@ void TOneByOneExecutor::Write(qint64 row) {
         FDateLog.clear();
         // A failure that takes the open transaction with it takes the rows written since
         // the last commit too (this row is rejected by the caller as every failed row).
-        if (FUseCommitInterval && connection->TransactionLost(e))
-            TransactionLost(ExceptionMessage(e), true);
+        // Where the connection is gone, or the transaction held the emptying of a Replace,
+        // the item stops: the rows not read stay in the source.
+        const bool gone = ConnectionGone(e, connection);
+        const bool lost = FUseCommitInterval && connection->TransactionLost(e);
+        if (lost) TransactionLost(ExceptionMessage(e), !gone && !FReplacePending);
+        if (lost && FReplacePending)
+            Stop(e, QStringLiteral("The transaction of the Replace is lost, the table keeps its "
+                                   "old rows"));
+        if (gone) Stop(e, QStringLiteral("The connection to the database is gone"));
         RaiseLike(e, FQuery->SQL() + CrLf + ExceptionMessage(e));
     }
     FDateLog.clear();
@@ -510,12 +555,23 @@ void TOneByOneExecutor::Write(qint64 row) {
 }
 
 void TOneByOneExecutor::Flush() {
-    if (FUseCommitInterval && FPending.Count() > 0) CommitRows();
+    if (FStopped) return;
+    if (FUseCommitInterval && (FPending.Count() > 0 || FReplacePending)) CommitRows();
 }
 
 void TOneByOneExecutor::Finish() {
     FDateLog.clear();
     FDirect = nullptr;
+    if (FStopped) {
+        // Nothing of a stopped item commits.
+        try {
+            FQuery->Connection()->Rollback();
+        } catch (const std::exception&) {
+        }
+        FPending.Clear();
+        if (!FCreator->HasLobColumns()) FQuery->Unprepare();
+        return;
+    }
     if (FUseCommitInterval) {
         try {
             FQuery->Connection()->Commit();

@@ -57,6 +57,7 @@ private:
     QString FProviderName;
     bool FUseUnicode = false;
     bool FUseCommitInterval = true;
+    bool FRefuseNul = false;  // the kind's text columns cannot hold a NUL character
     int FCommitInterval = 1000;
     std::unique_ptr<TDBHelper> FHelper;
     std::vector<TUniParam*> FParams;
@@ -72,6 +73,7 @@ private:
     QString FDateHolder;  // a prepared date
     TPendingRows FPending;
     bool FNeedTransaction = false;  // the last transaction ended and none could be started
+    bool FReplacePending = false;   // the open transaction holds the emptying of a Replace
     // Starts the next transaction; when it cannot, FNeedTransaction stays for the next row.
     void StartNextTransaction();
 };

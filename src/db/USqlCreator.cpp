@@ -340,8 +340,17 @@ void TSqlCreator::Prepare() {
             c.Kind = ckText;
         c.DateFormat = table.DateFormats.Value(c.Name);
         c.NullText = table.NullTexts.Value(c.Name);
+        // A format that no value can be read in is refused before any row.
+        if (c.Kind == ckDate)
+            if (const TDateFormatParser* parser = table.DateFormatParser()) {
+                const QString fault = parser->FormatFault(c.DateFormat);
+                if (!fault.isEmpty())
+                    throw Exception(QStringLiteral("TSqlCreator.Prepare, column ") + c.Name +
+                                    QStringLiteral(": ") + fault);
+            }
     }
     FEmptyDateText = FHelper->GetEmptyDateText();
+    FTextHoldsNul = FHelper->TextHoldsNul();
     // 5. The placeholder expression of each column.
     FParamExprs.clear();
     for (int i = 0; i < int(FColumns.size()); ++i) {
@@ -429,7 +438,15 @@ QString TSqlCreator::GetUpdateSql() const {
 }
 
 QString TSqlCreator::GetMergeSql() const {
-    return Helper()->GetMergeSql(Schema(), TableName(), FParamExprs, WriteFieldNames(), KeyField());
+    // Each value typed as the kind's MERGE wants it.
+    TDBHelper* helper = Helper();
+    const QStringList columns = WriteFieldNames();
+    QStringList values;
+    for (int i = 0; i < FParamExprs.size(); ++i)
+        values << helper->TypedValue(FParamExprs.at(i),
+                                     FTable ? FTable->DBFieldTypes.Value(columns.value(i))
+                                            : QString());
+    return helper->GetMergeSql(Schema(), TableName(), values, columns, KeyField());
 }
 
 QString TSqlCreator::GetTruncateSql() const {
@@ -438,6 +455,10 @@ QString TSqlCreator::GetTruncateSql() const {
 
 QString TSqlCreator::GetDeleteSql() const {
     return QStringLiteral("delete from ") + GetQualifiedTableName();
+}
+
+QString TSqlCreator::GetEmptyTableSql() const {
+    return Helper()->TruncateInTransaction() ? GetTruncateSql() : GetDeleteSql();
 }
 
 QString TSqlCreator::GetQualifiedTableName() const {
@@ -519,7 +540,7 @@ void TSqlCreator::MakeLiteral(int index, QStringView value, TSqlLiteral& literal
             //    goes into it as a quoted text, its apostrophes doubled.
             const QStringView v = isNull ? QStringView(NullWord) : CleanText(value, FCleanBuffer);
             const QStringView r = TrimmedView(v);
-            if (IsNullDateText(r)) {
+            if (IsNullDateText(r) || (FForDatabase && Is(r, u"(null)"))) {
                 literal.WholeExpr = true;
                 return;
             }
@@ -541,14 +562,18 @@ void TSqlCreator::MakeLiteral(int index, QStringView value, TSqlLiteral& literal
             NumberLiteral(index, isNull ? QStringView(NullWord) : value, literal);
             return;
         case ckText:
-            // 6. Texts in apostrophes, apostrophes doubled.
-            if (isNull || value == NullWord) return;
+            // 6. Texts in apostrophes, apostrophes doubled; for a database as they are read.
+            if (isNull || (FForDatabase ? IsNullText(value) : value == NullWord)) return;
+            if (FForDatabase && !FTextHoldsNul) {
+                const qsizetype at = value.indexOf(QChar(0));
+                if (at >= 0) RaiseNul(index, at);
+            }
             if (!value.contains(u'\'')) {
                 literal.Form = TSqlLiteral::fmQuoted;
                 AssignText(literal.Text, value);
                 return;
             }
-            if (value.contains(QLatin1String("'&")))
+            if (!FForDatabase && value.contains(QLatin1String("'&")))
                 SetQuoted(literal, WithoutQuoteAmp(value));
             else
                 SetQuoted(literal, value);
@@ -611,6 +636,20 @@ void TSqlCreator::BooleanLiteral(int index, QStringView value, TSqlLiteral& lite
     if (isNull) return;
     literal.Form = TSqlLiteral::fmBare;
     literal.Text = b ? FTrueLiteral : FFalseLiteral;
+}
+
+void TSqlCreator::RaiseNul(int index, qsizetype at) const {
+    RaiseValueError(index, QStringLiteral("The value holds a NUL character (U+0000) at position ") +
+                               QString::number(at + 1) + QStringLiteral(", which text columns of the ") +
+                               FHelperKind + QStringLiteral(" kind cannot hold."));
+}
+
+bool TSqlCreator::IsNullNumber(QStringView trimmed) {
+    return IsNullNumberText(trimmed);
+}
+
+bool TSqlCreator::IsNullDateValue(QStringView trimmed) {
+    return IsNullDateText(trimmed) || Is(trimmed, u"(null)");
 }
 
 void TSqlCreator::RaiseValueError(int index, const QString& message) const {

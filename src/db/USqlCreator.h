@@ -106,6 +106,9 @@ public:
     QString GetMergeSql() const;
     QString GetTruncateSql() const;
     QString GetDeleteSql() const;
+    // The statement that empties the table inside a transaction: TRUNCATE where the kind
+    // rolls it back with the transaction, DELETE elsewhere.
+    QString GetEmptyTableSql() const;
     QString GetQualifiedTableName() const;
 
     // The statement with the placeholder of the column at index replaced by the literal of
@@ -116,6 +119,22 @@ public:
     // well-formed numbers: anything else raises an error that names the column and the
     // value, and nothing of the value becomes SQL.
     void MakeLiteral(int index, QStringView value, TSqlLiteral& literal);
+
+    // The rules of values written to a database (the writers' creators; off for SQL files,
+    // which keep theirs): a text goes in as it is read ("'&" stays "'&"), "null" and "(null)"
+    // are null in every column, and a text holding a NUL character is refused where the
+    // kind's text columns cannot hold one (see TDBHelper::TextHoldsNul) rather than cut.
+    void SetForDatabase(bool on) { FForDatabase = on; }
+    bool ForDatabase() const { return FForDatabase; }
+    // The kind's text columns cannot hold a NUL character (database rules only).
+    bool RefusesNul() const { return FForDatabase && !FTextHoldsNul; }
+    // Raises the refusal of a text with a NUL at `at` for the column at index.
+    [[noreturn]] void RaiseNul(int index, qsizetype at) const;
+    // Number texts that stand for null, one table for every strategy (any case): empty,
+    // "-", "--", "NA", "N/A", "NaN", "null"; "(null)" reads as "null" inside its brackets.
+    static bool IsNullNumber(QStringView trimmed);
+    // A date text that stands for null written to a database: IsNullDate, or "(null)".
+    static bool IsNullDateValue(QStringView trimmed);
 
     // The value of a Boolean column, read one way by every strategy and kind: null for an
     // empty text, "N/A" (any case), "null" and "(null)"; otherwise a yes/no word or a number;
@@ -197,6 +216,8 @@ private:
     QString FTrueLiteral = QStringLiteral("1");
     QString FFalseLiteral = QStringLiteral("0");
     QString FEmptyDateText;  // the helper's, read once per Prepare
+    bool FForDatabase = false;
+    bool FTextHoldsNul = true;  // the helper's, read once per Prepare
     TNumberFormatParser FNumberParser;
 
     QStringList FParamNames;

@@ -13,11 +13,6 @@
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
-// Runs one statement on the query.
-void RunSql(TUniQuery* query, const QString& sql) {
-    query->SetSQL(sql);
-    query->Execute();
-}
 }  // namespace
 
 TUniDBWriter::TUniDBWriter() : FQuery(std::make_unique<TUniQuery>()) {}
@@ -68,36 +63,33 @@ void TUniDBWriter::BeforeWork() {
 }
 
 void TUniDBWriter::PrepareTable() {
-    if (FCreator->WriteMode().toLower() != QLatin1String("replace")) return;
-    try {
-        RunSql(FQuery.get(), FCreator->GetTruncateSql());
-    } catch (const std::exception&) {
-        const QString sql = FCreator->GetDeleteSql();
-        try {
-            RunSql(FQuery.get(), sql);
-        } catch (const std::exception& e) {
-            RaiseLike(e, sql + CrLf + ExceptionMessage(e));
-        }
-    }
+    // The table of a Replace is emptied by the strategy, inside the transaction that its
+    // rows go in (TDBWriteExecutor::BeginReplace): the old rows stay until the new ones
+    // commit.
 }
 
 void TUniDBWriter::AfterWork() {
     if (FExecutor) {
         std::unique_ptr<TDBWriteExecutor> executor = std::move(FExecutor);
-        try {
-            executor->Finish();
-        } catch (...) {
-            // The rows of a last commit that failed outlive the executor.
-            if (executor->LostRowCount > 0) {
-                if (!FLostRowsText.isEmpty()) FLostRowsText += CrLf;
-                FLostRowsText += executor->LostRowsText;
-                FLostRowCount += executor->LostRowCount;
+        // The rows of a last commit that failed, and any not taken yet, outlive the
+        // executor.
+        auto keepLostRows = [&] {
+            if (executor->LostRowCount <= 0) return;
+            if (!FLostRowsText.isEmpty()) FLostRowsText += CrLf;
+            FLostRowsText += executor->LostRowsText;
+            if (qint64(FLostRowPositions.size()) == FLostRowCount)
                 FLostRowPositions.insert(FLostRowPositions.end(),
                                          executor->LostRowPositions.begin(),
                                          executor->LostRowPositions.end());
-            }
+            FLostRowCount += executor->LostRowCount;
+        };
+        try {
+            executor->Finish();
+        } catch (...) {
+            keepLostRows();
             throw;
         }
+        keepLostRows();
     }
     AfterWorkHook();
 }

@@ -98,6 +98,11 @@ void TValuesArrayExecutor::Prepare() {
     }
     if (!FBindValues)
         FBatch.reserve(FPrefix.size() + BatchSize * (FRow.Text().size() + 16 * columns));
+    // A Replace empties the table in the transaction of its rows.
+    FStopped = false;
+    FPending.Clear();
+    FReplacePending = IsReplace();
+    if (FReplacePending) BeginReplace();
 }
 
 QString TValuesArrayExecutor::GroupText(int rows) const {
@@ -118,7 +123,40 @@ QString TValuesArrayExecutor::GroupText(int rows) const {
 }
 
 void TValuesArrayExecutor::Finish() {
+    if (FStopped) {
+        // Nothing of a stopped item commits.
+        try {
+            FQuery->Connection()->Rollback();
+        } catch (const std::exception&) {
+        }
+        FReplacePending = false;
+        FPending.Clear();
+    }
+    if (FReplacePending) CommitReplace();
     if (FBindValues && FQuery->Prepared()) FQuery->Unprepare();
+}
+
+void TValuesArrayExecutor::CommitReplace() {
+    try {
+        FQuery->Connection()->Commit();
+    } catch (const std::exception& e) {
+        // Not one row of the transaction is in the table: the old rows are, and no later
+        // row may be added to them.
+        const qint64 count = FPending.Count();
+        std::vector<TRowPosition> positions = FPending.TakePositions();
+        AddLostRows(FPending.Take(), count, positions);
+        FReplacePending = false;
+        FStopped = true;
+        FStopMessage = QStringLiteral("The Replace did not commit, the table keeps its old rows (") +
+                       ExceptionReason(e) + u')';
+        try {
+            FQuery->Connection()->Rollback();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    FReplacePending = false;
+    FPending.Clear();
 }
 
 void TValuesArrayExecutor::NewRecord() {
@@ -163,6 +201,18 @@ QString TValuesArrayExecutor::SourceLine(qsizetype k) const {
 
 void TValuesArrayExecutor::Write(qint64 row) {
     LastRow = row;
+    if (FStopped) {
+        // The row is not written: it is a lost row, as the rows before it were.
+        FailedRowCount = 0;
+        FailedRowsText.clear();
+        FailedRows.clear();
+        if (FRowValueStarts.size() == size_t(QueuedRowCount()))
+            FRowValueStarts.push_back(qsizetype(FValueStarts.size()));
+        AddLostRows(SourceLine(qsizetype(FRowValueStarts.size()) - 1), 1,
+                    {TRowPosition{RecordNo, LineNo}});
+        ClearBatch();
+        RaiseStopped();
+    }
     FQueuedPositions.emplace_back(RecordNo, LineNo);
     if (FRowValueStarts.size() == size_t(QueuedRowCount()))
         FRowValueStarts.push_back(qsizetype(FValueStarts.size()));
@@ -178,7 +228,10 @@ void TValuesArrayExecutor::Write(qint64 row) {
 }
 
 void TValuesArrayExecutor::Flush() {
+    if (FStopped) return;
     if (QueuedRowCount() > 0) RunBatchSql();
+    // The end of an item: a Replace commits its rows with the emptying of the table.
+    if (FReplacePending) CommitReplace();
 }
 
 void TValuesArrayExecutor::ClearBatch() {
@@ -275,13 +328,25 @@ void TValuesArrayExecutor::RunGroup() {
 }
 
 void TValuesArrayExecutor::RunBatchSql() {
+    const std::vector<char> none;  // no row refused
     try {
         RunGroup();
+        KeepWrittenRows(none);
         ClearBatch();
         return;
     } catch (const std::exception& e) {
         GlobalLog()->Debug(QStringLiteral("TValuesArrayExecutor.RunBatchSql \r\n") +
                            ExceptionMessage(e));
+        // A group that meets a connection that is gone wrote nothing, and the connection
+        // writes nothing more.
+        TUniConnection* connection = FQuery->Connection();
+        if (ConnectionGone(e, connection) ||
+            (FReplacePending && connection->TransactionLost(e))) {
+            FailedRowCount = 0;
+            FailedRowsText.clear();
+            FailedRows.clear();
+            GroupLost(e, 0, none);
+        }
     }
     try {
         RetryRows();
@@ -290,6 +355,66 @@ void TValuesArrayExecutor::RunBatchSql() {
         throw;
     }
     ClearBatch();
+}
+
+void TValuesArrayExecutor::KeepWrittenRows(const std::vector<char>& refused) {
+    if (!FReplacePending) return;
+    const qsizetype rows = QueuedRowCount();
+    for (qsizetype k = 0; k < rows; ++k) {
+        if (size_t(k) < refused.size() && refused[size_t(k)]) continue;
+        FPending.BeginRow();
+        const qsizetype first = FRowValueStarts[size_t(k)];
+        const qsizetype last = k + 1 < qsizetype(FRowValueStarts.size())
+                                   ? FRowValueStarts[size_t(k + 1)]
+                                   : qsizetype(FValueStarts.size());
+        for (qsizetype v = first; v < last; ++v) {
+            const qsizetype start = FValueStarts[size_t(v)];
+            const qsizetype end = v + 1 < qsizetype(FValueStarts.size())
+                                      ? FValueStarts[size_t(v + 1)]
+                                      : FSourceText.size();
+            FPending.AddValue(QStringView(FSourceText).mid(start, end - start));
+        }
+        const auto& position = size_t(k) < FQueuedPositions.size()
+                                   ? FQueuedPositions[size_t(k)]
+                                   : std::pair<qint64, qint64>(0, 0);
+        FPending.EndRow(position.first, position.second);
+    }
+}
+
+void TValuesArrayExecutor::GroupLost(const std::exception& cause, qsizetype first,
+                                     const std::vector<char>& refused) {
+    // 1. A Replace's transaction is gone with every row written in it.
+    const bool replace = FReplacePending;
+    if (replace) {
+        const qint64 count = FPending.Count();
+        std::vector<TRowPosition> positions = FPending.TakePositions();
+        AddLostRows(FPending.Take(), count, positions);
+        FReplacePending = false;
+    }
+    // 2. The group's rows that are not in the table (not the refused ones: they are in the
+    //    bad file already).
+    const qsizetype rows = QueuedRowCount();
+    QString lines;
+    std::vector<TRowPosition> positions;
+    qint64 count = 0;
+    for (qsizetype k = replace ? 0 : first; k < rows; ++k) {
+        if (size_t(k) < refused.size() && refused[size_t(k)]) continue;
+        if (!lines.isEmpty()) lines += CrLf;
+        lines += SourceLine(k);
+        if (size_t(k) < FQueuedPositions.size())
+            positions.push_back({FQueuedPositions[size_t(k)].first,
+                                 FQueuedPositions[size_t(k)].second});
+        ++count;
+    }
+    AddLostRows(lines, count, positions);
+    ClearBatch();
+    try {
+        FQuery->Connection()->Rollback();
+    } catch (const std::exception&) {
+    }
+    Stop(cause, replace ? QStringLiteral("The transaction of the Replace is lost, the table "
+                                         "keeps its old rows")
+                        : QStringLiteral("The connection to the database is gone"));
 }
 
 void TValuesArrayExecutor::RetryRows() {
@@ -303,6 +428,7 @@ void TValuesArrayExecutor::RetryRows() {
     // What the database said of the last refused row, for the error that names them all.
     QString sqlState;
     int nativeCode = 0;
+    std::vector<char> refused(size_t(rows), 0);
     for (qsizetype k = 0; k < rows; ++k) {
         statement = FPrefix;
         AppendLiteralRow(statement, k);
@@ -310,6 +436,11 @@ void TValuesArrayExecutor::RetryRows() {
             FRetryQuery->SetSQL(statement);
             FRetryQuery->Execute();
         } catch (const std::exception& e) {
+            TUniConnection* connection = FQuery->Connection();
+            if (ConnectionGone(e, connection) ||
+                (FReplacePending && connection->TransactionLost(e)))
+                GroupLost(e, k, refused);
+            refused[size_t(k)] = 1;
             ++FailedRowCount;
             if (!FailedRowsText.isEmpty()) FailedRowsText += CrLf;
             FailedRowsText += SourceLine(k);
@@ -345,6 +476,7 @@ void TValuesArrayExecutor::RetryRows() {
             FailedRows.push_back(std::move(failed));
         }
     }
+    KeepWrittenRows(refused);
     if (!indexes.isEmpty())
         throw EDatabaseError(QStringLiteral("Write error at index: ") + indexes, sqlState,
                              nativeCode);

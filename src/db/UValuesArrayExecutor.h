@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/UDBWriteExecutor.h"
+#include "db/UPendingRows.h"
 
 class TDBHelper;
 class TUniParam;
@@ -21,6 +22,11 @@ class TUniParam;
 // a value cannot be a parameter (a kind's empty-date text that replaces the whole
 // expression), where the statement cannot be prepared, and for the row-by-row retry, whose
 // error entries show each row's statement as before.
+//
+// Groups commit as they go; a Replace empties the table and sends its groups inside one
+// transaction that commits at the item's end, keeping the source values of its rows until
+// then. A group that meets a connection that is gone stops the item (EConnectionLost): the
+// rows that are not in the table become lost rows, the rows not read stay in the source.
 class TValuesArrayExecutor : public TDBWriteExecutor {
 public:
     TValuesArrayExecutor();
@@ -47,6 +53,14 @@ private:
     void RunGroup();
     void RetryRows();
     void ClearBatch();
+    // The group's rows that went into the table (not refused) join the Replace's rows kept
+    // until its commit.
+    void KeepWrittenRows(const std::vector<char>& refused);
+    // The group's rows from `first` on are not in the table (nor, for a Replace, any row of
+    // its transaction): lost rows; then the item stops.
+    [[noreturn]] void GroupLost(const std::exception& cause, qsizetype first,
+                                const std::vector<char>& refused);
+    void CommitReplace();
     // The statement of a group of rows with a parameter for each value.
     QString GroupText(int rows) const;
     // The statement of queued row k as literal text (without its trailing ",").
@@ -80,4 +94,8 @@ private:
     // The source position (record, line) of each queued row.
     std::vector<std::pair<qint64, qint64>> FQueuedPositions;
     std::unique_ptr<TUniQuery> FRetryQuery;
+    // A Replace's transaction is open (its emptying has not committed), and the source
+    // values of the rows written in it.
+    bool FReplacePending = false;
+    TPendingRows FPending;
 };

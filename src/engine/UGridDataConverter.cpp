@@ -101,6 +101,11 @@ void TGridDataConverter::ConvertRemain() {
     const bool batch = FDataWriter->IsBatchMode();
     try {
         FDataWriter->FlushBatch();
+    } catch (const EConnectionLost& e) {
+        // The writer stopped: its rows that did not commit are rejected, and the item ends.
+        WriteError(e);
+        if (batch) DoAfterConvertSome(true);
+        throw;
     } catch (const std::exception& e) {
         if (batch) {
             WriteError(e);
@@ -356,6 +361,13 @@ void TGridDataConverter::ConvertOneRecord() {
         FDataWriter->RecordNo = FDataReader->GetRecNo();
         FDataWriter->LineNo = FDataReader->GetLineNo();
         FDataWriter->Write();
+    } catch (const EConnectionLost& e) {
+        // The writer cannot go on (its connection is gone): this row and the ones that did
+        // not commit are rejected, and the item ends here; the rows after it are not read.
+        WriteError(e);
+        DoAfterConvertSome(false);
+        FRemainSent = true;
+        throw;
     } catch (const std::exception& e) {
         const qint64 errors = Status()->ErrorCount;
         if (errors < 20)
@@ -431,6 +443,12 @@ void TGridDataConverter::WriteError(const std::exception& error) {
         }
         if (!refused.empty()) {
             RecordError(message, error, Status()->LastRowError, true);
+            return;
+        }
+        // A writer that stopped named its rows as lost rows already.
+        if (dynamic_cast<const EConnectionLost*>(&error)) {
+            RecordError(message.isEmpty() ? ExceptionMessage(error) : message, error,
+                        TRowError(), true);
             return;
         }
     } else {

@@ -22,7 +22,126 @@ bool IsQuantifier(QChar c) {
 
 TDateDigitReader::TDateDigitReader(const TDateFormatRow& row) {
     FUsable = Compile(row);
-    if (!FUsable) FElements.clear();
+    if (!FUsable) {
+        FElements.clear();
+        return;
+    }
+    // The widest shape: each field at its most digits, one blank for blanks.
+    for (const TElement& e : FElements) {
+        if (e.Kind == TKind::Field) {
+            FShapeFields.push_back({FShapeLength, e.MaxWidth, e.MaxValue, e.Role});
+            FShapeLength += e.MaxWidth;
+        } else {
+            FSeparators.emplace_back(FShapeLength, e.Kind == TKind::Blanks ? u' ' : e.Char);
+            ++FShapeLength;
+        }
+    }
+}
+
+int TDateDigitReader::ReadShape(const char16_t* s, TDateTimeParts& parts) const {
+    for (const auto& [at, c] : FSeparators)
+        if (s[at] != c) return -1;
+    // Each field's digits checked and counted in one pass; what each is by its role.
+    int century = -1, yearInCentury = -1;
+    for (const TShapeField& f : FShapeFields) {
+        const char16_t* d = s + f.Start;
+        int number = 0;
+        for (int k = 0; k < f.Width; ++k) {
+            const unsigned digit = unsigned(d[k]) - u'0';
+            if (digit > 9) return -1;
+            number = number * 10 + int(digit);
+        }
+        if (f.Role != TRole::Fraction && number > f.MaxValue) return 0;
+        switch (f.Role) {
+            case TRole::Year:
+                parts.Year = number;
+                break;
+            case TRole::Year2:
+                parts.Year = 2000 + number;
+                break;
+            case TRole::Century:
+                if (number != 19 && number != 20) return 0;
+                century = number;
+                break;
+            case TRole::YearInCentury:
+                yearInCentury = number;
+                break;
+            case TRole::Month:
+                parts.Month = number;
+                break;
+            case TRole::Day:
+                parts.Day = number;
+                break;
+            case TRole::Hour:
+                parts.Hour = number;
+                break;
+            case TRole::Minute:
+                parts.Minute = number;
+                break;
+            case TRole::Second:
+                parts.Second = number;
+                break;
+            case TRole::Fraction: {
+                // Milliseconds: the first three digits, fewer digits scaled up.
+                int ms = 0;
+                for (int k = 0; k < 3; ++k) ms = ms * 10 + (k < f.Width ? d[k] - u'0' : 0);
+                parts.MSec = ms;
+                break;
+            }
+        }
+    }
+    if (yearInCentury >= 0) {
+        if (century < 0) return 0;
+        parts.Year = century * 100 + yearInCentury;
+    }
+    return 1;
+}
+
+bool TDateDigitReader::ReadField(const TElement& e, const char16_t* digits, int width,
+                                 TDateTimeParts& parts, int& century) const {
+    int number = 0;
+    for (int k = 0; k < width; ++k) number = number * 10 + (digits[k] - u'0');
+    if (e.Role == TRole::Fraction) {
+        int ms = 0;
+        for (int k = 0; k < 3; ++k) ms = ms * 10 + (k < width ? digits[k] - u'0' : 0);
+        parts.MSec = ms;
+        return true;
+    }
+    if (number > e.MaxValue) return false;
+    switch (e.Role) {
+        case TRole::Year:
+            parts.Year = number;
+            break;
+        case TRole::Year2:
+            parts.Year = 2000 + number;
+            break;
+        case TRole::Century:
+            if (number != 19 && number != 20) return false;
+            century = number;
+            break;
+        case TRole::YearInCentury:
+            if (century < 0) return false;
+            parts.Year = century * 100 + number;
+            break;
+        case TRole::Month:
+            parts.Month = number;
+            break;
+        case TRole::Day:
+            parts.Day = number;
+            break;
+        case TRole::Hour:
+            parts.Hour = number;
+            break;
+        case TRole::Minute:
+            parts.Minute = number;
+            break;
+        case TRole::Second:
+            parts.Second = number;
+            break;
+        case TRole::Fraction:
+            break;
+    }
+    return true;
 }
 
 // Compile:
@@ -160,11 +279,23 @@ bool TDateDigitReader::Compile(const TDateFormatRow& row) {
 bool TDateDigitReader::Read(QStringView value, TDateTimeParts& parts) const {
     if (!FUsable) return false;
     // 1.
-    const QStringView v = DateText::Trimmed(value);
+    const qsizetype size = value.size();
+    const QStringView v = size > 0 && value[0].unicode() > u' ' && value[size - 1].unicode() > u' '
+                              ? value
+                              : DateText::Trimmed(value);
     const qsizetype n = v.size();
     const char16_t* s = v.utf16();
     parts = TDateTimeParts();
     int century = -1;
+    // The widest shape, read by its places: each separator where the shape has it, digits
+    // in each field's place.
+    if (n == FShapeLength) {
+        const int read = ReadShape(s, parts);
+        if (read >= 0)
+            return read > 0 && QDate::isValid(parts.Year, parts.Month, parts.Day) &&
+                   QTime::isValid(parts.Hour, parts.Minute, parts.Second, parts.MSec);
+        parts = TDateTimeParts();
+    }
     qsizetype pos = 0;
     // 2.
     for (const TElement& e : FElements) {
@@ -193,49 +324,7 @@ bool TDateDigitReader::Read(QStringView value, TDateTimeParts& parts) const {
             if (run < e.MinWidth || run > e.MaxWidth) return false;
         }
         // 3.
-        int number = 0;
-        for (qsizetype k = start; k < pos; ++k) number = number * 10 + (s[k] - u'0');
-        if (e.Role == TRole::Fraction) {
-            int ms = 0;
-            for (qsizetype k = 0; k < 3; ++k)
-                ms = ms * 10 + (start + k < pos ? s[start + k] - u'0' : 0);
-            parts.MSec = ms;
-            continue;
-        }
-        if (number > e.MaxValue) return false;
-        switch (e.Role) {
-            case TRole::Year:
-                parts.Year = number;
-                break;
-            case TRole::Year2:
-                parts.Year = 2000 + number;
-                break;
-            case TRole::Century:
-                if (number != 19 && number != 20) return false;
-                century = number;
-                break;
-            case TRole::YearInCentury:
-                if (century < 0) return false;
-                parts.Year = century * 100 + number;
-                break;
-            case TRole::Month:
-                parts.Month = number;
-                break;
-            case TRole::Day:
-                parts.Day = number;
-                break;
-            case TRole::Hour:
-                parts.Hour = number;
-                break;
-            case TRole::Minute:
-                parts.Minute = number;
-                break;
-            case TRole::Second:
-                parts.Second = number;
-                break;
-            case TRole::Fraction:
-                break;
-        }
+        if (!ReadField(e, s + start, int(pos - start), parts, century)) return false;
     }
     // 4.
     return pos == n && QDate::isValid(parts.Year, parts.Month, parts.Day) &&

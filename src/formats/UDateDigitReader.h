@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <utility>
 #include <vector>
 
 struct TDateFormatRow;
@@ -64,7 +65,26 @@ private:
         int MaxValue = 0;                // largest value the field's pattern takes
     };
     bool Compile(const TDateFormatRow& row);
+    // The value's parts from a field's digits, read as the element says (false where the
+    // field is out of its range).
+    bool ReadField(const TElement& e, const char16_t* digits, int width, TDateTimeParts& parts,
+                   int& century) const;
+    // A value of the widest shape read by its places: 1 read, 0 a field out of its range,
+    // -1 not of that shape (left to the elements' way).
+    int ReadShape(const char16_t* s, TDateTimeParts& parts) const;
 
     std::vector<TElement> FElements;
     bool FUsable = false;
+    // The shape of the values most files write, every field at its widest and one blank for
+    // blanks: its length, each separator with its place, each field with its place. A value
+    // of exactly this shape is read by these places, without walking the elements.
+    struct TShapeField {
+        qsizetype Start = 0;
+        int Width = 0;
+        int MaxValue = 0;
+        TRole Role = TRole::Year;
+    };
+    qsizetype FShapeLength = 0;
+    std::vector<std::pair<qsizetype, char16_t>> FSeparators;
+    std::vector<TShapeField> FShapeFields;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/UException.h"
+#include "formats/UDateElementFormat.h"
 #include "formats/UDateFormatDetector.h"
 #include "formats/UDateFormatTable.h"
 #include "formats/UDateLocaleTranslator.h"
@@ -241,8 +242,9 @@ QString TDateFormatParser::PrepareValue(const QString& value, const QString& for
     // 1. An empty value goes back at once.
     FValue = value;
     if (value.isEmpty()) return value;
-    // 2. The format the value is read in.
+    // 2. The format the value is read in, and the kind's check of the whole value.
     ResolveFormat(formatSetting);
+    CheckValue();
     // 3. Spreadsheet serial numbers become date and time texts.
     if (FInfo->ExcelKind) ConvertExcelValue();
     // 4. The kind's own rewriting.
@@ -437,51 +439,72 @@ QDateTime TDateFormatParser::ParseDateTime(const QString& value, const QString& 
         return DefaultDateTime();
     }
 
-    // 2.-3. Each group the match produced, by what it means.
+    // 2.-4. Each group the match produced, by what it means; a 12-hour clock where the
+    //       format carries a designator.
+    TDateTimeParts parts;
+    int hour = 0;
+    ReadGroups(*row, v, false, parts, hour);
+    // 5. Encode.
+    const QDate date(parts.Year, parts.Month, parts.Day);
+    if (!date.isValid())
+        throw Exception(QStringLiteral("Invalid argument to date encode: '") + value +
+                        QStringLiteral("'"));
+    const QTime time(parts.Hour, parts.Minute, parts.Second, parts.MSec);
+    if (!time.isValid())
+        throw Exception(QStringLiteral("Invalid argument to time encode: '") + value +
+                        QStringLiteral("'"));
+    return QDateTime(date, time, Qt::UTC);
+}
+
+bool TDateFormatParser::ReadGroups(const TDateFormatRow& row, QStringView text, bool strict,
+                                   TDateTimeParts& parts, int& hourOut) {
     int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0, msec = 0;
     int century = -1;
-    const int produced = std::min<int>(FMatch.GroupCount(), int(row->Roles.size()));
+    int secondGroup = 0;
+    const int produced = std::min<int>(FMatch.GroupCount(), int(row.Roles.size()));
     for (int i = 1; i <= produced; ++i) {
-        const QStringView text = FMatch.Captured(i);
-        switch (row->Roles[size_t(i - 1)]) {
+        const QStringView captured = FMatch.Captured(i);
+        switch (row.Roles[size_t(i - 1)]) {
             case TDateGroupRole::Year:
-                year = ToIntDef(text, 1900);
+                year = ToIntDef(captured, 1900);
                 break;
             case TDateGroupRole::Year2: {
-                const int y = ToIntDef(text, -1);
+                const int y = ToIntDef(captured, -1);
                 year = y < 0 ? 1900 : 2000 + y;
                 break;
             }
             case TDateGroupRole::Century:
-                century = ToIntDef(text, 19);
+                century = ToIntDef(captured, 19);
                 break;
             case TDateGroupRole::YearInCentury: {
-                const int y = ToIntDef(text, -1);
+                const int y = ToIntDef(captured, -1);
                 year = y < 0 || century < 0 ? 1900 : century * 100 + y;
                 break;
             }
             case TDateGroupRole::Month:
-                month = ToIntDef(text, 1);
+                month = ToIntDef(captured, 1);
                 break;
             case TDateGroupRole::MonthName: {
-                const int m = FTranslator->MonthOf(DateText::Trimmed(text));
+                const int m = FTranslator->MonthOf(DateText::Trimmed(captured));
+                if (m <= 0 && strict) return false;
                 month = m > 0 ? m : 1;
                 break;
             }
             case TDateGroupRole::Day:
-                day = ToIntDef(text, 1);
+                day = ToIntDef(captured, 1);
                 break;
             case TDateGroupRole::Hour:
-                hour = ToIntDef(text, 0);
+                hour = ToIntDef(captured, 0);
                 break;
             case TDateGroupRole::Minute:
-                minute = ToIntDef(text, 0);
+                minute = ToIntDef(captured, 0);
                 break;
             case TDateGroupRole::Second:
-                second = ToIntDef(text, 0);
+                second = ToIntDef(captured, 0);
+                secondGroup = i;
                 break;
             case TDateGroupRole::Fraction:
-                msec = FractionMSecs(text);
+                msec = FractionMSecs(captured);
                 break;
             case TDateGroupRole::OffsetHour:
             case TDateGroupRole::OffsetMinute:
@@ -489,24 +512,138 @@ QDateTime TDateFormatParser::ParseDateTime(const QString& value, const QString& 
                 break;
         }
     }
-    // 4. A 12-hour clock, in the formats that carry a designator.
-    if (info.HasAmPm) {
+    // An offset has a sign or stands apart: digits the pattern gave the offset straight
+    // after the seconds ("10:11:12" read as 1 second and an offset of 2) are the seconds.
+    const int offsetGroup = row.OffsetHourGroup;
+    if (secondGroup && offsetGroup && offsetGroup <= produced && FMatch.IsSet(offsetGroup) &&
+        FMatch.CapturedStart(offsetGroup) == FMatch.CapturedEnd(secondGroup)) {
+        if (strict && row.OffsetMinuteGroup && row.OffsetMinuteGroup <= produced &&
+            FMatch.IsSet(row.OffsetMinuteGroup))
+            return false;
+        const qsizetype start = FMatch.CapturedStart(secondGroup);
+        second = ToIntDef(text.mid(start, FMatch.CapturedEnd(offsetGroup) - start), 60);
+    }
+    hourOut = hour;
+    // A 12-hour clock, in the formats that carry a designator.
+    if (row.AmPmGroup) {
         const QStringList& ampm = FTranslator->AmPm();
-        const bool pm = v.contains(u"PM", Qt::CaseInsensitive) ||
-                        (!ampm.at(1).isEmpty() && v.contains(ampm.at(1)));
-        const bool am = v.contains(u"AM", Qt::CaseInsensitive) ||
-                        (!ampm.at(0).isEmpty() && v.contains(ampm.at(0)));
+        if (strict && row.AmPmGroup <= FMatch.GroupCount()) {
+            // The designator's place holds one (or nothing), beside an hour of such a clock.
+            const QStringView d = DateText::Trimmed(FMatch.Captured(row.AmPmGroup));
+            if (!d.isEmpty()) {
+                bool known = false;
+                for (const char* word : {"AM", "PM", "A.M.", "P.M."})
+                    known = known || d.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+                for (const QString& local : ampm) known = known || (!local.isEmpty() && d == local);
+                if (!known || hour > 12) return false;
+            }
+        }
+        const bool pm = text.contains(u"PM", Qt::CaseInsensitive) ||
+                        (!ampm.at(1).isEmpty() && text.contains(ampm.at(1)));
+        const bool am = text.contains(u"AM", Qt::CaseInsensitive) ||
+                        (!ampm.at(0).isEmpty() && text.contains(ampm.at(0)));
         if (pm && hour >= 1 && hour <= 11) hour += 12;
         if (am && hour == 12) hour = 0;
     }
-    // 5. Encode.
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        throw Exception(QStringLiteral("Invalid argument to date encode: '") + value +
-                        QStringLiteral("'"));
-    const QTime time(hour, minute, second, msec);
-    if (!time.isValid())
-        throw Exception(QStringLiteral("Invalid argument to time encode: '") + value +
-                        QStringLiteral("'"));
-    return QDateTime(date, time, Qt::UTC);
+    parts.Year = year;
+    parts.Month = month;
+    parts.Day = day;
+    parts.Hour = hour;
+    parts.Minute = minute;
+    parts.Second = second;
+    parts.MSec = msec;
+    return !strict || (QDate::isValid(year, month, day) && QTime::isValid(hour, minute, second, msec));
+}
+
+bool TDateFormatParser::RowReadsWhole(int rowIndex, QStringView text, TDateTimeParts& parts) {
+    const TDateFormatRow* row = &FTable.Row(rowIndex);
+    // 1. An ISODate wrapper around the whole text, and the ISO form it holds (or the ISO
+    //    form alone).
+    static const int isoDateRow = TDateFormatTable::Instance().IndexOfName(u"ISODate");
+    if (rowIndex == isoDateRow) {
+        static const QString open = QStringLiteral("ISODate(\"");
+        if (text.startsWith(open, Qt::CaseInsensitive) && text.endsWith(u"\")"))
+            text = text.mid(open.size(), text.size() - open.size() - 2);
+        for (int iso : IsoDateRows()) {
+            if (!FMatch.Match(*FTable.Row(iso).Regex, text)) continue;
+            int hour = 0;
+            return ReadGroups(FTable.Row(iso), text, true, parts, hour);
+        }
+        return false;
+    }
+    // 2. The row's digits read directly where its pattern allows (no regular expression).
+    if (FDigitReadersMade.size() != size_t(FTable.Count())) {
+        FDigitReadersMade.assign(size_t(FTable.Count()), 0);
+        FDigitReaders.resize(size_t(FTable.Count()));
+    }
+    if (!FDigitReadersMade[size_t(rowIndex)]) {
+        FDigitReadersMade[size_t(rowIndex)] = 1;
+        auto reader = std::make_unique<TDateDigitReader>(*row);
+        if (reader->IsUsable()) FDigitReaders[size_t(rowIndex)] = std::move(reader);
+    }
+    if (const TDateDigitReader* reader = FDigitReaders[size_t(rowIndex)].get())
+        if (reader->Read(text, parts)) return true;
+    // 3. The row's pattern, and what its groups say.
+    if (!FMatch.Match(*row->Regex, text)) return false;
+    int hour = 0;
+    return ReadGroups(*row, text, true, parts, hour);
+}
+
+void TDateFormatParser::MatchWhole(const TFormatInfo& info, QStringView value, QString& buffer,
+                                   TWholeValue& whole) {
+    // 1. The value as detection sees it, letter case kept (most values have no blank or
+    //    quote at either end: they are taken as they are).
+    whole = TWholeValue();
+    const qsizetype size = value.size();
+    QStringView v = value;
+    if (size == 0 || value[0].unicode() <= u' ' || value[0] == u'"' || value[0] == u'\'' ||
+        value[size - 1].unicode() <= u' ') {
+        v = DateText::Trimmed(value);
+        v = DateText::Dequoted(v, u'"', FWholeBuffer);
+        v = DateText::Dequoted(v, u'\'', buffer);
+    }
+    whole.Text = v;
+    // 2. Spreadsheet numbers are read by their conversion.
+    if (info.ExcelKind) return;
+    // 3. The row of the format, or of the value where the format is to be detected; a
+    //    format of the user's by its elements.
+    int row = info.Row;
+    if (row < 0) {
+        const QString& name = info.Name;
+        if (QStringView(name).trimmed().isEmpty() ||
+            name.compare(AutoDetect, Qt::CaseInsensitive) == 0) {
+            row = FDetector->DetectRow(v);
+        } else if (name == TDateFormatDetector::CannotDetect()) {
+            row = -1;
+        } else if (name.contains(QLatin1String("ParamName"))) {
+            return;
+        } else {
+            if (!info.Elements) {
+                for (const auto& format : FElementFormats)
+                    if (format->Format() == name) info.Elements = format.get();
+                if (!info.Elements) {
+                    FElementFormats.push_back(std::make_unique<TDateElementFormat>(name));
+                    info.Elements = FElementFormats.back().get();
+                }
+            }
+            whole.Elements = info.Elements;
+            if (!info.Elements->Readable()) return;
+            whole.Result = info.Elements->Read(v, *FTranslator, whole.Parts)
+                               ? TWholeValue::wvMatches
+                               : TWholeValue::wvFails;
+            return;
+        }
+        if (row < 0) {
+            whole.Result = TWholeValue::wvFails;
+            return;
+        }
+    }
+    whole.Row = row;
+    whole.Result =
+        RowReadsWhole(row, v, whole.Parts) ? TWholeValue::wvMatches : TWholeValue::wvFails;
+}
+
+QString TDateFormatParser::NotInFormatMessage(QStringView value) const {
+    return u'\'' + value.toString() + QStringLiteral("' does not match the date format ") +
+           FFormatSetting;
 }

@@ -12,9 +12,12 @@
 #include "base/UFieldType.h"
 #include "base/UNameValueList.h"
 #include "base/UObject.h"
+#include "formats/UDateDigitReader.h"
 #include "formats/UFormatRegex.h"
 
+class TDateElementFormat;
 class TDateFormatDetector;
+struct TDateFormatRow;
 class TDateFormatTable;
 class TDateLocaleTranslator;
 
@@ -43,6 +46,8 @@ public:
     // The format text written into SQL for a column (here the setting itself).
     virtual QString ToSqlFormat(const QString& formatSetting,
                                 TFieldType fieldType = ftDateTime) const;
+    // Why a format setting cannot be used at all (empty: it can): here nothing.
+    virtual QString FormatFault(const QString& formatSetting) const { return QString(); }
 
     // The catalogue name of "yyyy-mm-dd hh24:mi:ss".
     QString DefaultFormat() const;
@@ -105,8 +110,37 @@ protected:
         bool HasMonth = false;   // upper-cased, contains "MON"
         bool IsIsoDate = false;  // contains "ISODate"
         bool HasZone = false;    // a time-zone offset or GMT / UTC to drop
+        // A format of the user's outside the table, read by its elements (made at its
+        // first value).
+        mutable const TDateElementFormat* Elements = nullptr;
     };
     TFormatInfo InfoOf(const QString& formatName) const;
+    // Runs after the format is resolved and before spreadsheet numbers are converted: the
+    // kind's check of the value (FValue) as a whole; nothing here.
+    virtual void CheckValue() {}
+
+    // A value read as a whole in its format (MatchWhole).
+    struct TWholeValue {
+        enum TResult { wvMatches, wvFails, wvUnknown } Result = wvUnknown;
+        QStringView Text;  // the value without blanks and quotes around it
+        int Row = -1;      // the table row that read it; -1 for a format of elements
+        const TDateElementFormat* Elements = nullptr;
+        TDateTimeParts Parts;  // what it denotes, where it matches
+    };
+    // Whether the whole value (blanks at both ends and one level of double, then single
+    // quotes left out; collapsed doubled quotes go into buffer) is a date or time of the
+    // format: every character read by the format, a month name that names a month, a
+    // designator that is one, a date and a time of day that exist. A format of the table
+    // (also one detected for the value) reads it by its pattern; "Auto Detect" and an empty
+    // setting by the first row of the table its value matches; a format of the user's by
+    // its elements. Unknown for spreadsheet numbers (their conversion reads them),
+    // expressions ("ParamName") and formats whose elements cannot be read here.
+    void MatchWhole(const TFormatInfo& info, QStringView value, QString& buffer,
+                    TWholeValue& whole);
+    // The same for a text prepared so, in a row of the table.
+    bool RowReadsWhole(int row, QStringView text, TDateTimeParts& parts);
+    // "'<value>' does not match the date format <setting>".
+    QString NotInFormatMessage(QStringView value) const;
     // The direct path of PrepareValueView, for a non-empty value of a format resolved by
     // name (neither detected per record nor a spreadsheet number): true with out set to
     // what PrepareValue would give (the value itself, or a text written into holder); false
@@ -155,4 +189,15 @@ private:
     const TFormatInfo* FInfo = &FDetectedInfo;  // the format of the value being prepared
     TFormatInfo FDetectedInfo;                  // the format detected for the value, per record
     QString FParseBuffer1, FParseBuffer2;
+    // The parts of the groups FMatch produced for a row: month names that name no month
+    // read as January, and no date or time is checked, unless strict (then false for
+    // either, for a designator that is none and for an hour above 12 beside one).
+    bool ReadGroups(const TDateFormatRow& row, QStringView text, bool strict,
+                    TDateTimeParts& parts, int& hour);
+    // The digit reader of each table row, made at its row's first value (null where the
+    // row is not read so), and the element formats read so far.
+    std::vector<std::unique_ptr<TDateDigitReader>> FDigitReaders;
+    std::vector<char> FDigitReadersMade;
+    std::vector<std::unique_ptr<TDateElementFormat>> FElementFormats;
+    QString FWholeBuffer;
 };

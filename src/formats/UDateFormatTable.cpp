@@ -290,6 +290,8 @@ void PlanGroups(TDateFormatRow& row) {
                 role = TDateGroupRole::Fraction;
             else if (i > 0 && row.GroupTexts.at(i - 1) == QStringView(CenturyGroup))
                 role = TDateGroupRole::YearInCentury;
+        } else if (text == QStringView(u"([^\\d\\s]*)") && row.Name.contains(u"AM")) {
+            if (!row.AmPmGroup) row.AmPmGroup = i + 1;
         } else if (text == QStringView(CenturyGroup)) {
             role = TDateGroupRole::Century;
         } else if (text == QStringView(OneDigitGroup) &&

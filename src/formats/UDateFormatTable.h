@@ -58,6 +58,7 @@ struct TDateFormatRow {
     std::vector<TDateGroupRole> Roles;  // per group, index 0 = group 1
     int OffsetHourGroup = 0;            // group number of the offset hour, 0 when none
     int OffsetMinuteGroup = 0;
+    int AmPmGroup = 0;  // group number of the a.m./p.m. designator, 0 when none
     // What every match needs, to turn most rows away before their pattern runs: the
     // shortest matching length, and the ASCII characters that every match contains (a
     // blank stands for any white space).

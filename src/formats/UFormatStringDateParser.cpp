@@ -1,5 +1,6 @@
 #include "formats/UFormatStringDateParser.h"
 
+#include "base/UException.h"
 #include "formats/UDateFormatTable.h"
 #include "formats/UDateLocaleTranslator.h"
 
@@ -115,14 +116,57 @@ void TFormatStringDateParser::NormalizeValue() {
     if (FValue.endsWith(u'Z')) FValue.chop(1);
 }
 
-bool TFormatStringDateParser::PrepareDirect(const TFormatInfo& info, QStringView value, QString&,
-                                            QStringView& out) {
+QString TFormatStringDateParser::FormatFault(const QString& formatSetting) const {
+    // Each FF (any case) and the digits after it: none, or 1 to 12. The digits are looked
+    // at, not computed, so that no count of them can overflow.
+    const QString& f = formatSetting;
+    auto isF = [](QChar c) { return c == u'F' || c == u'f'; };
+    for (qsizetype i = 0; i + 1 < f.size(); ++i) {
+        if (!isF(f.at(i)) || !isF(f.at(i + 1))) continue;
+        qsizetype end = i + 2;
+        while (end < f.size() && IsDigit(f.at(end))) ++end;
+        const qsizetype count = end - i - 2;
+        const int digits = count > 0 && count <= 2 ? QStringView(f).mid(i + 2, count).toInt() : 0;
+        if (count > 0 && (digits < 1 || digits > 12))
+            return QStringLiteral("the date format '") + formatSetting + QStringLiteral("' has ") +
+                   f.mid(i, end - i) +
+                   QStringLiteral(": fractions of a second are written FF or FF1 to FF12.");
+        i = end - 1;
+    }
+    return QString();
+}
+
+void TFormatStringDateParser::CheckValue() {
+    TWholeValue whole;
+    MatchWhole(Info(), FValue, FCheckBuffer, whole);
+    switch (whole.Result) {
+        case TWholeValue::wvFails:
+            if (whole.Row < 0 && !whole.Elements)
+                throw Exception(u'\'' + FValue +
+                                QStringLiteral("' is not a date or time of any known format"));
+            throw Exception(NotInFormatMessage(FValue));
+        case TWholeValue::wvMatches:
+            if (whole.Text.size() != FValue.size()) FValue = whole.Text.toString();
+            break;
+        case TWholeValue::wvUnknown:
+            break;
+    }
+}
+
+bool TFormatStringDateParser::PrepareDirect(const TFormatInfo& info, QStringView value,
+                                            QString& holder, QStringView& out) {
     // NormalizeValue's steps 1 to 4 concern only formats with these marks (the translation
     // caches hold formats that have them); steps 5 and 6 only values with a "T" or a final
     // "Z".
     if (info.HasAmPm || info.HasMonth || info.IsIsoDate || info.HasZone) return false;
-    if (value.contains(u'T') || value.endsWith(u'Z')) return false;
-    out = value;
+    // The whole value in its format; one that is not is left to the general path, which
+    // names the fault.
+    TWholeValue whole;
+    MatchWhole(info, value, holder, whole);
+    if (whole.Result == TWholeValue::wvFails) return false;
+    const QStringView text = whole.Result == TWholeValue::wvMatches ? whole.Text : value;
+    if (text.contains(u'T') || text.endsWith(u'Z')) return false;
+    out = text;
     return true;
 }
 

@@ -246,23 +246,21 @@ TEST(Import, BatchFileRunsItsSession) {
     EXPECT_TRUE(ReadLogFile(examples.File("orders.log")).contains("Total Convert Records: 8"));
 }
 
-// The upsert example as far as PostgreSQL lets it go: the session loads with its load type
-// and key, and its rows reach the database as DB2's MERGE, one statement per row, which
-// PostgreSQL refuses (it takes no table-qualified SET targets); DB2 runs it.
+// The upsert example on the DB2 kind: its rows go as DB2's MERGE, one statement per row with
+// each value typed by its column, which the server that stands in for DB2 runs: known keys
+// updated, new ones inserted, the row of another key left as it was.
 TEST(Import, UpsertSessionSendsMergeStatements) {
     TExampleCopy examples("imp7_");
     examples.CreateTables();
     const QString log = examples.File("run.log");
     const TRunResult run = RunTavrine(
         LogonArgs() + QStringList{"session=prices.ldr", "logfile=" + log}, examples.Path());
-    EXPECT_EQ(run.ExitCode, 1);
-    const QString text = ReadLogFile(log);
-    EXPECT_EQ(text.count("MERGE INTO \"public\".\"imp7_prices\" AS tab\r\n"), 3)
-        << text.toStdString();
-    EXPECT_TRUE(text.contains("ON tab.\"sku\" = merge.\"sku\"\r\n"));
-    EXPECT_TRUE(text.contains("Col: 1  Value: Office chair  Length: 12"));
-    EXPECT_EQ(BadFileLines(examples.File("prices_bad.txt")).size(), 3);
-    EXPECT_EQ(TPgTestServer::Psql("select count(*) from " + examples.Table("prices")), "2");
+    EXPECT_EQ(run.ExitCode, 0) << ReadLogFile(log).toStdString();
+    EXPECT_EQ(TPgTestServer::Psql("select sku, price from " + examples.Table("prices") +
+                                  " order by sku")
+                  .trimmed()
+                  .split(u'\n'),
+              QStringList({"A-100|24.90", "A-200|149.00", "B-300|59.50", "C-400|8.50"}));
     // The file's rows are those of its date.
     ExpectEveryRowAccountedFor(
         SourceFileRows(examples.File("prices.csv"), true),

@@ -20,13 +20,15 @@ namespace {
 // What differs between the kinds; everything else is one expectation for all.
 struct TKindCase {
     const char* Kind;
-    // The upsert example: DB2's MERGE is refused by the server that stands in for DB2.
+    // The upsert example.
     int UpsertExitCode;
     const char* UpsertRows;
 };
 
 const TKindCase KindCases[] = {
-    {"DB2", 1, "A-100|Desk lamp|19.9|2024-01-01\nC-400|Paper tray|8.5|2024-01-01"},
+    {"DB2", 0,
+     "A-100|Desk lamp|24.9|2024-05-01\nA-200|Office chair|149|2024-05-01\n"
+     "B-300|Monitor arm|59.5|2024-05-01\nC-400|Paper tray|8.5|2024-01-01"},
     {"Postgres", 0,
      "A-100|Desk lamp|24.9|2024-05-01\nA-200|Office chair|149|2024-05-01\n"
      "B-300|Monitor arm|59.5|2024-05-01\nC-400|Paper tray|8.5|2024-01-01"},
@@ -210,20 +212,68 @@ TEST_P(KindsImportIT, RejectedRowsGoToTheBadFileAndFailTheRun) {
               "2001|Ivy Nakamura\n2004|Kim Lund\n2005|Lea Roth");
     EXPECT_TRUE(ReadLogFile(log).contains("3 rows can not convert."));
     if (Kind() == QLatin1String("Postgres")) {
-        // Appended with COPY; the rows the server refused were found one by one and are in
-        // the reject log as written rows with their SQLSTATE.
+        // Appended with COPY; the row the server refused (the duplicate key) was found one
+        // by one and is in the reject log as a written row with its SQLSTATE; the day the
+        // calendar does not have was refused before it was sent, as on every kind.
         EXPECT_TRUE(ReadLogFile(log).contains(" with COPY in batches of up to 5000 rows"))
             << ReadLogFile(log).toStdString();
         const QStringList rejects = QString::fromUtf8(ReadFileBytes(
                                                           examples.File("orders_rejects.csv")))
                                         .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
         EXPECT_EQ(rejects.filter("\"write\",\"23505\"").size(), 1) << rejects.join("\n").toStdString();
-        EXPECT_EQ(rejects.filter("\"write\"").size(), 2) << rejects.join("\n").toStdString();
+        EXPECT_EQ(rejects.filter("\"write\"").size(), 1) << rejects.join("\n").toStdString();
+        EXPECT_EQ(rejects.filter("\"order_date\",\"31/04/2024\",\"convert\"").size(), 1)
+            << rejects.join("\n").toStdString();
     }
     ExpectEveryRowAccountedFor(
         SourceFileRows(examples.File("orders.csv"), true),
         Select(examples, "select count(*) from " + examples.Table("orders")).toLongLong(),
         {examples.File("orders_bad.txt")}, true);
+}
+
+// Values the databases would store changed: a date value with more than its format (a time
+// after a date-only format, text after a time stamp) and a text with a NUL character inside.
+// Each kind checks the whole date value before it is sent and rejects both such rows; the
+// NUL is kept whole where the column holds it (SQLite) and rejected on the servers, never
+// cut. Nothing is lost.
+TEST_P(KindsImportIT, DatesWithMoreThanTheirFormatAndNulCharactersAreNeverStoredChanged) {
+    TExampleCopy examples(Prefix("n"));
+    CreateTables(examples);
+    examples.Write("orders.csv",
+                   QByteArray("\xEF\xBB\xBForder_id;order_date;customer;amount;discount;shipped_at\r\n"
+                              "3001;15/01/2024;First;1;0;2024-01-16 08:30:00\r\n"
+                              "3002;15/01/2024 10:30;Time After Date;2;0;2024-01-16 08:30:00\r\n"
+                              "3003;16/01/2024;Trailing Text;3;0;2024-01-16 08:30:00 UTC\r\n"
+                              "3004;17/01/2024;A") +
+                       QByteArray(1, '\0') +
+                       QByteArray("B;4;0;2024-01-18 08:30:00\r\n"
+                                  "3005;18/01/2024;Last;5;0;2024-01-19 08:30:00\r\n"));
+    const QString log = examples.File("run.log");
+    const TRunResult run = RunTavrine(
+        LogonArgs(examples) + QStringList{"session=orders.ldr", "logfile=" + log}, examples.Path());
+    EXPECT_EQ(run.ExitCode, 1) << ReadLogFile(log).toStdString();
+    const QString table = examples.Table("orders");
+    QStringList bad = BadFileLines(examples.File("orders_bad.txt"));
+    for (QString& line : bad) line = line.section(u',', 0, 0).remove(u'"');
+    if (IsSqlite()) {
+        EXPECT_EQ(bad, QStringList({"3002", "3003"}));
+        EXPECT_EQ(Select(examples, "select order_id, order_date, hex(customer) from " + table +
+                                       " order by order_id"),
+                  "3001|2024-01-15|4669727374\n3004|2024-01-17|410042\n3005|2024-01-18|4C617374");
+    } else {
+        EXPECT_EQ(bad, QStringList({"3002", "3003", "3004"}));
+        EXPECT_EQ(Select(examples, "select order_id, order_date, customer from " + table +
+                                       " order by order_id"),
+                  "3001|2024-01-15|First\n3005|2024-01-18|Last");
+        EXPECT_TRUE(ReadLogFile(log).contains("NUL character")) << ReadLogFile(log).toStdString();
+    }
+    // The rejected values are named as they are in the file.
+    const QString text = ReadLogFile(log);
+    for (const char* value : {"15/01/2024 10:30", "2024-01-16 08:30:00 UTC"})
+        EXPECT_TRUE(text.contains(QLatin1String(value))) << value << "\n" << text.toStdString();
+    ExpectEveryRowAccountedFor(SourceFileRows(examples.File("orders.csv"), true),
+                               Select(examples, "select count(*) from " + table).toLongLong(),
+                               {examples.File("orders_bad.txt")}, true);
 }
 
 // Five kinds of bad rows: a text too long for its column, a number out of its column's
@@ -304,15 +354,18 @@ TEST_P(KindsImportIT, FiveKindsOfBadRowsInTheDryRunAndInTheRejectLog) {
         EXPECT_TRUE(report.contains(QLatin1String("Column ") + QLatin1String(column)))
             << column;
 
-    // 2. The import rejects the same five rows, each in the reject log once; nothing is
-    //    lost.
+    // 2. The import rejects the same five rows, each in the reject log once (a value refused
+    //    before it is sent comes before the rows of a group the database refused); nothing
+    //    is lost.
     const QString log = examples.File("run.log");
     run = RunTavrine(LogonArgs(examples) + QStringList{"session=orders.ldr", "logfile=" + log},
                      examples.Path());
     EXPECT_EQ(run.ExitCode, 1) << ReadLogFile(log).toStdString();
     const QStringList rejects = QString::fromUtf8(ReadFileBytes(examples.File("orders_rejects.csv")))
                                     .split("\r\n", Qt::SkipEmptyParts);
-    EXPECT_EQ(brief(rejects), badLines) << rejects.join("\n").toStdString();
+    QStringList rejected = brief(rejects);
+    rejected.sort();
+    EXPECT_EQ(rejected, badLines) << rejects.join("\n").toStdString();
     for (const QString& line : rejects.mid(1)) {
         const QStringList f = line.mid(1, line.size() - 2).split("\",\"");
         ASSERT_GE(f.size(), 10) << line.toStdString();

@@ -56,24 +56,39 @@ TEST(DBHelperTest, NamesHoldingDoubleQuotesAreQuotedByEveryKind) {
     }
 }
 
-// MERGE with table-qualified SET targets does not parse on PostgreSQL; the text that DB2
-// receives is checked here.
-TEST(DB2DBHelperTest, MergeTextMatchesTheUpsertLayout) {
+// DB2 takes no untyped parameter marker in the VALUES of a MERGE and no qualified column
+// in its SET: every value is typed by its column (texts as the longest VARCHAR, so that a
+// value too long for its column is refused by the column and never cut by the cast).
+TEST(DB2DBHelperTest, MergeTextHasTypedValuesAndPlainSetColumns) {
     TDB2DBHelper helper;
     const QString sql =
         helper.GetMergeSql(QStringLiteral("APP"), QStringLiteral("T"),
-                           {QStringLiteral(":p_id_0"), QStringLiteral(":p_nm_0")},
+                           {helper.TypedValue(QStringLiteral(":p_id_0"), QStringLiteral("INTEGER")),
+                            helper.TypedValue(QStringLiteral(":p_nm_0"), QStringLiteral("VARCHAR(40)"))},
                            {QStringLiteral("ID"), QStringLiteral("NM")}, QStringLiteral("ID"));
     EXPECT_EQ(sql, QStringLiteral("MERGE INTO \"APP\".\"T\" AS tab\r\n"
                                   "USING (VALUES\r\n"
-                                  "\t(:p_id_0,:p_nm_0)\r\n"
+                                  "\t(CAST(:p_id_0 AS INTEGER),CAST(:p_nm_0 AS VARCHAR(32672)))\r\n"
                                   ") AS merge (\"ID\",\"NM\")\r\n"
                                   "ON tab.\"ID\" = merge.\"ID\"\r\n"
                                   "WHEN MATCHED THEN\r\n"
-                                  "\tUPDATE SET tab.\"ID\"=merge.\"ID\",tab.\"NM\"=merge.\"NM\"\r\n"
+                                  "\tUPDATE SET \"ID\"=merge.\"ID\",\"NM\"=merge.\"NM\"\r\n"
                                   "WHEN NOT MATCHED THEN\r\n"
                                   "\tINSERT (\"ID\",\"NM\")\r\n"
                                   "\tVALUES (merge.\"ID\",merge.\"NM\")"));
+    const struct {
+        const char *Type, *Typed;
+    } types[] = {{"decimal(12,2)", "CAST(x AS decimal(12,2))"},
+                 {"DATE", "CAST(x AS DATE)"},
+                 {"char(3)", "CAST(x AS VARCHAR(32672))"},
+                 {"VARGRAPHIC(20)", "CAST(x AS VARGRAPHIC(16336))"},
+                 {"CLOB", "CAST(x AS CLOB(2G))"},
+                 {"BLOB(1M)", "CAST(x AS BLOB(2G))"},
+                 {"", "x"}};
+    for (const auto& t : types)
+        EXPECT_EQ(helper.TypedValue(QStringLiteral("x"), QLatin1String(t.Type)),
+                  QLatin1String(t.Typed))
+            << t.Type;
 }
 
 TEST(DBHelperTest, ParamNamesAreCleanedCutAndNumbered) {
@@ -85,6 +100,10 @@ TEST(DBHelperTest, ParamNamesAreCleanedCutAndNumbered) {
          QStringLiteral("p_a_b_c_d_e_f_g_h_i_j_k_l_m_0")},
         {QStringLiteral("x$%^&*()[]<>'y"), QStringLiteral("p_x____________y_0")},
         {QStringLiteral("line\r\nbreak"), QStringLiteral("p_linebreak_0")},
+        // Nothing but letters, digits and "_" of ASCII, whatever the column is called.
+        {QStringLiteral("name;drop table t;--"), QStringLiteral("p_name_drop_table_t____0")},
+        {QStringLiteral("a,b=c+d{e}\tf"), QStringLiteral("p_a_b_c_d_e__f_0")},
+        {QStringLiteral("Gr\u00f6\u00dfe\u00a0kg"), QStringLiteral("p_Gr__e_kg_0")},
         {QStringLiteral("kg/m2 value"), QStringLiteral("p_kg_0")},
         {QString(40, u'c'), QStringLiteral("p_") + QString(26, u'c') + QStringLiteral("_0")},
     };

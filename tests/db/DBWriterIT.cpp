@@ -202,25 +202,23 @@ TEST_F(DBWriterIT, UpsertRunsRowByRowWithTheMergeStatement) {
     CreateTable("w_upsert", "id integer, name varchar(40)");
     auto dest = Dest("w_upsert", "Upsert", "id");
     TUniDBWriter* writer = PreparedWriter(dest.get());
-    // PostgreSQL refuses DB2's table-qualified SET targets, so preparing may fail here; the
-    // statement text stands for what DB2 runs.
-    try {
-        writer->BeforeWork();
-    } catch (const Exception&) {
-    }
+    // The values typed by their columns' types as the dictionary reads them.
+    const TWriteLog log = WriteRows(writer, {{"1", "one"}, {"1", "uno"}, {"2", "two"}});
+    EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
+        << (log.WriteErrors + log.SetErrors).join(u'\n').toStdString();
     EXPECT_EQ(writer->Strategy(), "one_by_one");
     EXPECT_EQ(writer->Query()->SQL(),
               "MERGE INTO \"public\".\"w_upsert\" AS tab\r\n"
               "USING (VALUES\r\n"
-              "\t(:p_id_0,:p_name_0)\r\n"
+              "\t(CAST(:p_id_0 AS int4),CAST(:p_name_0 AS VARCHAR(32672)))\r\n"
               ") AS merge (\"id\",\"name\")\r\n"
               "ON tab.\"id\" = merge.\"id\"\r\n"
               "WHEN MATCHED THEN\r\n"
-              "\tUPDATE SET tab.\"id\"=merge.\"id\",tab.\"name\"=merge.\"name\"\r\n"
+              "\tUPDATE SET \"id\"=merge.\"id\",\"name\"=merge.\"name\"\r\n"
               "WHEN NOT MATCHED THEN\r\n"
               "\tINSERT (\"id\",\"name\")\r\n"
               "\tVALUES (merge.\"id\",merge.\"name\")");
-    if (Factory->GetConnection()->InTransaction()) Factory->GetConnection()->Rollback();
+    EXPECT_EQ(Rows("select id, name from w_upsert order by id"), QStringList({"1|uno", "2|two"}));
 }
 
 TEST_F(DBWriterIT, FieldsFromTheTableKeepAutoDetectForItsDateColumnsOnly) {
@@ -273,6 +271,7 @@ TEST_F(DBWriterIT, GroupValuesGoAsParametersAndLandAsTheirLiteralsWould) {
         EXPECT_FALSE(sent[0].contains(value)) << value << " in " << sent[0].toStdString();
 
     TSqlCreator creator;
+    creator.SetForDatabase(true);  // the rules of the writers' own creators
     creator.SetTableStruct(dest->TableStruct());
     QString insert = creator.GetWriteSql();
     insert.replace("\"w_bound\"", "\"w_literal\"");

@@ -186,6 +186,50 @@ TEST(DateDirectPath, DB2AndPostgresGiveWhatTheGeneralPathGivesForEveryFormat) {
     }
 }
 
+// Whether the row loop's path refuses a value (the row is rejected before it is sent).
+bool Refused(TDateFormatParser& parser, const QString& value, const QString& setting) {
+    QString holder;
+    return Direct(parser, value, setting, holder).startsWith(QLatin1String("error: "));
+}
+
+// Every kind refuses the same values before sending them: a value is taken only when the
+// whole of it is a date or time of its format, whatever reads it afterwards (SQLite here,
+// the servers' conversion functions, which read the part they know and drop the rest).
+TEST(DateDirectPath, EveryKindRefusesTheSameValues) {
+    for (const char* localeName : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(localeName);
+        const QLocale locale{QString::fromLatin1(localeName)};
+        TSqliteDateFormatParser sqlite(locale);
+        TDB2DateFormatParser db2(locale);
+        TPostgresDateFormatParser pg(locale);
+        const TDateFormatTable& table = TDateFormatTable::Instance();
+        QStringList settings = sqlite.Catalogue();
+        settings << QStringLiteral("Detect Per Record") << QString() << QStringLiteral("yyyy-mm-dd")
+                 << QStringLiteral("DD.MM.YYYY HH24") << QStringLiteral("HH24:MI")
+                 << QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF10");
+        QStringList others = OtherValues(table, locale);
+        others << QStringLiteral("2014-01-02 03:04:05.1234567891") << QStringLiteral("02.01.2014 10")
+               << QStringLiteral("02.01.2014 10:30") << QStringLiteral("02 Foo 2014")
+               << QStringLiteral("10:20:30 XY") << QStringLiteral("today");
+        for (const QString& setting : settings) {
+            const int at = sqlite.CatalogueNames().IndexOfName(setting);
+            const QString format = at >= 0 ? sqlite.CatalogueNames().ValueFromIndex(at) : setting;
+            QStringList values =
+                table.IndexOfName(format) >= 0 ? OwnValues(format, locale) : QStringList();
+            values << others;
+            for (const QString& value : values) {
+                if (value.isEmpty()) continue;  // empty is null, before any format
+                const bool refused = Refused(sqlite, value, setting);
+                ASSERT_EQ(Refused(db2, value, setting), refused)
+                    << qPrintable(QStringLiteral("DB2 ") + setting + QStringLiteral(" | ") + value);
+                ASSERT_EQ(Refused(pg, value, setting), refused)
+                    << qPrintable(QStringLiteral("PostgreSQL ") + setting + QStringLiteral(" | ") +
+                                  value);
+            }
+        }
+    }
+}
+
 // The digit reader takes the usual fixed-shape formats (otherwise the direct path would
 // quietly never be used) and leaves the ones it cannot read exactly to the general path.
 TEST(DateDirectPath, DigitReaderTakesFixedShapesOnly) {

@@ -4,6 +4,7 @@
 // PostgreSQL runs twice: appends and replaces with COPY (its default), and with COPY turned
 // off in config.ini (value lists, as DB2).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <functional>
@@ -193,9 +194,6 @@ TEST_P(KindWriterIT, DatesNumbersNullsAndQuotesConvertInEveryStrategy) {
         "3|1999-12-31|1999-12-31 23:59:59|2000-02-29 12:00:00" + fraction +
             "|2000-02-29|2.25|3|255|0|a:b;c \\ \"q\"\t\r\nz"};
     for (const char* loadType : {"Append", "Update", "Upsert"}) {
-        // DB2's MERGE qualifies its SET targets, which the test server refuses (the upsert
-        // statement's text is checked in DBWriterIT).
-        if (IsDB2() && QLatin1String(loadType) == QLatin1String("Upsert")) continue;
         Admin->ExecSQL(QStringLiteral("delete from ") + Table(QStringLiteral("w_values")));
         if (QLatin1String(loadType) == QLatin1String("Update"))
             Admin->ExecSQL(QStringLiteral("insert into ") + Table(QStringLiteral("w_values")) +
@@ -276,7 +274,6 @@ TEST_P(KindWriterIT, BooleanValuesAreReadAlikeByEveryStrategy) {
 TEST_P(KindWriterIT, PlainNumbersAreReadAlikeByEveryStrategy) {
     // Plain decimals take a short way in the row-by-row strategy; everything else (blanks,
     // exponents, more digits than a double keeps) the full reading.
-    if (IsDB2()) GTEST_SKIP() << "DB2's MERGE does not run on the test server";
     CreateTable(QStringLiteral("w_num"),
                 QStringLiteral("id integer primary key, i integer, b bigint, d double precision"));
     const QList<QStringList> rows = {{"1", "007", "007", "007"},
@@ -307,7 +304,6 @@ TEST_P(KindWriterIT, PlainNumbersAreReadAlikeByEveryStrategy) {
 }
 
 TEST_P(KindWriterIT, UpsertInsertsNewKeysAndUpdatesKnownOnes) {
-    if (IsDB2()) GTEST_SKIP() << "DB2's MERGE does not run on the test server";
     CreateTable(QStringLiteral("w_upsert"),
                 QStringLiteral("sku varchar(20) primary key, name varchar(40), price "
                                "decimal(10,2), valid_from date"));
@@ -343,6 +339,50 @@ TEST_P(KindWriterIT, ReplaceEmptiesTheTableFirst) {
     EXPECT_EQ(Rows(QStringLiteral("select id, name from ") + Table(QStringLiteral("w_replace")) +
                    QStringLiteral(" order by id")),
               QStringList({QStringLiteral("1|new"), QStringLiteral("2|O'Brien")}));
+}
+
+// A Replace whose rows do not commit (a check the server makes at the commit fails; another
+// program holds the SQLite file) leaves the table's old rows: the emptying goes in the same
+// transaction as the rows. Every row given is then a lost row for the bad file.
+TEST_P(KindWriterIT, AReplaceThatDoesNotCommitKeepsTheOldRows) {
+    if (IsSqlite())
+        CreateTable(QStringLiteral("w_keep"), QStringLiteral("id integer, name varchar(40)"));
+    else
+        CreateTable(QStringLiteral("w_keep"),
+                    QStringLiteral("id integer, name varchar(40), constraint w_keep_id unique (id) "
+                                   "deferrable initially deferred"));
+    Admin->ExecSQL(QStringLiteral("insert into ") + Table(QStringLiteral("w_keep")) +
+                   QStringLiteral(" values (7, 'old'), (8, 'old')"));
+    // SQLite: a reader of another program holds the file while the rows are to commit.
+    sqlite3* other = nullptr;
+    sqlite3_stmt* reading = nullptr;
+    if (IsSqlite()) {
+        AppConfig().SetValue(QStringLiteral("SQLite"), QStringLiteral("LockWaitSeconds"),
+                             QStringLiteral("1"));
+        ASSERT_EQ(sqlite3_open(Admin->Database.toUtf8().constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(other, "select id from w_keep", -1, &reading, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    }
+    auto dest = Dest(QStringLiteral("w_keep"), QStringLiteral("Replace"));
+    TUniDBWriter* writer = PreparedWriter(dest.get());
+    // On the servers the key 2 given twice fails the deferred check at the commit.
+    const QList<QStringList> rows = {{"1", "a"}, {"2", "b"}, {IsSqlite() ? "3" : "2", "c"}};
+    const TWriteLog log = WriteRows(writer, rows);
+    if (other) {
+        sqlite3_finalize(reading);
+        sqlite3_close(other);
+        AppConfig().SetValue(QStringLiteral("SQLite"), QStringLiteral("LockWaitSeconds"),
+                             QString());
+    }
+    EXPECT_FALSE(log.WriteErrors.isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("select id, name from ") + Table(QStringLiteral("w_keep")) +
+                   QStringLiteral(" order by id")),
+              QStringList({QStringLiteral("7|old"), QStringLiteral("8|old")}))
+        << writer->Strategy().toStdString();
+    QString lost;
+    EXPECT_EQ(writer->TakeLostRows(lost), rows.size()) << log.WriteErrors.join(u'\n').toStdString();
+    EXPECT_EQ(lost.split(QStringLiteral("\r\n")).first(), QStringLiteral("\"1\",\"a\""));
 }
 
 TEST_P(KindWriterIT, TheKindsTableCreatorMakesATableTheWriterFills) {
@@ -399,6 +439,165 @@ TEST_P(KindWriterIT, TheKindsTableCreatorMakesATableTheWriterFills) {
                    Table(info.TableName) + QStringLiteral(" order by id")),
               QStringList({QStringLiteral("1|A|1.5|first|1"), QStringLiteral("2|B|1.5||1"),
                            QStringLiteral("3|it's|1.5|defaults|1")}));
+}
+
+// A date is stored only when the whole value is in its column's format: a time after a
+// date-only format, trailing text, a month that is no month are rejected rows on every kind
+// and strategy, refused before the row is sent (the servers' conversion functions read what
+// they know of a value and drop the rest). Blanks around a value and one level of quotes
+// are no part of it.
+TEST_P(KindWriterIT, DatesAreStoredOnlyWhenTheWholeValueIsInTheirFormat) {
+    CreateTable(QStringLiteral("w_dates"),
+                QStringLiteral("id integer primary key, d date, m date, u timestamp"));
+    const struct {
+        const char *D, *M, *U;  // formats YYYY-MM-DD, DD MON YYYY, and DD.MM.YYYY HH24 (the
+                                // user's own, outside the catalogue)
+        const char* Bad;        // the value that is not in its format, or null
+    } cases[] = {
+        {"2024-01-31", "31 Jan 2024", "31.01.2024 10", nullptr},
+        {" 2024-02-01\t", "\"01 Feb 2024\"", "'01.02.2024 11'", nullptr},
+        {"2024-01-31 10:20", "31 Jan 2024", "31.01.2024 10", "2024-01-31 10:20"},
+        {"2024-01-31x", "31 Jan 2024", "31.01.2024 10", "2024-01-31x"},
+        {"2024-13-01", "31 Jan 2024", "31.01.2024 10", "2024-13-01"},
+        {"2024-01-31", "31 Foo 2024", "31.01.2024 10", "31 Foo 2024"},
+        {"2024-01-31", "31 Jan 2024 12:00", "31.01.2024 10", "31 Jan 2024 12:00"},
+        {"2024-01-31", "31 Jan 2024", "31.01.2024 10:30", "31.01.2024 10:30"},
+        {"2024-01-31", "31 Jan 2024", "31.01.2024", "31.01.2024"},
+    };
+    QList<QStringList> rows;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        rows << QStringList{QString::number(i + 1), QString::fromUtf8(cases[i].D),
+                            QString::fromUtf8(cases[i].M), QString::fromUtf8(cases[i].U)};
+    const QStringList expected = {"1|2024-01-31|2024-01-31|2024-01-31 10:00:00",
+                                  "2|2024-02-01|2024-02-01|2024-02-01 11:00:00"};
+    for (const char* loadType : {"Append", "Upsert"}) {
+        Admin->ExecSQL(QStringLiteral("delete from ") + Table(QStringLiteral("w_dates")));
+        auto dest = Dest(QStringLiteral("w_dates"), QLatin1String(loadType), QStringLiteral("id"));
+        dest->AddFieldAsStored({"id", "", ""});
+        dest->AddFieldAsStored({"d", "YYYY-MM-DD", ""});
+        dest->AddFieldAsStored({"m", "DD MON YYYY", ""});
+        dest->AddFieldAsStored({"u", "DD.MM.YYYY HH24", ""});
+        TUniDBWriter* writer = PreparedWriter(dest.get());
+        const TWriteLog log = WriteRows(writer, rows);
+        const QStringList stored = Rows(QStringLiteral("select id, d, m, u from ") +
+                                        Table(QStringLiteral("w_dates")) +
+                                        QStringLiteral(" order by id"));
+        EXPECT_EQ(stored, expected) << loadType << " (" << writer->Strategy().toStdString() << ")";
+        // Each bad value is refused by itself, named in the error, before anything is sent.
+        EXPECT_EQ(log.Rejected, 0) << loadType << ": " << log.WriteErrors.join(u'\n').toStdString();
+        QStringList bad;
+        for (const auto& c : cases)
+            if (c.Bad) bad << QString::fromUtf8(c.Bad);
+        ASSERT_EQ(log.SetErrors.size(), bad.size())
+            << loadType << ": " << log.SetErrors.join(u'\n').toStdString();
+        for (int i = 0; i < bad.size(); ++i)
+            EXPECT_TRUE(log.SetErrors.at(i).contains(u'\'' + bad.at(i) + u'\''))
+                << log.SetErrors.at(i).toStdString();
+        EXPECT_EQ(rows.size(), stored.size() + log.Rejected + log.SetErrors.size()) << loadType;
+    }
+}
+
+// A NUL character inside a value is kept whole where the kind's text columns hold it
+// (SQLite) and is a rejected row that says so where they do not (the servers' texts), on
+// every strategy; it never cuts the value.
+TEST_P(KindWriterIT, ANulInsideAValueIsKeptWholeOrRejectedNeverCut) {
+    CreateTable(QStringLiteral("w_nul"),
+                QStringLiteral("id integer primary key, name varchar(20), n integer"));
+    const QChar nul(0);
+    const QList<QStringList> rows = {{"1", QStringLiteral("ab") + nul + QStringLiteral("cd"), "1"},
+                                     {"2", "x", QStringLiteral("1") + nul + QStringLiteral("2")},
+                                     {"3", "ok", "3"}};
+    QStringList expected;
+    if (IsSqlite()) expected << QStringLiteral("1|ab") + nul + QStringLiteral("cd|1");
+    expected << QStringLiteral("3|ok|3");
+    for (const char* loadType : {"Append", "Upsert"}) {
+        Admin->ExecSQL(QStringLiteral("delete from ") + Table(QStringLiteral("w_nul")));
+        auto dest = Dest(QStringLiteral("w_nul"), QLatin1String(loadType), QStringLiteral("id"));
+        TUniDBWriter* writer = PreparedWriter(dest.get());
+        const TWriteLog log = WriteRows(writer, rows);
+        const QStringList stored =
+            Rows(QStringLiteral("select id, name, n from ") + Table(QStringLiteral("w_nul")) +
+                 QStringLiteral(" order by id"));
+        EXPECT_EQ(stored, expected) << loadType << " (" << writer->Strategy().toStdString() << ")";
+        EXPECT_EQ(log.Rejected, 0) << loadType << ": " << log.WriteErrors.join(u'\n').toStdString();
+        EXPECT_EQ(rows.size(), stored.size() + log.SetErrors.size()) << loadType;
+        if (!IsSqlite()) {
+            ASSERT_FALSE(log.SetErrors.isEmpty()) << loadType;
+            EXPECT_TRUE(log.SetErrors.first().contains(QStringLiteral("NUL character")))
+                << log.SetErrors.first().toStdString();
+        }
+    }
+}
+
+// The texts that stand for null, and texts that are stored as they are read, are the same
+// on every kind and strategy: "null" and "(null)" (in that case) are null in every column,
+// a number or date column also takes any case of them and its blank texts ("", "-", "--",
+// "N/A"; numbers also "NA" and "NaN") as null; anything else in a text column is stored
+// exactly as given ("NULL", "O'&Brien", line breaks).
+TEST_P(KindWriterIT, NullTextsAndTextsKeptAsReadAreAlikeOnEveryKindAndStrategy) {
+    CreateTable(QStringLiteral("w_rules"),
+                QStringLiteral("id integer primary key, t varchar(40), n decimal(10,2), d date"));
+    const struct {
+        const char *T, *N, *D, *Stored;  // "~" stands for null
+    } cases[] = {
+        {"null", "null", "null", "~|~|~"},
+        {"(null)", "(null)", "(null)", "~|~|~"},
+        {"NULL", "NULL", "NULL", "NULL|~|~"},
+        {"Null", "N/A", "N/A", "Null|~|~"},
+        {"O'&Brien", "NA", "-", "O'&Brien|~|~"},
+        {"a\r\nb", "nan", "--", "a\r\nb|~|~"},
+        {"a\nb", "-", "", "a\nb|~|~"},
+        {"", "--", "2024-01-31", "|~|2024-01-31"},
+        {"-", "", "2024-01-31", "-|~|2024-01-31"},
+    };
+    QList<QStringList> rows;
+    QStringList expected;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString id = QString::number(i + 1);
+        rows << QStringList{id, QString::fromUtf8(cases[i].T), QString::fromUtf8(cases[i].N),
+                            QString::fromUtf8(cases[i].D)};
+        expected << id + u'|' + QString::fromUtf8(cases[i].Stored);
+    }
+    for (const char* loadType : {"Append", "Upsert"}) {
+        Admin->ExecSQL(QStringLiteral("delete from ") + Table(QStringLiteral("w_rules")));
+        auto dest = Dest(QStringLiteral("w_rules"), QLatin1String(loadType), QStringLiteral("id"));
+        dest->AddFieldAsStored({"id", "", ""});
+        dest->AddFieldAsStored({"t", "", ""});
+        dest->AddFieldAsStored({"n", "", ""});
+        dest->AddFieldAsStored({"d", "YYYY-MM-DD", ""});
+        TUniDBWriter* writer = PreparedWriter(dest.get());
+        const TWriteLog log = WriteRows(writer, rows);
+        EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
+            << loadType << ": " << (log.WriteErrors + log.SetErrors).join(u'\n').toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("select id, case when t is null then '~' else t end, "
+                                      "case when n is null then '~' else cast(n as varchar(20)) "
+                                      "end, case when d is null then '~' else cast(d as "
+                                      "varchar(20)) end from ") +
+                       Table(QStringLiteral("w_rules")) + QStringLiteral(" order by id"))
+                      .join(u'\n')
+                      .toStdString(),
+                  expected.join(u'\n').toStdString())
+            << loadType << " (" << writer->Strategy().toStdString() << ")";
+    }
+}
+
+// A column may be called anything: its parameter's name is made of safe characters only.
+TEST_P(KindWriterIT, ColumnNamesWithAnyCharactersWriteOnEveryStrategy) {
+    CreateTable(QStringLiteral("w_names"),
+                QStringLiteral("\"id\" integer primary key, \"na;me\" varchar(20), "
+                               "\"a,b = c:d\" varchar(20)"));
+    for (const char* loadType : {"Append", "Upsert"}) {
+        Admin->ExecSQL(QStringLiteral("delete from ") + Table(QStringLiteral("w_names")));
+        auto dest = Dest(QStringLiteral("w_names"), QLatin1String(loadType), QStringLiteral("id"));
+        TUniDBWriter* writer = PreparedWriter(dest.get());
+        const TWriteLog log = WriteRows(writer, {{"1", "x;y", "z"}, {"2", "", "w"}});
+        EXPECT_TRUE(log.WriteErrors.isEmpty() && log.SetErrors.isEmpty())
+            << loadType << ": " << (log.WriteErrors + log.SetErrors).join(u'\n').toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("select \"id\", \"na;me\", \"a,b = c:d\" from ") +
+                       Table(QStringLiteral("w_names")) + QStringLiteral(" order by 1")),
+                  QStringList({QStringLiteral("1|x;y|z"), QStringLiteral("2||w")}))
+            << loadType;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindWriterIT,

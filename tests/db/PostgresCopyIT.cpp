@@ -144,8 +144,10 @@ TEST_F(PostgresCopyIT, ARefusedRowInTheMiddleOfABatchIsTheOnlyRowRejected) {
 
 // Dates of fixed-width formats that go straight into the table are written in ISO form:
 // each lands as to_timestamp reads it on the server (the values-array strategy's
-// conversion), one row per batch so that each row goes its own way; values of another form
-// go through the temporary table, and a date that does not exist is refused by both.
+// conversion), one row per batch so that each row goes its own way; values of the format
+// with short fields go through the temporary table. A value that is not of its format as a
+// whole (other separators), or a date or time that does not exist, is refused before it is
+// sent, as on every kind.
 TEST_F(PostgresCopyIT, DatesStraightIntoTheTableLandAsToTimestampReadsThem) {
     TPgTestServer::Psql(QStringLiteral("create table ") + Schema() +
                         QStringLiteral(".t (id integer, d date, t timestamp)"));
@@ -159,7 +161,7 @@ TEST_F(PostgresCopyIT, DatesStraightIntoTheTableLandAsToTimestampReadsThem) {
         {"29/02/2024", "2024-02-29 23:59:59", false},  // a leap day
         {"31/12/0999", "0999-12-31 00:00:00", false},  // a year before 1000
         {"2/1/2024", "2024-1-2 3:4:5", false},         // short fields: the temporary table
-        {"02-01-2024", "2024/01/02 03:04:05", false},  // other separators: the same
+        {"02-01-2024", "2024/01/02 03:04:05", true},   // other separators
         {"30/02/2024", "2024-01-02 03:04:05", true},   // no such day
         {"02/01/2024", "2024-01-02 24:00:00", true},   // no such hour
     };
@@ -190,21 +192,22 @@ TEST_F(PostgresCopyIT, DatesStraightIntoTheTableLandAsToTimestampReadsThem) {
     ASSERT_NE(writer, nullptr);
     writer->CopyBatchRows = 1;
     int staged = -1;
-    const TWriteLog log = WriteRows(writer, rows, {}, [&](int r) {
-        if (r + 1 == rows.size())
-            staged = dynamic_cast<TPostgresCopyExecutor*>(writer->Executor())->StagedBatchCount();
+    const TWriteLog log = WriteRows(writer, rows, {}, [&](int) {
+        staged = dynamic_cast<TPostgresCopyExecutor*>(writer->Executor())->StagedBatchCount();
     });
-    EXPECT_EQ(log.Rejected, refused) << log.BatchErrors.toStdString();
+    EXPECT_EQ(log.SetErrors.size(), refused) << log.SetErrors.join(u'\n').toStdString();
+    EXPECT_EQ(log.Rejected, 0) << log.BatchErrors.toStdString();
     EXPECT_EQ(TPgTestServer::Psql(QStringLiteral("select id, d, t from ") + Schema() +
                                   QStringLiteral(".t order by id"))
                   .trimmed()
                   .split(u'\n'),
               expected);
     // The rows of the fixed-width form went straight in (time stamps only where the
-    // session's time zone has no gaps); the four others through the temporary table.
+    // session's time zone has no gaps); the one with short fields through the temporary
+    // table.
     const QString zone = TPgTestServer::Psql(QStringLiteral("show timezone")).trimmed();
     const bool utc = zone == QLatin1String("UTC") || zone == QLatin1String("Etc/UTC");
-    EXPECT_EQ(staged, utc ? 4 : int(std::size(cases))) << zone.toStdString();
+    EXPECT_EQ(staged, utc ? 1 : int(std::size(cases)) - refused) << zone.toStdString();
 }
 
 // COPY opens a connection of its own with the logon's values; when it cannot, the run is

@@ -202,6 +202,35 @@ TEST_F(SqlCreatorTest, ValuesOfAnotherNotationThanTheFirstAreRefusedNotMisread) 
     }
 }
 
+// Fractions of a second are FF, FF1 to FF12: a format with other digits after FF is refused
+// when the statements are made (naming the column and the format), on every kind, rather
+// than read as some other format or sent for the server to guess at.
+TEST_F(SqlCreatorTest, FractionsBeyondFF12RefuseTheFormatOnEveryKind) {
+    Table.WriteMode = "Append";
+    for (const char* kind : {"DB2", "Postgres", "Sqlite"}) {
+        Table.SetDBType(kind);
+        Creator.SetTableStruct(&Table);
+        for (const char* format :
+             {"YYYY-MM-DD HH24:MI:SS.FF", "YYYY-MM-DD HH24:MI:SS.FF1", "HH24:MI:SS.FF12"}) {
+            Table.DateFormats.SetValue("BORN", format);
+            EXPECT_NO_THROW(Creator.GetWriteSql()) << kind << " " << format;
+        }
+        for (const char* format : {"YYYY-MM-DD HH24:MI:SS.FF0", "YYYY-MM-DD HH24:MI:SS.FF13",
+                                   "YYYY-MM-DD HH24:MI:SS.FF4294967299",
+                                   "HH24:MI:SS.FF99999999999999999999"}) {
+            Table.DateFormats.SetValue("BORN", format);
+            try {
+                Creator.GetWriteSql();
+                ADD_FAILURE() << kind << " " << format << " was taken";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains("BORN")) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(format)))
+                    << e.Message().toStdString();
+            }
+        }
+    }
+}
+
 TEST(SqlCreator, NullDates) {
     // One table for groups and for row-by-row writing: "NULL" is a null date in both.
     for (const char* text :

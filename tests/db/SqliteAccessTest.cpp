@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "base/UAppConfig.h"
 #include "db/UDBObjectFactory.h"
 #include "db/odbc/UUniConnection.h"
 #include "db/odbc/UUniMetaData.h"
@@ -169,6 +170,69 @@ TEST_F(SqliteAccessTest, AFailingRowKeepsTheTransactionAndCarriesTheDatabaseMess
     EXPECT_FALSE(reader.Active());
     Connection->Connect();
     EXPECT_EQ(Count(), 4);
+}
+
+// A query read part way (a result the query window shows as it scrolls) holds no lock while
+// it waits for its next rows: another connection to the file, as an unattended run is,
+// writes and commits meanwhile, and the query still gives every row of its result in order.
+TEST_F(SqliteAccessTest, AQueryReadPartWayHoldsNoLockWhileItWaits) {
+    AppConfig().SetValue(QStringLiteral("SQLite"), QStringLiteral("LockWaitSeconds"),
+                         QStringLiteral("1"));
+    Connection->ExecSQL(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                       "5000) insert into t (id, name) select i, 'n' || i from n"));
+    for (const char* sql : {"select id, name from t order by id", "pragma table_info(t)"}) {
+        SCOPED_TRACE(sql);
+        TUniQuery reader(Connection.get());
+        reader.SetSQL(QLatin1String(sql));
+        reader.Open();
+        reader.Next();
+        std::unique_ptr<TUniConnection> writer(
+            TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
+        writer->Database = Connection->Database;
+        writer->Connect();
+        writer->StartTransaction();
+        writer->ExecSQL(QStringLiteral("create table if not exists other (x integer)"));
+        writer->ExecSQL(QStringLiteral("insert into other values (1)"));
+        EXPECT_NO_THROW(writer->Commit());
+        qint64 rows = 1;  // the first row was read
+        for (; !reader.Eof(); reader.Next()) {
+            ++rows;
+            if (reader.Fields(0)->FieldName == QLatin1String("id")) {
+                ASSERT_EQ(reader.Fields(0)->AsLargeInt(), rows);
+            }
+        }
+        EXPECT_EQ(rows, QLatin1String(sql).startsWith(QLatin1String("select")) ? 5000 : 9);
+    }
+    AppConfig().SetValue(QStringLiteral("SQLite"), QStringLiteral("LockWaitSeconds"), QString());
+}
+
+// A writer that finds the database file held by another program waits the time config.ini
+// gives and then says so, naming the file and the setting.
+TEST_F(SqliteAccessTest, AWriterWaitsForAnotherProgramAndThenSaysItHoldsTheDatabase) {
+    AppConfig().SetValue(QStringLiteral("SQLite"), QStringLiteral("LockWaitSeconds"),
+                         QStringLiteral("1"));
+    std::unique_ptr<TUniConnection> other(
+        TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
+    other->Database = Connection->Database;
+    other->Connect();
+    other->ExecSQL(QStringLiteral("begin immediate"));
+    other->ExecSQL(QStringLiteral("insert into t (id, name) values (1, 'a')"));
+    Connection->StartTransaction();
+    try {
+        Connection->ExecSQL(QStringLiteral("insert into t (id, name) values (2, 'b')"));
+        ADD_FAILURE() << "the write went through";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.NativeCode() & 0xff, SQLITE_BUSY);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("another program holds it")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(Connection->Database)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("[SQLite] LockWaitSeconds")))
+            << e.Message().toStdString();
+    }
+    Connection->Rollback();
+    other->ExecSQL(QStringLiteral("rollback"));
+    AppConfig().SetValue(QStringLiteral("SQLite"), QStringLiteral("LockWaitSeconds"), QString());
 }
 
 TEST_F(SqliteAccessTest, ScriptsRunStatementByStatementAndAQueryTakesOnlyOne) {

@@ -118,7 +118,7 @@ const TPrepareCase PrepareCases[] = {
     // The offset is taken where the format puts it: never the year, never fraction digits.
     {u"dy mon dd hh24:mi:ss TZR yyyy", u"Tue Oct 10 13:55:36 +0700 2000",
      u"Tue Oct 10 13:55:36  2000", nullptr, nullptr},
-    {u"yyyy-mm-dd hh24:mi:ss.ffffffTZR", u"2014-01-02 10:11:12.123456",
+    {u"yyyy-mm-dd hh24:mi:ss.ffffffTZR", u"2014-01-02 10:11:12.123456+0200",
      u"2014-01-02 10:11:12.123456", nullptr, nullptr},
     {u"yyyy-mm-ddThh24:mi:ssTZR", u"2014-01-02T10:11:12", u"2014-01-02 10:11:12", nullptr, nullptr},
     // A format text of the user's that is not in the table: a trailing offset is dropped.
@@ -249,6 +249,8 @@ TEST_P(ParseDateTimeTest, ValuesReadIntoDateTimes) {
         {u"dy, dd mon yyyy hh24:mi:ss TZR", u"Sam, 10 Oct 2000 12:30:00 +0200",
          "2000-10-10 12:30:00.000"},
         {u"ISODate", u"ISODate(\"2014-01-02T10:11:12+02:00\")", "2014-01-02 10:11:12.000"},
+        // Without an offset the seconds' digits stay the seconds (an offset has a sign).
+        {u"yyyy-mm-ddThh24:mi:ssTZR", u"2014-01-02T10:11:12", "2014-01-02 10:11:12.000"},
         {u"Excel DateTime", u"-1.25", "1899-12-29 06:00:00.000"},
         {u"Excel Date", u"x", "1900-01-01 00:00:00.000"},
         {u"yyyy-mm-dd", u"2014/01/02", "1900-01-01 00:00:00.000"},

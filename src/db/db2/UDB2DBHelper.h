@@ -26,8 +26,15 @@ class TDB2DBHelper : public TDBHelper {
 public:
     // Double quotes around the name, unless it already holds one.
     QString QuoteName(const QString& name) const override;
+    // SET columns unqualified, as DB2 wants them.
     QString GetMergeSql(const QString& schema, const QString& table, const QStringList& params,
                         const QStringList& columns, const QString& key) const override;
+    // A typed value for the VALUES of a MERGE, where DB2 takes no untyped parameter marker:
+    // CAST(<expr> AS <type>) with the column's type; character and graphic texts as the
+    // longest VARCHAR or VARGRAPHIC and large objects as the largest of their kind, so that
+    // the cast never cuts a value and a value too long for its column is refused by the
+    // column as an INSERT would refuse it.
+    QString TypedValue(const QString& expr, const QString& columnType) const override;
     bool HasStringToDateFunction() const override { return true; }
     QString GetStringToDateFunction(TFieldType fieldType) const override {
         return QStringLiteral("TIMESTAMP_FORMAT");

@@ -21,6 +21,15 @@ private:
     int FNativeCode;
 };
 
+// The writer cannot go on with the item: its connection to the database is gone and did
+// not come back, or the transaction that a Replace empties the table in is lost. The rows
+// written since the last commit are the writer's lost rows; the item ends here and the
+// rows not yet read stay in the source. Carries the SQLSTATE and native code of the cause.
+class EConnectionLost : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // Raises `message` (the cause's message with context around it) as the same kind of
 // error as `cause`: a database error keeps its SQLSTATE and native code.
 [[noreturn]] inline void RaiseLike(const std::exception& cause, const QString& message) {

@@ -54,6 +54,10 @@ void TPostgresCopyConnection::Connect(const QString& host, int port, const QStri
                          ConnectionFailure, 0);
 }
 
+bool TPostgresCopyConnection::Alive() const {
+    return FConn && PQstatus(FConn) == CONNECTION_OK;
+}
+
 void TPostgresCopyConnection::Disconnect() {
     if (!FConn) return;
     {

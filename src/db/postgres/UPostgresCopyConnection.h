@@ -31,6 +31,8 @@ public:
     // connection (a COPY, a statement), which then fails with the server's cancel error.
     // Never raises; nothing without a connection.
     void Cancel();
+    // Connected, and the library has not found the connection broken.
+    bool Alive() const;
 
     // Runs statements without result rows.
     void Exec(const QString& sql);

@@ -287,10 +287,6 @@ void TPostgresCopyExecutor::Prepare() {
     FMode = always ? mdDirect : never ? mdStaged : mdAdaptive;
     const QString target = FCreator->GetQualifiedTableName();
 
-    // 4. The connections (two where batches may go through the temporary table: one batch
-    //    is moved into the table on one while the next streams on the other): the ODBC
-    //    connection's logon values (through its tunnel when it has one) and its session's
-    //    date style, time zone and search path.
     // Cancelling the ODBC connection's work (a run stopped) reaches the streams too.
     DropCancelHandler();
     FCancelOwner = connection;
@@ -298,27 +294,19 @@ void TPostgresCopyExecutor::Prepare() {
                                                   FCopy[0].get(), FCopy[1].get()}] {
         for (TPostgresCopyConnection* copy : copies) copy->Cancel();
     });
-    for (int c = 0; c < (FMode == mdDirect ? 1 : 2); ++c) {
-        TPostgresCopyConnection& copy = *FCopy[c];
-        try {
-            copy.Connect(connection->Server, connection->Port, connection->Database,
-                         connection->Username, connection->Password);
-        } catch (const std::exception& e) {
-            RaiseLike(e, ExceptionMessage(e) +
-                             QStringLiteral(" (config.ini [PostgreSQL] BulkCopy=0 writes without "
-                                            "COPY, over the ODBC connection only)"));
-        }
-        if (settings.size() == 3)
-            copy.Query(QStringLiteral("select set_config('DateStyle', $1, false), "
-                                      "set_config('TimeZone', $2, false), "
-                                      "set_config('search_path', $3, false)"),
-                       settings);
-    }
+    FSettings = settings;
+    FReplace = IsReplace();
+    FStopped = false;
+    FCopyUnreachable = false;
+    FPending.Clear();
+    FTransactionOpen = false;
+    FReplacePending = false;
 
-    // 5. The statements of a batch.
+    // 4. The statements of a batch.
     FDirectCopySql = QStringLiteral("copy ") + target + QStringLiteral(" (") + columnList +
                      QStringLiteral(") from stdin");
     FMoveSql.clear();
+    FCreateStaging.clear();
     if (FMode != mdDirect) {
         // Texts of every column, the numbers as the numeric constants they would be in a
         // statement, each through its column's expression.
@@ -337,7 +325,7 @@ void TPostgresCopyExecutor::Prepare() {
                     : ref;
         }
         create += QStringLiteral(") on commit delete rows");
-        for (auto& copy : FCopy) copy->Exec(create);
+        FCreateStaging = create;
         const QString list = exprs.join(u',');
         TSqlRowTemplate select;
         if (!select.Compile(list, exprs, placeholders))
@@ -345,9 +333,28 @@ void TPostgresCopyExecutor::Prepare() {
         QString selectList;
         select.AppendTo(selectList, refs);
         FStagedCopySql = QStringLiteral("copy ") + StagingTable + QStringLiteral(" from stdin");
+        // A batch commits with its move; in a Replace's transaction it ends its savepoint
+        // and empties the temporary table for the next one.
         FMoveSql = QStringLiteral("insert into ") + target + QStringLiteral(" (") + columnList +
                    QStringLiteral(") select ") + selectList + QStringLiteral(" from ") +
-                   StagingTable + QStringLiteral("; commit");
+                   StagingTable +
+                   (FReplace ? QStringLiteral("; truncate ") + StagingTable +
+                                   QStringLiteral("; release savepoint tavrine_batch")
+                             : QStringLiteral("; commit"));
+    }
+
+    // 5. The connections (two where batches may go through the temporary table: one batch
+    //    is moved into the table on one while the next streams on the other; one for a
+    //    Replace, whose rows go in one transaction): the ODBC connection's logon values
+    //    (through its tunnel when it has one) and its session's date style, time zone and
+    //    search path. A Replace empties the table in its transaction.
+    for (int c = 0; c < (FMode == mdDirect || FReplace ? 1 : 2); ++c) ConnectCopy(c);
+    if (FReplace) {
+        TPostgresCopyConnection& copy = *FCopy[0];
+        copy.Exec(QStringLiteral("begin"));
+        FTransactionOpen = true;
+        copy.Exec(FCreator->GetEmptyTableSql());
+        FReplacePending = true;
     }
     CmdLineLog()->Info(
         QStringLiteral("Rows go to ") + target + QStringLiteral(" with COPY in batches of up to ") +
@@ -358,6 +365,8 @@ void TPostgresCopyExecutor::Prepare() {
                                                 "values that need the column expressions, through "
                                                 "a temporary table")
                                : QString()) +
+        (FReplace ? QStringLiteral(", all in one transaction with the emptying of the table")
+                  : QString()) +
         QStringLiteral("; config.ini [PostgreSQL] BulkCopy=0 turns COPY off."));
     BatchSize = BatchRows;
     for (TBatch& batch : FBatches) {
@@ -369,6 +378,37 @@ void TPostgresCopyExecutor::Prepare() {
     FMoveSent = false;
     FRowFirstValue = 0;
     FReportOpen = false;
+}
+
+void TPostgresCopyExecutor::ConnectCopy(int c) {
+    TUniConnection* connection = FQuery->Connection();
+    TPostgresCopyConnection& copy = *FCopy[c];
+    try {
+        copy.Connect(connection->Server, connection->Port, connection->Database,
+                     connection->Username, connection->Password);
+    } catch (const std::exception& e) {
+        RaiseLike(e, ExceptionMessage(e) +
+                         QStringLiteral(" (config.ini [PostgreSQL] BulkCopy=0 writes without "
+                                        "COPY, over the ODBC connection only)"));
+    }
+    if (FSettings.size() == 3)
+        copy.Query(QStringLiteral("select set_config('DateStyle', $1, false), "
+                                  "set_config('TimeZone', $2, false), "
+                                  "set_config('search_path', $3, false)"),
+                   FSettings);
+    if (!FCreateStaging.isEmpty()) copy.Exec(FCreateStaging);
+}
+
+void TPostgresCopyExecutor::Reconnect(TPostgresCopyConnection& copy) {
+    const int c = &copy == FCopy[0].get() ? 0 : 1;
+    copy.Disconnect();
+    try {
+        ConnectCopy(c);
+    } catch (const std::exception& e) {
+        FCopyUnreachable = true;
+        throw;
+    }
+    CmdLineLog()->Info(QStringLiteral("A new COPY connection takes the next rows."));
 }
 
 void TPostgresCopyExecutor::TBatch::RowValues(qsizetype k, qsizetype& first,
@@ -493,6 +533,11 @@ void TPostgresCopyExecutor::Restage(TBatch& batch) {
     if (copy.InCopy()) {
         QString ignored, ignoredState;
         copy.AbortCopy(ignored, ignoredState);
+        // In a Replace's transaction the batch's savepoint undoes it.
+        if (FReplace)
+            copy.TryExec(QStringLiteral("rollback to savepoint tavrine_batch; release savepoint "
+                                        "tavrine_batch"),
+                         ignored, ignoredState);
     }
     // 2. The batch's rows before the current one again, from the texts they were given.
     batch.Staged = true;
@@ -515,6 +560,18 @@ void TPostgresCopyExecutor::Write(qint64 row) {
     StartReport();
     LastRow = row;
     TBatch& batch = Current();
+    if (FStopped) {
+        // The row is not written: it is a lost row, as the rows before it were.
+        QString line;
+        for (qsizetype v = FRowFirstValue; v < qsizetype(batch.ValueStarts.size()); ++v) {
+            if (v > FRowFirstValue) line += u',';
+            AppendQuotedField(line, batch.Value(v), QStringLiteral("\""), true);
+        }
+        AddLostRows(line, 1, {TRowPosition{RecordNo, LineNo}});
+        ResetBatch(batch);
+        FRowFirstValue = 0;
+        RaiseStopped();
+    }
     // A row whose values were refused left them behind (NewRecord drops them): the row's
     // values start where the last written row's ended.
     batch.RowValueStarts.push_back(FRowFirstValue);
@@ -534,10 +591,18 @@ void TPostgresCopyExecutor::SendChunk(TBatch& batch) {
     TPostgresCopyConnection& copy = CopyOf(batch);
     if (!copy.InCopy()) {
         // Rows go into the table in the order of the file: a batch straight into the table
-        // begins after the batch before is in (a duplicate key refuses the later row).
-        if (!batch.Staged) CollectMove();
-        // A batch through the temporary table is one transaction: its rows go at commit.
-        if (batch.Staged) copy.Exec(QStringLiteral("begin"));
+        // begins after the batch before is in (a duplicate key refuses the later row); over
+        // the one connection of a Replace every batch does.
+        if (!batch.Staged || FReplace) CollectMove();
+        // A connection that was lost is opened again (a Replace's is not: its transaction
+        // is gone with it).
+        if (!FReplace && !copy.Alive()) Reconnect(copy);
+        // A batch of a Replace is a savepoint of its transaction; a batch through the
+        // temporary table is one transaction: its rows go at commit.
+        if (FReplace)
+            copy.Exec(QStringLiteral("savepoint tavrine_batch"));
+        else if (batch.Staged)
+            copy.Exec(QStringLiteral("begin"));
         copy.BeginCopy(batch.Staged ? FStagedCopySql : FDirectCopySql);
     }
     copy.PutCopyData(batch.Buffer.constData(), batch.Buffer.size());
@@ -552,6 +617,8 @@ void TPostgresCopyExecutor::StreamChunk() {
     }
     try {
         SendChunk(batch);
+    } catch (const EConnectionLost&) {
+        throw;
     } catch (const std::exception& e) {
         // The batch is refused at its end; its rows stay for the retry.
         GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor, COPY data: ") +
@@ -577,11 +644,18 @@ void TPostgresCopyExecutor::SendBatch() {
             ok = copy.EndCopy(error, sqlState);
             // 2. Through the temporary table: the move and the commit run while the next
             //    batch streams on the other connection, after the move of the batch before.
+            //    Straight into the table in a Replace: the batch's savepoint ends.
             if (ok && batch.Staged) {
                 CollectMove();
                 ok = copy.Send(FMoveSql, error, sqlState);
+            } else if (ok && FReplace) {
+                ok = copy.TryExec(QStringLiteral("release savepoint tavrine_batch"), error,
+                                  sqlState);
+                if (ok) KeepRows(batch);
             }
         }
+    } catch (const EConnectionLost&) {
+        throw;
     } catch (const std::exception& e) {
         ok = false;
         error = ExceptionMessage(e);
@@ -606,42 +680,181 @@ void TPostgresCopyExecutor::CollectMove() {
     FMoveSent = false;
     TBatch& batch = Moving();
     QString error, sqlState;
-    if (CopyOf(batch).TakeResult(error, sqlState))
+    if (CopyOf(batch).TakeResult(error, sqlState)) {
+        KeepRows(batch);
         ResetBatch(batch);
-    else
+    } else {
         Refused(batch, error, sqlState);
+    }
 }
 
 void TPostgresCopyExecutor::Refused(TBatch& batch, const QString& error, const QString& sqlState) {
     ++FRefusedBatchCount;
-    GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor: a batch of ") +
-                       QString::number(batch.Rows()) + QStringLiteral(" rows was refused (") +
-                       sqlState + QStringLiteral("): ") + error +
-                       QStringLiteral("; its rows are written one by one."));
-    // What the server still has to say of the batch is read, and its transaction ends.
     TPostgresCopyConnection& copy = CopyOf(batch);
-    if (copy.Connected()) {
-        QString ignored, ignoredState;
+    const EDatabaseError cause(QStringLiteral("COPY: ") + error,
+                               sqlState.isEmpty() && !copy.Alive() ? QStringLiteral("08006")
+                                                                   : sqlState,
+                               0);
+    const bool lost = !copy.Alive() || ConnectionGone(cause, nullptr);
+    QString ignored, ignoredState;
+    if (FReplace) {
+        // 1. A Replace: a lost connection takes the transaction with it; otherwise the batch
+        //    is undone to its savepoint and its rows go one by one on the same connection.
+        if (lost)
+            StopWithRows(batch, 0, {},
+                         QStringLiteral("The COPY connection of the Replace is lost, the table "
+                                        "keeps its old rows"),
+                         cause);
+        GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor: a batch of ") +
+                           QString::number(batch.Rows()) + QStringLiteral(" rows was refused (") +
+                           sqlState + QStringLiteral("): ") + error +
+                           QStringLiteral("; its rows are written one by one."));
         if (copy.InCopy())
             copy.EndCopy(ignored, ignoredState);
         else
             copy.TakeResult(ignored, ignoredState);
-        if (batch.Staged) copy.TryExec(QStringLiteral("rollback"), ignored, ignoredState);
+        if (!copy.TryExec(QStringLiteral("rollback to savepoint tavrine_batch; release savepoint "
+                                         "tavrine_batch"),
+                          ignored, ignoredState))
+            StopWithRows(batch, 0, {},
+                         QStringLiteral("The COPY connection of the Replace is lost, the table "
+                                        "keeps its old rows"),
+                         EDatabaseError(ignored, ignoredState, 0));
+        RetryRowsInTransaction(batch);
+    } else {
+        // 2. Otherwise the batch's rows go one by one over the ODBC connection; a COPY
+        //    connection that was lost is said so, and opened again for the next batch.
+        if (lost) {
+            const QString message =
+                QStringLiteral("The COPY connection was lost (") + error + QStringLiteral("): the ") +
+                QString::number(batch.Rows()) +
+                QStringLiteral(" rows of its batch go one by one over the ODBC connection, and the "
+                               "next batch opens a new COPY connection.");
+            CmdLineLog()->Info(message);
+            GlobalLog()->Error(message);
+            if (FCopyUnreachable)
+                StopWithRows(batch, 0, {},
+                             QStringLiteral("The server does not take a new COPY connection"),
+                             cause);
+        } else {
+            GlobalLog()->Debug(QStringLiteral("TPostgresCopyExecutor: a batch of ") +
+                               QString::number(batch.Rows()) + QStringLiteral(" rows was refused (") +
+                               sqlState + QStringLiteral("): ") + error +
+                               QStringLiteral("; its rows are written one by one."));
+        }
+        // What the server still has to say of the batch is read, and its transaction ends.
+        if (copy.Alive()) {
+            if (copy.InCopy())
+                copy.EndCopy(ignored, ignoredState);
+            else
+                copy.TakeResult(ignored, ignoredState);
+            if (batch.Staged) copy.TryExec(QStringLiteral("rollback"), ignored, ignoredState);
+        }
+        RetryRows(batch);
     }
-    RetryRows(batch);
     const bool current = &batch == &Current();
     ResetBatch(batch);
     if (current) FRowFirstValue = 0;
 }
 
+void TPostgresCopyExecutor::KeepRows(const TBatch& batch, const std::vector<char>& refused) {
+    if (!FTransactionOpen) return;
+    for (qsizetype k = 0; k < batch.Rows(); ++k) {
+        if (size_t(k) < refused.size() && refused[size_t(k)]) continue;
+        FPending.BeginRow();
+        qsizetype first = 0, last = 0;
+        batch.RowValues(k, first, last);
+        for (qsizetype v = first; v < last; ++v) FPending.AddValue(batch.Value(v));
+        FPending.EndRow(batch.Positions[size_t(k)].first, batch.Positions[size_t(k)].second);
+    }
+}
+
+void TPostgresCopyExecutor::StopWithRows(TBatch& batch, qsizetype first,
+                                         const std::vector<char>& refused, const QString& what,
+                                         const std::exception& cause) {
+    QString lines;
+    std::vector<TRowPosition> positions;
+    qint64 count = 0;
+    auto add = [&](const TBatch& b, qsizetype from, const std::vector<char>* skip) {
+        for (qsizetype k = from; k < b.Rows(); ++k) {
+            if (skip && size_t(k) < skip->size() && (*skip)[size_t(k)]) continue;
+            if (!lines.isEmpty()) lines += CrLf;
+            lines += SourceLine(b, k);
+            positions.push_back({b.Positions[size_t(k)].first, b.Positions[size_t(k)].second});
+            ++count;
+        }
+    };
+    // 1. A transaction that is gone takes every row written in it.
+    if (FTransactionOpen) {
+        const qint64 pending = FPending.Count();
+        std::vector<TRowPosition> kept = FPending.TakePositions();
+        AddLostRows(FPending.Take(), pending, kept);
+        FTransactionOpen = false;
+        FReplacePending = false;
+        first = 0;
+    }
+    // 2. The batch's rows that are not in the table, and those of the other batch: one that
+    //    was being moved when its move's answer is not known, or that was being gathered.
+    add(batch, first, &refused);
+    TBatch& other = &batch == &FBatches[0] ? FBatches[1] : FBatches[0];
+    if (other.Rows() > 0) {
+        bool written = false;
+        if (FMoveSent && &other == &Moving() && !FReplace) {
+            QString ignored, ignoredState;
+            written = CopyOf(other).TakeResult(ignored, ignoredState);
+        }
+        if (!written) add(other, 0, nullptr);
+    }
+    AddLostRows(lines, count, positions);
+    FMoveSent = false;
+    for (TBatch& b : FBatches) ResetBatch(b);
+    FRowFirstValue = 0;
+    for (auto& copy : FCopy) copy->Disconnect();
+    Stop(cause, what);
+}
+
 void TPostgresCopyExecutor::Flush() {
+    if (FStopped) return;
     StartReport();
     SendBatch();
     CollectMove();
+    // The end of an item: a Replace commits its rows with the emptying of the table.
+    if (FTransactionOpen) CommitReplace();
     RaiseRefusedRows();
 }
 
+void TPostgresCopyExecutor::CommitReplace() {
+    TPostgresCopyConnection& copy = *FCopy[0];
+    QString error, sqlState;
+    if (copy.TryExec(QStringLiteral("commit"), error, sqlState)) {
+        FPending.Clear();
+        FReplacePending = false;
+        // The rows of a next item go in a transaction of their own.
+        FTransactionOpen = copy.TryExec(QStringLiteral("begin"), error, sqlState);
+        return;
+    }
+    // Not one row of the transaction is in the table; a Replace's table keeps its old
+    // rows, and no later row may be added to them.
+    const qint64 count = FPending.Count();
+    std::vector<TRowPosition> positions = FPending.TakePositions();
+    AddLostRows(FPending.Take(), count, positions);
+    FTransactionOpen = false;
+    FStopped = true;
+    FStopMessage = (FReplacePending ? QStringLiteral("The Replace did not commit, the table keeps "
+                                                     "its old rows (")
+                                    : QStringLiteral("The rows did not commit (")) +
+                   error + u')';
+    FReplacePending = false;
+    copy.Disconnect();
+    throw EDatabaseError(QStringLiteral("COPY: the commit failed: ") + error, sqlState, 0);
+}
+
 void TPostgresCopyExecutor::Finish() {
+    // 0. A stopped item commits nothing: what is open goes with the connections.
+    if (FStopped) {
+        for (auto& copy : FCopy) copy->Disconnect();
+        return;
+    }
     // 1. The rows were flushed before (as the values-array strategy's groups are); where
     //    the run ended early the move of the last batch sent is waited for, so that its
     //    rows are in the table or known not to be: then they are lost rows for the bad file.
@@ -650,6 +863,12 @@ void TPostgresCopyExecutor::Finish() {
         TBatch& batch = Moving();
         QString error, sqlState;
         if (!CopyOf(batch).TakeResult(error, sqlState)) {
+            if (FTransactionOpen) {
+                const qint64 count = FPending.Count();
+                std::vector<TRowPosition> positions = FPending.TakePositions();
+                AddLostRows(FPending.Take(), count, positions);
+                FTransactionOpen = false;
+            }
             if (!LostRowsText.isEmpty()) LostRowsText += CrLf;
             for (qsizetype k = 0; k < batch.Rows(); ++k) {
                 if (k > 0) LostRowsText += CrLf;
@@ -662,9 +881,15 @@ void TPostgresCopyExecutor::Finish() {
             for (auto& copy : FCopy) copy->Disconnect();
             throw EDatabaseError(QStringLiteral("COPY: ") + error, sqlState, 0);
         }
+        KeepRows(batch);
         batch.Clear();
     }
-    // 2. A copy still open is abandoned with the connection.
+    // 2. A Replace's transaction (or the next item's) commits.
+    if (FTransactionOpen) {
+        CommitReplace();
+        FTransactionOpen = false;
+    }
+    // 3. A copy still open is abandoned with the connection.
     for (auto& copy : FCopy) copy->Disconnect();
     DropCancelHandler();
 }
@@ -681,65 +906,108 @@ QString TPostgresCopyExecutor::SourceLine(const TBatch& batch, qsizetype k) cons
     return line;
 }
 
-void TPostgresCopyExecutor::RetryRows(const TBatch& batch) {
-    if (!FReportOpen) {
-        FReportOpen = true;
-        FailedRowCount = 0;
-        ErrorList.clear();
-        FailedRowsText.clear();
-        FailedRows.clear();
-        FRefusedIndexes.clear();
-        FRefusedState.clear();
-        FRefusedNative = 0;
+QString TPostgresCopyExecutor::RowStatement(const TBatch& batch, qsizetype k) {
+    // The row's literals again, from the texts it was given, in its INSERT.
+    for (TSqlLiteral& literal : FRetryLiterals) literal.Set = false;
+    qsizetype first = 0, last = 0;
+    batch.RowValues(k, first, last);
+    for (qsizetype v = first; v < last; ++v) {
+        const int index = batch.ValueIndexes[size_t(v)];
+        FCreator->MakeLiteral(index, batch.Value(v), FRetryLiterals.at(size_t(index)));
     }
+    QString statement = FPrefix;
+    FRow.AppendTo(statement, FRetryLiterals);
+    if (statement.endsWith(u',')) statement.chop(1);
+    return statement;
+}
+
+void TPostgresCopyExecutor::RowRefused(const TBatch& batch, qsizetype k, const QString& statement,
+                                       const QString& message, const QString& sqlState,
+                                       int nativeCode) {
+    FReportOpen = true;
+    ++FailedRowCount;
+    if (!FailedRowsText.isEmpty()) FailedRowsText += CrLf;
+    FailedRowsText += SourceLine(batch, k);
+    // The row's 1-based number by the row counter.
+    const qint64 number = batch.RowNumbers[size_t(k)] + 1;
+    RecordError(number, message, statement);
+    FRefusedIndexes += u' ' + QString::number(number);
+    TRowError failed;
+    failed.Stage = TRowErrorStage::Write;
+    failed.Message = message;
+    failed.RecordNo = batch.Positions[size_t(k)].first;
+    failed.LineNo = batch.Positions[size_t(k)].second;
+    // The column refused, and its value as it was sent.
+    failed.ColumnIndex =
+        FindRefusedColumn(failed.Message, FFieldNames, FRetryLiterals, FCreator->TableStruct());
+    if (failed.ColumnIndex >= 0) {
+        failed.FieldName = FFieldNames.at(failed.ColumnIndex);
+        const TSqlLiteral& literal = FRetryLiterals[size_t(failed.ColumnIndex)];
+        if (literal.Set && literal.Form != TSqlLiteral::fmNull) failed.Value = literal.ParamText();
+    }
+    FRefusedState = sqlState;
+    FRefusedNative = nativeCode;
+    failed.SqlState = sqlState;
+    failed.NativeCode = nativeCode;
+    FailedRows.push_back(std::move(failed));
+}
+
+void TPostgresCopyExecutor::RetryRows(const TBatch& batch) {
     const qsizetype rows = batch.Rows();
+    std::vector<char> refused(size_t(rows), 0);
     for (qsizetype k = 0; k < rows; ++k) {
         QString statement = FPrefix;
         try {
-            // 1. The row's literals again, from the texts it was given.
-            for (TSqlLiteral& literal : FRetryLiterals) literal.Set = false;
-            qsizetype first = 0, last = 0;
-            batch.RowValues(k, first, last);
-            for (qsizetype v = first; v < last; ++v) {
-                const int index = batch.ValueIndexes[size_t(v)];
-                FCreator->MakeLiteral(index, batch.Value(v), FRetryLiterals.at(size_t(index)));
-            }
-            // 2. Its INSERT.
-            FRow.AppendTo(statement, FRetryLiterals);
-            if (statement.endsWith(u',')) statement.chop(1);
+            statement = RowStatement(batch, k);
             FRetryQuery->SetSQL(statement);
             FRetryQuery->Execute();
         } catch (const std::exception& e) {
-            ++FailedRowCount;
-            if (!FailedRowsText.isEmpty()) FailedRowsText += CrLf;
-            FailedRowsText += SourceLine(batch, k);
-            // The row's 1-based number by the row counter.
-            const qint64 number = batch.RowNumbers[size_t(k)] + 1;
-            RecordError(number, ExceptionMessage(e), statement);
-            FRefusedIndexes += u' ' + QString::number(number);
-            TRowError failed;
-            failed.Stage = TRowErrorStage::Write;
-            failed.Message = ExceptionMessage(e);
-            failed.RecordNo = batch.Positions[size_t(k)].first;
-            failed.LineNo = batch.Positions[size_t(k)].second;
-            // The column refused, and its value as it was sent.
-            failed.ColumnIndex = FindRefusedColumn(failed.Message, FFieldNames, FRetryLiterals,
-                                                   FCreator->TableStruct());
-            if (failed.ColumnIndex >= 0) {
-                failed.FieldName = FFieldNames.at(failed.ColumnIndex);
-                const TSqlLiteral& literal = FRetryLiterals[size_t(failed.ColumnIndex)];
-                if (literal.Set && literal.Form != TSqlLiteral::fmNull)
-                    failed.Value = literal.ParamText();
-            }
-            if (const auto* database = dynamic_cast<const EDatabaseError*>(&e)) {
-                FRefusedState = database->SqlState();
-                FRefusedNative = database->NativeCode();
-                failed.SqlState = FRefusedState;
-                failed.NativeCode = FRefusedNative;
-            }
-            FailedRows.push_back(std::move(failed));
+            // A connection that is gone writes no more rows: the item stops.
+            if (ConnectionGone(e, FRetryQuery->Connection()))
+                StopWithRows(const_cast<TBatch&>(batch), k, refused,
+                             QStringLiteral("The connection to the database is gone"), e);
+            refused[size_t(k)] = 1;
+            const auto* database = dynamic_cast<const EDatabaseError*>(&e);
+            RowRefused(batch, k, statement, ExceptionMessage(e),
+                       database ? database->SqlState() : QString(),
+                       database ? database->NativeCode() : 0);
         }
     }
+}
+
+void TPostgresCopyExecutor::RetryRowsInTransaction(const TBatch& batch) {
+    // Each row in a savepoint of its own on the Replace's connection (the ODBC connection
+    // would wait for the lock of the emptied table): a refused row is undone alone.
+    TPostgresCopyConnection& copy = CopyOf(batch);
+    const qsizetype rows = batch.Rows();
+    std::vector<char> refused(size_t(rows), 0);
+    const QString lostWhat = QStringLiteral(
+        "The COPY connection of the Replace is lost, the table keeps its old rows");
+    for (qsizetype k = 0; k < rows; ++k) {
+        QString statement = FPrefix;
+        QString error, sqlState;
+        try {
+            statement = RowStatement(batch, k);
+        } catch (const std::exception& e) {
+            refused[size_t(k)] = 1;
+            RowRefused(batch, k, statement, ExceptionMessage(e), QString(), 0);
+            continue;
+        }
+        if (copy.TryExec(QStringLiteral("savepoint tavrine_row; ") + statement +
+                             QStringLiteral("; release savepoint tavrine_row"),
+                         error, sqlState))
+            continue;
+        const EDatabaseError cause(error, sqlState, 0);
+        QString ignored, ignoredState;
+        if (!copy.Alive() || ConnectionGone(cause, nullptr) ||
+            !copy.TryExec(QStringLiteral("rollback to savepoint tavrine_row; release savepoint "
+                                         "tavrine_row"),
+                          ignored, ignoredState))
+            StopWithRows(const_cast<TBatch&>(batch), k, refused, lostWhat, cause);
+        refused[size_t(k)] = 1;
+        RowRefused(batch, k, statement, error, sqlState, 0);
+    }
+    KeepRows(batch, refused);
 }
 
 void TPostgresCopyExecutor::RaiseRefusedRows() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/UDBWriteExecutor.h"
+#include "db/UPendingRows.h"
 #include "db/USqlCreator.h"
 
 class TPostgresCopyConnection;
@@ -36,6 +37,19 @@ class TUniQuery;
 // literal INSERT statements over the ODBC connection, as a failed group of the values-array
 // strategy is retried, so that exactly the refused rows are rejected (bad-file lines,
 // error entries with the statement, SQLSTATE and native code).
+//
+// A COPY connection that is lost (the server ended it) is logged: its batch goes one by one
+// over the ODBC connection and the next batch opens a new COPY connection. When the server
+// does not come back (no new connection, or the ODBC connection is gone too), the item stops
+// (EConnectionLost): the rows not in the table become lost rows, the rows not read stay in
+// the source.
+//
+// A Replace goes over one COPY connection in one transaction: the table is emptied with
+// TRUNCATE, each batch is a savepoint (a refused batch is undone to it and its rows are
+// sent one by one on the same connection, each in a savepoint of its own), and the
+// transaction commits at the end of the item. Until then the source values of its rows are
+// kept: when the transaction is lost, the table keeps its old rows and these rows become
+// lost rows.
 class TPostgresCopyExecutor : public TDBWriteExecutor {
 public:
     TPostgresCopyExecutor();
@@ -126,9 +140,40 @@ private:
     // A refused batch wrote nothing: its transaction ends and its rows go one by one.
     void Refused(TBatch& batch, const QString& error, const QString& sqlState);
     void RetryRows(const TBatch& batch);
+    // A Replace's refused batch, row by row on its COPY connection.
+    void RetryRowsInTransaction(const TBatch& batch);
+    // Records row k of the batch as refused by the database.
+    void RowRefused(const TBatch& batch, qsizetype k, const QString& statement,
+                    const QString& message, const QString& sqlState, int nativeCode);
+    // The INSERT of batch row k, from the texts it was given.
+    QString RowStatement(const TBatch& batch, qsizetype k);
+    // Connection c: opened with the ODBC connection's logon values and session settings
+    // (and the temporary table where batches may go through it).
+    void ConnectCopy(int c);
+    // Opens the batch's connection again where it was lost (not in a Replace, whose
+    // transaction is gone with it).
+    void Reconnect(TPostgresCopyConnection& copy);
+    // The rows of a batch written in a Replace's transaction, kept until it commits
+    // (refused: the rows that were not written).
+    void KeepRows(const TBatch& batch, const std::vector<char>& refused = {});
+    // The rows that are not in the table become lost rows (the batch's from row `first` on
+    // that were not refused; in a Replace every row of its transaction), and the item
+    // stops.
+    [[noreturn]] void StopWithRows(TBatch& batch, qsizetype first, const std::vector<char>& refused,
+                                   const QString& what, const std::exception& cause);
+    void CommitReplace();
     QString SourceLine(const TBatch& batch, qsizetype k) const;
     // Each public call that writes reports the rows refused during it: as one error at its end.
-    void StartReport() { FReportOpen = false; }
+    void StartReport() {
+        FReportOpen = false;
+        FailedRowCount = 0;
+        ErrorList.clear();
+        FailedRowsText.clear();
+        FailedRows.clear();
+        FRefusedIndexes.clear();
+        FRefusedState.clear();
+        FRefusedNative = 0;
+    }
     void RaiseRefusedRows();
     TBatch& Current() { return FBatches[FCurrent]; }
     void ResetBatch(TBatch& batch) {
@@ -139,7 +184,9 @@ private:
 
     // Batch i goes over connection i (only the first straight into the table).
     std::unique_ptr<TPostgresCopyConnection> FCopy[2];
-    TPostgresCopyConnection& CopyOf(const TBatch& batch) { return *FCopy[&batch - FBatches]; }
+    TPostgresCopyConnection& CopyOf(const TBatch& batch) {
+        return FReplace ? *FCopy[0] : *FCopy[&batch - FBatches];
+    }
     std::unique_ptr<TUniQuery> FRetryQuery;
     // The COPY connections' cancel, reached through the ODBC connection's Cancel.
     TUniConnection* FCancelOwner = nullptr;
@@ -162,6 +209,16 @@ private:
     qsizetype FRowFirstValue = 0;  // first value of the row being given
     int FBatchCount = 0;
     int FRefusedBatchCount = 0;
+    // The session's settings and the statement of the temporary table, for a connection
+    // opened again.
+    QStringList FSettings;
+    QString FCreateStaging;
+    // A Replace: one connection, one transaction (open until the item's end), its rows.
+    bool FReplace = false;
+    bool FTransactionOpen = false;
+    bool FReplacePending = false;  // the transaction holds the emptying of the table
+    bool FCopyUnreachable = false;  // a lost COPY connection could not be opened again
+    TPendingRows FPending;
     // The refused rows of the current call.
     bool FReportOpen = false;
     QString FRefusedIndexes;

@@ -21,6 +21,8 @@ public:
         return QStringLiteral("to_timestamp");
     }
     QString GetTestSql() const override { return QStringLiteral("select 1"); }
+    // TRUNCATE is part of the transaction it runs in.
+    bool TruncateInTransaction() const override { return true; }
     QString LimitRows(const QString& sql, int rows) const override {
         return sql + QStringLiteral(" limit ") + QString::number(rows);
     }

@@ -23,10 +23,10 @@ void TPostgresDateFormatParser::NormalizeValue() {
 bool TPostgresDateFormatParser::PrepareDirect(const TFormatInfo& info, QStringView value,
                                               QString& holder, QStringView& out) {
     if (!TFormatStringDateParser::PrepareDirect(info, value, holder, out)) return false;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'.' && value[i] != u':') continue;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i] != u'.' && out[i] != u':') continue;
         qsizetype end = i + 1;
-        while (end < value.size() && IsDigit(value[end])) ++end;
+        while (end < out.size() && IsDigit(out[end])) ++end;
         if (end - i - 1 > 6) return false;
     }
     return true;

@@ -1,5 +1,8 @@
 #include "db/sqlite/USqliteApi.h"
 
+#include <algorithm>
+
+#include "base/UAppConfig.h"
 #include "base/ULogger.h"
 #include "base/UUtf8Encode.h"
 
@@ -12,9 +15,27 @@ QString Message(int rc, sqlite3* db) {
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
+int LockWaitMs() {
+    // Whole or fractional seconds; 5 by default, at most a day.
+    bool ok = false;
+    const double seconds =
+        AppConfig().Value(QStringLiteral("SQLite"), QStringLiteral("LockWaitSeconds")).toDouble(&ok);
+    if (!ok || seconds < 0) return 5000;
+    return int(std::min(seconds, 86400.0) * 1000);
+}
+
 int Check(int rc, sqlite3* db, const char* what, bool raise) {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
-    const QString message = Message(rc, db);
+    QString message = Message(rc, db);
+    // The file stayed locked for the whole wait: another connection writes to it, or
+    // holds it open in the middle of a transaction.
+    if ((rc & 0xff) == SQLITE_BUSY && db) {
+        const char* file = sqlite3_db_filename(db, "main");
+        message += QStringLiteral(": another program holds it (") +
+                   QString::fromUtf8(file ? file : "") + QStringLiteral(", waited ") +
+                   QString::number(LockWaitMs() / 1000.0) +
+                   QStringLiteral(" s; config.ini [SQLite] LockWaitSeconds sets the wait)");
+    }
     if (!raise) {
         GlobalLog()->Debug(QLatin1String(what) + QStringLiteral(" failed (ignored): ") + message);
         return rc;

@@ -18,6 +18,8 @@ public:
     QString GetMergeSql(const QString& schema, const QString& table, const QStringList& params,
                         const QStringList& columns, const QString& key) const override;
     bool HasStringToDateFunction() const override { return false; }
+    // Texts are bound with their length: a NUL inside one is data.
+    bool TextHoldsNul() const override { return true; }
     QString GetTestSql() const override { return QStringLiteral("select 1"); }
     QString LimitRows(const QString& sql, int rows) const override {
         return sql + QStringLiteral(" limit ") + QString::number(rows);

@@ -17,19 +17,19 @@ public:
     TSqliteDateFormatParser() = default;
     explicit TSqliteDateFormatParser(const QLocale& locale) : TFormatStringDateParser(locale) {}
 
-    // A value that does not match its format raises "'<value>' does not match the date
-    // format <format>" (the row is rejected, as the database's own conversion would
-    // reject it). A format outside the table is read by its elements (YYYY, YY, MM, MON,
-    // MONTH, DD, DY, HH24, HH12, HH, MI, SS, FF and FF1 to FF12, AM/PM, other characters
-    // as they stand, blanks for any blanks), as the other kinds' conversion functions read
-    // it; a format with an element that cannot be read that way rejects every value, so no
-    // text ever goes into a date column unconverted.
+    // The value is read as a whole in its format (MatchWhole): one that is not a date or
+    // time of it raises "'<value>' does not match the date format <format>" (the row is
+    // rejected, as every kind rejects it). A format outside the table is read by its
+    // elements (TDateElementFormat); a format with an element that cannot be read that way
+    // rejects every value, so no text ever goes into a date column unconverted.
     void NormalizeValue() override;
 
     // The ISO text of a date-time in the shape of a format of the table.
     static QString IsoText(const QDateTime& value, const QString& formatName);
 
 protected:
+    // NormalizeValue reads the whole value (nothing to check before).
+    void CheckValue() override {}
     // Values of the formats whose digits are read directly (TDateDigitReader) are written
     // as ISO texts into holder; the rest go through NormalizeValue.
     bool PrepareDirect(const TFormatInfo& info, QStringView value, QString& holder,
@@ -59,36 +59,4 @@ private:
         TShape Shape;
     };
     std::vector<TDirectRow> FDirectRows;
-
-    // A format outside the table, read by its elements.
-    struct TElement {
-        enum TKind {
-            ekLiteral,
-            ekBlanks,
-            ekYear4,
-            ekYear2,
-            ekMonth,
-            ekMonthName,
-            ekDay,
-            ekDayName,
-            ekHour24,
-            ekHour12,
-            ekMinute,
-            ekSecond,
-            ekFraction,
-            ekAmPm
-        } Kind;
-        int Digits = 0;  // the most digits a number element takes
-        QChar Char;      // a literal
-    };
-    struct TElementFormat {
-        QString Name;
-        bool Readable = false;  // every element known, and at least one date or time part
-        std::vector<TElement> Elements;
-        TShape Shape;
-    };
-    static TElementFormat CompileElements(const QString& format);
-    bool ReadElements(const TElementFormat& format, QStringView value, TDateTimeParts& parts) const;
-    const TElementFormat& ElementFormatFor(const QString& format);
-    std::vector<TElementFormat> FElementFormats;
 };

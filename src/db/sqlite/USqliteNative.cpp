@@ -3,6 +3,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+
 #include "base/UException.h"
 #include "base/ULogger.h"
 #include "base/UUtf8Encode.h"
@@ -106,10 +108,64 @@ TSqliteNativeStatement::~TSqliteNativeStatement() {
 }
 
 void TSqliteNativeStatement::Finalize() {
+    ClearResult();
     if (FStmt) Sqlite::Check(sqlite3_finalize(FStmt), FDb, "sqlite3_finalize", false);
     FStmt = nullptr;
     FPrepared = false;
     FHasRow = false;
+}
+
+void TSqliteNativeStatement::ClearResult() {
+    FReadAhead = false;
+    FRowCount = 0;
+    FRowAt = 0;
+    FRowsBefore = 0;
+    FResultDone = true;
+    FRowBytes.clear();
+    FCells.clear();
+}
+
+bool TSqliteNativeStatement::StartResult() {
+    ClearResult();
+    FReadAhead = true;
+    FColumns = sqlite3_column_count(FStmt);
+    FBlockRows = FirstBlockRows;
+    FFirstStorage.resize(size_t(FColumns));
+    for (int c = 0; c < FColumns; ++c) FFirstStorage[size_t(c)] = sqlite3_column_type(FStmt, c);
+    return ReadBlock();
+}
+
+bool TSqliteNativeStatement::ReadBlock() {
+    // 1. Rows from the one the statement stands on, each value copied as it is stored.
+    FRowBytes.clear();
+    FCells.clear();
+    FRowCount = 0;
+    FRowAt = 0;
+    const bool toTheEnd = !sqlite3_stmt_readonly(FStmt);
+    bool more = FHasRow;
+    while (more && (toTheEnd || FRowCount < FBlockRows)) {
+        for (int c = 0; c < FColumns; ++c) {
+            TCell cell;
+            cell.Storage = sqlite3_column_type(FStmt, c);
+            if (cell.Storage != SQLITE_NULL) {
+                const void* data = cell.Storage == SQLITE_BLOB
+                                       ? sqlite3_column_blob(FStmt, c)
+                                       : static_cast<const void*>(sqlite3_column_text(FStmt, c));
+                cell.Bytes = sqlite3_column_bytes(FStmt, c);
+                cell.Start = FRowBytes.size();
+                if (data && cell.Bytes > 0)
+                    FRowBytes.append(static_cast<const char*>(data), size_t(cell.Bytes));
+            }
+            FCells.push_back(cell);
+        }
+        ++FRowCount;
+        more = Step();
+    }
+    // 2. The statement lets go of the file until the next block is wanted.
+    FResultDone = !more;
+    FHasRow = false;
+    sqlite3_reset(FStmt);
+    return FRowCount > 0;
 }
 
 void TSqliteNativeStatement::Prepare(const QString& sql) {
@@ -223,6 +279,7 @@ int TSqliteNativeStatement::BeginExecution(size_t markerCount) {
 }
 
 bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& markers) {
+    ClearResult();
     const int count = BeginExecution(markers.size());
     if (count < 0) return false;
     for (int i = 0; i < count; ++i) {
@@ -251,7 +308,7 @@ bool TSqliteNativeStatement::Execute(const std::vector<const TUniParam*>& marker
             }
         }
     }
-    return Step();
+    return Step() && StartResult();
 }
 
 bool TSqliteNativeStatement::ExecuteArrayRow(const std::vector<const TUniParam*>& markers,
@@ -278,12 +335,42 @@ void TSqliteNativeStatement::DescribeColumn(int column, QString& name, TFieldTyp
     const char* decl = sqlite3_column_decltype(FStmt, column);
     if (decl)
         type = FieldTypeOfSqliteDeclType(QString::fromUtf8(decl));
+    else if (FReadAhead && size_t(column) < FFirstStorage.size())
+        type = FieldTypeOfValue(FFirstStorage[size_t(column)]);
     else
         type = FHasRow ? FieldTypeOfValue(sqlite3_column_type(FStmt, column)) : ftString;
     sqlType = SqlTypeOf(type);
 }
 
 void TSqliteNativeStatement::ReadRow(const std::vector<TUniField*>& fields, qsizetype lobLimit) {
+    if (FReadAhead) {
+        if (FRowAt >= FRowCount) return;
+        const TCell* row = FCells.data() + size_t(FRowAt) * size_t(FColumns);
+        for (size_t i = 0; i < fields.size() && i < size_t(FColumns); ++i) {
+            TUniField* field = fields[i];
+            const TCell& cell = row[i];
+            const char* data = FRowBytes.data() + cell.Start;
+            const bool limited =
+                lobLimit >= 0 && (field->IsBinary() || IsLobFieldType(field->DataType));
+            if (cell.Storage == SQLITE_NULL) {
+                field->SetNull();
+            } else if (field->IsBinary()) {
+                const bool cut = limited && cell.Bytes > lobLimit;
+                field->SetBytes(QByteArray(data, cut ? qsizetype(lobLimit) : qsizetype(cell.Bytes)));
+                field->SetCut(cut);
+            } else {
+                QString value = QString::fromUtf8(data, cell.Bytes);
+                if (limited && value.size() > lobLimit) {
+                    value.truncate(lobLimit);
+                    field->SetText(std::move(value));
+                    field->SetCut(true);
+                } else {
+                    field->SetText(std::move(value));
+                }
+            }
+        }
+        return;
+    }
     for (size_t i = 0; i < fields.size(); ++i) {
         TUniField* field = fields[i];
         const int col = int(i);
@@ -318,12 +405,38 @@ void TSqliteNativeStatement::ReadRow(const std::vector<TUniField*>& fields, qsiz
 }
 
 bool TSqliteNativeStatement::Next() {
-    if (!FStmt || !FHasRow) return false;
-    return Step();
+    if (!FReadAhead) {
+        if (!FStmt || !FHasRow) return false;
+        return Step();
+    }
+    // 1. The next row of the block.
+    if (FRowAt + 1 < FRowCount) {
+        ++FRowAt;
+        return true;
+    }
+    // 2. The result's end.
+    if (FResultDone) {
+        ClearResult();
+        return false;
+    }
+    // 3. The next block: the statement runs again and passes over the rows read before.
+    FRowsBefore += FRowCount;
+    FBlockRows = std::min(FBlockRows * 2, MaxBlockRows);
+    const qint64 before = FRowsBefore;
+    for (qint64 k = 0; k <= before; ++k) {
+        if (!Step()) {
+            // The result has fewer rows now (another connection deleted some).
+            ClearResult();
+            return false;
+        }
+    }
+    FRowsBefore = before;
+    return ReadBlock();
 }
 
 void TSqliteNativeStatement::Reset() {
     FHasRow = false;
+    ClearResult();
     // The answer repeats the last step's failure, which was reported already.
     if (FStmt) sqlite3_reset(FStmt);
 }
@@ -356,8 +469,9 @@ void TSqliteNativeConnection::Connect(const TUniConnection& connection) {
     }
     FDb = db;
     sqlite3_extended_result_codes(FDb, 1);
-    // Another process writing the same file (a user's shell) makes us wait, not fail.
-    sqlite3_busy_timeout(FDb, 5000);
+    // Another process writing the same file (a user's shell, another run) makes us wait
+    // for it, as long as config.ini says, before the statement fails.
+    sqlite3_busy_timeout(FDb, Sqlite::LockWaitMs());
     try {
         // A file that is not a database fails here, at logon, not at the first query.
         ExecSQL(QStringLiteral("select count(*) from sqlite_schema"));

@@ -15,6 +15,13 @@ TFieldType FieldTypeOfSqliteDeclType(const QString& declType);
 // A compiled SQLite statement. Texts are bound as UTF-8 from buffers the statement keeps
 // per marker and reuses, so a statement executed once per row allocates nothing once the
 // buffers have their size. Values can also be bound straight (TUniDirectRow).
+//
+// A result is read ahead a block of rows at a time (1,000 rows first, twice as many each
+// time up to 65,536), and the statement is reset after each block: a result that is read
+// slowly (a query window showing rows as it scrolls) holds no lock on the database file
+// while it waits, so other connections and programs can write to the file meanwhile. The
+// next block runs the statement again and passes over the rows read before. A statement
+// that changes the database (one with RETURNING) is run to its end at once.
 class TSqliteNativeStatement : public TUniNativeStatement, private TUniDirectRow {
 public:
     explicit TSqliteNativeStatement(sqlite3* db) : FDb(db) {}
@@ -41,6 +48,12 @@ private:
     void ExecuteBound() override;
 
     void Finalize();
+    // The statement stands on the first row of a result: its first block is read.
+    bool StartResult();
+    // Reads rows from the one the statement stands on into the block, up to the block's
+    // size (every row for a statement that changes the database), then resets it.
+    bool ReadBlock();
+    void ClearResult();
     void CheckMarkers(size_t given) const;
     // A new execution: the statement reset, the markers checked, the counters of the last
     // one cleared; answers how many parameters to bind (-1 without a statement).
@@ -57,6 +70,26 @@ private:
     // string, which must not move while it is bound).
     std::vector<std::string> FBuffers;
     std::string FSqlBuffer;
+
+    // The block of rows read ahead: per value its storage class and its bytes (UTF-8 text,
+    // or a blob's bytes) in FRowBytes.
+    struct TCell {
+        int Storage = SQLITE_NULL;
+        size_t Start = 0;
+        int Bytes = 0;
+    };
+    static constexpr qint64 FirstBlockRows = 1000;
+    static constexpr qint64 MaxBlockRows = 65536;
+    bool FReadAhead = false;  // a result is being read from the block
+    int FColumns = 0;
+    std::string FRowBytes;
+    std::vector<TCell> FCells;
+    qint64 FBlockRows = 0;     // rows the block may take
+    qint64 FRowCount = 0;      // rows in the block
+    qint64 FRowAt = 0;         // the current row in the block
+    qint64 FRowsBefore = 0;    // rows of the result before the block
+    bool FResultDone = true;   // the block holds the result's last row
+    std::vector<int> FFirstStorage;  // storage classes of the result's first row
 };
 
 // A connection to a SQLite database file through SQLite's C API. The file is created when
