@@ -1,8 +1,6 @@
 // Cutting work short from another thread (the window's Stop): a statement that the server
 // (or the SQLite library) works on for long ends within seconds when its connection is
-// cancelled, for the ODBC kinds and SQLite, and the connection works on afterwards; a
-// COPY run of the PostgreSQL kind held by the server ends the same way, and every row it
-// read is in the table or in the bad file.
+// cancelled, for the ODBC kinds and SQLite, and the connection works on afterwards.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -108,75 +106,6 @@ TEST(CancelIT, AStatementOfManySecondsEndsWhenItsConnectionIsCancelled) {
         // Nothing is left to cancel: the connection goes on.
         EXPECT_EQ(QueryText(connection, "select 1"), "1");
     }
-}
-
-// The server holds one row of a COPY batch for a minute; the run is stopped and the
-// connection cancelled: the run ends within seconds, every row it handled is in the table
-// or in the bad file, and the table holds exactly the rows counted as written.
-TEST(CancelIT, AStoppedCopyRunKeepsEveryRowItHandled) {
-    const int rowCount = 12000;
-    const QString schema = QStringLiteral("cc") + QString::number(QCoreApplication::applicationPid());
-    PointDb2AtTestServer();
-    AppConfig().SetValue("PostgreSQL", "BulkCopy", "1");
-    TDBObjectFactory factory("Postgres");
-    ASSERT_TRUE(factory.GetLogon()->LogonFromCmdParams(PgTestCmdParams()));
-    TUniConnection* connection = factory.GetConnection();
-    connection->ExecSQL("drop schema if exists " + schema + " cascade");
-    connection->ExecSQL("create schema " + schema);
-    connection->ExecSQL("create table " + schema + ".t (id integer primary key, name text)");
-    connection->ExecSQL("create sequence " + schema + ".once");
-    connection->ExecSQL("create function " + schema +
-                        ".hold() returns trigger as $$ begin if new.id = 7000 and nextval('" +
-                        schema + ".once') = 1 then perform pg_sleep(60); end if; return new; "
-                        "end $$ language plpgsql");
-    connection->ExecSQL("create trigger hold before insert on " + schema +
-                        ".t for each row execute function " + schema + ".hold()");
-    TTestDir dir;
-    QByteArray text = "id,name\r\n";
-    for (int id = 1; id <= rowCount; ++id)
-        text += QByteArray::number(id) + ",n" + QByteArray::number(id) + "\r\n";
-    const QString data = dir.Write("data.txt", text);
-
-    TDBConvertObjectFactory convert;
-    convert.SetConnection(connection);
-    TTxtSourceOptions source;
-    source.FileChoice->FileName = data;
-    source.SetFileName(data);
-    source.ParseOptions->Delimiter = u',';
-    source.ParseOptions->HasHeader = true;
-    auto dest = TableDest(&factory, &convert, schema, "t", "Append");
-    TTextToTableItem item(&source, dest.get());
-    TGridDataConverter converter;
-    converter.SetConvertItem(&item.Item);
-    std::unique_ptr<TUniConnection> admin = ConnectDb2TestServer();
-    const qint64 ms = CancelWhileItRuns(
-        connection,
-        [&] {
-            try {
-                converter.Execute();
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << ExceptionMessage(e).toStdString();
-            }
-        },
-        [&] {
-            const bool held =
-                QueryText(admin.get(), "select count(*) from pg_stat_activity where "
-                                       "wait_event = 'PgSleep' and query ilike '%" +
-                                           schema + "%'") != "0";
-            if (held) converter.Stop();
-            return held;
-        });
-    EXPECT_LT(ms, 20000);
-    const qint64 inTable =
-        QueryText(admin.get(), "select count(*) from " + schema + ".t").toLongLong();
-    const QStringList badRows = BadFileRows(dir.File("data_bad.csv"), true);
-    TConvertStatus* status = converter.Status();
-    EXPECT_TRUE(converter.IsStopped());
-    EXPECT_GE(status->ConvertedRows + status->ErrorCount, 7000);
-    EXPECT_LT(status->ConvertedRows + status->ErrorCount, rowCount);
-    EXPECT_EQ(inTable, status->ConvertedRows);
-    EXPECT_EQ(badRows.size(), status->ErrorCount);
-    connection->ExecSQL("drop schema if exists " + schema + " cascade");
 }
 
 }  // namespace

@@ -116,7 +116,10 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
         // 3. Words: the first ones tell a compound statement; in one, BEGIN and CASE open a
         //    block that END closes (END IF, END WHILE and the like close none).
         if (IsWordChar(c)) {
-            const QString word = WordAt(script, i);
+            QString word = WordAt(script, i);
+            // A delimiter such as "@" could be part of a name: the word ends before it.
+            if (const qsizetype cut = word.indexOf(delim, 0, Qt::CaseInsensitive); cut > 0)
+                word.truncate(cut);
             if (!word.isEmpty()) {
                 hasCode = true;
                 ++words;

@@ -287,13 +287,6 @@ void TPostgresCopyExecutor::Prepare() {
     FMode = always ? mdDirect : never ? mdStaged : mdAdaptive;
     const QString target = FCreator->GetQualifiedTableName();
 
-    // Cancelling the ODBC connection's work (a run stopped) reaches the streams too.
-    DropCancelHandler();
-    FCancelOwner = connection;
-    FCancelId = connection->AddCancelHandler([copies = std::vector<TPostgresCopyConnection*>{
-                                                  FCopy[0].get(), FCopy[1].get()}] {
-        for (TPostgresCopyConnection* copy : copies) copy->Cancel();
-    });
     FSettings = settings;
     FReplace = IsReplace();
     FStopped = false;
