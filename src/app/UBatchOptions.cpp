@@ -11,8 +11,11 @@
 #include "db/UDBLogon.h"
 #include "db/ULogonOption.h"
 #include "db/odbc/UUniConnection.h"
+#include "tasks/UTaskScheduler.h"
 
-TBatchOptions::TBatchOptions() : ProgramFile(QCoreApplication::applicationFilePath()) {}
+TBatchOptions::TBatchOptions()
+    : ProgramFile(QCoreApplication::applicationFilePath()),
+      Locale(TTaskScheduler::LocaleEnvironment()) {}
 
 bool TBatchOptions::Validate() {
     const auto refuse = [this](const char* field, const QString& message) {
@@ -40,10 +43,25 @@ QString TBatchOptions::GetCommandLine() const {
            ShellQuotedValue(SessionFile) + QStringLiteral(" logfile=") + ShellQuotedValue(LogFile);
 }
 
+QString TBatchOptions::GetSetupLines() const {
+    QString lines = QStringLiteral("cd ") +
+                    ShellQuotedValue(QFileInfo(SessionFile).absolutePath()) +
+                    QStringLiteral(" || exit 2\n");
+    for (const QString& variable : Locale) {
+        const qsizetype eq = variable.indexOf(u'=');
+        if (eq <= 0) continue;
+        const QString name = variable.left(eq);
+        lines += QStringLiteral("export ") + name + u'=' + ShellQuotedValue(variable.mid(eq + 1)) +
+                 u'\n';
+    }
+    return lines;
+}
+
 void TBatchOptions::Write() {
     // The bytes of the paths as the file system has them: the shell hands them to the
     // program unchanged, and the program reads its arguments in the same encoding.
-    const QByteArray text = "#!/bin/sh\n" + QFile::encodeName(GetCommandLine()) + '\n';
+    const QByteArray text = "#!/bin/sh\n" + QFile::encodeName(GetSetupLines()) +
+                            QFile::encodeName(GetCommandLine()) + '\n';
     QSaveFile file(BatchFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(file, text) ||
         !file.commit())

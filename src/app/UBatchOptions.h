@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "base/UObject.h"
 
@@ -21,13 +22,21 @@ public:
     QString ErrorField;
     // The program the command line starts; the running program unless set.
     QString ProgramFile;
+    // The locale the script runs in, as "NAME=value": that of this program unless set, so
+    // that numbers and dates read the same under cron as where the session was made.
+    QStringList Locale;
 
     // Each file named; and no two of them the same file (a script or log lines written
     // over the session, log lines over the script).
     virtual bool Validate();
-    // Writes the script (replacing the file) and makes it executable. Raises an error
-    // naming the file when it cannot be written.
+    // Writes the script (replacing the file) and makes it executable: it goes into the
+    // session file's folder (where relative paths of the session are read from), sets the
+    // locale and runs the command line. Raises an error naming the file when it cannot be
+    // written.
     virtual void Write();
+    // The script's lines before the command line: "cd" into the session file's folder
+    // (exit code 2 when that fails) and an "export" of each locale variable.
+    QString GetSetupLines() const;
 
     // The command line: the program, two blanks, ParamName="session file" and
     // logfile="log file", each value in double quotes with the characters that stay

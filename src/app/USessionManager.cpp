@@ -23,14 +23,24 @@ TSessionManager::SaveDialogHook() {
 }
 
 bool TSessionManager::ConfirmSave(TTaskSession* session) {
-    if (!session || session->IsBlank() || !session->IsModified() || !ConfirmHook()) return false;
+    if (!session || session->IsBlank() || !session->IsModified()) return false;
+    return AskSave(session);
+}
+
+bool TSessionManager::AskSave(TTaskSession* session) {
+    if (!session || !ConfirmHook()) return false;
     return ConfirmHook()(QStringLiteral("Save changed session now?") + CRLF + session->GetTitle());
 }
 
-bool TSessionManager::SaveSession(TTaskSession* session) {
+bool TSessionManager::SaveSession(TTaskSession* session, TSaveChoice* made) {
     TSaveChoice choice;
     choice.Path = session->FileName;
-    if (SaveDialogHook() && SaveDialogHook()(session, choice)) {
+    const bool confirmed = SaveDialogHook() && SaveDialogHook()(session, choice);
+    if (confirmed)
+        choice.InDefaultFolder =
+            QFileInfo(choice.Path).absolutePath() + u'/' == GetDocumentsTavrineFolder();
+    if (made) *made = confirmed ? choice : TSaveChoice();
+    if (confirmed) {
         session->Save(choice.Path);
         if (choice.MakeBatchFile && QFileInfo::exists(choice.Path) && FBatchFileCreator)
             FBatchFileCreator->ShowDialogFor(choice.Path);
@@ -60,7 +70,7 @@ QString TSessionManager::CheckSessionFileName(const QString& name, const QString
                      QStringLiteral("\", please select another file.");
         return QString();
     }
-    // 5. The check leaves the one-line file in place.
+    // 5. The trial file goes again: a first save must not keep it as a backup.
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(file, "\r\n")) {
@@ -68,8 +78,11 @@ QString TSessionManager::CheckSessionFileName(const QString& name, const QString
                 *error = QStringLiteral("Can not create Session file \"") + path +
                          QStringLiteral("\": ") + FileWriteError(file) +
                          QStringLiteral(", please select another file.");
+            file.remove();
             return QString();
         }
+        file.close();
+        file.remove();
     }
     return path;
 }

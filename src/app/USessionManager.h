@@ -20,10 +20,15 @@ public:
     // True when the session is not blank, is modified and the user answers Yes to "Save
     // changed session now?" + CR LF + its title. False without an installed question.
     bool ConfirmSave(TTaskSession* session);
+    // The question alone, for a caller that knows the session changed: "Save changed
+    // session now?" + CR LF + its title; false without an installed question.
+    bool AskSave(TTaskSession* session);
+    struct TSaveChoice;
     // The save dialog; when confirmed, saves the session to the chosen path and, when the
     // batch file was asked for and the file exists, shows the batch file dialog for it.
-    // Answers whether the session file exists afterwards.
-    bool SaveSession(TTaskSession* session);
+    // Answers whether the session file exists afterwards; `made`, when given, gets the
+    // choice (empty when cancelled).
+    bool SaveSession(TTaskSession* session, TSaveChoice* made = nullptr);
 
     // The checks of the save dialog on a typed file name. Answers the path to save to, or
     // an empty text with the message in error:
@@ -33,9 +38,9 @@ public:
     // 3. without an extension: "." + defaultExt is appended;
     // 4. not the session's log file (log lines would go into the session): "The session
     //    file can not be the log file \"<path>\", please select another file.";
-    // 5. a file that does not exist yet must be creatable: it is written with one empty
-    //    line, else "Can not create Session file \"<path>\": <error>, please select
-    //    another file.".
+    // 5. a file that does not exist yet must be creatable: it is written (and removed
+    //    again, so that the first save makes no backup of it), else "Can not create
+    //    Session file \"<path>\": <error>, please select another file.".
     static QString CheckSessionFileName(const QString& name, const QString& defaultExt,
                                         QString* error, const QString& logFile = QString());
 
@@ -46,6 +51,9 @@ public:
     struct TSaveChoice {
         QString Path;
         bool MakeBatchFile = false;
+        // The file is in the documents folder's "Tavrine2" folder, where a name without a
+        // folder goes (set by SaveSession).
+        bool InDefaultFolder = false;
     };
     static std::function<bool(TTaskSession* session, TSaveChoice& choice)>& SaveDialogHook();
 

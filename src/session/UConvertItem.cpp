@@ -90,6 +90,11 @@ void TConvertItem::Prepare() {
 void TConvertItem::ConfigDataReaderWithConvertRowsSelectOptions() {
     if (!RowsSelectOptions->IsPart()) return;
     const qint64 skipRows = RowsSelectOptions->SkipRows;
+    // A part of no rows would import nothing and report success.
+    if (RowsSelectOptions->LoadRows < 1)
+        throw Exception(QStringLiteral("Error: Rows to convert (") +
+                        QString::number(RowsSelectOptions->LoadRows) +
+                        QStringLiteral(") must be at least 1"));
     const qint64 total = FDataReader->GetRecordCount();
     if (total > 0 && total <= skipRows)
         throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skipRows) +

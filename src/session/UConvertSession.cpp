@@ -157,13 +157,32 @@ void TConvertSession::Save(const QString& path) {
 }
 
 void TConvertSession::Load(const QString& path) {
+    LoadModels(path, nullptr);
+}
+
+QList<TConvertSession::TLoadProblem> TConvertSession::LoadTolerant(const QString& path) {
+    QList<TLoadProblem> problems;
+    LoadModels(path, &problems);
+    return problems;
+}
+
+void TConvertSession::LoadModels(const QString& path, QList<TLoadProblem>* problems) {
     TTaskSession::Load(path);
     const QString section = EffectiveSection();
     // The type the session's parts were made for (the file's types, or its extension's).
     const TConvertTypeOptions made = *FConvertType;
-    for (const auto& model : FModels) {
+    for (size_t i = 0; i < FModels.size(); ++i) {
+        const auto& model = FModels[i];
         model->LoadFromIni(path, section);
-        model->AfterLoad();
+        if (!problems) {
+            model->AfterLoad();
+            continue;
+        }
+        try {
+            model->AfterLoad();
+        } catch (const std::exception& e) {
+            problems->append({int(i), ExceptionMessage(e)});
+        }
     }
     if (FConvertType->ConvertType.isEmpty()) {
         // A file without a convert type is of that type, so that the session keeps behaving
@@ -208,6 +227,8 @@ bool TConvertSession::SameAs(const TTaskSession* other) const {
 bool TConvertSession::IsBlank() const {
     if (!FileName.isEmpty()) return false;
     if (FDestSet->GetDestDescription().isEmpty()) return true;
+    // No file or folder chosen yet: nothing of the user's to lose.
+    if (TrimText(FSourceSet->GetSourceDescription()).isEmpty()) return true;
     return GetItemCount() == 0;
 }
 

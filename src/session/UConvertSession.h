@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -66,6 +67,15 @@ public:
     // The models from the section SectionName ("Convert" when empty), each followed by
     // its AfterLoad; a missing convert type comes from the file's extension.
     void Load(const QString& path) override;
+    // What a model could not do after its keys were read: its place in Models() and why.
+    struct TLoadProblem {
+        int Model = -1;
+        QString Message;
+    };
+    // As Load, but a model whose AfterLoad fails (its data file or its table is not there)
+    // keeps the values read from the file and its error is answered instead of raised, so
+    // that the session can be opened and the missing part chosen again.
+    QList<TLoadProblem> LoadTolerant(const QString& path);
     // Raises an error naming what the session file lacks for a run (its section, a key the
     // sources or the destination need, the folder it names), before anything is loaded.
     void CheckCanRun(const QString& path);
@@ -99,6 +109,8 @@ public:
 
 private:
     QString EffectiveSection();
+    // Load; with `problems` the AfterLoad errors go there.
+    void LoadModels(const QString& path, QList<TLoadProblem>* problems);
 
     TConvertSessionPartsFactory* FFactory;  // not owned
     std::vector<std::unique_ptr<TDataConvertModel>> FModels;

@@ -24,9 +24,11 @@ void T1ItemDestSetOptions::SaveToIni(const QString& fileName, const QString& sec
 }
 
 void T1ItemDestSetOptions::LoadFromIni(const QString& fileName, const QString& section) {
-    TDestOptions* dest = Required(FDestOptions.get(), this);
-    dest->LoadFromIni(fileName, section);
-    dest->AfterLoad();
+    Required(FDestOptions.get(), this)->LoadFromIni(fileName, section);
+}
+
+void T1ItemDestSetOptions::AfterLoad() {
+    Required(FDestOptions.get(), this)->AfterLoad();
 }
 
 bool T1ItemDestSetOptions::SameAs(const TDataConvertModel* other) const {

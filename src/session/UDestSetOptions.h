@@ -35,6 +35,9 @@ public:
 
     void SaveToIni(const QString& fileName, const QString& section) override;
     void LoadFromIni(const QString& fileName, const QString& section) override;
+    // The destination's own AfterLoad (its table read), apart from reading the keys, so
+    // that a session whose table is gone can still be read.
+    void AfterLoad() override;
     bool SameAs(const TDataConvertModel* other) const override;
     QString GetDescription() override;
     QString GetDestDescription() const override;

@@ -20,7 +20,10 @@ const QString KeySourceUrl = QStringLiteral("SourceUrl");
 void TFileSourceOptions::SaveToIni(const QString& fileName, const QString& section) {
     TSourceOptions::SaveToIni(fileName, section);
     TIniFile ini(fileName);
-    ini.WriteString(section, KeySourceFile, SourceFile);
+    // A folder's source file is the item being read (the folder choice sets it), no setting
+    // of the session: a session saved after a run would otherwise differ by it.
+    ini.WriteString(section, KeySourceFile,
+                    SetType == QLatin1String("SetTypeNTo1") ? QString() : SourceFile);
     ini.WriteString(section, KeySourceUrl, SourceUrl);
 }
 
@@ -57,7 +60,9 @@ void TFileSourceOptions::DownloadSourceFile() {
 bool TFileSourceOptions::SameAs(const TDataConvertModel* other) const {
     auto* o = dynamic_cast<const TFileSourceOptions*>(other);
     if (!o) return false;
-    if (SetType != QLatin1String("SetType1To1")) {
+    // The file of a folder's source is the item being read (the last one after a run), not
+    // a setting of the session: the folder choice is compared in its place.
+    if (SetType != QLatin1String("SetType1To1") && SetType != QLatin1String("SetTypeNTo1")) {
         if (!SourceUrl.isEmpty()) {
             if (SourceUrl != o->SourceUrl) return false;
         } else if (GetFileName() != o->GetFileName()) {
@@ -72,6 +77,13 @@ void TFileSourceOptions::ConfigDataReader() {
         fileReader->ShowFileNameColumn = ShowFileNameColumn;
         fileReader->FileNameWithoutExt = FileNameWithoutExt;
     }
+}
+
+int TFileSourceOptions::OwnColumnIndex(const QString& name) const {
+    if (!ShowFileNameColumn || name != QLatin1String("FileName") || OriginNames.isEmpty() ||
+        OriginNames.last() != QLatin1String("FileName"))
+        return -1;
+    return int(OriginNames.size()) - 1;
 }
 
 void TFileSourceOptions::RebuildFromSample() {

@@ -23,6 +23,8 @@ public:
     // Passes the two file-name-column flags to the reader when it is a file reader.
     void ConfigDataReader() override;
     void ValidateSelection() override {}
+    // The "FileName" column, when the reader adds it: its last column.
+    int OwnColumnIndex(const QString& name) const override;
     void RebuildFromSample() override;
     QString GetDataLocation() const override;
     QString GetItemName() const override;

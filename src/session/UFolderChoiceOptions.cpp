@@ -40,6 +40,10 @@ void TFolderChoiceOptions::SaveToIni(const QString& fileName, const QString& sec
     ini.WriteString(section, QStringLiteral("Filter"), Filter);
     ini.WriteBool(section, QStringLiteral("MoveFiles"), MoveFiles);
     ini.WriteString(section, QStringLiteral("MoveToFolder"), MoveToFolder);
+    // The folder page sets them for every file of the folder; a run without them would
+    // miss the column a map takes from the file's name.
+    ini.WriteBool(section, QStringLiteral("ShowFileNameColumn"), ShowFileNameColumn);
+    ini.WriteBool(section, QStringLiteral("FileNameWithoutExt"), FileNameWithoutExt);
 }
 
 void TFolderChoiceOptions::LoadFromIni(const QString& fileName, const QString& section) {
@@ -65,14 +69,29 @@ void TFolderChoiceOptions::ReadKeys(const QString& fileName, const QString& sect
     }
     MoveFiles = ini.ReadBool(section, QStringLiteral("MoveFiles"), false);
     MoveToFolder = ini.ReadString(section, QStringLiteral("MoveToFolder"), QString());
+    // Files written before these keys have no file name column.
+    ShowFileNameColumn = ini.ReadBool(section, QStringLiteral("ShowFileNameColumn"), false);
+    FileNameWithoutExt = ini.ReadBool(section, QStringLiteral("FileNameWithoutExt"), false);
 }
 
 bool TFolderChoiceOptions::SameAs(const TDataConvertModel* other) const {
     auto* o = dynamic_cast<const TFolderChoiceOptions*>(other);
-    return o && DataFolder == o->DataFolder && Filter == o->Filter && Recursive == o->Recursive;
+    return o && DataFolder == o->DataFolder && Filter == o->Filter && Recursive == o->Recursive &&
+           MoveFiles == o->MoveFiles && MoveToFolder == o->MoveToFolder &&
+           ShowFileNameColumn == o->ShowFileNameColumn &&
+           FileNameWithoutExt == o->FileNameWithoutExt;
+}
+
+bool TFolderChoiceOptions::ScanIsCurrent() const {
+    return FScanned && FScannedFolder == DataFolder && FScannedFilter == Filter &&
+           FScannedRecursive == Recursive;
 }
 
 void TFolderChoiceOptions::Rescan() {
+    FScanned = true;
+    FScannedFolder = DataFolder;
+    FScannedFilter = Filter;
+    FScannedRecursive = Recursive;
     FScanner.Reset();
     // No folder chosen: no files (not the files of the root folder).
     if (TrimText(DataFolder).isEmpty()) return;

@@ -19,14 +19,15 @@ public:
     bool FileNameWithoutExt = false;
     QStringList ItemNames;  // the files relative to DataFolder
 
-    // Keys "DataFolder", "Recursive", "Filter" (older: "Ext"), "MoveFiles", "MoveToFolder".
+    // Keys "DataFolder", "Recursive", "Filter" (older: "Ext"), "MoveFiles", "MoveToFolder",
+    // "ShowFileNameColumn", "FileNameWithoutExt" (both 0 when absent).
     void SaveToIni(const QString& fileName, const QString& section) override;
     // Reads the keys, then AfterLoad. Moving files without a folder to move them to is
     // refused.
     void LoadFromIni(const QString& fileName, const QString& section) override;
     // The keys alone: no check, no scan.
     void ReadKeys(const QString& fileName, const QString& section);
-    // Folder, filter and recursion are equal.
+    // Every key is equal.
     bool SameAs(const TDataConvertModel* other) const override;
     // Rescan; ItemNames from the files.
     void AfterLoad() override;
@@ -47,6 +48,8 @@ public:
     QString CheckRunKeys(const QString& fileName, const QString& section) const override;
 
     void Rescan();
+    // The files were scanned with the folder, filter and recursion as they are now.
+    bool ScanIsCurrent() const;
     const TFolderScanner& Scanner() const { return FScanner; }
 
     // What is wrong with the folder imported files move to, compared on canonical paths
@@ -59,4 +62,8 @@ public:
 
 private:
     TFolderScanner FScanner;
+    bool FScanned = false;
+    QString FScannedFolder;
+    QString FScannedFilter;
+    bool FScannedRecursive = false;
 };

@@ -3,6 +3,7 @@
 #include "base/UDataReader.h"
 #include "base/UException.h"
 #include "base/UIniFile.h"
+#include "base/UListEscape.h"
 #include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
 #include "db/UTableStruct.h"
@@ -37,7 +38,9 @@ void TSourceOptions::SaveToIni(const QString& fileName, const QString& section) 
     for (const QString& index : SelectedIndexes) columns << QString::number(index.toLongLong() + 1);
     TIniFile ini(fileName);
     ini.WriteString(section, KeyColumns, columns.join(Bar));
-    ini.WriteString(section, KeySelectedColumnNames, SelectedNames.join(Bar));
+    // Names are escaped: a "|" or a line break in a column name would cut the list.
+    ini.WriteString(section, KeySelectedColumnNames,
+                    JoinEscapedList(SelectedNames, u'|'));
     ini.WriteBool(section, KeyMapColumns, MapColumns);
 }
 
@@ -58,14 +61,14 @@ void TSourceOptions::LoadFromIni(const QString& fileName, const QString& section
         SelectedIndexes = indexes;
     }
     const QString names = ini.ReadString(section, KeySelectedColumnNames, QString());
-    if (!names.isEmpty()) SelectedNames = Split(names, Bar);
+    if (!names.isEmpty()) SelectedNames = SplitAndUnescapeList(names, u'|');
     MapColumns = ini.ReadBool(section, KeyMapColumns, MapColumns);
 }
 
 bool TSourceOptions::SameAs(const TDataConvertModel* other) const {
     auto* o = dynamic_cast<const TSourceOptions*>(other);
-    return o && SelectedIndexes.join(Bar) == o->SelectedIndexes.join(Bar) &&
-           SelectedNames.join(Bar) == o->SelectedNames.join(Bar) && MapColumns == o->MapColumns;
+    return o && SelectedIndexes == o->SelectedIndexes && SelectedNames == o->SelectedNames &&
+           MapColumns == o->MapColumns;
 }
 
 void TSourceOptions::AfterLoad() {
@@ -100,23 +103,55 @@ void TSourceOptions::SetSourceTable(TTableStruct* table) {
     FSourceTable.reset(table);
 }
 
+// The chosen columns are kept by position. Each chosen column's name, as it was saved, is
+// the check that the file still has that column there (a file without a header names its
+// columns by its first row, which tells nothing): a name found elsewhere is told as a
+// column that moved. The source's own columns (a file's name) are found by name.
 TDataReader* TSourceOptions::GetDataReader() {
     TDataReader* reader = Reader();
-    if (IsAllColumnsSelected()) return reader;
-    SelectedIndexes.clear();
-    for (const QString& name : SelectedNames) {
-        const qsizetype index = OriginNames.indexOf(name);
-        // A chosen column that the source does not have would be written as nulls.
-        if (index < 0)
-            throw Exception(QStringLiteral("Column \"") + name +
-                            QStringLiteral("\" chosen in the session is not in ") +
-                            GetDataLocation() + QStringLiteral(" (its columns: ") +
-                            OriginNames.join(QStringLiteral(", ")) + QStringLiteral(")."));
-        SelectedIndexes << QString::number(index);
-    }
+    const QStringList indexes = ResolveSelectedIndexes();
+    bool inOrder = indexes.size() == OriginNames.size();
+    for (qsizetype i = 0; inOrder && i < indexes.size(); ++i)
+        inOrder = indexes.at(i) == QString::number(i);
+    if (inOrder || indexes.isEmpty()) return reader;
+    SelectedIndexes = indexes;
     FWrapIndexes = SelectedIndexes;
     if (!FColumnAdapter) FColumnAdapter = std::make_unique<TPartColumnDataReaderAdapter>();
     return FColumnAdapter->Wrap(reader, &FWrapIndexes);
+}
+
+QStringList TSourceOptions::ResolveSelectedIndexes() const {
+    const bool checkNames = UseSelectedNames();
+    const QString location = GetDataLocation();
+    QStringList indexes;
+    for (qsizetype k = 0; k < SelectedIndexes.size(); ++k) {
+        bool ok = false;
+        qlonglong index = SelectedIndexes.at(k).toLongLong(&ok);
+        const QString name = k < SelectedNames.size() ? SelectedNames.at(k) : QString();
+        const bool named = k < SelectedNames.size();
+        const int own = named ? OwnColumnIndex(name) : -1;
+        if (own >= 0) index = own;
+        QString column = QStringLiteral("Column ") + QString::number(index + 1);
+        if (named) column += QStringLiteral(" (\"") + name + QStringLiteral("\")");
+        if (!ok || index < 0 || index >= OriginNames.size())
+            throw Exception(column + QStringLiteral(" chosen in the session is not in ") +
+                            location + QStringLiteral(" (it has ") +
+                            QString::number(OriginNames.size()) + QStringLiteral(" columns)."));
+        if (checkNames && named && own < 0 && OriginNames.at(index) != name) {
+            const qsizetype now = OriginNames.indexOf(name);
+            QString where;
+            if (now >= 0)
+                where = QStringLiteral(": the column moved, \"") + name +
+                        QStringLiteral("\" is column ") + QString::number(now + 1) +
+                        QStringLiteral(" there.");
+            else
+                where = QStringLiteral(", which has no column \"") + name + QStringLiteral("\".");
+            throw Exception(column + QStringLiteral(" chosen in the session is \"") +
+                            OriginNames.at(index) + QStringLiteral("\" in ") + location + where);
+        }
+        indexes << QString::number(index);
+    }
+    return indexes;
 }
 
 void TSourceOptions::RefreshStructure() {
@@ -211,7 +246,8 @@ void TSourceOptions::SelectAllColumns() {
 }
 
 bool TSourceOptions::IsAllColumnsSelected() const {
-    if (UseSelectedNames() && !SelectedNames.isEmpty())
-        return TrimText(SelectedNames.join(Bar)) == TrimText(OriginNames.join(Bar));
-    return GetSelectedCount() == GetOriginCount();
+    if (SelectedIndexes.size() != OriginNames.size()) return false;
+    for (qsizetype i = 0; i < SelectedIndexes.size(); ++i)
+        if (SelectedIndexes.at(i) != QString::number(i)) return false;
+    return true;
 }

@@ -52,8 +52,16 @@ public:
 
     virtual void CreateSourceTable();
     // The reader to convert from: the reader itself when all columns are selected in
-    // source order, else a column-selecting wrapper over it.
+    // source order, else a column-selecting wrapper over it. The chosen columns are taken
+    // by position; a name saved with a column that the source has elsewhere (or not at
+    // all) raises an error that says so.
     virtual TDataReader* GetDataReader();
+    // The source positions of the chosen columns, checked against their saved names (see
+    // GetDataReader).
+    QStringList ResolveSelectedIndexes() const;
+    // The position of a column that the source adds itself, whatever the file holds (a
+    // file's name); -1 for any other name.
+    virtual int OwnColumnIndex(const QString& name) const { return -1; }
     // Creates the kind's reader and hands it to SetDataReader.
     virtual void CreateDataReader() = 0;
     virtual void ConfigDataReader() {}
@@ -80,6 +88,7 @@ public:
     // the table structure and configure the reader.
     void PrepareConvert();
     void SelectAllColumns();
+    // Every column, in source order.
     bool IsAllColumnsSelected() const;
     int GetSelectedCount() const { return int(SelectedIndexes.size()); }
     int GetOriginCount() const { return int(OriginNames.size()); }

@@ -87,9 +87,15 @@ void TNItemSourceSetOptions::LoadFromIni(const QString& fileName, const QString&
     source->LoadFromIni(fileName, section);
     // Point the source at the first item. A folder without matching files has no item
     // to read; the session then simply has no items.
+    // Through the choice, which also hands the source its per-file settings (the file
+    // name column), so that the first file's columns are those of every run.
     const QString first = choice->GetFirstItem();
     if (first.isEmpty()) return;
-    source->SetFileName(first);
+    const int index = choice->IndexOfItem(first);
+    if (index >= 0)
+        choice->SelectItem(source, index);
+    else
+        source->SetFileName(first);
     source->ReadSourceInfo();
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/UException.h"
 #include "base/UGlobals.h"
+#include "base/UListEscape.h"
 #include "base/UMyIniFile.h"
 #include "base/URttiUtil.h"
 #include "base/UStrUtils.h"
@@ -82,7 +83,8 @@ TTableDestOptions::~TTableDestOptions() {
 void TTableDestOptions::SaveToIni(const QString& fileName, const QString& section) {
     FSchemaOptions->SaveToIni(fileName, section);
     FTableOptions->SaveToIni(fileName, section);
-    TIniFile(fileName).WriteString(section, QStringLiteral("DestFields"), FormatDestFields());
+    TIniFile(fileName).WriteString(section, QStringLiteral("DestFields"),
+                                   FormatDestFields());
 }
 
 void TTableDestOptions::LoadFromIni(const QString& fileName, const QString& section) {
@@ -105,28 +107,31 @@ QString TTableDestOptions::CheckRunKeys(const QString& fileName, const QString& 
     return QString();
 }
 
+// Each part escaped (a "#" in a column name, a null text "a|b" or a line break would cut
+// the item), so that every text reads back as it was.
 QString TTableDestOptions::FormatDestFields() const {
     QStringList items;
     items.reserve(FieldNames.size());
     for (const QString& name : FieldNames)
-        items << name + u'#' + FTableStruct->DBFieldTypes.Value(name) + u'#' +
-                     DataFormats.Value(name) + u'#' + NullIfs.Value(name);
+        items << JoinEscapedList({name, FTableStruct->DBFieldTypes.Value(name),
+                                  DataFormats.Value(name), NullIfs.Value(name)},
+                                 u'#');
     return items.join(u'|');
 }
 
 void TTableDestOptions::ParseDestFields(const QString& value) {
-    // The part separator: "#" wherever the value holds one, else the first of ",", "#", "*"
-    // that occurs (older files), else "#".
-    QString separator = QStringLiteral("#");
-    if (!value.contains(u'#')) {
+    // The part separator: "#" wherever the value holds one (not escaped), else the first of
+    // ",", "#", "*" that occurs (older files), else "#".
+    QChar separator = u'#';
+    if (!ContainsUnescaped(value, u'#')) {
         if (value.contains(u','))
-            separator = QStringLiteral(",");
+            separator = u',';
         else if (value.contains(u'*'))
-            separator = QStringLiteral("*");
+            separator = u'*';
     }
     ClearFields();
-    for (const QString& item : Split(value, QStringLiteral("|"))) {
-        const QStringList parts = item.split(separator);
+    for (const QString& item : SplitEscapedList(value, u'|')) {
+        const QStringList parts = SplitAndUnescapeList(item, separator);
         if (parts.size() < 3)
             throw Exception(QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
         TDestItemInfo info;

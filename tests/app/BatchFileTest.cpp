@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -32,29 +33,49 @@ TEST(BatchFile, ValidationNamesTheFirstMissingField) {
 }
 
 // The script hands the paths to the program exactly as they are, whatever characters they
-// hold: nothing in a path is run by the shell.
-TEST(BatchFile, ScriptPassesPathsUnchangedAndIsExecutable) {
+// hold: nothing in a path is run by the shell. It runs in the session file's folder and in
+// the locale the session was made in (cron's own is "C"), whatever folder and locale it is
+// started from.
+TEST(BatchFile, ScriptPassesPathsUnchangedRunsInTheSessionsFolderAndLocale) {
     TTestDir dir;
+    QDir().mkpath(dir.File("jobs $(touch injected)"));
+    const QString program = dir.Write("show.sh", "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$PWD\" "
+                                                 "\"$LC_NUMERIC\" \"$*\"\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TBatchOptions options;
-    options.ProgramFile = "/bin/echo";
-    options.SessionFile = dir.File("daily $(touch injected) `id` \"q\" \\n.ldr");
+    options.ProgramFile = program;
+    options.Locale = {"LANG=de_DE.UTF-8", "LC_NUMERIC=de_DE.UTF-8 `touch injected`"};
+    options.SessionFile = dir.File("jobs $(touch injected)/daily `id` \"q\" \\n.ldr");
     options.LogFile = dir.File("daily é.log");
     options.BatchFile = dir.File("daily.sh");
     ASSERT_TRUE(options.Validate());
     options.Write();
 
     const QByteArray script = ReadFileBytes(options.BatchFile);
-    EXPECT_TRUE(script.startsWith("#!/bin/sh\n\"/bin/echo\"  session=\"")) << script.constData();
-    EXPECT_EQ(script.count('\n'), 2);
+    EXPECT_TRUE(script.startsWith("#!/bin/sh\ncd \"")) << script.constData();
+    EXPECT_TRUE(script.contains("\nexport LANG=\"de_DE.UTF-8\"\n")) << script.constData();
     EXPECT_EQ(QFile::permissions(options.BatchFile) & 0x0777, QFileDevice::Permissions(0x0755));
 
     QProcess run;
+    QProcessEnvironment cron = QProcessEnvironment::systemEnvironment();
+    cron.insert("LC_NUMERIC", "C");
+    run.setProcessEnvironment(cron);
+    run.setWorkingDirectory(QDir::rootPath());
     run.start(options.BatchFile, {});
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_EQ(run.exitCode(), 0);
     EXPECT_EQ(QString::fromLocal8Bit(run.readAllStandardOutput()),
-              "session=" + options.SessionFile + " logfile=" + options.LogFile + "\n");
+              dir.File("jobs $(touch injected)") + "|de_DE.UTF-8 `touch injected`|session=" +
+                  options.SessionFile + " logfile=" + options.LogFile + "\n");
     EXPECT_FALSE(QFile::exists(dir.File("injected")));
+    EXPECT_FALSE(QFile::exists(QDir::root().filePath("injected")));
+
+    // A folder that is gone ends the script before the program runs.
+    QDir(dir.File("jobs $(touch injected)")).removeRecursively();
+    run.start(options.BatchFile, {});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 2);
+    EXPECT_TRUE(run.readAllStandardOutput().isEmpty());
 }
 
 // The logon goes into the session file, enciphered; the script holds no logon value.

@@ -12,12 +12,11 @@ TEST(SessionManager, SaveDialogChecksOfAFileName) {
     EXPECT_EQ(error, "Please choose/enter Sessoin file.");
 
     // A bare name goes to the documents folder, blanks as "_", with the default extension;
-    // the check leaves a one-line file there.
+    // the file written to try it is gone again (a first save would keep it as a backup).
     const QString expected = GetDocumentsTavrineFolder() + "my_job.ldr";
     QFile::remove(expected);
     EXPECT_EQ(TSessionManager::CheckSessionFileName(" my job ", "ldr", &error), expected);
-    EXPECT_EQ(ReadFileBytes(expected), "\r\n");
-    QFile::remove(expected);
+    EXPECT_FALSE(QFile::exists(expected));
 
     TTestDir dir;
     const QString existing = dir.Write("kept.ldm", "[Load]\r\n");

@@ -7,6 +7,7 @@
 #include "db/UDestTableOptions.h"
 #include "db/UTableStruct.h"
 #include "session/UTableDestOptions.h"
+#include "session/UTxtSourceOptions.h"
 #include "tests/common/TestSupport.h"
 #include "text/USqlWriter.h"
 
@@ -68,6 +69,8 @@ TEST(TableDestOptions, DestFieldsOfOlderFilesAndBadItems) {
         {"A#date#NULL", {"A"}, "", "NULL"},  // three parts: the third is the null text
         {"A,date,dd.mm.yyyy,-|B,int,", {"A", "B"}, "dd.mm.yyyy", "-"},
         {"A*date*x|B*int*y", {"A", "B"}, "", "x"},
+        // Older files: a backslash before any other character is kept as it stands.
+        {"C:\\data#date#dd.mm.yyyy#\\N", {"C:\\data"}, "dd.mm.yyyy", "\\N"},
     };
     for (const auto& c : cases) {
         TTableDestOptions options(nullptr, nullptr);
@@ -83,6 +86,48 @@ TEST(TableDestOptions, DestFieldsOfOlderFilesAndBadItems) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "TTableDestOptions.LoadFromFile, Parse Fields Error.");
     }
+}
+
+// Any text is written so that it reads back as it was: a "#" or "|" in a name, a NULLIF
+// such as "#N/A" or "a|b", backslashes, line breaks, blanks and quotes at either end of the
+// value. The source's chosen column names likewise.
+TEST(TableDestOptions, EveryTextRoundTripsThroughTheSessionFile) {
+    const QStringList texts = {"#N/A", "a|b", "A#B", "\\N", "c\\", "\\\\", "x\\|y", "\\n",
+                               "two\nlines\r\n", " lead", "trail ", "\"q\"", "'", "NULL",
+                               "\u00e4\u20ac", "|#|"};
+    TTestDir dir;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString& text = texts.at(i);
+        SCOPED_TRACE(text.toStdString());
+        const QString file = dir.File(QStringLiteral("s%1.ldr").arg(i));
+        TTableDestOptions saved(nullptr, nullptr);
+        saved.SetTableName("T");
+        // The text first, in the middle and last of the value.
+        saved.AddFieldAsStored({text, text, text});
+        saved.AddFieldAsStored({"plain", "", text});
+        saved.AddFieldAsStored({text + "2", text, text});
+        saved.SaveToIni(file, "Load");
+        TTableDestOptions loaded(nullptr, nullptr);
+        loaded.LoadFromIni(file, "Load");
+        ASSERT_EQ(loaded.FieldNames, saved.FieldNames);
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_EQ(loaded.GetDataFormat(f), saved.GetDataFormat(f)) << f;
+            EXPECT_EQ(loaded.GetNullIf(f), saved.GetNullIf(f)) << f;
+        }
+        EXPECT_TRUE(loaded.SameAs(&saved));
+
+        TTxtSourceOptions source;
+        source.SelectedIndexes = {"0", "1", "2"};
+        source.SelectedNames = {text, "plain", text};
+        source.SaveToIni(file, "Load");
+        TTxtSourceOptions back;
+        back.LoadFromIni(file, "Load");
+        EXPECT_EQ(back.SelectedNames, source.SelectedNames);
+    }
+    // Texts without these characters are written as they stand, as before.
+    TTableDestOptions plain(nullptr, nullptr);
+    plain.AddFieldAsStored({"C:\\data", "YYYY-MM-DD", "\\N"});
+    EXPECT_EQ(plain.FormatDestFields(), "C:\\data##YYYY-MM-DD#\\N");
 }
 
 TEST(TableDestOptions, EmptyTableLeavesTheStructureClearedAndDescribes) {

@@ -253,9 +253,9 @@ TEST(GridDataConverter, SkipRowsWindow) {
         {10, 5, "Error: Skip rows (10) >= Total rows (10)", {}},
         {9, 5, "", {"r10c0"}},
         {2, 3, "", {"r3c0", "r4c0", "r5c0"}},
-        // No rows to load: nothing is written, neither the skipped rows nor any other.
-        {5, 0, "", {}},
-        {0, 0, "", {}},
+        // No rows to load is refused: it would import nothing and report success.
+        {5, 0, "Error: Rows to convert (0) must be at least 1", {}},
+        {0, 0, "Error: Rows to convert (0) must be at least 1", {}},
         {7, 5, "", {"r8c0", "r9c0", "r10c0"}},
     };
     for (const auto& c : cases) {
@@ -399,7 +399,7 @@ TEST(GridDataConverter, SelectedColumnsInAnotherOrderReadThroughAWrapper) {
 
     TLoop some(2);
     some.Source.SelectedNames = {"c", "a"};
-    some.Source.SelectedIndexes = {"0", "1"};  // recomputed from the names
+    some.Source.SelectedIndexes = {"2", "0"};  // by position, the names check them
     some.Converter.Execute();
     EXPECT_NE(some.Converter.DataReader(), some.Reader());
     EXPECT_EQ(some.Source.SelectedIndexes, QStringList({"2", "0"}));

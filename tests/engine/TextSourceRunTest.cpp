@@ -157,7 +157,7 @@ TEST(TextSourceRun, ChosenColumnsByNumberOrByNameThatTheFileLacks) {
     } cases[] = {
         {"3|1", "", {{"Oslo", "1"}, {"Rome", "2"}}, nullptr},
         {"3|1", "city|id", {{"Oslo", "1"}, {"Rome", "2"}}, nullptr},
-        {"3|1", "town|id", {}, "\"town\""},
+        {"3|1", "town|id", {}, "3 (\"town\")"},
         {"4|1", "", {}, "4"},
     };
     for (const auto& c : cases) {

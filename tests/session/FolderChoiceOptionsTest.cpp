@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <vector>
 
 #include "session/UFolderChoiceOptions.h"
 #include "session/UFolderScanner.h"
@@ -109,23 +111,42 @@ TEST(FolderChoiceOptions, KeysAndTheOlderExtKey) {
         EXPECT_EQ(choice.Filter, "*.*") << ext;
     }
 
+    // Files written before the file name keys have no file name column.
+    EXPECT_FALSE(choice.ShowFileNameColumn);
+    EXPECT_FALSE(choice.FileNameWithoutExt);
+
     choice.DataFolder = dir.File("in");
     choice.Filter = "*.csv";
     choice.Recursive = true;
     choice.MoveFiles = true;
     choice.MoveToFolder = "/done";
+    choice.ShowFileNameColumn = true;
+    choice.FileNameWithoutExt = true;
     const QString path = dir.File("s.ldm");
     choice.SaveToIni(path, "Load");
     EXPECT_EQ(TIniFile(path).ReadSection("Load"),
-              QStringList({"DataFolder", "Recursive", "Filter", "MoveFiles", "MoveToFolder"}));
+              QStringList({"DataFolder", "Recursive", "Filter", "MoveFiles", "MoveToFolder",
+                           "ShowFileNameColumn", "FileNameWithoutExt"}));
     TFolderChoiceOptions back;
     back.LoadFromIni(path, "Load");
     EXPECT_TRUE(back.SameAs(&choice));
     EXPECT_TRUE(back.MoveFiles);
-    back.MoveToFolder = "/elsewhere";  // not compared
-    EXPECT_TRUE(back.SameAs(&choice));
-    back.Recursive = false;
-    EXPECT_FALSE(back.SameAs(&choice));
+    EXPECT_TRUE(back.ShowFileNameColumn);
+    EXPECT_TRUE(back.FileNameWithoutExt);
+    // Every saved value counts for a changed session.
+    const std::vector<std::function<void(TFolderChoiceOptions&)>> changes = {
+        [](TFolderChoiceOptions& o) { o.MoveToFolder = "/elsewhere"; },
+        [](TFolderChoiceOptions& o) { o.MoveFiles = false; },
+        [](TFolderChoiceOptions& o) { o.Recursive = false; },
+        [](TFolderChoiceOptions& o) { o.ShowFileNameColumn = false; },
+        [](TFolderChoiceOptions& o) { o.FileNameWithoutExt = false; },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        TFolderChoiceOptions changed;
+        changed.LoadFromIni(path, "Load");
+        changes[i](changed);
+        EXPECT_FALSE(changed.SameAs(&choice)) << i;
+    }
 }
 
 TEST(FolderChoiceOptions, MovesOnlyTheImportedFiles) {

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +42,7 @@
 #include "ui/wizard/execution/UConvertDlg.h"
 #include "ui/wizard/execution/UConvertSessionExecuteController.h"
 #include "ui/wizard/execution/UDryRunDlg.h"
+#include "ui/wizard/execution/UProgressConvertOutputer.h"
 #include "ui/wizard/execution/USummaryDlg.h"
 #include "ui/wizard/frame/UConvertWizardDlg.h"
 #include "ui/wizard/frame/UWizardDlg.h"
@@ -339,6 +341,41 @@ TEST_F(ExecutionIT, RejectedRowsGoToTheBadFileAndAreReportedOnce) {
     EXPECT_TRUE(Output(*wizard).contains("2 rows can not convert."))
         << Output(*wizard).toStdString();
     EXPECT_TRUE(OnRun<QLabel>(*wizard, "lblNotify")->text().startsWith("Error, please see log."));
+}
+
+// With no error limit ("Errors to allow" 0) every row may be rejected: the output box shows
+// the first ones and says that the rest are in the log, which has every one; every row is
+// in the table or in the bad file.
+TEST_F(ExecutionIT, WithoutAnErrorLimitTheOutputShowsTheFirstRejectedRowsOnly) {
+    const int bad = TProgressConvertOutputer::MaxShownErrors + 50;
+    QByteArray text = NumberedRows(10);
+    for (int i = 0; i < bad; ++i)
+        text += QByteArray::number(100 + i) + ",bad," + "x" + QByteArray::number(i) + "\n";
+    const QString file = Files.Write(QStringLiteral("items.csv"), text);
+    std::unique_ptr<TConvertWizard> wizard = AtSummary(file);
+    auto* errors = Find<QSpinBox>(wizard->SummaryPage(), "edtErrorsToAllow");
+    errors->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(errors, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(errors, QStringLiteral("0"));
+    ASSERT_EQ(errors->value(), 0);
+    {
+        TInteractiveErrorLog log;
+        ClickNext(*wizard);
+    }
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("ExecutionPage-many-rejected"));
+    const QString output = Output(*wizard);
+    const QString log = QString::fromUtf8(ReadFileBytes(LogFile()));
+    const QString last = QStringLiteral("'x") + QString::number(bad - 1) + u'\'';
+    EXPECT_EQ(output.count(TProgressConvertOutputer::MoreErrorsText()), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("'x0'"))) << output.left(2000).toStdString();
+    EXPECT_FALSE(output.contains(last));
+    EXPECT_TRUE(log.contains(last)) << log.right(2000).toStdString();
+    EXPECT_TRUE(output.contains(QString::number(bad) + QStringLiteral(" rows can not convert.")));
+    const QStringList badLines = QString::fromUtf8(ReadFileBytes(Files.File("items_bad.txt")))
+                                     .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(RowCount(), "10");
+    EXPECT_EQ(10 + bad, RowCount().toInt() + badLines.size() - 1)
+        << "rows in file = table + bad file";
 }
 
 // Check on the summary page: the window names the column that refuses a value and the row

@@ -91,8 +91,9 @@ protected:
     QString Source;
 };
 
-// A bare name goes into the documents folder with blanks as "_"; an empty one is refused
-// with the focus on the field; saving again keeps the first version as ".bak".
+// A bare name goes into the documents folder with blanks as "_", and the user is told
+// where; an empty one is refused with the focus on the field; the first save keeps no
+// backup (there was no file), saving again keeps the first version as ".bak".
 TEST_F(SessionDialogsTest, SaveSessionProposesTheDocumentsFolderAndKeepsABackup) {
     THomeInside home(Files.File(QStringLiteral("home")));
     const QString expected = GetDocumentsTavrineFolder() + QStringLiteral("my_job.ldr");
@@ -120,6 +121,8 @@ TEST_F(SessionDialogsTest, SaveSessionProposesTheDocumentsFolderAndKeepsABackup)
     ASSERT_TRUE(QFileInfo::exists(expected));
     EXPECT_EQ(wizard->Session()->FileName, expected);
     EXPECT_EQ(TIniFile(expected).ReadString("Load", "ErrorsToAllow", ""), "7");
+    EXPECT_EQ(Messages->Last(), QStringLiteral("Session saved as \"") + expected + u'"');
+    EXPECT_FALSE(QFileInfo::exists(expected + ".bak"));
 
     // The second save proposes the same file; the first version goes to ".bak".
     ClickBack(*wizard);

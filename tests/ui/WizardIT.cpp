@@ -32,7 +32,8 @@ protected:
                 "create unique index items_code on %1.items (code);"
                 "create unique index items_region_batch on %1.items (region, batch);"
                 "create table %1.shipments (id integer, shipped date, seen timestamp, note text);"
-                "create table %1.prices (id integer, amount numeric(10,3), note text)")
+                "create table %1.prices (id integer, amount numeric(10,3), note text);"
+                "create table %1.accounts (name text, id integer primary key)")
                 .arg(Schema));
         App();
         TDBObjectFactory* factory = LogonDb2TestServer();
@@ -78,8 +79,13 @@ TEST_F(WizardIT, UpdateShowsTheKeysWithUniqueSingleColumnKeysFirst) {
     PickItem(Dest<QComboBox>(*wizard, "cbbLoadType"), QStringLiteral("Update"));
     EXPECT_TRUE(key->isVisible());
     EXPECT_EQ(Items(key), QStringList({"code", "name", "sku", "region", "batch"}));
+    // The one single-column unique key is proposed; a primary key comes before it.
+    EXPECT_EQ(key->currentText(), "code");
     PickItem(Dest<QComboBox>(*wizard, "cbbLoadType"), QStringLiteral("Append"));
     EXPECT_FALSE(key->isVisible());
+    PickItem(table, QStringLiteral("accounts"));
+    PickItem(Dest<QComboBox>(*wizard, "cbbLoadType"), QStringLiteral("Upsert"));
+    EXPECT_EQ(key->currentText(), "id");
 }
 
 TEST_F(WizardIT, DateAndTimeColumnsGetAFormatFromTheSampleRows) {

@@ -486,8 +486,9 @@ TEST_F(WizardTest, ColumnsMapByNameByReadNameThenByPosition) {
         QStringList Rows;
     } cases[] = {
         {"contacts", {"Id->ID", "e.mail->E_MAIL", "date/time->DATE_TIME"}},
-        {"three", {"Id->a", "e.mail->b", "date/time->c"}},
+        // (Before "three": a table keeps the fields of the map before it that it has too.)
         {"four", {"Id->", "e.mail->", "date/time->"}},
+        {"three", {"Id->a", "e.mail->b", "date/time->c"}},
     };
     std::unique_ptr<TConvertWizard> wizard = AtDestination(file, QString());
     for (const auto& c : cases) {

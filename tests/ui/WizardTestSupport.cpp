@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -80,6 +81,87 @@ void PickItem(QComboBox* combo, const QString& text) {
                               combo->objectName().toStdString());
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
+}
+
+void ChooseWithKeys(QComboBox* combo, const QString& text) {
+    const int target = combo->findText(text);
+    if (target < 0)
+        throw EWidgetNotFound("no item " + text.toStdString() + " in " +
+                              combo->objectName().toStdString());
+    combo->setFocus(Qt::OtherFocusReason);
+    for (int steps = 0; combo->currentIndex() != target && steps <= combo->count(); ++steps)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+}
+
+void TypeIntoBox(QComboBox* combo, const QString& text) {
+    combo->setFocus(Qt::OtherFocusReason);
+    QWidget* edit = combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+void ClickCell(QTableWidget* grid, int row, int column) {
+    grid->scrollToItem(grid->item(row, column));
+    const QRect rect = grid->visualItemRect(grid->item(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+namespace {
+// The editor the grid opened for its current cell.
+QWidget* CellEditor(QTableWidget* grid, int row, int column) {
+    QWidget* editor = grid->indexWidget(grid->model()->index(row, column));
+    if (!editor) editor = QApplication::focusWidget();
+    if (!editor || !grid->isAncestorOf(editor))
+        throw EWidgetNotFound("no editor for cell " + std::to_string(row) + "," +
+                              std::to_string(column) + " of " + grid->objectName().toStdString());
+    return editor;
+}
+// Opens the cell's editor unless the click opened it (the grid edits a cell as it becomes
+// current).
+void OpenCellEditor(QTableWidget* grid, int row, int column) {
+    const QModelIndex index = grid->model()->index(row, column);
+    QWidget* focus = QApplication::focusWidget();
+    const bool open = (grid->currentIndex() == index && focus && focus != grid->viewport() &&
+                       grid->viewport()->isAncestorOf(focus)) ||
+                      grid->isPersistentEditorOpen(grid->item(row, column)) ||
+                      grid->indexWidget(index);
+    if (!open) grid->editItem(grid->item(row, column));
+}
+}  // namespace
+
+void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
+    ClickCell(grid, row, column);
+    OpenCellEditor(grid, row, column);
+    QWidget* editor = CellEditor(grid, row, column);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The grid takes the text from its editor in a queued call.
+    QApplication::processEvents();
+}
+
+void ChooseInCell(QTableWidget* grid, int row, int column, const QString& text) {
+    ClickCell(grid, row, column);
+    OpenCellEditor(grid, row, column);
+    auto* combo = qobject_cast<QComboBox*>(CellEditor(grid, row, column));
+    if (!combo)
+        throw EWidgetNotFound("no drop-down list in cell " + std::to_string(row) + "," +
+                              std::to_string(column));
+    ChooseWithKeys(combo, text);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void ToggleCell(QTableWidget* grid, int row, int column) {
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentCell(row, column);
+    QTest::keyClick(grid, Qt::Key_Space);
 }
 
 void ClickNext(TConvertWizard& wizard) {

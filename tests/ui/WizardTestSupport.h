@@ -34,6 +34,21 @@ void TypeFileName(TFileNameEdit* edit, const QString& path);
 // A user's pick in a drop-down list (its activation, as a click does).
 void PickItem(QComboBox* combo, const QString& text);
 
+// A user's choice in a drop-down list by the keyboard: the list gets the focus and the
+// arrow keys move to the item (each move activates it, as for a user).
+void ChooseWithKeys(QComboBox* combo, const QString& text);
+// Typed into an editable box as a user does: the old text selected and typed over.
+void TypeIntoBox(QComboBox* combo, const QString& text);
+// A click on a cell of a grid (which makes it current and, in an editable column, opens
+// its editor).
+void ClickCell(QTableWidget* grid, int row, int column);
+// The cell clicked, its text typed over and Enter pressed.
+void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text);
+// The cell clicked and its drop-down list moved to the item by the arrow keys, then Enter.
+void ChooseInCell(QTableWidget* grid, int row, int column, const QString& text);
+// The check box of a grid's cell toggled with the space bar, as a user does.
+void ToggleCell(QTableWidget* grid, int row, int column);
+
 // Clicks Next (or Back) of the wizard's current page; a run that Next starts (on the
 // summary page) is waited for, its page updated.
 void ClickNext(TConvertWizard& wizard);

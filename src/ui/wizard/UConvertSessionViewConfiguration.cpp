@@ -109,8 +109,9 @@ void TConvertSessionViewConfiguration::Init(const TConvertSessionUIFactory& fact
     FMisc->OnChange = nothing;
 }
 
-void TConvertSessionViewConfiguration::LoadSessionFile(const QString& path) {
-    FAgent->LoadFrom(path);
+QList<TConvertSession::TLoadProblem> TConvertSessionViewConfiguration::LoadSessionFile(
+    const QString& path) {
+    return FAgent->LoadFrom(path);
 }
 
 void TConvertSessionViewConfiguration::Collect() {

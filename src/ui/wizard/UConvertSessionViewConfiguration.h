@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "base/UObject.h"
+#include "session/UConvertSession.h"
 
 class TConvertMiscController;
-class TConvertSession;
 class TConvertSessionExecuteController;
 class TConvertSessionFormMapper;
 class TConvertSessionSaveLoadAgent;
@@ -45,8 +45,9 @@ public:
     TConvertSessionExecuteController* ExecuteController() const;
     TConvertMiscController* MiscController() const;
 
-    // The session from the file, then every page from the session.
-    void LoadSessionFile(const QString& path);
+    // The session from the file, then every page from the session; what a part of the
+    // session could not find (its data file, its table) is answered (see the agent).
+    QList<TConvertSession::TLoadProblem> LoadSessionFile(const QString& path);
     // Every page into the session.
     void Collect();
     // Starts the run (false: it did not start).

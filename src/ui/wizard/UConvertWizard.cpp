@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <exception>
 
 #include "app/UConvertRun.h"
@@ -17,16 +18,19 @@
 #include "session/UDestOptions.h"
 #include "session/UDestSetOptions.h"
 #include "session/UFileSourceOptions.h"
+#include "session/UFolderChoiceOptions.h"
 #include "session/USourceSetOptions.h"
 #include "session/UTableDestOptions.h"
 #include "ui/common/UBackgroundJob.h"
 #include "ui/common/UErrorReport.h"
 #include "ui/common/UFileNameEdit.h"
+#include "ui/common/UMessageService.h"
 #include "ui/common/USchemaChanges.h"
 #include "ui/wizard/UConvertSessionUIFactory.h"
 #include "ui/wizard/UConvertSessionViewConfiguration.h"
 #include "ui/wizard/destination/UFieldMapController.h"
 #include "ui/wizard/execution/UConvertDlg.h"
+#include "ui/wizard/execution/UConvertMiscController.h"
 #include "ui/wizard/execution/UConvertSessionExecuteController.h"
 #include "ui/wizard/execution/UConvertUIPackage.h"
 #include "ui/wizard/execution/UDryRunDlg.h"
@@ -41,8 +45,9 @@ TConvertWizard::TConvertWizard(std::unique_ptr<TConvertTypeOptions> options, QWi
     : FOptions(std::move(options)),
       FFactory(std::make_unique<TConvertSessionUIFactory>()),
       FDialog(std::make_unique<TConvertWizardDlg>(parent)) {
+    // The close box and Escape: as every other way of closing.
     FDialog->OnCloseQuery = [this] {
-        if (!StopRunsAfterAsking()) return false;
+        if (!MayClose()) return false;
         FClosed = true;
         return true;
     };
@@ -126,7 +131,7 @@ void TConvertWizard::Create() {
             [this] { Guarded([&] { FConfiguration->SaveSession(); }); });
     connect(FExecutePage, &TConvertDlg::ViewRequested, this,
             [this] { Guarded([&] { FConfiguration->View(); }); });
-    FExecutePage->OnCloseRequest = [this] { return FConfiguration->CloseRequest(); };
+    // Its Close closes the wizard as Cancel does (CloseAll asks about the session).
     // 4.
     FPackage.reset(FFactory->NewConvertUIPackage(*FOptions));
     PrepareUIPackage();
@@ -175,17 +180,100 @@ void TConvertWizard::Execute() {
 
 void TConvertWizard::ShowSession(const QString& path) {
     GlobalLog()->Info(QStringLiteral("Load session file: ") + path);
-    FConfiguration->LoadSessionFile(path);
-    ShowLoadedSession();
+    const QList<TConvertSession::TLoadProblem> problems = FConfiguration->LoadSessionFile(path);
+    QWidget* focus = nullptr;
+    const QString missing = ShowLoadProblems(problems, &focus);
     FDialog->show();
+    TellMissing(missing, focus);
 }
 
 void TConvertWizard::ExecuteSession(const QString& path) {
     GlobalLog()->Info(QStringLiteral("Load session file: ") + path);
-    FConfiguration->LoadSessionFile(path);
-    ShowLoadedSession();
+    const QList<TConvertSession::TLoadProblem> problems = FConfiguration->LoadSessionFile(path);
+    QWidget* focus = nullptr;
+    const QString missing = ShowLoadProblems(problems, &focus);
+    // Told once the wizard shows, over the page it concerns.
+    if (!missing.isEmpty())
+        QTimer::singleShot(0, FDialog.get(),
+                           [this, missing, focus] { TellMissing(missing, focus); });
     FDialog->exec();
     FClosed = true;
+}
+
+void TConvertWizard::TellMissing(const QString& missing, QWidget* focus) {
+    if (missing.isEmpty()) return;
+    Messages().Show(missing);
+    if (focus && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+}
+
+// ShowLoadProblems:
+// 1. What the session's source could not find (its data file, or its folder), told on the
+//    source's first page with the focus on the file or folder.
+// 2. What its destination could not find (the table), told on the destination page with
+//    the focus on the table.
+// 3. The first page concerned shows; without problems the loaded session's own page.
+QString TConvertWizard::ShowLoadProblems(const QList<TConvertSession::TLoadProblem>& problems,
+                                         QWidget** focus) {
+    QStringList told;
+    TWizardDlg* page = nullptr;
+    auto concern = [&](TWizardDlg* on, const char* control, const QString& text) {
+        told << text;
+        if (page) return;
+        page = on;
+        *focus = on->findChild<QWidget*>(QLatin1String(control));
+    };
+    // 1.
+    const int sourceModel = 1;
+    const int destModel = 2;
+    for (const TConvertSession::TLoadProblem& problem : problems)
+        if (problem.Model == sourceModel)
+            concern(FSourcePages.front(), "edtDataFile",
+                    QStringLiteral("The source of this session cannot be read: ") +
+                        problem.Message +
+                        QStringLiteral("\nChoose the file again on this page."));
+    const QString folder = MissingFolder();
+    if (!folder.isEmpty())
+        concern(FSourcePages.front(), "edtDataFolder",
+                QStringLiteral("The data folder \"") + folder +
+                    QStringLiteral("\" of this session is not there.\nChoose the folder again on "
+                                   "this page."));
+    // 2.
+    for (const TConvertSession::TLoadProblem& problem : problems)
+        if (problem.Model == destModel)
+            concern(FDestPage, "cbbDestTable",
+                    QStringLiteral("The table \"") + DestTableName() +
+                        QStringLiteral("\" of this session cannot be read: ") + problem.Message +
+                        QStringLiteral("\nChoose the table again on this page."));
+    // Any other part: told, on the summary.
+    for (const TConvertSession::TLoadProblem& problem : problems)
+        if (problem.Model != sourceModel && problem.Model != destModel) told << problem.Message;
+    // 3.
+    if (!page) {
+        ShowLoadedSession();
+        return told.join(QStringLiteral("\n\n"));
+    }
+    FSummaryPage->ShowSummary(FSession.get());
+    ShowPage(page);
+    return told.join(QStringLiteral("\n\n"));
+}
+
+QString TConvertWizard::MissingFolder() const {
+    return QString();
+}
+
+QString TConvertWizard::DestTableName() const {
+    auto* dest = dynamic_cast<TTableDestOptions*>(FSession->GetDestSetOptions()->GetDestOptions());
+    if (!dest) return QString();
+    const QString schema = dest->GetSchema().trimmed();
+    return (schema.isEmpty() ? QString() : schema + u'.') + dest->GetTableName().trimmed();
+}
+
+bool TConvertWizard::MayClose() {
+    if (!StopRunsAfterAsking()) return false;
+    if (!FConfiguration) return true;
+    bool may = false;
+    Guarded([&] { may = FConfiguration->CloseRequest(); });
+    return may;
 }
 
 void TConvertWizard::ShowLoadedSession() {
@@ -233,6 +321,15 @@ bool TConvertWizard::StopRunsAfterAsking() {
     return !FCheckJob || FCheckJob->StopAfterAsking(QStringLiteral("close the wizard"));
 }
 
+bool TConvertWizard::SummaryIsValid() {
+    bool valid = false;
+    Guarded([&] {
+        valid = FConfiguration->RowsSelectController()->Validate() &&
+                FConfiguration->MiscController()->Validate();
+    });
+    return valid;
+}
+
 bool TConvertWizard::CollectWhenIdle() {
     // A second run while one runs is refused: the page shows the one that runs.
     if (IsBusy()) return false;
@@ -252,6 +349,7 @@ bool TConvertWizard::CollectWhenIdle() {
 //    may have changed.
 void TConvertWizard::Run() {
     // 1.
+    if (!SummaryIsValid()) return;
     ShowPage(FExecutePage);
     if (!CollectWhenIdle()) return;
     // 2.
@@ -291,7 +389,7 @@ TDryRunDlg* TConvertWizard::CheckDialog() const {
 //    reported.
 void TConvertWizard::Check() {
     // 1.
-    if (!CollectWhenIdle()) return;
+    if (!SummaryIsValid() || !CollectWhenIdle()) return;
     // 2.
     TConvertSessionExecuteController* execute = FConfiguration->ExecuteController();
     bool connected = false;
@@ -350,7 +448,7 @@ void TConvertWizard::Back(TWizardDlg* page) {
 
 void TConvertWizard::CloseAll() {
     if (FClosing) return;
-    if (!StopRunsAfterAsking()) return;
+    if (!MayClose()) return;
     FClosing = true;
     FClosed = true;
     FDialog->done(QDialog::Rejected);
@@ -450,6 +548,15 @@ void TNTo1Wizard::BindUIPackages() {
     else
         UIPackage()->SourceSet()->Bind(FSourcePages.front());
     TConvertWizard::BindUIPackages();
+}
+
+QString TNTo1Wizard::MissingFolder() const {
+    auto* set = dynamic_cast<TNItemSourceSetOptions*>(Session()->GetSourceSetOptions());
+    auto* folder = set ? dynamic_cast<TFolderChoiceOptions*>(set->GetChoiceOptions()) : nullptr;
+    if (!folder || folder->DataFolder.trimmed().isEmpty() ||
+        QFileInfo(folder->DataFolder).isDir())
+        return QString();
+    return folder->DataFolder;
 }
 
 void TNTo1Wizard::PrepareSession() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "session/UConvertSession.h"
 #include "ui/wizard/frame/UWizardDlg.h"
 
 class QWidget;
@@ -51,7 +52,9 @@ public:
     // Modal, from the first page; answers when the wizard has closed.
     void Execute();
     // Loads the session file into the pages and shows the loaded session (its summary)
-    // without waiting; raises "Can not load session" when a page cannot take it.
+    // without waiting; raises "Can not load session" when a page cannot take it. A data
+    // file, folder or table the session names that is not there is told, and the page
+    // where it is chosen shows instead.
     void ShowSession(const QString& path);
     // Modal, on a loaded session.
     void ExecuteSession(const QString& path);
@@ -114,12 +117,25 @@ protected:
     std::vector<TWizardDlg*> FSourcePages;
     TWizardSteps FSteps;
 
+    // The data folder of a loaded session that is not there (empty: none, or no folder).
+    virtual QString MissingFolder() const;
+
 private:
     // Nothing runs and every page went into the session (an error is shown): true.
     bool CollectWhenIdle();
     bool IsBusy() const;
     void RunEnded();
     void CheckEnded();
+    // The summary page's settings are valid (the rows to convert, the log file).
+    bool SummaryIsValid();
+    // Nothing runs and the session is saved or may go (the user was asked when it changed).
+    bool MayClose();
+    // What a loaded session could not find: its page shown; answers the text to tell and
+    // the control to focus.
+    QString ShowLoadProblems(const QList<TConvertSession::TLoadProblem>& problems,
+                             QWidget** focus);
+    void TellMissing(const QString& missing, QWidget* focus);
+    QString DestTableName() const;
     std::unique_ptr<TConvertSessionUIFactory> FFactory;
     std::unique_ptr<TConvertWizardDlg> FDialog;
     std::unique_ptr<TConvertSession> FSession;
@@ -176,6 +192,7 @@ protected:
     void BindUIPackages() override;
     // The destination receives several source items.
     void PrepareSession() override;
+    QString MissingFolder() const override;
     // The folder page: its choice saved and notified (the first file goes to the next
     // page), the sources validated, the items refreshed, the whole source set saved and
     // notified. The first file's page: validated.

@@ -29,7 +29,11 @@ void TDestTableController::SaveControls() {
     TDestTableView* view = TableView();
     options->DestTable = view->TableName();
     options->LoadType = view->LoadType()->currentText();
-    options->UpdateKey = view->UpdateKey()->currentText().trimmed();
+    // The key box keeps its text while hidden (for a switch back), but only Update and
+    // Upsert use a key.
+    const int type = TDestTableOptions::LoadTypeIndex(options->LoadType);
+    options->UpdateKey =
+        type == 2 || type == 3 ? view->UpdateKey()->currentText().trimmed() : QString();
     options->SaveToSql = view->SaveToSql()->isChecked();
     options->SaveToSqlFile = view->SqlFile()->text().trimmed();
     options->SqlToSqlEncoding = view->Encoding()->currentText();

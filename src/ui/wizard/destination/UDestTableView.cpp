@@ -102,23 +102,48 @@ bool TDestTableView::SelectTableIfExists(const QString& name) {
 }
 
 // The update keys of the selected table: the columns of its single-column unique indexes
-// first, then its other columns.
+// first, then its other columns. The key proposed is the primary key when it is one
+// column, else the one single-column unique key when there is exactly one.
 void TDestTableView::TableChanged() {
     TViewEventsOff off(this);
     FUpdateKey->clear();
     FUpdateKey->setEditText(QString());
+    FProposedKey.clear();
     const QString table = TableName();
     if (table.isEmpty() || !FDictionary) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList keys;
-    Guarded([&] { keys = FDictionary->GetUniqueColumns(FSchema, table); });
+    QStringList primary;
+    Guarded([&] {
+        keys = FDictionary->GetUniqueColumns(FSchema, table);
+        std::unique_ptr<TTableInfo> info(FDictionary->GetTableInfo(FSchema, table));
+        for (int i = 0; info && i < info->KeyColumns.Count(); ++i)
+            if (info->KeyColumns.ValueFromIndex(i) == QLatin1String("-1"))
+                primary << info->KeyColumns.Name(i);
+    });
     keys.removeDuplicates();
+    if (primary.size() == 1)
+        FProposedKey = primary.first();
+    else if (primary.isEmpty() && keys.size() == 1)
+        FProposedKey = keys.first();
     for (const QString& column : FDictionary->GetFieldNames(FSchema, table))
         if (!keys.contains(column)) keys << column;
     FUpdateKey->addItems(keys);
     FUpdateKey->setCurrentIndex(-1);
     FUpdateKey->setEditText(QString());
+    ProposeKey();
     QApplication::restoreOverrideCursor();
+}
+
+void TDestTableView::ProposeKey() {
+    const int type = TDestTableOptions::LoadTypeIndex(FLoadType->currentText());
+    if ((type != 2 && type != 3) || FProposedKey.isEmpty() ||
+        !FUpdateKey->currentText().trimmed().isEmpty())
+        return;
+    TViewEventsOff off(this);
+    const int index = FUpdateKey->findText(FProposedKey, Qt::MatchFixedString);
+    FUpdateKey->setCurrentIndex(index);
+    FUpdateKey->setEditText(index >= 0 ? FUpdateKey->itemText(index) : FProposedKey);
 }
 
 void TDestTableView::LoadTypeChanged() {
@@ -126,6 +151,7 @@ void TDestTableView::LoadTypeChanged() {
     const bool keyed = type == 2 || type == 3;
     FUpdateKeyLabel->setVisible(keyed);
     FUpdateKey->setVisible(keyed);
+    ProposeKey();
 }
 
 void TDestTableView::SaveToSqlChanged() {

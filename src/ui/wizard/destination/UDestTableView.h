@@ -63,6 +63,8 @@ public:
 private:
     void FillTables();
     void TableChanged();
+    // For Update and Upsert with an empty key box: the proposed key.
+    void ProposeKey();
     void LoadTypeChanged();
     void SaveToSqlChanged();
     bool Refuse(const QString& message, QWidget* control);
@@ -80,5 +82,7 @@ private:
     TDBObjectFactory* FFactory;
     TDBDictionary* FDictionary;
     QString FSchema;
+    // The table's primary key (one column), else its one single-column unique key.
+    QString FProposedKey;
     std::unique_ptr<TDestTableCreator> FCreator;
 };

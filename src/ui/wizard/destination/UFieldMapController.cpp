@@ -47,36 +47,122 @@ void TFieldMapController::FillPickList() {
     MapView()->SetPickList(DestFieldNames());
 }
 
-void TFieldMapController::Rebuild() {
-    if (!MapView()) return;
-    FillRows();
-    FillPickList();
-    AutoMap();
+void TFieldMapController::SourceChanged() {
+    TFieldMapView* view = MapView();
+    if (!view) return;
+    const QStringList names = FSource ? FSource->OriginNames : QStringList();
+    QStringList rows;
+    for (int row = 0; row < view->RowCount(); ++row) rows << view->SourceName(row);
+    if (rows != names || view->RowCount() == 0) Rebuild();
 }
 
-// Automatic map, for every row i:
-// a. table field, format and NULLIF cleared, NULLIF "NULL";
+void TFieldMapController::DestChanged() {
+    TFieldMapView* view = MapView();
+    if (!view) return;
+    if (DestFieldNames() != view->PickList() || view->RowCount() == 0) Rebuild();
+}
+
+QList<TFieldMapController::TMapRow> TFieldMapController::CurrentRows() const {
+    TFieldMapView* view = MapView();
+    QList<TMapRow> rows;
+    for (int row = 0; row < view->RowCount(); ++row)
+        rows.append({view->SourceName(row), view->Included(row), view->TableField(row),
+                     view->Format(row), view->NullIf(row)});
+    return rows;
+}
+
+QList<TFieldMapController::TMapRow> TFieldMapController::SavedRows() const {
+    QList<TMapRow> rows;
+    if (!FSource || !FDest) return rows;
+    for (qsizetype k = 0; k < FSource->SelectedNames.size(); ++k) {
+        TMapRow row;
+        row.Column = FSource->SelectedNames.at(k);
+        if (k < FDest->GetFieldCount()) {
+            row.Field = FDest->GetFieldName(int(k));
+            row.Format = FDest->GetDataFormat(int(k));
+            row.NullIf = FDest->GetNullIf(int(k));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Rebuild:
+// 1. What the user set so far: the rows as they are; before the grid had rows, the map the
+//    session holds (then the columns it does not name were left out).
+// 2. New rows from the source, the pick list from the destination.
+// 3. Each row whose file column was there before (the n-th of equal names takes the n-th)
+//    keeps its Include and NULLIF, and its table field with its format while the table
+//    has that field.
+// 4. The other rows by the automatic map, which gives no field twice.
+void TFieldMapController::Rebuild() {
+    TFieldMapView* view = MapView();
+    if (!view) return;
+    // 1.
+    const bool fromGrid = view->RowCount() > 0;
+    const QList<TMapRow> before = fromGrid ? CurrentRows() : SavedRows();
+    const bool othersOut = !fromGrid && !before.isEmpty();
+    // 2.
+    FillRows();
+    FillPickList();
+    // 3.
+    const QStringList fields = DestFieldNames();
+    TViewEventsOff off(view);
+    QList<bool> skip(view->RowCount(), false);
+    QList<bool> used(before.size(), false);
+    QStringList taken;
+    for (int row = 0; row < view->RowCount(); ++row) {
+        qsizetype found = -1;
+        for (qsizetype j = 0; j < before.size() && found < 0; ++j)
+            if (!used[j] && before[j].Column == view->SourceName(row)) found = j;
+        if (found < 0) {
+            if (othersOut) {
+                view->SetIncluded(row, false);
+                skip[row] = true;
+            }
+            continue;
+        }
+        used[found] = true;
+        const TMapRow& old = before[found];
+        view->SetIncluded(row, old.Included);
+        view->SetNullIf(row, old.NullIf);
+        if (old.Field.isEmpty() || !fields.contains(old.Field) || taken.contains(old.Field))
+            continue;
+        view->SetTableField(row, old.Field);
+        view->SetFormat(row, old.Format);
+        bool warning = false;
+        const QString evidence = FormatEvidence(old.Field, row, old.Format, warning);
+        view->SetFormatEvidence(row, evidence, warning);
+        taken << old.Field;
+        skip[row] = true;
+    }
+    // 4.
+    AutoMap(skip, taken);
+}
+
+// Automatic map, for every row i not skipped:
+// a. table field and format cleared;
 // b. the field of the same name (letter case ignored);
 // c. else of the same name with ". : \ /" read as "_";
 // d. else, with exactly as many fields as rows, the field at position i;
-// e. a chosen field gets its proposed format.
-void TFieldMapController::AutoMap() {
+// e. a chosen field that no other row has gets its proposed format.
+void TFieldMapController::AutoMap(const QList<bool>& skip, const QStringList& taken) {
     TFieldMapView* view = MapView();
     const QStringList fields = DestFieldNames();
     const int rows = view->RowCount();
     if (fields.isEmpty() || rows == 0 || (FSource && FSource->OriginNames.size() < rows)) return;
     TViewEventsOff off(view);
     for (int i = 0; i < rows; ++i) {
+        if (skip.value(i)) continue;
         // a.
         view->SetTableField(i, QString());
         view->SetFormat(i, QString());
-        view->SetNullIf(i, QStringLiteral("NULL"));
         // b. and c.
         QString field = MatchField(view->SourceName(i), fields);
         // d.
         if (field.isEmpty() && fields.size() == rows) field = fields.at(i);
         // e.
-        if (field.isEmpty()) continue;
+        if (field.isEmpty() || taken.contains(field)) continue;
         view->SetTableField(i, field);
         ShowProposedFormat(i, field);
     }
@@ -103,6 +189,9 @@ void TFieldMapController::SaveControls() {
     TFieldMapView* view = MapView();
     FSource->MapColumns = view->MapUsed();
     if (!FSource->MapColumns) return;
+    // No rows: the source could not be read (a data file that is not there); the map the
+    // session holds stays for when it can.
+    if (view->RowCount() == 0) return;
     FSource->SelectedIndexes.clear();
     FSource->SelectedNames.clear();
     FDest->ClearFields();
@@ -114,10 +203,13 @@ void TFieldMapController::SaveControls() {
     }
 }
 
-// Load: rows and pick list, then each row as saved. A row is found among the saved
-// columns by its name (by its number when no names were saved); the n-th saved column has
-// the n-th destination record. A column the source no longer has, and a record the saved
-// list does not reach (the file's columns changed since), leave their rows unmapped.
+// Load: rows and pick list, then each row as saved. The n-th saved column is the source
+// column at its saved position, with the n-th destination record; where the source has
+// another column there (its header names it otherwise), the saved column is looked for by
+// name among the columns not taken yet. Without saved columns every row is imported with
+// the record of its number. A column that was not saved is left out; a saved column the
+// source no longer has, and a record the saved list does not reach (the file's columns
+// changed since), leave their rows unmapped.
 void TFieldMapController::LoadControls() {
     if (!FSource || !FDest) return;
     TFieldMapView* view = MapView();
@@ -126,26 +218,40 @@ void TFieldMapController::LoadControls() {
     FillPickList();
     const QStringList& names = FSource->SelectedNames;
     const QStringList& indexes = FSource->SelectedIndexes;
-    const bool byName = !names.isEmpty();
-    const qsizetype saved = byName ? names.size() : indexes.size();
+    const bool checkNames = FSource->UseSelectedNames();
     const int records = FDest->GetFieldCount();
-    for (int row = 0; row < view->RowCount(); ++row) {
-        qsizetype entry = -1;
-        if (byName)
-            entry = names.indexOf(view->SourceName(row));
-        else
-            entry = indexes.indexOf(QString::number(row));
-        if (saved > 0 && entry < 0) {
+    const int rows = view->RowCount();
+    // The record of each row, -1 for none.
+    QList<int> recordOf(rows, -1);
+    QList<bool> claimed(rows, false);
+    const qsizetype saved = !indexes.isEmpty() ? indexes.size() : names.size();
+    for (qsizetype k = 0; k < saved; ++k) {
+        const QString name = k < names.size() ? names.at(k) : QString();
+        const bool named = k < names.size();
+        bool ok = false;
+        int row = k < indexes.size() ? indexes.at(k).toInt(&ok) : -1;
+        if (!ok || row < 0 || row >= rows || claimed[row] ||
+            (named && (checkNames || indexes.isEmpty()) && view->SourceName(row) != name)) {
+            row = -1;
+            for (int r = 0; r < rows && row < 0 && named; ++r)
+                if (!claimed[r] && view->SourceName(r) == name) row = r;
+        }
+        if (row < 0) continue;
+        claimed[row] = true;
+        recordOf[row] = int(k);
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (saved > 0 && !claimed[row]) {
             view->SetIncluded(row, false);
             view->SetTableField(row, QString());
             continue;
         }
         view->SetIncluded(row, true);
-        if (saved == 0) entry = row;
+        const int entry = saved == 0 ? row : recordOf[row];
         if (entry < 0 || entry >= records) continue;
-        view->SetTableField(row, FDest->GetFieldName(int(entry)));
-        view->SetFormat(row, FDest->GetDataFormat(int(entry)));
-        view->SetNullIf(row, FDest->GetNullIf(int(entry)));
+        view->SetTableField(row, FDest->GetFieldName(entry));
+        view->SetFormat(row, FDest->GetDataFormat(entry));
+        view->SetNullIf(row, FDest->GetNullIf(entry));
     }
 }
 

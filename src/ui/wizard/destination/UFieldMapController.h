@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +14,13 @@ class TSourceOptions;
 // imported (kept in the source item's options) and, per imported column, the destination
 // field with its format and null text (kept in the destination item's options).
 //
-// The grid is rebuilt whenever the source or the destination changes, with an automatic
-// map: by name (letter case ignored), by name with ". : \ /" read as "_", then by
-// position when there are exactly as many fields as columns. A loaded session gets its
+// The map is made again only when the source's columns or the destination's fields
+// change (another file layout, another table), never for the destination's other settings
+// (load type, update key, SQL file). Made again, it keeps what the user set wherever it
+// still applies: a file column that is still there keeps its Include and NULLIF, and its
+// table field with the format while the table has that field. The other rows get the
+// automatic map: by name (letter case ignored), by name with ". : \ /" read as "_", then
+// by position when there are exactly as many fields as columns. A loaded session gets its
 // saved map back, not the automatic one.
 class TFieldMapController : public TDataConvertController {
 public:
@@ -24,12 +29,14 @@ public:
     TDestOptions* DestOptions() const { return FDest; }
     TFieldMapView* MapView() const;
 
-    void SourceChanged() override { Rebuild(); }
-    void DestChanged() override { Rebuild(); }
+    // A map made again when the source's columns differ from the rows.
+    void SourceChanged() override;
+    // A map made again when the destination's fields differ from the pick list.
+    void DestChanged() override;
 
-    // Rows from the source, pick list from the destination, then the automatic map.
+    // Rows from the source, pick list from the destination, then each row as the user left
+    // it where that still applies, else by the automatic map.
     void Rebuild();
-    void AutoMap();
     // The destination field the name maps onto: equal without letter case, else equal once
     // ".", ":", "\" and "/" are "_"; empty when none.
     static QString MatchField(const QString& sourceName, const QStringList& fields);
@@ -56,6 +63,21 @@ protected:
     bool ValidateController() override;
 
 private:
+    // One row of the map as the user left it.
+    struct TMapRow {
+        QString Column;
+        bool Included = true;
+        QString Field;
+        QString Format;
+        QString NullIf;
+    };
+    // The rows of the grid.
+    QList<TMapRow> CurrentRows() const;
+    // The map the session holds (loaded, or saved before the source could be read): the
+    // chosen columns with their records.
+    QList<TMapRow> SavedRows() const;
+    // The automatic map for the rows not skipped; a field in `taken` is not given again.
+    void AutoMap(const QList<bool>& skip, const QStringList& taken);
     void FillRows();
     void FillPickList();
     void FieldChosen(int row);

@@ -61,6 +61,11 @@ void TTableDestController::SaveControls() {
         dest->TableOptions()->Schema = dest->SchemaOptions()->DestSchema;
 }
 
+void TTableDestController::LoadControls() {
+    TSourceOptions* source = FSourceSet ? FSourceSet->GetSourceOptions() : nullptr;
+    FLastSourceName = source ? source->SourceTableName : QString();
+}
+
 void TTableDestController::SourceChanged() {
     TSourceOptions* source = FSourceSet ? FSourceSet->GetSourceOptions() : nullptr;
     if (!source || !FTable->View()) return;

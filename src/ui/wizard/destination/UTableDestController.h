@@ -36,6 +36,8 @@ protected:
     void InitUIForSubControllers() override;
     // Keeps the table options' copy of the schema.
     void SaveControls() override;
+    // A loaded session's table stays chosen while its source's other settings change.
+    void LoadControls() override;
 
 private:
     TDestSchemaController* FSchema;

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "session/UConvertRowsSelectOptions.h"
+#include "ui/common/UMessageService.h"
 #include "ui/wizard/execution/UConvertRowsSelectUIPackage.h"
 
 TConvertRowsSelectView::TConvertRowsSelectView(TConvertRowsSelectUIPackage* package)
@@ -33,6 +34,14 @@ void TConvertRowsSelectView::ModeChanged() {
     FRowCount->setVisible(part);
     FSkipRows->setVisible(part);
     FSkipLabel->setVisible(part);
+}
+
+bool TConvertRowsSelectView::ValidateView() {
+    const bool part = FMode->currentText().compare(QLatin1String("part"), Qt::CaseInsensitive) == 0;
+    if (!part || FRowCount->value() >= 1) return true;
+    Messages().Show(QStringLiteral("Rows to convert must be at least 1."));
+    FRowCount->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 TConvertRowsSelectOptions* TConvertRowsSelectController::RowsOptions() const {

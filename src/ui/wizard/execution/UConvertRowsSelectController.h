@@ -16,6 +16,9 @@ public:
     explicit TConvertRowsSelectView(TConvertRowsSelectUIPackage* package);
     // The row count and the skip controls show for "Part" only.
     void ModeChanged();
+    // "Part" of no rows would import nothing: "Rows to convert must be at least 1." with
+    // the focus on the row count.
+    bool ValidateView() override;
 
     QComboBox* Mode() const { return FMode; }
     QSpinBox* RowCount() const { return FRowCount; }

@@ -19,8 +19,25 @@ void TProgressConvertOutputer::AttachControls(QProgressBar* bar, QLabel* status,
     FMonitor->AttachControls(bar, status, percent, message);
 }
 
+// A rejected row's error goes to the log file always, to the output box only for the first
+// rows of a run: without an error limit every row could be rejected, and the box would grow
+// and repaint with each of them.
 void TProgressConvertOutputer::OnStatusError() {
-    Output(Status()->ErrorText);
+    if (FShownErrors < MaxShownErrors) {
+        ++FShownErrors;
+        Output(Status()->ErrorText);
+        return;
+    }
+    if (FShownErrors == MaxShownErrors) {
+        ++FShownErrors;
+        if (FOutput) FOutput->appendPlainText(MoreErrorsText());
+    }
+    TConvertOutputer::Output(Status()->ErrorText);
+}
+
+QString TProgressConvertOutputer::MoreErrorsText() {
+    return QStringLiteral("More rows were rejected than are shown here; the log file and the "
+                          "reject log list every one.");
 }
 
 void TProgressConvertOutputer::OnStatusStart() {
@@ -65,6 +82,7 @@ void TProgressConvertOutputer::Output(const QString& text) {
 }
 
 void TProgressConvertOutputer::Clear() {
+    FShownErrors = 0;
     if (FOutput) FOutput->clear();
     FMonitor->Clear();
 }

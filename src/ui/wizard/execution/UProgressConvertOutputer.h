@@ -23,6 +23,10 @@ public:
     TGUIProgressMonitor* Monitor() const { return FMonitor.get(); }
     QPlainTextEdit* OutputList() const { return FOutput; }
 
+    // The output box shows this many row errors of a run; the rest go to the log file only,
+    // after one line that says so (MoreErrorsText).
+    static constexpr int MaxShownErrors = 100;
+    static QString MoreErrorsText();
     void OnStatusError() override;
     void OnStatusMessage() override {}
     // Total, step (about a hundred updates, capped by the application's limit), 0 shown.
@@ -39,4 +43,5 @@ public:
 private:
     std::unique_ptr<TGUIProgressMonitor> FMonitor;
     QPointer<QPlainTextEdit> FOutput;
+    int FShownErrors = 0;
 };

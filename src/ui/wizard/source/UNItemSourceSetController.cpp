@@ -40,20 +40,35 @@ void TNItemSourceSetController::InitUIForSubControllers() {
     FItem->InitUI(package->Item());
 }
 
+// TakeFirstFile (the folder page changed):
+// 1. The options' file list as the page chose it, scanned again only when the folder, the
+//    filter or the recursion changed.
+// 2. The per-file settings go to the source.
+// 3. Another first file is shown on the first file's page, which detects its settings
+//    afresh; the same file keeps the page as the user set it, and the change (a column
+//    for the file's name) goes on to the pages after it.
 void TNItemSourceSetController::TakeFirstFile() {
     TNItemSourceSetOptions* set = SetOptionsOfItems();
     TSourceSetChoiceOptions* choice = set ? set->GetChoiceOptions() : nullptr;
     if (!choice) return;
-    // The options' file list as the page chose it; the per-file flags go to the source.
-    choice->AfterLoad();
+    // 1.
     auto* folder = dynamic_cast<TFolderChoiceOptions*>(choice);
+    if (!folder || !folder->ScanIsCurrent()) choice->AfterLoad();
+    // 2.
     auto* file = dynamic_cast<TFileSourceOptions*>(set->GetSourceOptions());
     if (folder && file) {
         file->ShowFileNameColumn = folder->ShowFileNameColumn;
         file->FileNameWithoutExt = folder->FileNameWithoutExt;
     }
-    if (auto* text = dynamic_cast<TTxtSourceController*>(FItem))
-        text->SetDataFile(choice->GetFirstItem());
+    // 3.
+    auto* text = dynamic_cast<TTxtSourceController*>(FItem);
+    if (!text) return;
+    const QString first = choice->GetFirstItem();
+    if (first != text->DataFile()) {
+        text->SetDataFile(first);
+        return;
+    }
+    NotifyChange();
 }
 
 void TNItemSourceSetController::LoadControls() {

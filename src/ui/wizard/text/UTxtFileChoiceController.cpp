@@ -23,8 +23,9 @@ void TTxtFileChoiceController::SaveControls() {
 }
 
 void TTxtFileChoiceController::LoadControls() {
+    // A file that is not there any more is told by the wizard that loads the session.
     if (TTxtFileChoiceOptions* options = FileChoiceOptions())
-        FileChoiceView()->SetFileName(options->FileName);
+        FileChoiceView()->SetFileName(options->FileName, false);
 }
 
 void TTxtFileChoiceController::SetFileName(const QString& name) {

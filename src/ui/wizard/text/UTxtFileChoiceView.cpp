@@ -21,20 +21,25 @@ QString TTxtFileChoiceView::FileName() const {
     return FEdit ? FEdit->text().trimmed() : QString();
 }
 
-void TTxtFileChoiceView::SetFileName(const QString& name) {
+void TTxtFileChoiceView::SetFileName(const QString& name, bool tell) {
     if (FEdit) FEdit->setText(name);
-    CheckFile();
+    CheckFile(tell);
 }
 
 void TTxtFileChoiceView::Focus() {
     if (FEdit && FEdit->isEnabled()) FEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void TTxtFileChoiceView::CheckFile() {
+void TTxtFileChoiceView::CheckFile(bool tell) {
     const QString name = FileName();
     if (FSize) FSize->setText(QStringLiteral("File Size:"));
     if (name.isEmpty()) return;
     const QFileInfo info(name);
+    if (!tell) {
+        if (FSize && info.isFile() && info.size() > 0)
+            FSize->setText(QStringLiteral("File Size: ") + FileSizeText(info.size()));
+        return;
+    }
     if (!info.isFile()) {
         Messages().Show(QStringLiteral("File ") + name + QStringLiteral(" not exists."));
         Focus();

@@ -18,14 +18,15 @@ public:
 
     // The trimmed text of the edit (empty without one).
     QString FileName() const;
-    // Puts the name into the edit and checks the file.
-    void SetFileName(const QString& name);
+    // Puts the name into the edit and checks the file (telling what is wrong with it
+    // unless `tell` is false: a loaded session's missing file is told by the wizard).
+    void SetFileName(const QString& name, bool tell = true);
     // "select data file" for an empty name, "File <name> not exists." for a missing file;
     // the edit gets the focus.
     bool ValidateView() override;
 
 private:
-    void CheckFile();
+    void CheckFile(bool tell = true);
     void Focus();
 
     TFileNameEdit* FEdit;

@@ -8,6 +8,7 @@
 #include "ui/wizard/text/UTxtFileChoiceController.h"
 #include "ui/wizard/text/UTxtFileChoiceView.h"
 #include "ui/wizard/text/UTxtParseController.h"
+#include "ui/wizard/text/UTxtParseView.h"
 #include "ui/wizard/text/UTxtSourceUIPackage.h"
 
 TTxtSourceController::TTxtSourceController()
@@ -45,6 +46,10 @@ void TTxtSourceController::InitUIForSubControllers() {
 
 void TTxtSourceController::FileChosen() {
     SetDataFile(FFileChoice->FileChoiceView()->FileName());
+}
+
+QString TTxtSourceController::DataFile() const {
+    return FParse->ParseView() ? FParse->ParseView()->FileName() : QString();
 }
 
 void TTxtSourceController::SetDataFile(const QString& path) {

@@ -25,6 +25,8 @@ public:
 
     // The file of a folder's item (or a chosen file): named, then shown and detected.
     void SetDataFile(const QString& path);
+    // The file the page shows.
+    QString DataFile() const;
 
 protected:
     void InitUIForSubControllers() override;
