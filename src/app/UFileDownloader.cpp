@@ -13,7 +13,6 @@
 #include "base/UException.h"
 #include "base/UFileWrite.h"
 #include "engine/UConvertStatus.h"
-#include "engine/UIterativeConverter.h"
 #include "engine/UProgressMonitor.h"
 #include "session/UFileSourceOptions.h"
 
@@ -68,7 +67,6 @@ void TFileDownloader::OnProgress(qint64 downloadTotal, qint64 downloaded) {
         FPosition = FPseudo;
     }
     FMonitor->Progress(FPosition);
-    if (const auto& processMessages = TIterativeConverter::ProcessMessagesHook()) processMessages();
 }
 
 QString TFileDownloader::ProposedFileName(const QString& url, const QString& folder) {

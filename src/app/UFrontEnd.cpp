@@ -6,7 +6,6 @@
 #include "db/UCreateTableCommand.h"
 #include "db/USSHConnection.h"
 #include "diagnostics/UExceptionStat.h"
-#include "engine/UIterativeConverter.h"
 #include "formats/UDefinedValuesParser.h"
 
 void InstallFrontEnd(const TFrontEnd& frontEnd) {
@@ -16,7 +15,6 @@ void InstallFrontEnd(const TFrontEnd& frontEnd) {
         frontEnd.RegisterForms();
     }
     TApp::GuiRunnerHook() = frontEnd.RunMainWindow;
-    TIterativeConverter::ProcessMessagesHook() = frontEnd.ProcessMessages;
     TExceptionStat::ReportHook() = frontEnd.ReportException;
     TSessionManager::ConfirmHook() = frontEnd.Confirm;
     if (frontEnd.SaveSession) {

@@ -18,9 +18,6 @@ struct TFrontEnd {
     std::function<void()> RegisterForms;
     // Creates the main window and runs the message loop until it closes.
     std::function<void()> RunMainWindow;
-    // Lets windows repaint and see "Stop" during a run on the window thread (after every
-    // row of an import, every statement of a script).
-    std::function<void()> ProcessMessages;
     // Shows the exception report with a message (the error is logged already).
     std::function<void(const QString& message)> ReportException;
     // A Yes/No question of the session manager.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <algorithm>
 
 #include "base/UException.h"
@@ -34,6 +35,13 @@ QMutex& LogFileLock() {
     static QMutex lock;
     return lock;
 }
+
+// Loggers and their appenders are used from several threads (a run away from the window's
+// thread logs while the window does): one lock for all of them.
+QRecursiveMutex& LogLock() {
+    static QRecursiveMutex lock;
+    return lock;
+}
 }  // namespace
 
 void AppendLineToFile(const QString& path, const QString& text) {
@@ -56,6 +64,7 @@ void TFileLogAppender::Append(const QString& prefixedLine) {
 }
 
 void TMemoryLogAppender::Append(const QString& prefixedLine) {
+    QMutexLocker locker(&LogLock());
     Lines << LogTimeStamp() + u'\t' + prefixedLine;
     if (MaxChars <= 0) return;
     // The size check runs on every 1,001st line only.
@@ -72,7 +81,18 @@ void TMemoryLogAppender::Append(const QString& prefixedLine) {
     }
 }
 
+void TMemoryLogAppender::Clear() {
+    QMutexLocker locker(&LogLock());
+    Lines.clear();
+}
+
+bool TMemoryLogAppender::IsEmpty() const {
+    QMutexLocker locker(&LogLock());
+    return Lines.isEmpty();
+}
+
 QString TMemoryLogAppender::GetText() const {
+    QMutexLocker locker(&LogLock());
     qsizetype size = 0;
     for (const QString& line : Lines) size += line.size() + 2;
     QString text;
@@ -85,20 +105,24 @@ QString TMemoryLogAppender::GetText() const {
 }
 
 void TLogger::AddAppender(TLogAppender* appender) {
+    QMutexLocker locker(&LogLock());
     FAppenders.push_back(appender);
 }
 
 void TLogger::RemoveAppender(TLogAppender* appender) {
+    QMutexLocker locker(&LogLock());
     FAppenders.erase(std::remove(FAppenders.begin(), FAppenders.end(), appender), FAppenders.end());
 }
 
 bool TLogger::IsEnabled(int level) const {
+    QMutexLocker locker(&LogLock());
     for (TLogAppender* appender : FAppenders)
         if (level >= appender->Threshold) return true;
     return false;
 }
 
 void TLogger::Log(int level, const QString& text) {
+    QMutexLocker locker(&LogLock());
     QString line;
     for (TLogAppender* appender : FAppenders) {
         if (level < appender->Threshold) continue;
@@ -120,6 +144,7 @@ TLoggerRegistry& LoggerRegistry() {
 }  // namespace
 
 TLogger* TLog::GetLogger(const QString& name) {
+    QMutexLocker locker(&LogLock());
     const QString key = name.toLower();
     TLogger*& logger = LoggerRegistry().Loggers[key];
     if (!logger) logger = new TLogger(name);

@@ -42,7 +42,8 @@ public:
     void Append(const QString& prefixedLine) override;
     // All lines, each followed by CR LF.
     QString GetText() const;
-    void Clear() { Lines.clear(); }
+    void Clear();
+    bool IsEmpty() const;
 
     QStringList Lines;
     int MaxChars = 0;  // 0: no limit

@@ -1,6 +1,7 @@
 #include "db/UDBObjectFactory.h"
 
 #include "base/UDataWriter.h"
+#include "base/UException.h"
 #include "base/URttiUtil.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBHelper.h"
@@ -34,6 +35,26 @@ TDBObjectFactory::~TDBObjectFactory() {
 
 TUniConnection* TDBObjectFactory::GetConnection() const {
     return FLogon ? FLogon->Connection() : nullptr;
+}
+
+std::unique_ptr<TDBObjectFactory> TDBObjectFactory::CreateTwin() const {
+    TUniConnection* own = GetConnection();
+    if (!own || !own->Connected()) throw Exception(QStringLiteral("Connection is not opened"));
+    auto twin = std::make_unique<TDBObjectFactory>(FKind);
+    twin->GetConnection()->CopyLogonFrom(*own);
+    return twin;
+}
+
+void TDBObjectFactory::ConnectTwin() {
+    TUniConnection* connection = GetConnection();
+    connection->Connect();
+    GetLogon()->GetLogonOption()->AfterLogon(connection);
+}
+
+std::unique_ptr<TDBObjectFactory> TDBObjectFactory::OpenTwin() const {
+    std::unique_ptr<TDBObjectFactory> twin = CreateTwin();
+    twin->ConnectTwin();
+    return twin;
 }
 
 QString TDBObjectFactory::QualifiedClassName(const QString& kind, const QString& suffix) {

@@ -30,6 +30,17 @@ public:
     virtual TObject* GetSqlExecutor() const { return FSqlExecutor.get(); }
     TUniConnection* GetConnection() const;
 
+    // A factory of the same kind with a connection of its own, which takes this one's logon
+    // values (server, database, user, password, options; through the same SSH tunnel when
+    // this connection goes through one, as it names the tunnel's local port). Work that
+    // runs away from the window's thread works on it, so that the window's connection
+    // stays free. CreateTwin does not connect yet (ConnectTwin does, on any thread);
+    // OpenTwin does both. Both raise when this connection is not open, ConnectTwin the
+    // database's error when it cannot connect.
+    std::unique_ptr<TDBObjectFactory> CreateTwin() const;
+    void ConnectTwin();
+    std::unique_ptr<TDBObjectFactory> OpenTwin() const;
+
     static QString QualifiedClassName(const QString& kind, const QString& suffix);
     // The kind a user names ("DBType" of a logon section, the "dbtype" argument): a
     // registered kind's name or alias, or a provider name that holds one (TDBKinds::Find),

@@ -5,6 +5,7 @@
 #include "base/UException.h"
 #include "base/ULogger.h"
 #include "db/UDBHelper.h"
+#include "db/odbc/UUniConnection.h"
 #include "db/odbc/UUniQuery.h"
 #include "db/odbc/UUniScript.h"
 #include "formats/UDefinedValuesParser.h"
@@ -42,34 +43,54 @@ void TSqlRunner::Fail(const QString& error) {
 }
 
 void TSqlRunner::Run(const QString& text) {
+    Prepare(text);
+    Execute();
+}
+
+void TSqlRunner::Prepare(const QString& text) {
+    // 1. The text to run goes to the log.
+    GlobalLog()->Info(text);
+    // 2. DEFINE variables replaced, their lines taken out, the remaining macros asked.
+    QStringList lines = text.split(u'\n');
+    TDefinedValuesParser parser(&lines);
+    parser.Resolve();
+    FRunText = lines.join(u'\n');
+}
+
+void TSqlRunner::Execute() {
     // 1. A fresh run: nothing affected, nothing failed, the clock started.
     FResult.reset();
     FAffected = 0;
     FFailed = false;
+    FStopped = false;
     FRecordCount = -1;
     FCountPending = false;
     QElapsedTimer clock;
     clock.start();
     // 2. Whether the kind can count the rows of a result.
-    const bool count = FHelper && FHelper->CanCountRecords(FConnection);
-    // 3. The text to run goes to the log.
-    GlobalLog()->Info(text);
-    // 4. DEFINE variables replaced, their lines taken out, the remaining macros asked.
-    QStringList lines = text.split(u'\n');
-    TDefinedValuesParser parser(&lines);
-    parser.Resolve();
-    FRunText = lines.join(u'\n');
-    // 5. One query, or a script of statements.
+    const bool count = !FStop && FHelper && FHelper->CanCountRecords(FConnection);
+    // 3. One query, or a script of statements.
     FAsQuery = RunsAsQuery(FRunText);
     try {
-        if (FAsQuery)
+        if (FStop)
+            FStopped = true;
+        else if (FAsQuery)
             RunQuery(count);
         else
             RunScript(count);
     } catch (const std::exception& e) {
-        Fail(ExceptionMessage(e));
+        if (FStop)
+            FStopped = true;
+        else
+            Fail(ExceptionMessage(e));
     }
     FElapsedMs = clock.elapsed();
+}
+
+void TSqlRunner::Stop() {
+    // Asked again while the statement goes on, it is cancelled again.
+    FStop = true;
+    if (TUniConnection* connection = FConnection) connection->Cancel();
 }
 
 void TSqlRunner::RunQuery(bool count) {
@@ -84,12 +105,16 @@ void TSqlRunner::RunQuery(bool count) {
     auto query = std::make_unique<TUniQuery>(FConnection);
     query->ParamCheck = false;
     query->QueryRecCount = count && !CountLater;
+    query->LobReadLimit = LobReadLimit;
     query->SetSQL(sql);
-    // 3. Open; an error is the run's error.
+    // 3. Open; an error is the run's error, unless the run was stopped.
     try {
         query->Open();
     } catch (const EDatabaseError& e) {
-        Fail(e.Message());
+        if (FStop)
+            FStopped = true;
+        else
+            Fail(e.Message());
         return;
     }
     // 4. A result set stays open; a statement without one counts its rows.
@@ -108,6 +133,7 @@ void TSqlRunner::RunScript(bool count) {
     TUniScript script(FConnection);
     script.KeepResult = true;
     script.QueryRecCount = count && !CountLater;
+    script.LobReadLimit = LobReadLimit;
     script.SQL = FRunText;
     // 1. Rows changed are added up; at each multiple of 1000 the caller hears of it.
     script.OnAfterStatement = [this](const QString&, qint64 affected, bool returnedRows) {
@@ -115,9 +141,19 @@ void TSqlRunner::RunScript(bool count) {
         FAffected += affected;
         if (FAffected % 1000 == 0 && OnProgress) OnProgress(FAffected);
     };
-    // 2. The first failing statement ends the script.
+    // 2. The first failing statement ends the script; a stop ends it before the next
+    //    statement (the statement cut short by it is no failure).
+    script.OnBeforeStatement = [this](const QString&) {
+        if (FStop) {
+            FStopped = true;
+            throw TScriptStopped();
+        }
+    };
     script.OnError = [this](const EDatabaseError& e, const QString&) {
-        Fail(e.Message());
+        if (FStop)
+            FStopped = true;
+        else
+            Fail(e.Message());
         throw TScriptStopped();
     };
     try {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,11 @@ class TUniQuery;
 // One run of the query window: the DEFINE variables and macros of the text resolved, then
 // the text run as one query (it begins with "select" or "pragma") or as a script of
 // statements. A result set is left open, its rows to be read from the server in portions.
+//
+// The two halves may run on two threads: Prepare where the user can be asked (a macro's
+// "Set Value"), Execute where the work may take long; Stop from any thread while Execute
+// runs ends the script before its next statement and cancels the statement running
+// (TUniConnection::Cancel), which then counts as stopped, not as failed.
 class TSqlRunner : public TObject {
 public:
     // Neither is owned; the helper (the kind's, may be null) says whether rows can be
@@ -22,17 +28,33 @@ public:
     ~TSqlRunner() override;
 
     // Whenever the rows changed by the script so far reach a multiple of 1000 (a
-    // statement that returns rows changes none). The handler may process window messages.
+    // statement that returns rows changes none). Called on the thread of Execute.
     std::function<void(qint64 affected)> OnProgress;
     // A failing statement (the script stops there; the statements before it stay done) or
-    // a failing query.
+    // a failing query. Called on the thread of Execute.
     std::function<void(const QString& error)> OnError;
 
     // With CountLater, Run does not count the rows of the result (counting reads the whole
     // result on the server): the caller shows the first rows, then calls CountResult.
     bool CountLater = false;
+    // Large values of a result are read up to this many characters (TUniDataSet).
+    qsizetype LobReadLimit = -1;
+    // The connection and the kind's helper, when they are known only once the run begins
+    // (a connection opened on the run's thread).
+    void SetConnection(TUniConnection* connection, TDBHelper* helper) {
+        FConnection = connection;
+        FHelper = helper;
+    }
 
+    // Prepare, then Execute.
     void Run(const QString& text);
+    // The DEFINE lines applied and taken out, the macros left asked (RunText); logged.
+    void Prepare(const QString& text);
+    // Runs RunText: one query, or a script.
+    void Execute();
+    // Any thread, while Execute runs.
+    void Stop();
+    bool Stopped() const { return FStopped; }
     // Whether the last run left a result whose rows are still to be counted (CountLater).
     bool CountPending() const { return FCountPending; }
     // Counts the rows of the last run's result (the query Result answered before it was
@@ -64,8 +86,10 @@ private:
     void RunScript(bool count);
     void Fail(const QString& error);
 
-    TUniConnection* FConnection;
+    std::atomic<TUniConnection*> FConnection;  // read by Stop from another thread
     TDBHelper* FHelper;
+    std::atomic<bool> FStop{false};
+    bool FStopped = false;
     QString FRunText;
     bool FAsQuery = false;
     bool FFailed = false;

@@ -55,13 +55,13 @@ QList<TFormPart> TExceptionReport::FormParts(bool includeScreenshot, const QStri
     return parts;
 }
 
-QString TExceptionReport::Send(const QList<TFormPart>& parts) {
+QString TExceptionReport::Send(const QList<TFormPart>& parts, const std::atomic<bool>* cancel) {
     const QUrl url = WebAddress(Host(), QStringLiteral("/report_exception.php"));
     if (!url.isValid())
         throw Exception(
             QStringLiteral("No report address is set (\"ReportHost\" in section "
                            "\"General\" of config.ini)."));
-    const TWebAnswer answer = WebPostForm(url, parts);
+    const TWebAnswer answer = WebPostForm(url, parts, 120, cancel);
     if (!answer.Ok()) throw Exception(answer.Problem());
     return QString::fromUtf8(answer.Body);
 }

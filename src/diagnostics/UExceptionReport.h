@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <atomic>
 
 #include "diagnostics/UWebClient.h"
 
@@ -29,8 +30,9 @@ public:
     QList<TFormPart> FormParts(bool includeScreenshot, const QString& screenshotFile,
                                bool includeLog, const QString& logText) const;
     // Posts the form; answers the endpoint's body (UTF-8). Raises the transfer's error,
-    // or the status of an answer other than 200.
-    static QString Send(const QList<TFormPart>& parts);
+    // or the status of an answer other than 200. A set `cancel` ends it early (any thread).
+    static QString Send(const QList<TFormPart>& parts,
+                        const std::atomic<bool>* cancel = nullptr);
 
     static QString Host();
     // "screenshot.jpg" in the tool's data folder.

@@ -18,7 +18,7 @@ TMemoryLogAppender* TExceptionStat::ErrorLog() {
 
 void TExceptionStat::ReportIfErrors(const QString& message) {
     TMemoryLogAppender* log = ErrorLogPointer();
-    if (!log || log->Lines.isEmpty()) return;
+    if (!log || log->IsEmpty()) return;
     if (ReportHook()) ReportHook()(message);
     log->Clear();
 }

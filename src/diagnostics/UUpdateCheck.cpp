@@ -177,7 +177,8 @@ void TUpdateCheck::Start(bool manual) {
         answer.Manual = manual;
         QString problem;
         answer.Latest = AskLatest(host, &problem);
-        answer.Newer = IsNewer(answer.Latest, answer.Current);
+        answer.Newer = problem.isEmpty() && IsNewer(answer.Latest, answer.Current);
+        answer.Problem = problem;
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 app, [answer, problem] { Deliver(answer, problem); }, Qt::QueuedConnection);

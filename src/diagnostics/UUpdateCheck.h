@@ -17,6 +17,7 @@ public:
         QString Latest;   // the server's answer; Current when there was none
         bool Newer = false;
         bool Manual = false;  // asked from "Check Update"
+        QString Problem;      // why the server gave no answer (empty when it did)
     };
 
     // This program's version as major.minor, and its full file version ("2.0.0.0").
@@ -43,7 +44,8 @@ public:
     // when asking. The notice gets the answer only when it is newer. True when a request
     // was started.
     static bool StartAutomatic(const QDateTime& now = QDateTime::currentDateTime());
-    // "Check Update": always asks; the notice gets the answer either way.
+    // "Check Update": always asks; the notice gets the answer either way (with the
+    // problem when the server could not be asked).
     static void StartManual();
     // Waits for requests still running (ending them early when `cancel`), and delivers
     // their answers that are waiting.

@@ -78,7 +78,8 @@ TWebAnswer WebGet(const QUrl& url, const std::atomic<bool>* cancel, long timeout
     return Perform(curl.get(), url, cancel, timeoutSeconds);
 }
 
-TWebAnswer WebPostForm(const QUrl& url, const QList<TFormPart>& parts, long timeoutSeconds) {
+TWebAnswer WebPostForm(const QUrl& url, const QList<TFormPart>& parts, long timeoutSeconds,
+                       const std::atomic<bool>* cancel) {
     InitCurlOnce();
     std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
     if (!curl) return TWebAnswer{0, {}, QStringLiteral("Cannot start an HTTP transfer.")};
@@ -101,5 +102,5 @@ TWebAnswer WebPostForm(const QUrl& url, const QList<TFormPart>& parts, long time
         }
     }
     curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
-    return Perform(curl.get(), url, nullptr, timeoutSeconds);
+    return Perform(curl.get(), url, cancel, timeoutSeconds);
 }

@@ -37,5 +37,6 @@ void InitWebClient();
 // GET; a set `cancel` ends the transfer early (with an error).
 TWebAnswer WebGet(const QUrl& url, const std::atomic<bool>* cancel = nullptr,
                   long timeoutSeconds = 30);
-// POST of a multipart form.
-TWebAnswer WebPostForm(const QUrl& url, const QList<TFormPart>& parts, long timeoutSeconds = 120);
+// POST of a multipart form; a set `cancel` ends the transfer early (with an error).
+TWebAnswer WebPostForm(const QUrl& url, const QList<TFormPart>& parts, long timeoutSeconds = 120,
+                       const std::atomic<bool>* cancel = nullptr);

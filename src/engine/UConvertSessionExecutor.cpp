@@ -220,6 +220,11 @@ void TConvertSessionExecutor::ReportItem(const QString& result, qint64 converted
     FBatchOutputer->SetItemDest(FConvertSession->GetItemDestName());
 }
 
+void TConvertSessionExecutor::ClearStop() {
+    StopRequested = false;
+    FConverter->StopRequested = false;
+}
+
 void TConvertSessionExecutor::Stop() {
     StopRequested = true;
     FConverter->Stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -17,7 +18,8 @@ public:
     TConvertSessionExecutor();
     ~TConvertSessionExecutor() override;
 
-    bool StopRequested = false;
+    // Set by Stop from any thread.
+    std::atomic<bool> StopRequested{false};
     int ItemCount = 0;
     qint64 TotalConverted = 0;  // rows converted over all items
 
@@ -29,8 +31,14 @@ public:
     // Dumps the session in interactive mode, runs the items and reports; false when a
     // failure outside the items ended the run.
     bool Execute() override;
-    // Seen by the converter at its next row and by the item loop.
+    // Seen by the converter at its next row and by the item loop. May be called from
+    // another thread while Execute runs ("Stopped" goes to the outputer from there: an
+    // outputer of a run on another thread takes lines from any thread).
     void Stop() override;
+    // The stop of an earlier run forgotten (the executor's and its converter's); called by
+    // whoever starts a run, before the run begins, so that a stop that comes while the
+    // first item is being prepared is seen.
+    void ClearStop();
     virtual void RunItems();
 
 protected:

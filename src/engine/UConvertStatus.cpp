@@ -37,3 +37,16 @@ void TConvertStatus::ClearCounters() {
     Message.clear();
     ErrorText.clear();
 }
+
+void TConvertStatus::CopyFiguresFrom(const TConvertStatus& other) {
+    TotalRows = other.TotalRows;
+    ConvertedRows = other.ConvertedRows;
+    ErrorCount = other.ErrorCount;
+    StartTick = other.StartTick;
+    EndTick = other.EndTick;
+    Message = other.Message;
+    ErrorText = other.ErrorText;
+    LastRowError = other.LastRowError;
+    SourceDesc = other.SourceDesc;
+    DestDesc = other.DestDesc;
+}

@@ -43,6 +43,8 @@ public:
     void FixTotal();
     // Counters and texts cleared without any event (an item that was skipped).
     void ClearCounters();
+    // The counters, ticks and texts of another status (its listeners stay its own).
+    void CopyFiguresFrom(const TConvertStatus& other);
     double GetElapsed() const { return TickNow() - StartTick; }
 
     void FireStart() { Fire(OnStart); }

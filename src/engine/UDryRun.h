@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -53,8 +54,8 @@ public:
     TOutputer* Outputer = nullptr;
     // Called every few thousand records with the records read of the current item.
     std::function<void(qint64)> OnProgress;
-    // Seen at the next record.
-    bool StopRequested = false;
+    // Seen at the next record; set from any thread.
+    std::atomic<bool> StopRequested{false};
     // Rejected rows kept per item for the report.
     int KeptRejectedRows = 1000;
 

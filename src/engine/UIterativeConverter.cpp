@@ -15,13 +15,9 @@ const char StepNext[] = "Next";
 TIterativeConverter::TIterativeConverter() : FStatus(std::make_unique<TConvertStatus>()) {}
 TIterativeConverter::~TIterativeConverter() = default;
 
-std::function<void()>& TIterativeConverter::ProcessMessagesHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 void TIterativeConverter::StartConvert() {
-    StopRequested = false;
+    // StopRequested stays as it is: a stop that came while the item was being prepared
+    // ends it at once (whoever starts a run clears it before, TConvertSessionExecutor).
     LoggedErrorCount = 0;
     CalcTotalRows();
     FStatus->Reset();
@@ -77,7 +73,6 @@ void TIterativeConverter::DoAfterConvertSome(bool afterLoop) {
     qint64 converted = GetRecNo() - FStatus->ErrorCount - (afterLoop ? 1 : 0);
     FStatus->ConvertedRows = converted < 0 ? 0 : converted;
     FStatus->FireProgress();
-    if (const auto& processMessages = ProcessMessagesHook()) processMessages();
 }
 
 bool TIterativeConverter::ShouldStop() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <exception>
-#include <functional>
 #include <memory>
 
 #include "base/UObject.h"
@@ -17,7 +17,8 @@ public:
     TIterativeConverter();
     ~TIterativeConverter() override;
 
-    bool StopRequested = false;
+    // Set by Stop from any thread; the loop sees it before its next row.
+    std::atomic<bool> StopRequested{false};
     int MaxErrorCount = 0;  // 0 or less: no limit
     int LoggedErrorCount = 0;
     qint64 DataIndex = 0;  // rows handled by the loop of the current item
@@ -33,7 +34,7 @@ public:
     TConvertItem* ConvertItem() const { return FConvertItem; }
 
     virtual void Init() {}
-    // StopRequested := false, LoggedErrorCount := 0, CalcTotalRows, status Reset.
+    // LoggedErrorCount := 0, CalcTotalRows, status Reset.
     virtual void StartConvert();
     virtual void ConvertRemain() {}
     // Unless stopped, the total follows the converted rows; then the status ends.
@@ -53,7 +54,7 @@ public:
     bool Execute();
     void Stop() { StopRequested = true; }
     bool IsStopped() const { return StopRequested; }
-    // ConvertedRows from the reader's position, OnProgress, pending window messages.
+    // ConvertedRows from the reader's position, OnProgress.
     void DoAfterConvertSome(bool afterLoop);
     bool ShouldStop();
 
@@ -65,10 +66,6 @@ public:
                      bool announced = false);
     // ErrorText := "On record index " + RecNo + ", " + the error's message; OnError; logged.
     void ReportError(const std::exception& error);
-
-    // Processes pending window messages after every row; the GUI sets it, the
-    // unattended run leaves it empty.
-    static std::function<void()>& ProcessMessagesHook();
 
 protected:
     void RecordLoop();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "base/UException.h"
 #include "base/UObject.h"
 
@@ -18,8 +20,8 @@ public:
 
     virtual bool Execute() = 0;
     virtual void Stop() = 0;
-    // True from the start of Execute to its end. The row loop lets the window process its
-    // messages, so a second Execute could otherwise start inside the first: it raises.
+    // True from the start of Execute to its end (readable from any thread). A second
+    // Execute while one runs raises.
     bool IsRunning() const { return FRunning; }
 
 protected:
@@ -27,9 +29,8 @@ protected:
     class TRunningScope {
     public:
         explicit TRunningScope(TSessionExecutor& executor) : FExecutor(executor) {
-            if (executor.FRunning)
+            if (executor.FRunning.exchange(true))
                 throw Exception(QStringLiteral("The session is running already."));
-            executor.FRunning = true;
         }
         ~TRunningScope() { FExecutor.FRunning = false; }
         TRunningScope(const TRunningScope&) = delete;
@@ -38,7 +39,7 @@ protected:
     private:
         TSessionExecutor& FExecutor;
     };
-    bool FRunning = false;
+    std::atomic<bool> FRunning{false};
 
     TTaskSession* FSession = nullptr;
     TConvertOutputer* FOutputer = nullptr;

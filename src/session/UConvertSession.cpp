@@ -284,3 +284,9 @@ QString TConvertSession::GetItemDestName() const {
     TDestOptions* dest = FDestSet->GetDestOptions();
     return dest ? dest->GetItemDestName() : QString();
 }
+
+void TConvertSession::UseDestDatabase(TDBObjectFactory* factory,
+                                      TDBConvertObjectFactory* convertFactory) {
+    if (TDestSetOptions* set = GetDestSetOptions())
+        if (TDestOptions* dest = set->GetDestOptions()) dest->UseDatabase(factory, convertFactory);
+}

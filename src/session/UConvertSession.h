@@ -10,6 +10,8 @@
 #include "session/UMruList.h"
 
 class TConvertItem;
+class TDBConvertObjectFactory;
+class TDBObjectFactory;
 class TConvertMiscOptions;
 class TConvertRowsSelectOptions;
 class TConvertSessionPartsFactory;
@@ -90,6 +92,9 @@ public:
     void AfterConvertOne(int index);
     QString GetItemSourceName() const;
     QString GetItemDestName() const;
+    // The destination's work goes to the run's own database until called with nulls (see
+    // TDestOptions::UseDatabase).
+    void UseDestDatabase(TDBObjectFactory* factory, TDBConvertObjectFactory* convertFactory);
 
     TConvertItem* GetConvertItem() const { return FConvertItem.get(); }
     TConvertTypeOptions* GetConvertTypeOptions() const { return FConvertType; }

@@ -9,6 +9,8 @@
 
 class TDataWriter;
 class TDateFormatMatcher;
+class TDBConvertObjectFactory;
+class TDBObjectFactory;
 
 // One destination field as the field map stores it.
 struct TDestItemInfo {
@@ -73,6 +75,11 @@ public:
     virtual QString GetDestDescription() const { return QString(); }
     virtual QString GetItemDestName() const { return QString(); }
     virtual void InitFieldsFromSource() {}
+    // Where the work of a run goes: the database of `factory` and `convertFactory` (not
+    // owned; a run's own connection) instead of the one the options were made with, until
+    // called with nulls. The writers are made again for it; texts that name the destination
+    // stay those of the logon. Nothing for a destination without a database.
+    virtual void UseDatabase(TDBObjectFactory* factory, TDBConvertObjectFactory* convertFactory) {}
 
     // Calls CreateWriters once (the factory does so right after construction).
     void EnsureWriters();

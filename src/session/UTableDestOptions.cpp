@@ -63,7 +63,10 @@ TTableDestOptions::TTableDestOptions()
 
 TTableDestOptions::TTableDestOptions(TDBObjectFactory* factory,
                                      TDBConvertObjectFactory* convertFactory)
-    : FFactory(factory), FConvertFactory(convertFactory) {
+    : FFactory(factory),
+      FConvertFactory(convertFactory),
+      FHomeFactory(factory),
+      FHomeConvertFactory(convertFactory) {
     FSchemaOptions =
         std::make_unique<TDestSchemaOptions>(factory ? factory->GetDictionary() : nullptr);
     FTableOptions = std::make_unique<TDestTableOptions>();
@@ -211,8 +214,9 @@ void TTableDestOptions::PrepareDataWriter() {
 }
 
 QString TTableDestOptions::GetDestDescription() const {
-    const QString entry =
-        FFactory && FFactory->GetLogon() ? FFactory->GetLogon()->GetEntryName() : QString();
+    const QString entry = FHomeFactory && FHomeFactory->GetLogon()
+                              ? FHomeFactory->GetLogon()->GetEntryName()
+                              : QString();
     const QString schema = FSchemaOptions->DestSchema.trimmed();
     return QStringLiteral("DB: ") + entry + QStringLiteral(", Table: ") +
            (schema.isEmpty() ? QString() : schema + u'.') + FTableOptions->DestTable.trimmed();
@@ -220,6 +224,17 @@ QString TTableDestOptions::GetDestDescription() const {
 
 QString TTableDestOptions::GetItemDestName() const {
     return FTableOptions->DestTable.trimmed();
+}
+
+void TTableDestOptions::UseDatabase(TDBObjectFactory* factory,
+                                    TDBConvertObjectFactory* convertFactory) {
+    FFactory = factory ? factory : FHomeFactory;
+    FConvertFactory = convertFactory ? convertFactory : FHomeConvertFactory;
+    FTableStruct->SetDBObjectFactory(FFactory);
+    // The writers keep the connection they were made for: new ones for the new one (the
+    // old ones, with what they hold of that connection, go first).
+    FreeWriters();
+    CreateWriters();
 }
 
 void TTableDestOptions::InitFieldsFromSource() {

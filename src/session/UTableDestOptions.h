@@ -54,6 +54,8 @@ public:
     QString GetItemDestName() const override;
     // Every column of the table, with "auto detect" kept for its date columns.
     void InitFieldsFromSource() override;
+    // The table structure and the writers on the run's database.
+    void UseDatabase(TDBObjectFactory* factory, TDBConvertObjectFactory* convertFactory) override;
 
     QString GetSchema() const;
     void SetSchema(const QString& schema);
@@ -82,8 +84,11 @@ public:
     void ParseDestFields(const QString& value);
 
 private:
+    // The factories in use, and those of the logon the options were made with.
     TDBObjectFactory* FFactory = nullptr;
     TDBConvertObjectFactory* FConvertFactory = nullptr;
+    TDBObjectFactory* FHomeFactory = nullptr;
+    TDBConvertObjectFactory* FHomeConvertFactory = nullptr;
     std::unique_ptr<TDestSchemaOptions> FSchemaOptions;
     std::unique_ptr<TDestTableOptions> FTableOptions;
     std::unique_ptr<TDBTableStruct> FTableStruct;

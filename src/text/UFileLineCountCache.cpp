@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <mutex>
 
 #include "text/UTxtFileLineCounter.h"
 
@@ -16,6 +17,12 @@ QHash<QString, TEntry>& Entries() {
     return entries;
 }
 
+// A run away from the window's thread counts while the window may.
+std::mutex& EntriesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // The file's last-write time to the millisecond, and its size: a file rewritten within the
 // same second still gets a new stamp.
 QString StampOf(const QString& fileName) {
@@ -27,15 +34,18 @@ QString StampOf(const QString& fileName) {
 
 qint64 TFileLineCountCache::GetLineCount(const QString& fileName) {
     const QString stamp = StampOf(fileName);
-    auto it = Entries().find(fileName);
-    if (it == Entries().end() || it->Stamp != stamp) {
-        const qint64 count = CountFileLines(fileName);
-        Entries().insert(fileName, TEntry{count, stamp});
-        return count;
+    {
+        const std::lock_guard<std::mutex> lock(EntriesLock());
+        auto it = Entries().constFind(fileName);
+        if (it != Entries().constEnd() && it->Stamp == stamp) return it->Count;
     }
-    return it->Count;
+    const qint64 count = CountFileLines(fileName);
+    const std::lock_guard<std::mutex> lock(EntriesLock());
+    Entries().insert(fileName, TEntry{count, stamp});
+    return count;
 }
 
 void TFileLineCountCache::Clear() {
+    const std::lock_guard<std::mutex> lock(EntriesLock());
     Entries().clear();
 }

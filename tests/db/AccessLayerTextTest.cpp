@@ -103,4 +103,40 @@ TEST(ScriptSplitTest, StatementsEndAtDelimitersOutsideQuotesAndComments) {
               (QStringList{"a", "b"}));
 }
 
+// Compound bodies stay whole: a ";" inside BEGIN ... END (CASE ... END and END IF among
+// them) or inside a dollar-quoted body ends nothing; BEGIN alone starts a transaction;
+// "--#SET TERMINATOR x" chooses the delimiter from its line on.
+TEST(ScriptSplitTest, CompoundBodiesStayWholeAndTheTerminatorCanChange) {
+    const struct {
+        const char* Script;
+        QStringList Statements;
+    } cases[] = {
+        {"create procedure p() begin atomic insert into t values (1); "
+         "if x = 1 then set y = case when a then 1 else 2 end; end if; end; call p()",
+         {"create procedure p() begin atomic insert into t values (1); if x = 1 then set y = "
+          "case when a then 1 else 2 end; end if; end",
+          "call p()"}},
+        {"CREATE OR REPLACE TRIGGER tr AFTER INSERT ON t FOR EACH ROW BEGIN ATOMIC "
+         "CASE WHEN 1 = 1 THEN UPDATE u SET c = 1; END CASE; END;\nselect 2",
+         {"CREATE OR REPLACE TRIGGER tr AFTER INSERT ON t FOR EACH ROW BEGIN ATOMIC CASE WHEN "
+          "1 = 1 THEN UPDATE u SET c = 1; END CASE; END",
+          "select 2"}},
+        {"create function f() returns int as $body$ begin return 1; end; $body$ language "
+         "plpgsql; select $$a;b$$, $1; select 3",
+         {"create function f() returns int as $body$ begin return 1; end; $body$ language plpgsql",
+          "select $$a;b$$, $1", "select 3"}},
+        {"begin; insert into t values (1); commit", {"begin", "insert into t values (1)", "commit"}},
+        {"begin\n declare x int;\n set x = 1;\nend;\nselect 4",
+         {"begin\n declare x int;\n set x = 1;\nend", "select 4"}},
+        {"create trigger tr after insert on t for each row execute function f(); select 5",
+         {"create trigger tr after insert on t for each row execute function f()", "select 5"}},
+        {"select 1;\n--#SET TERMINATOR @\ncreate procedure p() begin x; y; end@\n"
+         "select 2; select 3@\n--#set terminator ;\nselect 4;",
+         {"select 1", "--#SET TERMINATOR @\ncreate procedure p() begin x; y; end",
+          "select 2; select 3", "--#set terminator ;\nselect 4"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitSqlScript(QString::fromUtf8(c.Script)), c.Statements) << c.Script;
+}
+
 }  // namespace

@@ -234,7 +234,7 @@ TEST(ConnectionLossIT, RowsNotCommittedAreRejectedAndAConnectionGoneForGoodStops
         runLog.SetLevelInfo();
         CmdLineLog()->AddAppender(&runLog);
         int handled = 0;
-        TIterativeConverter::ProcessMessagesHook() = [&] {
+        converter.Status()->OnProgress = [&](TConvertStatus*) {
             if (++handled != c.EndAfter) return;
             if (c.End == EndServer)
                 forwarder->Close();
@@ -252,7 +252,6 @@ TEST(ConnectionLossIT, RowsNotCommittedAreRejectedAndAConnectionGoneForGoodStops
             stopped = true;
             said << ExceptionMessage(e);
         }
-        TIterativeConverter::ProcessMessagesHook() = nullptr;
         CmdLineLog()->RemoveAppender(&runLog);
         said << runLog.Lines;
         AppConfig().SetValue("PostgreSQL", "BulkCopy", "1");

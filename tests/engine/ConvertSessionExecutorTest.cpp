@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 
 #include "app/UTavrineSessionObjectFactory.h"
 #include "base/UAppFolders.h"
@@ -49,11 +50,19 @@ public:
 using TFiles = QList<QPair<QString, QByteArray>>;
 
 // A folder session over the files of a temporary folder, with a log outputer.
+// The log outputer, with a hook after every row.
+struct TRowHookOutputer : TLogConvertOutputer {
+    std::function<void()> AfterRow;
+    void OnStatusProgress() override {
+        if (AfterRow) AfterRow();
+    }
+};
+
 struct TFolderRun {
     TTestDir Dir;
     TTavrineSessionObjectFactory Factory;
     std::unique_ptr<TConvertSession> Session;
-    TLogConvertOutputer Outputer;
+    TRowHookOutputer Outputer;
     TConvertSessionExecutor Executor;
 
     explicit TFolderRun(const TFiles& files) {
@@ -134,11 +143,10 @@ TEST(ConvertSessionExecutor, FirstItemFailingLeavesTheSharedWriterToTheNext) {
 TEST(ConvertSessionExecutor, StopDuringTheSecondOfThreeItems) {
     TFolderRun run(
         {{"a.csv", "a,b\n1,2\n"}, {"b.csv", "a,b\n1,2\n3,4\n5,6\n"}, {"c.csv", "a,b\n5,6\n"}});
-    TIterativeConverter::ProcessMessagesHook() = [&] {
+    run.Outputer.AfterRow = [&] {
         if (run.Dest()->Writer.Written.size() == 2) run.Executor.Stop();
     };
     run.Executor.Execute();
-    TIterativeConverter::ProcessMessagesHook() = nullptr;
     const QStringList log = run.Log();
     EXPECT_TRUE(log.contains("Stopped"));
     EXPECT_TRUE(log.contains("Converted 2 files"));
@@ -151,12 +159,12 @@ TEST(ConvertSessionExecutor, StopDuringTheSecondOfThreeItems) {
 }
 
 TEST(ConvertSessionExecutor, ASecondRunInsideTheFirstIsRefused) {
-    // The window's messages are processed after every row: a second start from there
-    // must not run the session inside the first run.
+    // A second start while the executor runs must not run the session inside the first
+    // run.
     TFolderRun run(TFiles{{"a.csv", "a,b\n1,2\n3,4\n"}});
     QString refusal;
     bool runningSeen = false;
-    TIterativeConverter::ProcessMessagesHook() = [&] {
+    run.Outputer.AfterRow = [&] {
         runningSeen = run.Executor.IsRunning();
         try {
             run.Executor.Execute();
@@ -165,7 +173,7 @@ TEST(ConvertSessionExecutor, ASecondRunInsideTheFirstIsRefused) {
         }
     };
     EXPECT_TRUE(run.Executor.Execute());
-    TIterativeConverter::ProcessMessagesHook() = nullptr;
+    run.Outputer.AfterRow = nullptr;
     EXPECT_TRUE(runningSeen);
     EXPECT_EQ(refusal, "The session is running already.");
     EXPECT_FALSE(run.Executor.IsRunning());

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "base/UAppConfig.h"
+#include "base/UGlobals.h"
 #include "engine/UGridDataConverter.h"
+#include "engine/UProgressMonitor.h"
+#include "engine/URunEvents.h"
 #include "session/UConvertItem.h"
 #include "session/UConvertMiscOptions.h"
 #include "session/UConvertRowsSelectOptions.h"
@@ -321,11 +328,10 @@ TEST(GridDataConverter, ReaderWithMoreRowsThanAnnouncedStopsAtTheAnnouncedCount)
 
 TEST(GridDataConverter, StopKeepsTheTotalAndStillEndsTheItem) {
     TLoop loop(10);
-    TIterativeConverter::ProcessMessagesHook() = [&] {
+    loop.Converter.Status()->OnProgress.Add([&](TConvertStatus*) {
         if (loop.Dest.Writer.Written.size() == 3) loop.Converter.Stop();
-    };
+    });
     loop.Converter.Execute();
-    TIterativeConverter::ProcessMessagesHook() = nullptr;
     EXPECT_TRUE(loop.Converter.IsStopped());
     EXPECT_EQ(loop.Dest.Writer.Written.size(), 3);
     EXPECT_EQ(loop.Status()->ConvertedRows, 3);
@@ -398,4 +404,85 @@ TEST(GridDataConverter, SelectedColumnsInAnotherOrderReadThroughAWrapper) {
     EXPECT_NE(some.Converter.DataReader(), some.Reader());
     EXPECT_EQ(some.Source.SelectedIndexes, QStringList({"2", "0"}));
     EXPECT_EQ(some.Dest.Writer.Written, QList<QStringList>({{"r1c2", "r1c0"}, {"r2c2", "r2c0"}}));
+}
+
+namespace {
+// An outputer of "the window" that records what reaches it, and on which thread.
+struct TRecordingOutputer : TConvertOutputer {
+    QStringList Seen;
+    QList<qint64> Progress;
+    qint64 EndConverted = -1;
+    bool OnOneThread = true;
+    std::thread::id Thread = std::this_thread::get_id();
+
+    void Note(const QString& what) {
+        OnOneThread = OnOneThread && std::this_thread::get_id() == Thread;
+        Seen << what;
+    }
+    void OnStatusError() override { Note("error " + Status()->ErrorText.section(' ', 0, 2)); }
+    void OnStatusMessage() override { Note("message"); }
+    void OnStatusStart() override { Note("start"); }
+    void OnStatusEnd() override {
+        Note("end");
+        EndConverted = Status()->ConvertedRows;
+    }
+    void OnStatusProgress() override {
+        OnOneThread = OnOneThread && std::this_thread::get_id() == Thread;
+        Progress << Status()->ConvertedRows;
+    }
+};
+}  // namespace
+
+// The loop on a thread of its own, its status events through a queued outputer: the
+// window's thread sees them in the loop's order (the start first, every rejected row's
+// error, the end last, with the end's figures), the progress only at the multiples of the
+// step it shows, rising, and far fewer than the rows.
+TEST(GridDataConverter, ARunOnAThreadOfItsOwnReportsInOrderOnTheWindowsThread) {
+    TLoop loop(20000);
+    for (int r = 999; r < 20000; r += 1000) loop.Reader()->Rows[r][1] = "BAD";
+    TRecordingOutputer window;
+    TRunEvents events;
+    std::atomic<bool> woken{false};
+    events.Wake = [&] { woken = true; };
+    TQueuedConvertOutputer queued(&window, &events);
+    queued.SetStatus(loop.Status());
+    queued.Bind();
+    std::atomic<bool> done{false};
+    std::thread run([&] {
+        loop.Converter.Execute();
+        done = true;
+    });
+    while (!done) {
+        if (woken.exchange(false)) events.Deliver();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    run.join();
+    events.Deliver();
+    ASSERT_FALSE(window.Seen.isEmpty());
+    EXPECT_EQ(window.Seen.first(), "start");
+    EXPECT_EQ(window.Seen.last(), "end");
+    EXPECT_EQ(window.Seen.count("error Set Value Error,"), 20)
+        << window.Seen.join(" / ").toStdString();
+    EXPECT_EQ(window.EndConverted, 19980);
+    EXPECT_TRUE(window.OnOneThread);
+    const qint64 step = ProgressStepFor(20000, Globals().ProgressStepLimit);
+    EXPECT_LE(window.Progress.size(), 20000 / step);
+    for (qsizetype i = 0; i < window.Progress.size(); ++i) {
+        EXPECT_EQ(window.Progress[i] % step, 0) << window.Progress[i];
+        if (i > 0) {
+            EXPECT_GT(window.Progress[i], window.Progress[i - 1]);
+        }
+    }
+}
+
+// A stop that comes while the item is being prepared (from the window's thread, before
+// the loop began) is not forgotten: no row is written, the item still ends.
+TEST(GridDataConverter, AStopBeforeTheLoopBeganEndsItAtOnce) {
+    TLoop loop(10);
+    loop.Converter.Stop();
+    loop.Converter.Execute();
+    EXPECT_TRUE(loop.Dest.Writer.Written.isEmpty());
+    EXPECT_EQ(loop.Status()->ConvertedRows, 0);
+    EXPECT_EQ(loop.Ends, 1);
+    EXPECT_EQ(loop.Dest.Writer.AfterWorkCount, 1);
 }

@@ -185,6 +185,16 @@ TEST(TextSourceRun, ChosenColumnsByNumberOrByNameThatTheFileLacks) {
     }
 }
 
+namespace {
+// The run's log, and a call after every row (the row loop reports its progress there).
+struct TAfterRowOutputer : TLogConvertOutputer {
+    std::function<void()> AfterRow;
+    void OnStatusProgress() override {
+        if (AfterRow) AfterRow();
+    }
+};
+}  // namespace
+
 // The source file is cut short or written anew by another program during the run (here
 // after the fifth row): the item stops at the next block instead of rejecting the same
 // unreadable row again and again, the rows read before the change are written, the log
@@ -228,18 +238,17 @@ TEST(TextSourceRun, FileChangedDuringTheRunEndsTheItemWithTheRowsReadBefore) {
         dest->AddField({"NAME", "", ""});
         TBlockTextReader::SetDefaultBlockSize(256);
         TBlockTextReader::SetDefaultMemoryLimit(c.FromDisk ? 0 : TBlockTextReader::StandardMemoryLimit);
-        TLogConvertOutputer outputer;
+        TAfterRowOutputer outputer;
         outputer.FileName = dir.File("run.log");
         TConvertSessionExecutor executor;
         int rows = 0;
-        TIterativeConverter::ProcessMessagesHook() = [&] {
+        outputer.AfterRow = [&] {
             if (++rows == 5) WriteFileBytes(data, c.After);
             if (rows > 1000) executor.Stop();  // never more rows than the file had
         };
         executor.SetSession(session.get());
         executor.SetOutputer(&outputer);
         executor.Execute();
-        TIterativeConverter::ProcessMessagesHook() = nullptr;
         TBlockTextReader::SetDefaultBlockSize(TBlockTextReader::StandardBlockSize);
         TBlockTextReader::SetDefaultMemoryLimit(TBlockTextReader::StandardMemoryLimit);
 

@@ -7,12 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTest>
+#include <QThread>
 
 #include "base/UAppConfig.h"
 #include "base/UDebugHelper.h"
@@ -20,6 +23,7 @@
 #include "diagnostics/UUpdateCheck.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/common/UErrorReport.h"
 #include "ui/diagnostics/UExceptionReportDlg.h"
 #include "ui/mainwindow/UMainForm.h"
@@ -92,7 +96,14 @@ TEST_F(DiagnosticsIT, ReportPostsItsFieldsAndTheScreenshot) {
                         .contains("the step before the error"));
         SaveWindowPicture(dialog, "exception-report");
         Click(dialog, "btnSend");
+        // It goes on a thread of its own: Cancel meanwhile, Send again afterwards.
+        SaveWindowPicture(dialog, "exception-report-sending");
+        EXPECT_FALSE(Find<QPushButton>(dialog, "btnSend")->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(dialog, "btnCancelSend")->isEnabled());
+        qobject_cast<TExceptionReportDlg*>(dialog)->WaitForSend();
         EXPECT_EQ(Find<QLabel>(dialog, "lblSendState")->text(), "The report was sent.");
+        EXPECT_TRUE(Find<QPushButton>(dialog, "btnSend")->isEnabled());
+        EXPECT_FALSE(Find<QPushButton>(dialog, "btnCancelSend")->isVisible());
         Click(dialog, "btnClose");
     });
     answers.Then(QStringLiteral("ReportAnswerForm"), [](QDialog* dialog) {
@@ -141,6 +152,7 @@ TEST_F(DiagnosticsIT, OneReportAtATimeAndOnlyWhatIsTicked) {
             if (window->objectName() == "ExceptionReportDlg" && window->isVisible()) ++reportsOpen;
         EXPECT_EQ(reportsOpen, 1);
         Click(dialog, "btnSend");
+        qobject_cast<TExceptionReportDlg*>(dialog)->WaitForSend();
         Click(dialog, "btnClose");
     });
     answers.ThenReject(QStringLiteral("ReportAnswerForm"));
@@ -254,4 +266,80 @@ TEST_F(DiagnosticsIT, UpdateCheckAsksOnceADayAndComparesVersions) {
     EXPECT_FALSE(TUpdateCheck::StartAutomatic(now.addDays(5)));
     EXPECT_EQ(VersionRequests(), before);
     QLocale::setDefault(locale);
+}
+
+// A report to a server that takes it and never answers: Cancel (a click on it) ends the
+// transfer within seconds, the dialog says that nothing was sent, and Send is usable again.
+TEST_F(DiagnosticsIT, CancelEndsASendTheServerNeverAnswers) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    AppConfig().SetValue(QStringLiteral("General"), QStringLiteral("ReportHost"),
+                         QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+    QLabel window(QStringLiteral("The window in which the error happened"));
+    ShowActiveWindow(window);
+    qint64 cancelled = -1;
+    TModalAnswers answers;
+    answers.Then(QStringLiteral("ExceptionReportDlg"), [&](QDialog* dialog) {
+        auto* report = qobject_cast<TExceptionReportDlg*>(dialog);
+        QTest::mouseClick(Find<QPushButton>(dialog, "btnSend"), Qt::LeftButton);
+        QTest::qWait(500);
+        EXPECT_TRUE(report->IsSending());
+        SaveWindowPicture(dialog, "exception-report-sending");
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(Find<QPushButton>(dialog, "btnCancelSend"), Qt::LeftButton);
+        report->WaitForSend();
+        cancelled = clock.elapsed();
+        EXPECT_EQ(Find<QLabel>(dialog, "lblSendState")->text(),
+                  "Sending was cancelled; the report was not sent.");
+        EXPECT_TRUE(Find<QPushButton>(dialog, "btnSend")->isEnabled());
+        Click(dialog, "btnClose");
+    });
+    TExceptionReportDlg::ShowReport(QStringLiteral("Access violation at address 0042"));
+    ASSERT_TRUE(answers.WaitUntilAnswered());
+    EXPECT_GE(cancelled, 0);
+    EXPECT_LT(cancelled, 3000);
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
+}
+
+// "Check Update" that cannot reach the server says so, not "This is the latest version".
+// A newer version found while an import runs is shown only once it has ended.
+TEST_F(DiagnosticsIT, AnUnreachableServerIsToldAndTheNoticeWaitsForARun) {
+    App();
+    TMainForm form;
+    AppConfig().SetValue(QStringLiteral("General"), QStringLiteral("UpdateHost"),
+                         QStringLiteral("http://127.0.0.1:1"));
+    Find<QAction>(&form, "actCheckUpdate")->trigger();
+    TUpdateCheck::WaitForRequests(false);
+    QTRY_COMPARE(Messages->Entries.size(), 1);
+    EXPECT_EQ(Messages->Entries[0].Kind, "error");
+    EXPECT_EQ(Messages->Entries[0].Caption, "Check Update");
+    EXPECT_TRUE(Messages->Last().startsWith(
+        "The update server could not be reached (http://127.0.0.1:1): "))
+        << Messages->Last().toStdString();
+
+    AppConfig().SetValue(QStringLiteral("General"), QStringLiteral("UpdateHost"), Server.Host());
+    const QString current = TUpdateCheck::CurrentVersion();
+    const QString greater = QString::number(current.section(u'.', 0, 0).toInt() + 1) + ".0";
+    Server.SetVersionAnswer(greater.toUtf8());
+    std::atomic<bool> stopped{false};
+    TBackgroundJob import(QStringLiteral("The import"));
+    import.Start(
+        [&] {
+            while (!stopped) QThread::msleep(5);
+        },
+        [&] { stopped = true; });
+    bool shownAfterRun = false;
+    TModalAnswers answers;
+    answers.Then(QStringLiteral("NotifyUpdateDlg"), [&](QDialog* dialog) {
+        shownAfterRun = !import.IsRunning();
+        Click(dialog, "btnClose");
+    });
+    EXPECT_TRUE(TUpdateCheck::StartAutomatic(QDateTime::currentDateTime()));
+    TUpdateCheck::WaitForRequests(false);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no notice while the run goes";
+    import.Stop();
+    ASSERT_TRUE(answers.WaitUntilAnswered());
+    EXPECT_TRUE(shownAfterRun);
 }

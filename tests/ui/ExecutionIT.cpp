@@ -1,10 +1,13 @@
 // The summary and execution pages running imports into the PostgreSQL test server (the
 // DB2 kind pointed at it, as the other integration tests do): the progress, the output and
-// the log file, the button states during and after a run, Stop, rejected rows, a
-// connection the server ended, and a folder run with its progress over the files.
+// the log file, the button states during and after a run, Stop (also inside a statement
+// that the server works on for a long time), the window answering while a run goes,
+// rejected rows, a connection the server ended, and a folder run with its progress over
+// the files.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +18,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/UConvertApp.h"
@@ -29,12 +33,11 @@
 #include "engine/UConvertSessionExecutor.h"
 #include "engine/UConvertStatus.h"
 #include "engine/UGridDataConverter.h"
-#include "engine/UIterativeConverter.h"
 #include "tests/common/DbTestSupport.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/WizardTestSupport.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/common/UFileNameEdit.h"
-#include "ui/common/URunningGuard.h"
 #include "ui/wizard/UConvertSessionViewConfiguration.h"
 #include "ui/wizard/execution/UConvertDlg.h"
 #include "ui/wizard/execution/UConvertSessionExecuteController.h"
@@ -46,22 +49,30 @@
 
 namespace {
 
-// Calls `atRow` from the row loop (after each row, where the window processes its
-// messages) while it lives.
-class TDuringRun {
+// Counts the ticks of a timer of the window's thread and the longest gap between two while
+// it lives: a window that answers ticks on time.
+class TTicks {
 public:
-    explicit TDuringRun(std::function<void(int row)> atRow)
-        : FPrevious(TIterativeConverter::ProcessMessagesHook()) {
-        TIterativeConverter::ProcessMessagesHook() = [this, atRow] {
-            atRow(++FRow);
-            if (FPrevious) FPrevious();
-        };
+    TTicks() {
+        FClock.start();
+        FTimer.setInterval(50);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            const qint64 now = FClock.elapsed();
+            FLongestGap = qMax(FLongestGap, now - FLast);
+            FLast = now;
+            ++FCount;
+        });
+        FTimer.start();
     }
-    ~TDuringRun() { TIterativeConverter::ProcessMessagesHook() = FPrevious; }
+    int Count() const { return FCount; }
+    qint64 LongestGap() const { return FLongestGap; }
 
 private:
-    std::function<void()> FPrevious;
-    int FRow = 0;
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    qint64 FLast = 0;
+    qint64 FLongestGap = 0;
+    int FCount = 0;
 };
 
 // The errors logged while it lives are those of an interactive run: they open the
@@ -143,6 +154,7 @@ protected:
     // The summary page's check run, its window saved as a picture (null when none opened).
     static TDryRunDlg* RunCheck(TConvertWizard& wizard, const QString& picture) {
         wizard.SummaryPage()->CheckButton()->click();
+        wizard.WaitForRuns();
         TDryRunDlg* check = wizard.CheckDialog();
         if (check) SaveWindowPicture(check, picture);
         return check;
@@ -153,6 +165,24 @@ protected:
     template <class T>
     static T* OnRun(TConvertWizard& wizard, const char* name) {
         return Find<T>(wizard.ExecutePage(), QLatin1String(name));
+    }
+
+    // A trigger that makes every row of "items" take `seconds` on the server, and the one
+    // with id `longRow` (once) `longSeconds`.
+    void SlowRows(double seconds, int longRow = 0, int longSeconds = 0) const {
+        TPgTestServer::Psql(
+            QStringLiteral(
+                "create sequence %1.once; create function %1.slow() returns trigger as $$ begin "
+                "perform pg_sleep(%2); if new.id = %3 and nextval('%1.once') = 1 then perform "
+                "pg_sleep(%4); end if; return new; end $$ language plpgsql; create trigger slow "
+                "before insert on %1.items for each row execute function %1.slow()")
+                .arg(Schema)
+                .arg(seconds)
+                .arg(longRow)
+                .arg(longSeconds));
+    }
+    TConvertStatus* Status(TConvertWizard& wizard) const {
+        return wizard.ViewConfiguration()->ExecuteController()->Executor()->Converter()->Status();
     }
 
     QString Schema;
@@ -166,21 +196,11 @@ TEST_F(ExecutionIT, AnImportRunsWithProgressOutputAndLog) {
     std::unique_ptr<TConvertWizard> wizard = AtSummary(file);
     TConvertDlg* page = wizard->ExecutePage();
     EXPECT_EQ(ButtonStates(page), "10110") << "before the first run";
-    QString during;
-    QString percentDuring;
-    {
-        TDuringRun sample([&](int row) {
-            if (row != 120) return;
-            during = ButtonStates(page);
-            percentDuring = OnRun<QLabel>(*wizard, "lblPercent")->text();
-            SaveWindowPicture(wizard->Dialog(), QStringLiteral("ExecutionPage-running"));
-        });
-        ClickNext(*wizard);
-    }
+    StartNext(*wizard);
     ASSERT_EQ(wizard->CurrentPage(), static_cast<TWizardDlg*>(page));
-    EXPECT_EQ(during, "01000") << "while running";
-    // Progress shows every 10th row of 250.
-    EXPECT_EQ(percentDuring, "48 %");
+    EXPECT_EQ(ButtonStates(page), "01000") << "while running";
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("ExecutionPage-running"));
+    wizard->WaitForRuns();
     EXPECT_EQ(ButtonStates(page), "10111") << "after the run";
     SaveWindowPicture(wizard->Dialog(), QStringLiteral("ExecutionPage-done"));
 
@@ -221,25 +241,25 @@ TEST_F(ExecutionIT, AnImportRunsWithProgressOutputAndLog) {
 }
 
 // Stop during a run: "Stopped" in the output, Close usable at once; the rows committed
-// before stay in the table and the run counts exactly those.
+// before stay in the table and the run counts exactly those. The window answers
+// throughout: a timer of its thread keeps ticking.
 TEST_F(ExecutionIT, StopEndsTheRunAndKeepsWhatWasWritten) {
+    SlowRows(0.004);
     const QString file = Files.Write(QStringLiteral("items.csv"), NumberedRows(3000));
     std::unique_ptr<TConvertWizard> wizard = AtSummary(file);
     TConvertDlg* page = wizard->ExecutePage();
-    QString afterStop;
-    {
-        TDuringRun stop([&](int row) {
-            if (row != 1500) return;
-            page->StopButton()->click();
-            afterStop = ButtonStates(page);
-            EXPECT_TRUE(Output(*wizard).endsWith("Stopped")) << Output(*wizard).toStdString();
-        });
-        ClickNext(*wizard);
-    }
-    EXPECT_EQ(afterStop, "00100") << "Close at once, Stop once";
+    auto* bar = OnRun<QProgressBar>(*wizard, "pbConvert");
+    TTicks ticks;
+    StartNext(*wizard);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 300, 60000);
+    SaveWindowPicture(wizard->Dialog(), QStringLiteral("ExecutionPage-stopping"));
+    QTest::mouseClick(page->StopButton(), Qt::LeftButton);
+    EXPECT_EQ(ButtonStates(page), "00100") << "Close at once, Stop once";
+    wizard->WaitForRuns();
+    EXPECT_LT(ticks.LongestGap(), 2000) << "the window answered while the run went on";
     EXPECT_EQ(ButtonStates(page), "10111");
-    TConvertStatus* status =
-        wizard->ViewConfiguration()->ExecuteController()->Executor()->Converter()->Status();
+    EXPECT_TRUE(Output(*wizard).contains("\nStopped\n")) << Output(*wizard).toStdString();
+    TConvertStatus* status = Status(*wizard);
     EXPECT_GT(status->ConvertedRows, 0);
     EXPECT_LT(status->ConvertedRows, 3000);
     EXPECT_EQ(RowCount(), QString::number(status->ConvertedRows));
@@ -248,6 +268,52 @@ TEST_F(ExecutionIT, StopEndsTheRunAndKeepsWhatWasWritten) {
     // The stop is told in the application's title only until the run has ended.
     EXPECT_NE(QGuiApplication::applicationDisplayName(),
               TConvertSessionExecuteController::StopTitle());
+}
+
+// Stop while the server works on one statement for a minute (a row that waits): a click on
+// Stop cancels the statement on the server and the run ends within a second; every row
+// read is in the table or in the bad file. Closing the wizard meanwhile asks first; "No"
+// keeps the run and the wizard.
+TEST_F(ExecutionIT, StopCutsALongStatementShortAndKeepsEveryRow) {
+    SlowRows(0, 700, 60);
+    const QString file = Files.Write(QStringLiteral("items.csv"), NumberedRows(2000));
+    std::unique_ptr<TConvertWizard> wizard = AtSummary(file);
+    TConvertDlg* page = wizard->ExecutePage();
+    StartNext(*wizard);
+    // The run reaches the row that waits.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        TPgTestServer::Psql(QStringLiteral("select count(*) from pg_stat_activity where query "
+                                           "ilike '%%insert%%%1%%items%%' and wait_event = "
+                                           "'PgSleep'")
+                                .arg(Schema))
+                .trimmed() != "0",
+        60000);
+    TTicks ticks;
+    QTest::qWait(600);
+    EXPECT_GE(ticks.Count(), 5) << "the window answers while the statement runs";
+    Messages->Answers = {false};
+    wizard->Dialog()->close();
+    EXPECT_FALSE(wizard->IsClosed());
+    EXPECT_EQ(Messages->Texts(),
+              QStringList{"The import is still running. Stop it and close the wizard?"});
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(page->StopButton(), Qt::LeftButton);
+    wizard->WaitForRuns();
+    EXPECT_LT(clock.elapsed(), 1000) << "the statement was cut short";
+    TConvertStatus* status = Status(*wizard);
+    const QString bad = Files.File(QStringLiteral("items_bad.txt"));
+    const qint64 badRows =
+        QFileInfo::exists(bad)
+            ? QString::fromUtf8(ReadFileBytes(bad)).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts).size() - 1
+            : 0;
+    const qint64 read = status->ConvertedRows + status->ErrorCount;
+    EXPECT_GE(read, 700);
+    EXPECT_LT(read, 2000);
+    EXPECT_EQ(RowCount().toLongLong(), status->ConvertedRows);
+    EXPECT_EQ(badRows, status->ErrorCount);
+    EXPECT_EQ(read, RowCount().toLongLong() + badRows) << "rows read = table + bad file";
+    EXPECT_EQ(ButtonStates(page), "10111");
 }
 
 // Rejected rows go to the bad file; the run ends with one "Convert Has Exception.".
@@ -393,36 +459,32 @@ TEST_F(ExecutionIT, CheckNamesAProblemOfTheWholeImport) {
     EXPECT_EQ(check->Rejected()->rowCount(), 0);
 }
 
-// While the check runs, its window shows the rows read and only Stop is usable; the wizard
-// cannot close. Stop ends the check early and says that the rest was not checked.
+// While the check runs, its window shows the rows read and only Stop is usable; closing the
+// wizard asks first ("No" keeps both). Stop ends the check early and says that the rest was
+// not checked.
 TEST_F(ExecutionIT, CheckShowsProgressAndStops) {
-    const QString file = Files.Write(QStringLiteral("items.csv"), NumberedRows(10000));
+    const QString file = Files.Write(QStringLiteral("items.csv"), NumberedRows(400000));
     std::unique_ptr<TConvertWizard> wizard = AtSummary(file);
-    QString progress;
-    bool closeUsable = true;
-    bool wizardClosed = true;
-    {
-        TDuringRun stop([&](int call) {
-            if (call != 1) return;
-            TDryRunDlg* check = wizard->CheckDialog();
-            progress = Find<QLabel>(check, "lblCheckProgress")->text();
-            closeUsable = check->CloseButton()->isEnabled();
-            SaveWindowPicture(check, QStringLiteral("CheckWindow-running"));
-            wizard->Dialog()->close();
-            wizardClosed = wizard->IsClosed();
-            check->StopButton()->click();
-        });
-        wizard->SummaryPage()->CheckButton()->click();
-    }
+    wizard->SummaryPage()->CheckButton()->click();
     TDryRunDlg* check = wizard->CheckDialog();
-    EXPECT_EQ(progress, "Rows read: 4096");
-    EXPECT_FALSE(closeUsable);
-    EXPECT_FALSE(wizardClosed);
-    EXPECT_EQ(check->Verdict()->text(),
-              "Check stopped after 4096 rows, of which 0 would be rejected; the rest was not "
-              "checked. Nothing was written.");
+    ASSERT_TRUE(check);
+    auto* progress = Find<QLabel>(check, "lblCheckProgress");
+    QTRY_VERIFY_WITH_TIMEOUT(progress->text().startsWith("Rows read: "), 60000);
+    ASSERT_TRUE(wizard->IsRunning()) << "the check ended before it could be stopped";
+    EXPECT_FALSE(check->CloseButton()->isEnabled());
+    SaveWindowPicture(check, QStringLiteral("CheckWindow-running"));
+    Messages->Answers = {false};
+    wizard->Dialog()->close();
+    EXPECT_FALSE(wizard->IsClosed());
+    QTest::mouseClick(check->StopButton(), Qt::LeftButton);
+    wizard->WaitForRuns();
+    EXPECT_TRUE(check->Verdict()->text().startsWith("Check stopped after "))
+        << check->Verdict()->text().toStdString();
+    EXPECT_TRUE(check->Verdict()->text().endsWith(
+        " rows, of which 0 would be rejected; the rest was not checked. Nothing was written."));
     EXPECT_EQ(RowCount(), "0");
-    EXPECT_EQ(Messages->Texts(), QStringList({TRunningGuard::BusyMessage()}));
+    EXPECT_EQ(Messages->Texts(),
+              QStringList({"The check is still running. Stop it and close the wizard?"}));
 }
 
 // The server ends the connection while the user is on the summary page: the run opens it

@@ -239,7 +239,9 @@ TEST_F(LogonIT, ViewDataAndDropTableOnTheServer) {
         QStringLiteral("select * from \"") + Full + QStringLiteral("\".\"big_orders\"");
     EXPECT_EQ(form.Pager()->Captions(), QStringList{u' ' + select});
     auto* data = qobject_cast<TSqlForm*>(form.ChildArea()->activeSubWindow()->widget());
-    ASSERT_TRUE(data && data->Result());
+    ASSERT_TRUE(data);
+    data->WaitForRun();  // the statement runs on the tab's own thread
+    ASSERT_TRUE(data->Result()) << data->MessageText().toStdString();
     EXPECT_EQ(data->Result()->rowCount(), 2);
     EXPECT_EQ(data->Result()->data(data->Result()->index(0, 1), Qt::DisplayRole).toString(),
               "rice");

@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <QTabBar>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -35,7 +36,7 @@
 #include "db/odbc/UUniConnection.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/common/URunningGuard.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/mainwindow/UDBObjectView.h"
 #include "ui/mainwindow/UMDIPager.h"
 #include "ui/mainwindow/UMainForm.h"
@@ -43,6 +44,20 @@
 #include "ui/query/USqlForm.h"
 
 namespace {
+
+// Work that runs until it is stopped (an import as the main window sees it).
+struct TBusyJob {
+    TBackgroundJob Job{QStringLiteral("The import")};
+    std::atomic<bool> Stopped{false};
+    TBusyJob() {
+        Job.Start(
+            [this] {
+                while (!Stopped) QThread::msleep(5);
+            },
+            [this] { Stopped = true; });
+    }
+};
+
 
 QString Plain(QString text) {
     return text.remove(u'&');
@@ -221,7 +236,9 @@ TEST_F(MainFormTest, SqliteLogonFillsTheTreeAndLogoffClosesEveryTab) {
     ASSERT_EQ(form.Pager()->Count(), 1);
     EXPECT_EQ(form.Pager()->Captions(), QStringList{" select * from \"big_orders\""});
     auto* data = qobject_cast<TSqlForm*>(form.ChildArea()->activeSubWindow()->widget());
-    ASSERT_TRUE(data && data->Result());
+    ASSERT_TRUE(data);
+    data->WaitForRun();  // the statement runs on the tab's own thread
+    ASSERT_TRUE(data->Result()) << data->MessageText().toStdString();
     EXPECT_EQ(data->Result()->rowCount(), 2);
     EXPECT_TRUE(Action(form, "actWindowClose")->isEnabled());
 
@@ -367,36 +384,41 @@ TEST_F(MainFormTest, ClosingATabSelectsTheOneBeforeItAndRenamingKeepsBlanks) {
     EXPECT_EQ(pager->Captions(), (QStringList{" X ", " D"}));
     EXPECT_EQ(current(), " X ");
 
-    // While a run is on, no tab closes, and neither does the window.
+    // While an import runs, Exit asks first: "No" keeps the window; "Yes" stops the
+    // import, waits for it and closes.
     {
-        TRunningGuard run;
-        closeTab(0);
-        EXPECT_EQ(pager->Count(), 2);
-        EXPECT_EQ(Messages->Last(), TRunningGuard::BusyMessage());
+        TBusyJob import;
+        Messages->Answers = {false};
         Action(form, "actExit")->trigger();
         EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(import.Job.IsRunning());
+        EXPECT_EQ(Messages->Last(), "The import is still running. Stop it and exit?");
+        closeTab(0);
+        EXPECT_EQ(pager->Count(), 1) << "a window whose own work does not run closes";
+        Messages->Answers = {true};
+        Action(form, "actExit")->trigger();
+        SettleEvents();
+        EXPECT_FALSE(import.Job.IsRunning());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(pager->Count(), 0);
     }
-    closeTab(0);
-    EXPECT_EQ(pager->Count(), 1);
-    Action(form, "actExit")->trigger();
-    SettleEvents();
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(pager->Count(), 0);
 }
 
-TEST_F(MainFormTest, LogoffWaitsForARunningTask) {
+TEST_F(MainFormTest, LogoffAsksToStopARunningTask) {
     TMainForm form;
     ShowAndLogon(form);
     form.OpenQueryWindow(QStringLiteral(" one"), QString(), false);
-    {
-        TRunningGuard run;
-        Action(form, "actLogoff")->trigger();
-        EXPECT_EQ(Messages->Last(), TRunningGuard::BusyMessage());
-        EXPECT_TRUE(App()->DestDBObjectFactory()->GetLogon()->IsConnected());
-        EXPECT_EQ(form.Pager()->Count(), 1);
-        EXPECT_EQ(form.windowTitle(), "Tavrine2");
-    }
+    TBusyJob import;
+    Messages->Answers = {false};
     Action(form, "actLogoff")->trigger();
+    EXPECT_EQ(Messages->Last(), "The import is still running. Stop it and log off?");
+    EXPECT_TRUE(App()->DestDBObjectFactory()->GetLogon()->IsConnected());
+    EXPECT_EQ(form.Pager()->Count(), 1);
+    EXPECT_EQ(form.windowTitle(), "Tavrine2");
+    EXPECT_TRUE(import.Job.IsRunning());
+    Messages->Answers = {true};
+    Action(form, "actLogoff")->trigger();
+    EXPECT_FALSE(import.Job.IsRunning());
     QTest::qWait(30);
     EXPECT_EQ(form.Pager()->Count(), 0);
     EXPECT_EQ(form.windowTitle(), "Tavrine2 -- Not Logged On");

@@ -1,8 +1,9 @@
 // The query window on a SQLite file: a select with leading blanks and capitals in the grid,
 // a selection run alone, a failing statement in red with the statements before it kept,
-// DEFINE variables and macros, the copy formats, long values in the text viewer, the
-// font, SQL files saved in the encoding they were loaded in, and the running guard while
-// a script runs.
+// DEFINE variables and macros, the copy formats, long values in the text viewer (a large
+// one read whole only there), the font, SQL files saved in the encoding they were loaded
+// in, the keys a user presses, a changed text asked about before it is lost, a script's
+// progress while closing, Logoff and Exit ask, and Stop of a long statement.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,8 +16,10 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "app/UTavrine2.h"
 #include "base/UAnsiEncoding.h"
@@ -26,7 +29,6 @@
 #include "tests/common/TestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/common/UCodeEditor.h"
-#include "ui/common/URunningGuard.h"
 #include "ui/common/UTextViewerForm.h"
 #include "ui/mainwindow/UMDIPager.h"
 #include "ui/mainwindow/UMainForm.h"
@@ -79,8 +81,13 @@ protected:
         auto* query = qobject_cast<TSqlForm*>(form.ChildArea()->activeSubWindow()->widget());
         if (!query) return nullptr;
         query->SetSqlText(sql);
-        if (run) Find<QAction>(query, QStringLiteral("actRun"))->trigger();
+        if (run) Run(query);
         return query;
+    }
+    // Run, and the end of the run waited for.
+    static void Run(TSqlForm* query) {
+        Find<QAction>(query, QStringLiteral("actRun"))->trigger();
+        query->WaitForRun();
     }
 
     qint64 Count(const QString& table, const QString& where = QString()) {
@@ -133,7 +140,7 @@ TEST_F(QueryWindowTest, ASelectFillsTheGridAndASelectionRunsAlone) {
     query->Editor()->setSelection(1, 0, 1, 47);
     ASSERT_EQ(query->Editor()->selectedText(),
               QStringLiteral("insert into orders (id, item) values (9, 'oil')"));
-    Find<QAction>(query, QStringLiteral("actRun"))->trigger();
+    Run(query);
     EXPECT_FALSE(query->GridShown());
     EXPECT_TRUE(query->MessageText().startsWith(QStringLiteral("1 Affected\n")))
         << query->MessageText().toStdString();
@@ -242,7 +249,7 @@ TEST_F(QueryWindowTest, CopyFormatsTextViewerAndFont) {
     // An empty result copies nothing.
     clipboard->setText(QStringLiteral("kept"));
     query->SetSqlText(QStringLiteral("select * from orders where id < 0"));
-    Find<QAction>(query, QStringLiteral("actRun"))->trigger();
+    Run(query);
     query->Grid()->selectAll();
     query->Grid()->Copy();
     EXPECT_EQ(clipboard->text(), QStringLiteral("kept"));
@@ -296,10 +303,10 @@ TEST_F(QueryWindowTest, SqlFilesAreSavedInTheirEncoding) {
     EXPECT_EQ(TSqlMruList().Items(), QStringList({fresh, saved, loaded}));
 }
 
-// While a script runs (window messages processed at its progress points), closing its
-// tab, Logoff and Exit are refused and Run waits; the script ends with its progress lines
-// and "2000 Affected".
-TEST_F(QueryWindowTest, TheRunningGuardHoldsWhileAScriptRuns) {
+// While a script runs on the window's thread of work, closing its tab, Logoff and Exit ask
+// first ("No" keeps everything) and Run is refused; the script ends with its progress lines
+// and "2000 Affected". Then Stop ends a long statement within seconds, and the next runs.
+TEST_F(QueryWindowTest, WhileAScriptRunsClosingAsksAndStopEndsALongStatement) {
     TMainForm form;
     ShowAndLogon(form);
     // Not every statement to the disk: the window runs the pragma as any other text.
@@ -316,25 +323,190 @@ TEST_F(QueryWindowTest, TheRunningGuardHoldsWhileAScriptRuns) {
         if (first.startsWith(QStringLiteral("Executing... ")) && !progress.contains(first))
             progress << first;
     });
-    bool tried = false;
-    QTimer::singleShot(0, &form, [&] {
-        tried = true;
-        EXPECT_TRUE(TRunningGuard::IsRunning());
-        form.ChildArea()->activeSubWindow()->close();
-        Find<QAction>(&form, QStringLiteral("actLogoff"))->trigger();
-        form.close();
-        Find<QAction>(query, QStringLiteral("actRun"))->trigger();  // waits for the run
-    });
     Find<QAction>(query, QStringLiteral("actRun"))->trigger();
-    EXPECT_TRUE(tried);
+    ASSERT_TRUE(query->IsRunning());
+    EXPECT_TRUE(Find<QAction>(query, QStringLiteral("actStop"))->isEnabled());
+    EXPECT_FALSE(Find<QAction>(query, QStringLiteral("actRun"))->isEnabled());
+    Messages->Answers = {false, false, false};
+    form.ChildArea()->activeSubWindow()->close();
+    Find<QAction>(&form, QStringLiteral("actLogoff"))->trigger();
+    form.close();
+    Find<QAction>(query, QStringLiteral("actRun"))->trigger();  // refused: one run at a time
+    query->WaitForRun();
     EXPECT_EQ(progress, QStringList({"Executing... 1000 Affected", "Executing... 2000 Affected"}));
     EXPECT_TRUE(query->MessageText().startsWith(QStringLiteral("2000 Affected\n")))
         << query->MessageText().toStdString();
-    EXPECT_EQ(Messages->Texts(), QStringList(3, TRunningGuard::BusyMessage()));
+    EXPECT_EQ(Messages->Texts(),
+              QStringList({"The query is still running. Stop it and close the window?",
+                           "The query is still running. Stop it and log off?",
+                           "The query is still running. Stop it and exit?"}));
     EXPECT_EQ(form.Pager()->Count(), 1);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(App()->DestDBObjectFactory()->GetConnection()->Connected());
     EXPECT_EQ(Count(QStringLiteral("n")), 2000);
+    EXPECT_FALSE(Find<QAction>(query, QStringLiteral("actStop"))->isEnabled());
+
+    // A statement of many seconds: Stop interrupts it; the next statement runs.
+    query->SetSqlText(QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 "
+                                     "from c where x < 300000000) select count(*) from c"));
+    Find<QAction>(query, QStringLiteral("actRun"))->trigger();
+    QTest::qWait(300);
+    ASSERT_TRUE(query->IsRunning());
+    QElapsedTimer clock;
+    clock.start();
+    Find<QAction>(query, QStringLiteral("actStop"))->trigger();
+    query->WaitForRun();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(query->MessageText().startsWith(QStringLiteral("Stopped\n")))
+        << query->MessageText().toStdString();
+    EXPECT_TRUE(RedLines(query).isEmpty()) << RedLines(query).join(" / ").toStdString();
+    query->SetSqlText(QStringLiteral("select count(*) from n"));
+    Run(query);
+    ASSERT_TRUE(query->Result()) << query->MessageText().toStdString();
+    EXPECT_EQ(query->Result()->CellText(0, 0), QStringLiteral("2000"));
+}
+
+// The keys as a user presses them, on the active window: Ctrl+A and typing replace the
+// text, F8 runs the new text; a click on a cell and Ctrl+C put the cell on the clipboard;
+// Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z act on the editor; a failing select says only its error.
+TEST_F(QueryWindowTest, KeysSelectTypeRunAndCopy) {
+    TMainForm form;
+    ShowAndLogon(form);
+    TSqlForm* query = Query(form, QStringLiteral("select item from orders order by id"));
+    ASSERT_TRUE(query && query->Result());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    query->Editor()->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget());
+    auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("select 6 * 7 as answer"));
+    EXPECT_EQ(query->SqlText(), QStringLiteral("select 6 * 7 as answer"));
+    press(Qt::Key_F8);
+    query->WaitForRun();
+    ASSERT_TRUE(query->Result()) << query->MessageText().toStdString();
+    EXPECT_EQ(query->Result()->ColumnLabel(0), QStringLiteral("answer"));
+    EXPECT_EQ(query->Result()->CellText(0, 0), QStringLiteral("42"));
+
+    // Ctrl+C in the editor: its selection.
+    QClipboard* clipboard = QApplication::clipboard();
+    query->Editor()->setFocus();
+    query->Editor()->setSelection(0, 0, 0, 6);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("select"));
+    // Ctrl+X, Ctrl+V and Ctrl+Z there: cut, pasted back, the paste undone.
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(query->SqlText(), QStringLiteral(" 6 * 7 as answer"));
+    clipboard->setText(QStringLiteral("values"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(query->SqlText(), QStringLiteral("values 6 * 7 as answer"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(query->SqlText(), QStringLiteral(" 6 * 7 as answer"));
+
+    // Ctrl+C in the grid: the cell clicked.
+    TPanDBGrid* grid = query->Grid();
+    const QModelIndex cell = query->Result()->index(0, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("42"));
+    // Ctrl+A there takes the whole grid, with its header line.
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("answer\r\n42\r\n"));
+
+    // A select that fails: its error and nothing else.
+    query->SetSqlText(QStringLiteral("select item from nowhere"));
+    Run(query);
+    EXPECT_FALSE(query->GridShown());
+    EXPECT_TRUE(query->MessageText().contains(QStringLiteral("no such table: nowhere")))
+        << query->MessageText().toStdString();
+    EXPECT_FALSE(query->MessageText().contains(QStringLiteral("Affected")))
+        << query->MessageText().toStdString();
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
+}
+
+// A changed text is asked about before it is lost: closing its tab (Cancel keeps it, No
+// lets it go), Open in its window, Logoff and Exit. A text set or loaded unchanged is not.
+TEST_F(QueryWindowTest, AChangedTextIsAskedAboutBeforeItIsLost) {
+    TMainForm form;
+    ShowAndLogon(form);
+    TSqlForm* query = Query(form, QString(), false);
+    ASSERT_TRUE(query);
+    query->Editor()->setText(QStringLiteral("select 1"));
+    const QString question = QStringLiteral("The SQL of \"Query\" has changed. Save it?");
+    Messages->ChoiceAnswers = {TMessageService::TAnswer::Cancel};
+    form.ChildArea()->activeSubWindow()->close();
+    EXPECT_EQ(form.Pager()->Count(), 1);
+    // Open asks the same way; Cancel keeps the text and opens nothing.
+    Messages->ChoiceAnswers = {TMessageService::TAnswer::Cancel};
+    Find<QAction>(query, QStringLiteral("actOpen"))->trigger();
+    EXPECT_EQ(query->SqlText(), QStringLiteral("select 1"));
+    // Logoff and Exit ask before they close the window.
+    Messages->ChoiceAnswers = {TMessageService::TAnswer::Cancel, TMessageService::TAnswer::Cancel};
+    Find<QAction>(&form, QStringLiteral("actLogoff"))->trigger();
+    EXPECT_TRUE(App()->DestDBObjectFactory()->GetConnection()->Connected());
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Messages->Texts(), QStringList(4, question));
+    // No: the window goes without its text.
+    Messages->Clear();
+    Messages->ChoiceAnswers = {TMessageService::TAnswer::No};
+    form.ChildArea()->activeSubWindow()->close();
+    QTRY_COMPARE(form.Pager()->Count(), 0);
+    EXPECT_EQ(Messages->Texts(), QStringList{question});
+    // A statement set by the program (View Table Data) counts as unchanged.
+    Messages->Clear();
+    TSqlForm* data = Query(form, QStringLiteral("select * from orders"));
+    ASSERT_TRUE(data);
+    form.ChildArea()->activeSubWindow()->close();
+    QTRY_COMPARE(form.Pager()->Count(), 0);
+    EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
+}
+
+// A large value is read in the grid only up to the limit; the viewer reads it whole. A
+// table created in the window shows in the object tree.
+TEST_F(QueryWindowTest, ALargeValueIsReadWholeOnlyForTheViewerAndNewTablesShowInTheTree) {
+    TMainForm form;
+    ShowAndLogon(form);
+    const int length = 3 * TQueryResultModel::LobDisplayLimit + 17;
+    TSqlForm* query = Query(
+        form, QStringLiteral("create table big (id integer, body clob);\n"
+                             "insert into big values (1, 'a'), (2, substr(replace(hex(zeroblob(%1)), "
+                             "'0', 'xy'), 1, %1)), (3, 'c');\n"
+                             "select id, body from big order by id")
+                  .arg(length));
+    ASSERT_TRUE(query && query->Result()) << query->MessageText().toStdString();
+    TQueryResultModel* result = query->Result();
+    ASSERT_EQ(result->rowCount(), 3);
+    EXPECT_TRUE(result->IsCut(1, 1));
+    EXPECT_FALSE(result->IsCut(0, 1));
+    EXPECT_EQ(result->CellText(1, 1).size(), TQueryResultModel::LobDisplayLimit);
+    EXPECT_LT(result->HeldCharacters(), length);
+    QString viewed;
+    TModalAnswers answers;
+    answers.Then(QStringLiteral("TextViewerForm"), [&](QDialog* dialog) {
+        viewed = qobject_cast<TTextViewerForm*>(dialog)->Text();
+        dialog->reject();
+    });
+    query->Grid()->ViewCell(result->index(1, 1));
+    ASSERT_TRUE(answers.WaitUntilAnswered());
+    EXPECT_EQ(viewed.size(), length);
+    EXPECT_TRUE(viewed.startsWith(QStringLiteral("xyxy")));
+
+    // "big" was created by the run: the tree lists it without a Refresh.
+    QStringList tables;
+    QTreeWidget* tree = Find<QTreeWidget>(&form, QStringLiteral("tvDatabase"));
+    QTRY_VERIFY([&] {
+        tables.clear();
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            for (int j = 0; j < root->child(i)->childCount(); ++j)
+                tables << root->child(i)->child(j)->text(0);
+        return tables.contains(QStringLiteral("big"));
+    }());
 }
 
 }  // namespace

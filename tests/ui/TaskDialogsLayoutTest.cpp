@@ -40,8 +40,8 @@ void Look(QDialog* dialog, const QString& name) {
 TEST_F(TaskDialogsLayoutTest, EveryWindowShowsItsCaptionsWhole) {
     TTaskItem task = TTaskScheduler::NewTask(QStringLiteral("Nightly orders"),
                                              QStringLiteral("/srv/jobs/orders.sh"));
-    TUpdateCheck::TAnswer newer{QStringLiteral("2.0"), QStringLiteral("2.1"), true, false};
-    TUpdateCheck::TAnswer latest{QStringLiteral("2.0"), QStringLiteral("2.0"), false, true};
+    TUpdateCheck::TAnswer newer{QStringLiteral("2.0"), QStringLiteral("2.1"), true, false, {}};
+    TUpdateCheck::TAnswer latest{QStringLiteral("2.0"), QStringLiteral("2.0"), false, true, {}};
     const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
         {"task-scheduler", [] { return new TTaskSchedulerForm(); }},
         {"task-properties", [&] { return new TPropsDlg(task); }},

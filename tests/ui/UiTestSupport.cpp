@@ -202,6 +202,18 @@ bool TMessageRecorder::AskOkCancel(const QString& text, const QString& caption) 
     return NextAnswer(text);
 }
 
+TMessageService::TAnswer TMessageRecorder::AskYesNoCancel(const QString& text,
+                                                          const QString& caption) {
+    Entries.append({QStringLiteral("yesnocancel"), text, caption});
+    if (ChoiceAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return TAnswer::Cancel;
+    }
+    const TAnswer answer = ChoiceAnswers.front();
+    ChoiceAnswers.pop_front();
+    return answer;
+}
+
 bool TMessageRecorder::AskText(const QString& caption, const QString& prompt, QString& value) {
     Entries.append({QStringLiteral("text"), prompt, caption});
     if (TextAnswers.empty()) {

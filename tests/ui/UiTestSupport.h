@@ -115,7 +115,7 @@ public:
     ~TMessageRecorder() override;
 
     struct TEntry {
-        QString Kind;  // "show", "error", "yesno", "okcancel", "text"
+        QString Kind;  // "show", "error", "yesno", "okcancel", "yesnocancel", "text"
         QString Text;
         QString Caption;
     };
@@ -124,6 +124,9 @@ public:
     // is answered false.
     std::deque<bool> Answers;
     std::deque<QString> TextAnswers;
+    // Answers of AskYesNoCancel in order ("yesnocancel"); an unexpected question fails the
+    // test and is answered Cancel.
+    std::deque<TAnswer> ChoiceAnswers;
 
     QStringList Texts() const;
     QString Last() const { return Entries.isEmpty() ? QString() : Entries.last().Text; }
@@ -134,6 +137,7 @@ public:
     void ShowError(const QString& text, const QString& caption) override;
     bool AskYesNo(const QString& text, const QString& caption) override;
     bool AskOkCancel(const QString& text, const QString& caption) override;
+    TAnswer AskYesNoCancel(const QString& text, const QString& caption) override;
     bool AskText(const QString& caption, const QString& prompt, QString& value) override;
     void ShowException(const QString& message) override;
 

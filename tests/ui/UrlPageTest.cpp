@@ -23,7 +23,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/ui/WizardTestSupport.h"
 #include "ui/common/UFileNameEdit.h"
-#include "ui/common/URunningGuard.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/wizard/UConvertSessionViewConfiguration.h"
 #include "ui/wizard/execution/USummaryDlg.h"
 #include "ui/wizard/frame/UConvertWizardDlg.h"
@@ -106,7 +106,11 @@ protected:
     QString SaveTo() { return Find<TFileNameEdit>(Page, QStringLiteral("edtSaveTo"))->text(); }
     QString EndText() { return Find<QLabel>(Page, QStringLiteral("lblMessage"))->text(); }
     int Bar() { return Find<QProgressBar>(Page, QStringLiteral("pbDownload"))->value(); }
-    void SaveFile() { Find<QPushButton>(Page, QStringLiteral("btnSaveFile"))->click(); }
+    // Save File, and the download waited for.
+    void SaveFile() {
+        Find<QPushButton>(Page, QStringLiteral("btnSaveFile"))->click();
+        Page->WaitForDownload();
+    }
 
     TTestDir Files;
     std::unique_ptr<THttpServer> Server;
@@ -249,8 +253,8 @@ TEST_F(UrlPageTest, FailedDownloadStaysOnThePage) {
     EXPECT_EQ(Wizard->CurrentPage(), Page);
 }
 
-// While the slow download runs, only Stop is usable and the running guard is on; Stop
-// leaves no file under the Save To name.
+// While the slow download runs, only Stop is usable and the download is work that runs
+// (closing the wizard would ask); Stop leaves no file under the Save To name.
 TEST_F(UrlPageTest, StopDuringADownloadLeavesNoFileAndTheButtonsAreOffMeanwhile) {
     const QString target = Files.File(QStringLiteral("slow.txt"));
     TypeUrl(Server->Url(QStringLiteral("/slow")));
@@ -266,7 +270,7 @@ TEST_F(UrlPageTest, StopDuringADownloadLeavesNoFileAndTheButtonsAreOffMeanwhile)
         if (seen.Checked || !Page->IsDownloading()) return;
         if (Find<QLabel>(Page, QStringLiteral("lblBytes"))->text().isEmpty()) return;
         seen.Checked = true;
-        seen.Running = TRunningGuard::IsRunning();
+        seen.Running = TBackgroundJob::AnyRunning();
         for (const char* name :
              {"btnSaveFile", "btnNext", "btnBack", "btnCancel", "btnStop", "edtUrl", "edtSaveTo"})
             if (Find<QWidget>(Page, QLatin1String(name))->isEnabled())
@@ -285,7 +289,30 @@ TEST_F(UrlPageTest, StopDuringADownloadLeavesNoFileAndTheButtonsAreOffMeanwhile)
     // Afterwards the page is usable again.
     EXPECT_TRUE(Find<QWidget>(Page, QStringLiteral("btnSaveFile"))->isEnabled());
     EXPECT_FALSE(Find<QWidget>(Page, QStringLiteral("btnStop"))->isEnabled());
-    EXPECT_FALSE(TRunningGuard::IsRunning());
+    EXPECT_FALSE(TBackgroundJob::AnyRunning());
+}
+
+// While a download runs (Cancel is off then), the close box and Escape ask first: "No"
+// keeps the wizard and the download; "Yes" stops the download and closes the wizard.
+TEST_F(UrlPageTest, ClosingTheWizardWhileADownloadRunsAsksFirst) {
+    TypeUrl(Server->Url(QStringLiteral("/slow")));
+    SetSaveTo(Files.File(QStringLiteral("slow.txt")));
+    Find<QPushButton>(Page, QStringLiteral("btnSaveFile"))->click();
+    ASSERT_TRUE(Page->IsDownloading());
+    Messages->Answers = {false, false};
+    Wizard->Dialog()->close();
+    QTest::keyClick(Wizard->Dialog(), Qt::Key_Escape);
+    EXPECT_TRUE(Wizard->Dialog()->isVisible());
+    EXPECT_FALSE(Wizard->IsClosed());
+    EXPECT_TRUE(Page->IsDownloading());
+    EXPECT_EQ(Messages->Texts(),
+              QStringList(2, "The download is still running. Stop it and close the wizard?"));
+    Messages->Answers = {true};
+    QTest::keyClick(Wizard->Dialog(), Qt::Key_Escape);
+    EXPECT_FALSE(Wizard->Dialog()->isVisible());
+    EXPECT_TRUE(Wizard->IsClosed());
+    EXPECT_FALSE(TBackgroundJob::AnyRunning());
+    EXPECT_FALSE(QFileInfo::exists(Files.File(QStringLiteral("slow.txt"))));
 }
 
 }  // namespace

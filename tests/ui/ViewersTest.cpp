@@ -1,5 +1,8 @@
 // The small viewers on a SQLite file: a file highlighted by its extension, the rows of a
 // statement with their count, and the modal query window that runs at once.
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/UTavrine2.h"
@@ -53,6 +56,39 @@ TEST_F(ViewersTest, TheFileViewerHighlightsByExtension) {
     EXPECT_THROW(viewer.LoadFile(Files.File(QStringLiteral("missing.sql"))), std::exception);
 }
 
+// A file larger than the viewer reads at once shows its first part at once; the rest is
+// read part by part as the text is scrolled to its end or "Show More" is pressed, and the
+// line under the text tells how much is shown. Its characters come out whole across the
+// parts (UTF-8 of two bytes cut between two parts).
+TEST_F(ViewersTest, TheFileViewerReadsALargeFileInParts) {
+    QByteArray line = "insert into t values (1, 'caf\xc3\xa9');\n";
+    QByteArray text;
+    while (text.size() < 2 * TFileViewerForm::WholeBytes + 12345) text += line;
+    const QString path = Files.Write(QStringLiteral("big.sql"), text);
+    TFileViewerForm viewer;
+    viewer.resize(800, 500);
+    viewer.LoadFile(path);
+    EXPECT_EQ(viewer.FileBytes(), text.size());
+    EXPECT_EQ(viewer.BytesShown(), TFileViewerForm::PartBytes);
+    auto* shown = Find<QLabel>(&viewer, QStringLiteral("lblShown"));
+    auto* more = Find<QPushButton>(&viewer, QStringLiteral("btnMore"));
+    EXPECT_TRUE(shown->text().startsWith(QStringLiteral("Showing the first 1")))
+        << shown->text().toStdString();
+    viewer.show();
+    SaveWindowPicture(&viewer, QStringLiteral("file-viewer-large"));
+    QScrollBar* bar = viewer.Editor()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(viewer.BytesShown(), 2 * TFileViewerForm::PartBytes);
+    while (more->isEnabled()) more->click();
+    EXPECT_EQ(viewer.BytesShown(), text.size());
+    EXPECT_TRUE(shown->text().startsWith(QStringLiteral("Showing the whole file")));
+    EXPECT_EQ(viewer.Editor()->text(), QString::fromUtf8(text));
+    // A small file has no such line.
+    viewer.LoadFile(Files.Write(QStringLiteral("small.sql"), "select 1\n"));
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_FALSE(more->isVisible());
+}
+
 TEST_F(ViewersTest, ViewDataShowsTheRowsAndTheirCount) {
     TViewDataForm form;
     form.Open(Factory.get(), QStringLiteral("select * from orders order by id"));
@@ -68,6 +104,7 @@ TEST_F(ViewersTest, ViewDataShowsTheRowsAndTheirCount) {
     TModalAnswers answers;
     answers.Then(QStringLiteral("SqlFormDlg"), [&](QDialog* dialog) {
         auto* query = Find<TSqlForm>(dialog, QStringLiteral("SqlForm"));
+        QTRY_VERIFY_WITH_TIMEOUT(query->Result() && !query->IsRunning(), 10000);
         rows = query->Result() ? query->Result()->rowCount() : -1;
         SaveWindowPicture(dialog, QStringLiteral("query-window-modal"));
         dialog->reject();

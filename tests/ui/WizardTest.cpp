@@ -28,7 +28,6 @@
 #include "tests/ui/WizardTestSupport.h"
 #include "ui/common/UCodeEditor.h"
 #include "ui/common/UFileNameEdit.h"
-#include "ui/common/URunningGuard.h"
 #include "ui/mainwindow/UDBObjectView.h"
 #include "ui/mainwindow/UMainForm.h"
 #include "ui/wizard/UConvertSessionViewConfiguration.h"
@@ -732,23 +731,6 @@ TEST_F(WizardTest, AFailedSaveOnClosingKeepsTheWizardOpen) {
     EXPECT_TRUE(Messages->Entries[1].Text.contains(blocked)) << Messages->Last().toStdString();
     EXPECT_FALSE(wizard->IsClosed());
     EXPECT_TRUE(wizard->Dialog()->isVisible());
-}
-
-// While a run is on, neither the close box, nor Escape, nor Cancel closes the wizard.
-TEST_F(WizardTest, TheWizardDoesNotCloseWhileARunIsOn) {
-    std::unique_ptr<TConvertWizard> wizard = ShowWizard(QStringLiteral("TxtToTable"));
-    {
-        TRunningGuard running;
-        wizard->Dialog()->close();
-        QTest::keyClick(wizard->Dialog(), Qt::Key_Escape);
-        Click(wizard->CurrentPage(), QStringLiteral("btnCancel"));
-        EXPECT_TRUE(wizard->Dialog()->isVisible());
-        EXPECT_FALSE(wizard->IsClosed());
-        EXPECT_EQ(Messages->Texts(), QStringList(3, TRunningGuard::BusyMessage()));
-    }
-    QTest::keyClick(wizard->Dialog(), Qt::Key_Escape);
-    EXPECT_FALSE(wizard->Dialog()->isVisible());
-    EXPECT_TRUE(wizard->IsClosed());
 }
 
 }  // namespace

@@ -166,6 +166,11 @@ void ToggleCell(QTableWidget* grid, int row, int column) {
 
 void ClickNext(TConvertWizard& wizard) {
     wizard.CurrentPage()->NextButton()->click();
+    wizard.WaitForRuns();
+}
+
+void StartNext(TConvertWizard& wizard) {
+    wizard.CurrentPage()->NextButton()->click();
 }
 
 void ClickBack(TConvertWizard& wizard) {

@@ -49,9 +49,12 @@ void ChooseInCell(QTableWidget* grid, int row, int column, const QString& text);
 // The check box of a grid's cell toggled with the space bar, as a user does.
 void ToggleCell(QTableWidget* grid, int row, int column);
 
-// Clicks Next (or Back) of the wizard's current page.
+// Clicks Next (or Back) of the wizard's current page; a run that Next starts (on the
+// summary page) is waited for, its page updated.
 void ClickNext(TConvertWizard& wizard);
 void ClickBack(TConvertWizard& wizard);
+// Clicks Next without waiting for the run it may start.
+void StartNext(TConvertWizard& wizard);
 
 // The page's rows of the column map: file column -> table field ("" when none).
 QStringList MapRows(QTableWidget* grid);

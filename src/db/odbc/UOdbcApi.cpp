@@ -55,11 +55,12 @@ SQLRETURN Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const ch
 }
 
 bool ReadColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, std::vector<SQLWCHAR>& buffer,
-                QString& text, QByteArray& bytes) {
+                QString& text, QByteArray& bytes, qsizetype limit, bool* cut) {
     if (buffer.size() < 2) buffer.resize(4096);
     const SQLLEN bufferBytes = SQLLEN(buffer.size() * sizeof(SQLWCHAR));
     text.clear();
     bytes.clear();
+    if (cut) *cut = false;
     // Long values come in pieces; each piece but the last fills the buffer (texts less
     // their terminating NUL).
     for (;;) {
@@ -78,8 +79,26 @@ bool ReadColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, std::vector<SQL
             text.append(FromW(buffer.data(), truncated
                                                  ? qsizetype(buffer.size()) - 1
                                                  : qsizetype(ind / SQLLEN(sizeof(SQLWCHAR)))));
+        // Enough of a long value: the rest stays unread (the next column may be read).
+        const qsizetype held = binary ? bytes.size() : text.size();
+        if (limit >= 0 && held >= limit && (truncated || held > limit)) {
+            if (binary)
+                bytes.truncate(limit);
+            else
+                text.truncate(limit);
+            if (cut) *cut = true;
+            return true;
+        }
         if (!truncated) return true;
     }
+}
+
+SQLRETURN CancelStatement(SQLHSTMT stmt) {
+    const SQLRETURN rc = SQLCancel(stmt);
+    if (!Succeeded(rc))
+        GlobalLog()->Debug(QStringLiteral("SQLCancel failed (return code ") +
+                           QString::number(rc) + u')');
+    return rc;
 }
 
 SQLHENV Environment() {

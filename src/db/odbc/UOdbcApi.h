@@ -79,9 +79,15 @@ SQLHENV Environment();
 
 // Reads one column of the current row in as many pieces as it takes, through a buffer
 // the caller keeps. False for a null; otherwise the value goes to `text` (or, with
-// `binary`, to `bytes`).
+// `binary`, to `bytes`). With a `limit` of 0 or more, no more than that many characters
+// (bytes) are read and `cut` says whether the value went on (its rest is skipped).
 bool ReadColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, std::vector<SQLWCHAR>& buffer,
-                QString& text, QByteArray& bytes);
+                QString& text, QByteArray& bytes, qsizetype limit = -1, bool* cut = nullptr);
+
+// SQLCancel of a statement that another thread is executing (the one ODBC call made from a
+// thread that does not own the statement). Its diagnostics are not read: the driver locks
+// them with the statement, which is busy. A failure is logged with its return code.
+SQLRETURN CancelStatement(SQLHSTMT stmt);
 
 // QString <-> SQLWCHAR (UTF-16 on every supported driver manager).
 inline SQLWCHAR* W(const QString& text) {

@@ -30,6 +30,17 @@ SQLHDBC TUniConnection::CheckedHandle() const {
     return FDbc;
 }
 
+void TUniConnection::CopyLogonFrom(const TUniConnection& other) {
+    ProviderName = other.ProviderName;
+    Server = other.Server;
+    Port = other.Port;
+    Database = other.Database;
+    Username = other.Username;
+    Password = other.Password;
+    LoginPrompt = other.LoginPrompt;
+    SpecificOptions = other.SpecificOptions;
+}
+
 void TUniConnection::Connect() {
     if (Connected()) return;
     TUniProvider* provider = TUniProvider::Find(ProviderName);
@@ -40,6 +51,7 @@ void TUniConnection::Connect() {
     // A provider that reaches its database through the database's own library.
     if (std::unique_ptr<TUniNativeConnection> native = provider->CreateNativeConnection()) {
         native->Connect(*this);
+        const std::lock_guard<std::mutex> lock(FCancelLock);
         FNative = std::move(native);
         FInTransaction = false;
         FDriverName = FNative->DriverName();
@@ -100,6 +112,7 @@ void TUniConnection::Disconnect() {
                                    ExceptionMessage(e));
             }
         }
+        const std::lock_guard<std::mutex> lock(FCancelLock);
         FNative->Disconnect();
         FNative.reset();
         FInTransaction = false;
@@ -192,8 +205,44 @@ void TUniConnection::ExecSQL(const QString& sql) {
         return;
     }
     Odbc::TStatement stmt(CheckedHandle());
-    Odbc::Check(SQLExecDirectW(stmt.Handle(), Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT,
-                stmt.Handle(), "SQLExecDirect");
+    SQLRETURN rc;
+    {
+        const TExecuting executing(this, stmt.Handle());
+        rc = SQLExecDirectW(stmt.Handle(), Odbc::W(sql), SQL_NTS);
+    }
+    Odbc::Check(rc, SQL_HANDLE_STMT, stmt.Handle(), "SQLExecDirect");
+}
+
+void TUniConnection::Cancel() {
+    const std::lock_guard<std::mutex> lock(FCancelLock);
+    if (FExecuting != SQL_NULL_HSTMT) Odbc::CancelStatement(FExecuting);
+    if (FNative) FNative->Interrupt();
+    for (const auto& [id, handler] : FCancelHandlers) handler();
+}
+
+int TUniConnection::AddCancelHandler(std::function<void()> handler) {
+    const std::lock_guard<std::mutex> lock(FCancelLock);
+    const int id = FNextCancelId++;
+    FCancelHandlers.emplace(id, std::move(handler));
+    return id;
+}
+
+void TUniConnection::RemoveCancelHandler(int id) {
+    const std::lock_guard<std::mutex> lock(FCancelLock);
+    FCancelHandlers.erase(id);
+}
+
+TUniConnection::TExecuting::TExecuting(TUniConnection* connection, SQLHSTMT stmt)
+    : FConnection(connection) {
+    if (!FConnection) return;
+    const std::lock_guard<std::mutex> lock(FConnection->FCancelLock);
+    FConnection->FExecuting = stmt;
+}
+
+TUniConnection::TExecuting::~TExecuting() {
+    if (!FConnection) return;
+    const std::lock_guard<std::mutex> lock(FConnection->FCancelLock);
+    FConnection->FExecuting = SQL_NULL_HSTMT;
 }
 
 void TUniConnection::AttachDataSet(TUniDataSet* dataSet) {

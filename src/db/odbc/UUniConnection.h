@@ -3,7 +3,10 @@
 #include <QList>
 #include <QString>
 #include <exception>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "base/UNameValueList.h"
 #include "base/UObject.h"
@@ -33,6 +36,11 @@ public:
     QString Password;
     bool LoginPrompt = false;  // never prompts; kept for the callers that set it
     TNameValueList SpecificOptions;
+
+    // The values that open a connection (provider, server, port, database, user, password,
+    // options) taken from another one: a second connection of the same logon, which goes
+    // through the same SSH tunnel when the other one does (it names the tunnel's local port).
+    void CopyLogonFrom(const TUniConnection& other);
 
     // Raises EDatabaseError with the database's message; a driver that cannot be loaded
     // names the driver and the setting that chooses it.
@@ -76,6 +84,32 @@ public:
     void AttachDataSet(TUniDataSet* dataSet);
     void DetachDataSet(TUniDataSet* dataSet);
 
+    // Cutting work short from another thread. Everything else of a connection belongs to
+    // the one thread that works with it at a time; Cancel may be called from any thread
+    // while that one works. It asks the database to end what runs now: the statement that
+    // executes (ODBC: SQLCancel), the database library's interrupt (a native connection),
+    // and every cancel handler added (a side connection of the same work, such as a COPY
+    // stream). The statement cut short fails with the database's own error; with nothing
+    // running nothing happens, and a request that arrives as a statement ends may reach
+    // the next one.
+    void Cancel();
+    // A handler that Cancel calls (from the thread that cancels); answers its id.
+    int AddCancelHandler(std::function<void()> handler);
+    void RemoveCancelHandler(int id);
+
+    // Marks a statement of this connection as executing for as long as it lives, so that
+    // Cancel reaches it.
+    class TExecuting {
+    public:
+        TExecuting(TUniConnection* connection, SQLHSTMT stmt);
+        ~TExecuting();
+        TExecuting(const TExecuting&) = delete;
+        TExecuting& operator=(const TExecuting&) = delete;
+
+    private:
+        TUniConnection* FConnection;
+    };
+
 private:
     void SetAutoCommit(bool on);
 
@@ -84,4 +118,10 @@ private:
     bool FInTransaction = false;
     QString FDriverName;
     QList<TUniDataSet*> FDataSets;
+    // Guards what Cancel reads from another thread: the executing statement, the native
+    // half while it is dropped, the handlers.
+    std::mutex FCancelLock;
+    SQLHSTMT FExecuting = SQL_NULL_HSTMT;
+    std::map<int, std::function<void()>> FCancelHandlers;
+    int FNextCancelId = 1;
 };

@@ -25,6 +25,9 @@ public:
     bool Nullable = true;
 
     bool IsNull() const { return FNull; }
+    // The value was read only up to the dataset's LobReadLimit; the rest was left unread.
+    bool IsCut() const { return FCut; }
+    void SetCut(bool cut) { FCut = cut; }
     QString AsString() const;
     qint64 AsLargeInt() const;
     int AsInteger() const { return int(AsLargeInt()); }
@@ -38,20 +41,24 @@ public:
 
     void SetNull() {
         FNull = true;
+        FCut = false;
         FText.clear();
         FBytes.clear();
     }
     void SetText(QString text) {
         FNull = false;
+        FCut = false;
         FText = std::move(text);
     }
     void SetBytes(QByteArray bytes) {
         FNull = false;
+        FCut = false;
         FBytes = std::move(bytes);
     }
 
 private:
     bool FNull = true;
+    bool FCut = false;
     QString FText;
     QByteArray FBytes;
 };
@@ -76,6 +83,10 @@ public:
     QStringList GetFieldNames() const;
     // Rows read so far (the current row included).
     qint64 RecNo() const { return FRecNo; }
+
+    // Large-object and byte columns are read up to this many characters (bytes) per value
+    // from the next row on; the field tells a value that went on (IsCut). -1: whole.
+    qsizetype LobReadLimit = -1;
 
     TUniConnection* Connection() const { return FConnection; }
     void SetConnection(TUniConnection* connection);

@@ -55,8 +55,9 @@ public:
     virtual int ColumnCount() const = 0;
     virtual void DescribeColumn(int column, QString& name, TFieldType& type,
                                 int& sqlType) const = 0;
-    // Reads the waiting row into the fields, in column order.
-    virtual void ReadRow(const std::vector<TUniField*>& fields) = 0;
+    // Reads the waiting row into the fields, in column order; large-object and byte values
+    // up to `lobLimit` characters (bytes) when it is 0 or more (TUniDataSet::LobReadLimit).
+    virtual void ReadRow(const std::vector<TUniField*>& fields, qsizetype lobLimit = -1) = 0;
     // Moves to the next row; false at the end.
     virtual bool Next() = 0;
     // Ends the current run (the statement stays compiled).
@@ -86,6 +87,9 @@ public:
     virtual bool InTransaction() const = 0;
     // Runs the statements of a text, results discarded.
     virtual void ExecSQL(const QString& sql) = 0;
+    // Called from another thread while this one works: ends the statement running now
+    // (it then fails with the library's error). Nothing when the library cannot.
+    virtual void Interrupt() {}
     virtual QString DriverName() const = 0;
     virtual QString ServerVersion() const = 0;
     virtual std::unique_ptr<TUniNativeStatement> CreateStatement() = 0;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <memory>
+#include <mutex>
 
 #include "base/URttiUtil.h"
 #include "db/odbc/UConnectionString.h"
@@ -15,6 +16,9 @@ QString TUniProvider::QualifiedNameOf(const QString& providerName) {
 
 TUniProvider* TUniProvider::Find(const QString& providerName) {
     static QHash<QString, std::shared_ptr<TUniProvider>> providers;
+    // Connections are opened on more than one thread.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
     const QString key = providerName.toLower();
     auto it = providers.constFind(key);
     if (it != providers.constEnd()) return it->get();

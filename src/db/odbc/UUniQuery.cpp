@@ -327,8 +327,11 @@ void TUniQuery::Run(bool wantResult) {
     CloseCursor();
     if (AutoPrepare && !FPrepared) Prepare();
     BindParams(stmt, FBound);
-    SQLRETURN rc =
-        FPrepared ? SQLExecute(stmt) : SQLExecDirectW(stmt, Odbc::W(FTranslated), SQL_NTS);
+    SQLRETURN rc;
+    {
+        const TUniConnection::TExecuting executing(FConnection, stmt);
+        rc = FPrepared ? SQLExecute(stmt) : SQLExecDirectW(stmt, Odbc::W(FTranslated), SQL_NTS);
+    }
     // With parameter arrays a failing row is reported in ParamStatus; the rows that
     // succeeded stay done.
     Odbc::Check(rc, SQL_HANDLE_STMT, stmt, FPrepared ? "SQLExecute" : "SQLExecDirect");
@@ -408,8 +411,12 @@ void TUniQuery::CountRecords() {
     const QString sql =
         QStringLiteral("select count(*) from (") + FTranslated + QStringLiteral(") q");
     try {
-        Odbc::Check(SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS), SQL_HANDLE_STMT, stmt,
-                    "SQLExecDirect(count)");
+        SQLRETURN rc;
+        {
+            const TUniConnection::TExecuting executing(FConnection, stmt);
+            rc = SQLExecDirectW(stmt, Odbc::W(sql), SQL_NTS);
+        }
+        Odbc::Check(rc, SQL_HANDLE_STMT, stmt, "SQLExecDirect(count)");
         SQLBIGINT count = 0;
         SQLLEN ind = 0;
         if (Odbc::Check(SQLFetch(stmt), SQL_HANDLE_STMT, stmt, "SQLFetch(count)") != SQL_NO_DATA) {
@@ -440,7 +447,12 @@ void TUniQuery::Execute() {
 bool TUniQuery::FetchRow() {
     if (!FCursorOpen) return false;
     if (FNative) return FetchNativeRow();
-    SQLRETURN rc = SQLFetch(FStatement.Handle());
+    SQLRETURN rc;
+    {
+        // A server cursor fetches its next portion here: as long as a statement may take.
+        const TUniConnection::TExecuting executing(FConnection, FStatement.Handle());
+        rc = SQLFetch(FStatement.Handle());
+    }
     if (rc == SQL_NO_DATA) {
         CloseCursor();
         return false;
@@ -451,13 +463,17 @@ bool TUniQuery::FetchRow() {
     for (int col = 0; col < int(FFields.size()); ++col) {
         TUniField* field = FFields[col].get();
         const bool binary = field->IsBinary();
+        const qsizetype limit =
+            LobReadLimit >= 0 && (binary || IsLobFieldType(field->DataType)) ? LobReadLimit : -1;
+        bool cut = false;
         if (!Odbc::ReadColumn(FStatement.Handle(), SQLUSMALLINT(col + 1), binary, FReadBuffer, text,
-                              bytes))
+                              bytes, limit, &cut))
             field->SetNull();
         else if (binary)
             field->SetBytes(bytes);
         else
             field->SetText(text);
+        field->SetCut(cut);
     }
     return true;
 }
@@ -548,7 +564,7 @@ bool TUniQuery::FetchNativeRow() {
         return false;
     }
     FNativeRowWaiting = false;
-    FNative->ReadRow(FNativeFields);
+    FNative->ReadRow(FNativeFields, LobReadLimit);
     return true;
 }
 

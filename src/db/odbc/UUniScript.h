@@ -11,8 +11,10 @@
 class TUniConnection;
 class TUniQuery;
 
-// Splits a script at the delimiter (";" unless set otherwise) outside quotes and
-// comments; statements are trimmed and empty ones dropped.
+// Splits a script at the delimiter (";" unless set otherwise) outside quotes, dollar-quoted
+// bodies and comments; statements are trimmed and empty ones dropped. The body of a
+// compound statement (a procedure, function or trigger with BEGIN ... END, a BEGIN ... END
+// block) stays whole; a comment line "--#SET TERMINATOR x" makes x the delimiter from there.
 QStringList SplitSqlScript(const QString& script, const QString& delimiter = QStringLiteral(";"));
 
 // Runs the statements of a text in order on a connection, each as it is written (a
@@ -32,6 +34,8 @@ public:
     bool KeepResult = false;
     // Statements that return rows count them with a second statement (TUniQuery).
     bool QueryRecCount = false;
+    // The queries' TUniDataSet::LobReadLimit.
+    qsizetype LobReadLimit = -1;
 
     std::function<void(const QString& statement)> OnBeforeStatement;
     // After each statement that ran: the rows it changed (-1 when the database does not

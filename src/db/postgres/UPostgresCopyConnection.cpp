@@ -40,7 +40,11 @@ void TPostgresCopyConnection::Connect(const QString& host, int port, const QStri
     pointers.push_back(nullptr);
     // Keywords and values apart: nothing in a value can add a keyword.
     FConn = PQconnectdbParams(keywords, pointers.data(), 0);
-    if (FConn && PQstatus(FConn) == CONNECTION_OK) return;
+    if (FConn && PQstatus(FConn) == CONNECTION_OK) {
+        const std::lock_guard<std::mutex> lock(FCancelLock);
+        FCancel = PQgetCancel(FConn);
+        return;
+    }
     const QString message = FConn ? QString::fromUtf8(PQerrorMessage(FConn)).trimmed()
                                   : QStringLiteral("out of memory");
     Disconnect();
@@ -56,9 +60,21 @@ bool TPostgresCopyConnection::Alive() const {
 
 void TPostgresCopyConnection::Disconnect() {
     if (!FConn) return;
+    {
+        const std::lock_guard<std::mutex> lock(FCancelLock);
+        if (FCancel) PQfreeCancel(FCancel);
+        FCancel = nullptr;
+    }
     PQfinish(FConn);
     FConn = nullptr;
     FInCopy = false;
+}
+
+void TPostgresCopyConnection::Cancel() {
+    const std::lock_guard<std::mutex> lock(FCancelLock);
+    if (!FCancel) return;
+    char error[256] = {};
+    PQcancel(FCancel, error, int(sizeof error));
 }
 
 void TPostgresCopyConnection::ErrorOf(const pg_result* result, QString& error,

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 
+struct pg_cancel;
 struct pg_conn;
 struct pg_result;
 
@@ -25,6 +27,10 @@ public:
     // Never raises.
     void Disconnect();
     bool Connected() const { return FConn != nullptr; }
+    // From another thread while this one works: asks the server to end what runs on the
+    // connection (a COPY, a statement), which then fails with the server's cancel error.
+    // Never raises; nothing without a connection.
+    void Cancel();
     // Connected, and the library has not found the connection broken.
     bool Alive() const;
 
@@ -64,4 +70,7 @@ private:
 
     pg_conn* FConn = nullptr;
     bool FInCopy = false;
+    // The library's cancel request of the connection, which may be sent from any thread.
+    std::mutex FCancelLock;
+    pg_cancel* FCancel = nullptr;
 };

@@ -198,7 +198,15 @@ TPostgresCopyExecutor::TPostgresCopyExecutor()
             std::make_unique<TPostgresCopyConnection>()},
       FRetryQuery(std::make_unique<TUniQuery>()) {}
 
-TPostgresCopyExecutor::~TPostgresCopyExecutor() = default;
+TPostgresCopyExecutor::~TPostgresCopyExecutor() {
+    DropCancelHandler();
+}
+
+void TPostgresCopyExecutor::DropCancelHandler() {
+    if (FCancelOwner) FCancelOwner->RemoveCancelHandler(FCancelId);
+    FCancelOwner = nullptr;
+    FCancelId = 0;
+}
 
 void TPostgresCopyExecutor::Prepare() {
     TUniConnection* connection = FQuery->Connection();
@@ -876,6 +884,7 @@ void TPostgresCopyExecutor::Finish() {
     }
     // 3. A copy still open is abandoned with the connection.
     for (auto& copy : FCopy) copy->Disconnect();
+    DropCancelHandler();
 }
 
 QString TPostgresCopyExecutor::SourceLine(const TBatch& batch, qsizetype k) const {

@@ -11,6 +11,7 @@
 #include "db/USqlCreator.h"
 
 class TPostgresCopyConnection;
+class TUniConnection;
 class TUniQuery;
 
 // Rows streamed with COPY ... FROM STDIN over a connection of the server's own client
@@ -187,6 +188,10 @@ private:
         return FReplace ? *FCopy[0] : *FCopy[&batch - FBatches];
     }
     std::unique_ptr<TUniQuery> FRetryQuery;
+    // The COPY connections' cancel, reached through the ODBC connection's Cancel.
+    TUniConnection* FCancelOwner = nullptr;
+    int FCancelId = 0;
+    void DropCancelHandler();
     QString FDirectCopySql;  // COPY <table> (<columns>) FROM STDIN
     QString FStagedCopySql;  // COPY <temporary table> FROM STDIN
     QString FMoveSql;        // INSERT ... SELECT from the staging table and COMMIT, with staging

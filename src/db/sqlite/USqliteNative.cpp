@@ -342,7 +342,7 @@ void TSqliteNativeStatement::DescribeColumn(int column, QString& name, TFieldTyp
     sqlType = SqlTypeOf(type);
 }
 
-void TSqliteNativeStatement::ReadRow(const std::vector<TUniField*>& fields) {
+void TSqliteNativeStatement::ReadRow(const std::vector<TUniField*>& fields, qsizetype lobLimit) {
     if (FReadAhead) {
         if (FRowAt >= FRowCount) return;
         const TCell* row = FCells.data() + size_t(FRowAt) * size_t(FColumns);
@@ -350,12 +350,24 @@ void TSqliteNativeStatement::ReadRow(const std::vector<TUniField*>& fields) {
             TUniField* field = fields[i];
             const TCell& cell = row[i];
             const char* data = FRowBytes.data() + cell.Start;
-            if (cell.Storage == SQLITE_NULL)
+            const bool limited =
+                lobLimit >= 0 && (field->IsBinary() || IsLobFieldType(field->DataType));
+            if (cell.Storage == SQLITE_NULL) {
                 field->SetNull();
-            else if (field->IsBinary())
-                field->SetBytes(QByteArray(data, cell.Bytes));
-            else
-                field->SetText(QString::fromUtf8(data, cell.Bytes));
+            } else if (field->IsBinary()) {
+                const bool cut = limited && cell.Bytes > lobLimit;
+                field->SetBytes(QByteArray(data, cut ? qsizetype(lobLimit) : qsizetype(cell.Bytes)));
+                field->SetCut(cut);
+            } else {
+                QString value = QString::fromUtf8(data, cell.Bytes);
+                if (limited && value.size() > lobLimit) {
+                    value.truncate(lobLimit);
+                    field->SetText(std::move(value));
+                    field->SetCut(true);
+                } else {
+                    field->SetText(std::move(value));
+                }
+            }
         }
         return;
     }
@@ -363,15 +375,31 @@ void TSqliteNativeStatement::ReadRow(const std::vector<TUniField*>& fields) {
         TUniField* field = fields[i];
         const int col = int(i);
         const int storage = sqlite3_column_type(FStmt, col);
+        const bool limited =
+            lobLimit >= 0 && (field->IsBinary() || IsLobFieldType(field->DataType));
         if (storage == SQLITE_NULL) {
             field->SetNull();
         } else if (field->IsBinary()) {
             const void* data = sqlite3_column_blob(FStmt, col);
-            field->SetBytes(
-                QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStmt, col)));
+            const int size = sqlite3_column_bytes(FStmt, col);
+            const bool cut = limited && size > lobLimit;
+            field->SetBytes(QByteArray(static_cast<const char*>(data),
+                                       cut ? qsizetype(lobLimit) : qsizetype(size)));
+            field->SetCut(cut);
         } else {
             const unsigned char* text = sqlite3_column_text(FStmt, col);
-            field->SetText(Sqlite::FromUtf8(text, sqlite3_column_bytes(FStmt, col)));
+            const int size = sqlite3_column_bytes(FStmt, col);
+            // A character takes at most four bytes: that many are enough for the limit.
+            if (limited && qint64(size) > qint64(lobLimit)) {
+                const int head = int(qMin<qint64>(size, qint64(lobLimit) * 4));
+                QString value = Sqlite::FromUtf8(text, head);
+                const bool cut = head < size || value.size() > lobLimit;
+                if (value.size() > lobLimit) value.truncate(lobLimit);
+                field->SetText(std::move(value));
+                field->SetCut(cut);
+            } else {
+                field->SetText(Sqlite::FromUtf8(text, size));
+            }
         }
     }
 }
@@ -458,6 +486,10 @@ void TSqliteNativeConnection::Disconnect() {
     // Statements not yet finalized keep the handle alive until they are.
     Sqlite::Check(sqlite3_close_v2(FDb), FDb, "sqlite3_close_v2", false);
     FDb = nullptr;
+}
+
+void TSqliteNativeConnection::Interrupt() {
+    if (FDb) sqlite3_interrupt(FDb);
 }
 
 void TSqliteNativeConnection::StartTransaction() {

@@ -35,7 +35,7 @@ public:
     qint64 RowsAffected() const override { return FRowsAffected; }
     int ColumnCount() const override;
     void DescribeColumn(int column, QString& name, TFieldType& type, int& sqlType) const override;
-    void ReadRow(const std::vector<TUniField*>& fields) override;
+    void ReadRow(const std::vector<TUniField*>& fields, qsizetype lobLimit = -1) override;
     bool Next() override;
     void Reset() override;
     TUniDirectRow* DirectRow(size_t markerCount) override;
@@ -107,6 +107,10 @@ public:
     void Rollback() override;
     bool InTransaction() const override;
     void ExecSQL(const QString& sql) override;
+    // sqlite3_interrupt, which the library allows from another thread while the
+    // connection is open. A statement cut inside a transaction rolls the whole
+    // transaction back (the library's rule).
+    void Interrupt() override;
     QString DriverName() const override;
     QString ServerVersion() const override;
     std::unique_ptr<TUniNativeStatement> CreateStatement() override;

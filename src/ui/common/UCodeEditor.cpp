@@ -89,16 +89,20 @@ void TCodeEditor::SetViewerStyle() {
     }
 }
 
+bool TCodeEditor::HasSelection() const {
+    return SendScintilla(SCI_GETSELECTIONEMPTY) == 0;
+}
+
 void TCodeEditor::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("mnuEditor"));
     const bool editable = !isReadOnly();
     QAction* cut = menu.addAction(QStringLiteral("Cu&t"), this, &QsciScintilla::cut);
     cut->setShortcut(QKeySequence::Cut);
-    cut->setEnabled(editable && hasSelectedText());
+    cut->setEnabled(editable && HasSelection());
     QAction* copyAction = menu.addAction(QStringLiteral("&Copy"), this, &QsciScintilla::copy);
     copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setEnabled(hasSelectedText());
+    copyAction->setEnabled(HasSelection());
     QAction* paste = menu.addAction(QStringLiteral("&Paste"), this, &QsciScintilla::paste);
     paste->setShortcut(QKeySequence::Paste);
     paste->setEnabled(editable);

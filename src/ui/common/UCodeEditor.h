@@ -22,6 +22,10 @@ public:
     // Read-only with the look of a viewer (no caret line, a grey page).
     void SetViewerStyle();
 
+    // Whether text is selected, asked of the editor itself: the flag QsciScintilla keeps
+    // (hasSelectedText) stays set when typing replaces a selection.
+    bool HasSelection() const;
+
     // By the lower-cased extension: ".sql", ".ini", ".sh", ".bat", ".xml", ".json".
     static THighlight HighlightOfFile(const QString& path);
 

@@ -46,6 +46,20 @@ bool TMessageService::AskOkCancel(const QString& text, const QString& caption) {
                                  QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
+TMessageService::TAnswer TMessageService::AskYesNoCancel(const QString& text,
+                                                         const QString& caption) {
+    switch (QMessageBox::question(DialogParent(), CaptionOr(caption), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            return TAnswer::Yes;
+        case QMessageBox::No:
+            return TAnswer::No;
+        default:
+            return TAnswer::Cancel;
+    }
+}
+
 bool TMessageService::AskText(const QString& caption, const QString& prompt, QString& value) {
     bool ok = false;
     const QString text = QInputDialog::getText(DialogParent(), CaptionOr(caption), prompt,

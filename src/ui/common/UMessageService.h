@@ -18,6 +18,9 @@ public:
     virtual bool AskYesNo(const QString& text, const QString& caption = QString());
     // OK / Cancel; true for OK.
     virtual bool AskOkCancel(const QString& text, const QString& caption = QString());
+    // Yes / No / Cancel (a question before something is lost: Yes keeps it).
+    enum class TAnswer { Yes, No, Cancel };
+    virtual TAnswer AskYesNoCancel(const QString& text, const QString& caption = QString());
     // A line of text; false when cancelled (value then unchanged).
     virtual bool AskText(const QString& caption, const QString& prompt, QString& value);
     // An error that reached the user (logged already): the exception report.

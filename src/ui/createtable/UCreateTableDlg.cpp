@@ -23,6 +23,7 @@
 #include "ui/common/UCodeEditor.h"
 #include "ui/common/UErrorReport.h"
 #include "ui/common/UMessageService.h"
+#include "ui/common/USchemaChanges.h"
 #include "ui/query/USqlMessageForm.h"
 
 namespace {
@@ -506,6 +507,8 @@ bool TCreateTableDlg::CreateTable() {
         error = ExceptionMessage(e);
     }
     FCreator->SetTableInfo(nullptr);
+    // The object tree shows the new table (the dialog may have been opened by the wizard).
+    if (created) TSchemaChanges::Tell();
     // 2. The outcome above the statements that ran.
     QString message =
         created ? QStringLiteral("Table created.") : QStringLiteral("Table create failed.");

@@ -17,6 +17,7 @@
 #include "base/UDebugHelper.h"
 #include "base/UException.h"
 #include "base/ULogger.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/common/UDesktopOpener.h"
 #include "ui/common/UMessageService.h"
 
@@ -180,29 +181,93 @@ TExceptionReportDlg::TExceptionReportDlg(const QString& message, bool withScreen
             QStringLiteral("No report address is set (\"ReportHost\" in section \"General\" of "
                            "config.ini)."));
     }
+    FCancelSend = buttons->addButton(QStringLiteral("C&ancel Sending"), QDialogButtonBox::ActionRole);
+    FCancelSend->setObjectName(QStringLiteral("btnCancelSend"));
+    FCancelSend->setEnabled(false);
+    FCancelSend->setVisible(false);
+    FJob = new TBackgroundJob(QStringLiteral("Sending the report"), this);
+    connect(FJob, &TBackgroundJob::Finished, this, &TExceptionReportDlg::SendFinished);
     connect(FSend, &QPushButton::clicked, this, [this] { SendReport(); });
+    connect(FCancelSend, &QPushButton::clicked, this, [this] { CancelSend(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     main->addWidget(buttons);
     resize(fontMetrics().averageCharWidth() * 90, sizeHint().height());
 }
 
-bool TExceptionReportDlg::SendReport() {
-    const bool withLog = FIncludeLog->isChecked();
+TExceptionReportDlg::~TExceptionReportDlg() {
+    // A transfer still going ends before what it writes to goes.
+    delete FJob;
+    FJob = nullptr;
+}
+
+// SendReport:
+// 1. The form as ticked; the buttons while it goes: Send off, Cancel on.
+// 2. The transfer on the job's thread.
+// 3. SendFinished: the outcome in the state line; a failure is told, a cancel is not.
+void TExceptionReportDlg::SendReport() {
+    if (FJob->IsRunning()) return;
+    // 1.
+    FSentLog = FIncludeLog->isChecked();
     const QList<TFormPart> parts =
         FReport.FormParts(FIncludeScreenshot->isChecked(), TExceptionReport::ScreenshotPath(),
-                          withLog, FLog->toPlainText());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+                          FSentLog, FLog->toPlainText());
+    FCancel = false;
+    FSend->setEnabled(false);
+    FCancelSend->setVisible(true);
+    FCancelSend->setEnabled(true);
+    FSendState->setText(QStringLiteral("Sending the report..."));
+    // 2.
+    FJob->Start([this, parts] { FAnswer = TExceptionReport::Send(parts, &FCancel); },
+                [this] { FCancel = true; });
+}
+
+bool TExceptionReportDlg::IsSending() const {
+    return FJob->IsRunning();
+}
+
+void TExceptionReportDlg::CancelSend() {
+    FJob->Stop();
+}
+
+void TExceptionReportDlg::WaitForSend() {
+    FJob->Wait();
+}
+
+void TExceptionReportDlg::SendFinished() {
+    // 3.
+    FSend->setEnabled(true);
+    FCancelSend->setEnabled(false);
+    FCancelSend->setVisible(false);
+    QString failure;
     try {
-        FAnswer = TExceptionReport::Send(parts);
+        FJob->RethrowError();
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        FSendState->setText(QStringLiteral("The report was not sent."));
-        Messages().ShowError(ExceptionMessage(e), QStringLiteral("Send Report"));
-        return false;
+        failure = ExceptionMessage(e);
     }
-    QApplication::restoreOverrideCursor();
+    if (FCancel) {
+        FAnswer.clear();
+        FSendState->setText(QStringLiteral("Sending was cancelled; the report was not sent."));
+        Q_EMIT SendEnded(false);
+        return;
+    }
+    if (!failure.isEmpty()) {
+        FAnswer.clear();
+        FSendState->setText(QStringLiteral("The report was not sent."));
+        Messages().ShowError(failure, QStringLiteral("Send Report"));
+        Q_EMIT SendEnded(false);
+        return;
+    }
     // A log that was sent is not sent again with the next report.
-    if (withLog) TDebugHelper::DebugLog()->Clear();
+    if (FSentLog) TDebugHelper::DebugLog()->Clear();
     FSendState->setText(QStringLiteral("The report was sent."));
-    return true;
+    Q_EMIT SendEnded(true);
+}
+
+void TExceptionReportDlg::reject() {
+    // Closing while the report goes ends the transfer first.
+    if (FJob->IsRunning()) {
+        FJob->Stop();
+        FJob->Wait();
+    }
+    QDialog::reject();
 }

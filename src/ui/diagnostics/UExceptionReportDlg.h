@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <atomic>
 
 #include "diagnostics/UExceptionReport.h"
 
@@ -25,14 +26,33 @@ public:
     static bool Showing();
 
     TExceptionReportDlg(const QString& message, bool withScreenshot, QWidget* parent = nullptr);
+    ~TExceptionReportDlg() override;
 
-    // Sends the report as ticked; false (after telling why) when it could not be sent.
-    bool SendReport();
+    // Starts sending the report as ticked, on a thread of its own: the dialog answers
+    // meanwhile and "Cancel" ends the transfer; SendEnded tells the outcome (a failure was
+    // told, a cancel was not).
+    void SendReport();
+    bool IsSending() const;
+    void CancelSend();
+    // Waits until the report is sent or not.
+    void WaitForSend();
     // The endpoint's answer to the last report sent.
     const QString& Answer() const { return FAnswer; }
 
+Q_SIGNALS:
+    void SendEnded(bool sent);
+
+public Q_SLOTS:
+    void reject() override;
+
 private:
+    void SendFinished();
+
     TExceptionReport FReport;
+    class TBackgroundJob* FJob = nullptr;
+    std::atomic<bool> FCancel{false};
+    bool FSentLog = false;
+    QPushButton* FCancelSend = nullptr;
     bool FScreenshotTaken;
     QLabel* FShortMessage;
     QCheckBox* FIncludeScreenshot;

@@ -9,6 +9,7 @@
 
 #include "ui/common/UDesktopOpener.h"
 #include "ui/common/UErrorReport.h"
+#include "ui/common/UMessageService.h"
 
 TNotifyUpdateDlg::TNotifyUpdateDlg(const TUpdateCheck::TAnswer& answer, QWidget* parent)
     : QDialog(parent) {
@@ -61,6 +62,13 @@ TNotifyUpdateDlg::TNotifyUpdateDlg(const TUpdateCheck::TAnswer& answer, QWidget*
 }
 
 void TNotifyUpdateDlg::ShowAnswer(const TUpdateCheck::TAnswer& answer) {
+    // "Check Update" that could not ask the server says so (the check at start keeps quiet).
+    if (answer.Manual && !answer.Problem.isEmpty()) {
+        Messages().ShowError(QStringLiteral("The update server could not be reached (") +
+                                 TUpdateCheck::Host() + QStringLiteral("): ") + answer.Problem,
+                             QStringLiteral("Check Update"));
+        return;
+    }
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
     TNotifyUpdateDlg dialog(answer, parent);

@@ -15,7 +15,8 @@ class TNotifyUpdateDlg : public QDialog {
 public:
     explicit TNotifyUpdateDlg(const TUpdateCheck::TAnswer& answer, QWidget* parent = nullptr);
 
-    // Shows the dialog for an answer (the front end's update notice).
+    // Shows the dialog for an answer (the front end's update notice); a manual check that
+    // could not reach the server shows why instead.
     static void ShowAnswer(const TUpdateCheck::TAnswer& answer);
 
 private:

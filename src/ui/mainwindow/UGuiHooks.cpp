@@ -1,12 +1,15 @@
 #include "ui/mainwindow/UGuiHooks.h"
 
 #include <QApplication>
+#include <QThread>
+#include <QTimer>
 
 #include "app/UFrontEnd.h"
 #include "app/USessionManager.h"
 #include "base/UGlobals.h"
 #include "base/URttiUtil.h"
 #include "db/UDBObjectFactory.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/common/UGuiResources.h"
 #include "ui/common/UMessageService.h"
 #include "ui/createtable/UCreateTableDlg.h"
@@ -31,6 +34,21 @@ void RegisterLogonForm(const char* kind) {
         TDBObjectFactory::QualifiedClassName(QLatin1String(kind), QStringLiteral("LogonForm")),
         [](QObject* owner) { return new TForm(qobject_cast<QWidget*>(owner)); });
 }
+// The update notice never opens while work runs (an import's transaction open, a query on
+// the server): it waits until the last has ended.
+void ShowNoticeWhenIdle(const TUpdateCheck::TAnswer& answer) {
+    if (!TBackgroundJob::AnyRunning()) {
+        TNotifyUpdateDlg::ShowAnswer(answer);
+        return;
+    }
+    auto* wait = new QObject(TBackgroundJob::Notifier());
+    QObject::connect(TBackgroundJob::Notifier(), &TBackgroundJobNotifier::AllEnded, wait,
+                     [wait, answer] {
+                         wait->deleteLater();
+                         // After the work's own end has been shown.
+                         QTimer::singleShot(0, [answer] { ShowNoticeWhenIdle(answer); });
+                     });
+}
 }  // namespace
 
 void RegisterGuiClasses() {
@@ -54,11 +72,17 @@ void InstallGuiHooks(const QString& startFile) {
         form.show();
         QApplication::exec();
     };
-    // The row loop runs on the window thread: let the window repaint and see "Stop"
-    // after every row.
-    frontEnd.ProcessMessages = [] { QCoreApplication::processEvents(); };
-    // The application's handler has logged the error already.
-    frontEnd.ReportException = [](const QString& message) { Messages().ShowException(message); };
+    // The application's handler has logged the error already. A run on a thread of its own
+    // reports on the window's thread.
+    frontEnd.ReportException = [](const QString& message) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread()) {
+            QMetaObject::invokeMethod(
+                app, [message] { Messages().ShowException(message); }, Qt::QueuedConnection);
+            return;
+        }
+        Messages().ShowException(message);
+    };
     frontEnd.Confirm = [](const QString& question) { return Messages().AskYesNo(question); };
     // The create-table dialog of every create-table command; it has no parent, as the
     // command owns it.
@@ -101,8 +125,6 @@ void InstallGuiHooks(const QString& startFile) {
         list.Execute();
         return created;
     };
-    frontEnd.ShowUpdateNotice = [](const TUpdateCheck::TAnswer& answer) {
-        TNotifyUpdateDlg::ShowAnswer(answer);
-    };
+    frontEnd.ShowUpdateNotice = ShowNoticeWhenIdle;
     InstallFrontEnd(frontEnd);
 }

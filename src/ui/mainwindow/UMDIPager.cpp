@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QTabBar>
 
-#include "ui/common/URunningGuard.h"
 #include "ui/common/UTabRenameDlg.h"
 
 TMDIPager::TMDIPager(QMdiArea* area, QWidget* owner) : QObject(owner), FArea(area), FOwner(owner) {
@@ -73,11 +72,8 @@ QMdiSubWindow* TMDIPager::AddChild(QWidget* child, const QString& caption) {
 bool TMDIPager::eventFilter(QObject* watched, QEvent* event) {
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (sub && event->type() == QEvent::Close) {
-        // A run processes window messages: the window it uses must not go under it.
-        if (!TRunningGuard::CheckIdle()) {
-            event->ignore();
-            return true;
-        }
+        // The child itself may refuse (its work runs, its text was changed): then this
+        // record is not used.
         const QList<QMdiSubWindow*> list = FArea->subWindowList(QMdiArea::CreationOrder);
         const qsizetype index = list.indexOf(sub);
         QMdiSubWindow* next = nullptr;

@@ -41,13 +41,16 @@
 #include "ui/common/UGuiSettings.h"
 #include "ui/common/ULogViewerForm.h"
 #include "ui/common/UMessageService.h"
-#include "ui/common/URunningGuard.h"
+#include "ui/common/UQsci.h"
+#include "ui/common/USchemaChanges.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/mainwindow/UAboutBox.h"
 #include "ui/mainwindow/UDBInfoDlg.h"
 #include "ui/mainwindow/UDBObjectView.h"
 #include "ui/mainwindow/ULoadOptionDlg.h"
 #include "ui/mainwindow/UMDIPager.h"
 #include "ui/mainwindow/UStartTaskDlg.h"
+#include "ui/query/UPanDBGrid.h"
 #include "ui/query/USqlForm.h"
 #include "ui/tasks/UTaskSchedulerForm.h"
 #include "ui/wizard/UConvertWizard.h"
@@ -234,6 +237,8 @@ void TMainForm::CreatePanels() {
     FTreeMenu->setObjectName(QStringLiteral("mnuTree"));
     FObjectView = new TDBObjectView(FTree, FSchemaLabel, FSchemaBox, FTreeMenu, this);
     FObjectView->SetImportActions({FImportFromFile, FImportFromFolder});
+    connect(TSchemaChanges::Instance(), &TSchemaChanges::Changed, this,
+            &TMainForm::TablesChanged);
     FObjectView->OnViewData = [this](const QString& sql) {
         OpenQueryWindow(u' ' + sql, sql, true);
     };
@@ -426,6 +431,44 @@ void TMainForm::RunEditCommand(int command) {
     QWidget* focus = QApplication::focusWidget();
     if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
         focus = combo->lineEdit();
+    // The SQL editor (its text area may have the focus) and the result grid.
+    QsciScintilla* editor = qobject_cast<QsciScintilla*>(focus);
+    if (!editor && focus) editor = qobject_cast<QsciScintilla*>(focus->parentWidget());
+    if (editor) {
+        switch (command) {
+            case ecCut:
+                if (!editor->isReadOnly()) editor->cut();
+                break;
+            case ecCopy:
+                editor->copy();
+                break;
+            case ecPaste:
+                if (!editor->isReadOnly()) editor->paste();
+                break;
+            case ecSelectAll:
+                editor->selectAll(true);
+                break;
+            case ecUndo:
+                if (!editor->isReadOnly()) editor->undo();
+                break;
+            case ecDelete:
+                if (!editor->isReadOnly()) {
+                    if (editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0)
+                        editor->removeSelectedText();
+                    else
+                        editor->SendScintilla(QsciScintillaBase::SCI_CLEAR);
+                }
+                break;
+        }
+        return;
+    }
+    TPanDBGrid* grid = qobject_cast<TPanDBGrid*>(focus);
+    if (!grid && focus) grid = qobject_cast<TPanDBGrid*>(focus->parentWidget());
+    if (grid) {
+        if (command == ecCopy) grid->Copy();
+        if (command == ecSelectAll) grid->selectAll();
+        return;
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
         switch (command) {
             case ecCut:
@@ -504,22 +547,39 @@ void TMainForm::Logon() {
         ShowStartDialog();
 }
 
+// Logoff:
+// 1. Work that runs (an import, a query) is stopped and waited for, when the user agrees.
+// 2. Every child window closes (a changed SQL text is asked about first); one that stays
+//    keeps the logon.
+// 3. The connection and its tunnel close; the window shows the logged-off state.
 void TMainForm::Logoff() {
-    // A run still uses the connection and its windows.
-    if (!TRunningGuard::CheckIdle()) return;
+    // 1.
+    if (!TBackgroundJob::StopAllAfterAsking(QStringLiteral("log off"))) return;
+    // 2.
+    if (!FPager->CloseAll()) return;
+    // 3.
     if (!FFacade.Logoff()) return;
     SetLoggedOn(false);
     FObjectView->Clear();
     setWindowTitle(NotLoggedOnCaption());
-    FPager->CloseAll();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (!TRunningGuard::CheckIdle() || !FPager->CloseAll()) {
+    if (!TBackgroundJob::StopAllAfterAsking(QStringLiteral("exit")) || !FPager->CloseAll()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void TMainForm::TablesChanged() {
+    // Once for a burst of changes, after the work that told it has shown its end.
+    if (FTreeRefreshPending || !FFacade.IsConnected()) return;
+    FTreeRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FTreeRefreshPending = false;
+        if (FFacade.IsConnected()) Guarded([&] { FObjectView->Refresh(); });
+    });
 }
 
 void TMainForm::ShowStartDialog() {
@@ -567,7 +627,7 @@ TSqlForm* TMainForm::OpenQueryWindow(const QString& caption, const QString& sql,
                              QStringLiteral("System Error"));
         return nullptr;
     }
-    if (run) form->Run();
+    if (run) Guarded([&] { form->Run(); });
     return form;
 }
 

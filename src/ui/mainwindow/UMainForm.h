@@ -65,6 +65,8 @@ private:
     void FillWindowList();
     void Tile(Qt::Orientation orientation);
     void RunEditCommand(int command);
+    // The object tree is refreshed (the tables may have changed).
+    void TablesChanged();
 
     void ImportFromFile();
     void ImportFromFolder();
@@ -89,6 +91,7 @@ private:
     TDBFacade FFacade;
     bool FFirstShowDone = false;
     bool FStartDialogShown = false;
+    bool FTreeRefreshPending = false;
     QString FStartFile;
 
     QMdiArea* FArea = nullptr;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 
 #include "ui/common/UTextViewerForm.h"
@@ -129,6 +130,15 @@ QString TPanDBGrid::CopyText() {
 
 void TPanDBGrid::Copy() {
     if (!FModel || FModel->rowCount() == 0) return;
+    const bool allRows = FSelect.Mode == TDBGridSelectOptions::ColumnMode ||
+                         FSelect.Mode == TDBGridSelectOptions::AllMode;
+    if (allRows && !FModel->AllFetched() && FetchAllThen) {
+        const QPointer<TPanDBGrid> grid = this;
+        FetchAllThen([grid] {
+            if (grid && grid->FModel) QApplication::clipboard()->setText(grid->CopyText());
+        });
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString text = CopyText();
     QApplication::restoreOverrideCursor();
@@ -147,8 +157,16 @@ void TPanDBGrid::ChooseFont() {
 void TPanDBGrid::ViewCell(const QModelIndex& index) {
     if (!FModel || !index.isValid() || !FModel->IsViewerColumn(index.column())) return;
     if (FModel->IsNull(index.row(), index.column())) return;
+    if (FModel->IsCut(index.row(), index.column()) && ViewWholeValue) {
+        ViewWholeValue(index.row(), index.column());
+        return;
+    }
+    ShowInViewer(Value(index.row(), index.column()));
+}
+
+void TPanDBGrid::ShowInViewer(const QString& text) {
     if (!FViewer) FViewer = new TTextViewerForm(this);
-    FViewer->Execute(Value(index.row(), index.column()));
+    FViewer->Execute(text);
 }
 
 void TPanDBGrid::LimitColumnWidths(int width) {

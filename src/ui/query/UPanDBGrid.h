@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 
 class QMenu;
 class TQueryResultModel;
@@ -30,7 +31,16 @@ public:
     // The text "Copy" puts on the clipboard in the current mode; empty for an empty result.
     // The column and whole-grid modes read every row that is left first.
     QString CopyText();
+    // Copy: the column and whole-grid modes need every row: when rows are left, they are
+    // read first through FetchAllThen (with progress and Stop), and the copy is made
+    // once they are all there (nothing when the reading was stopped).
     void Copy();
+    std::function<void(std::function<void()> then)> FetchAllThen;
+    // A cell whose large value was read only in part: the whole value is read through
+    // this (the text viewer shows what was read without it).
+    std::function<void(int row, int column)> ViewWholeValue;
+    // The text viewer with a text.
+    void ShowInViewer(const QString& text);
     // Asks for a font (the grid's font preselected) and takes it.
     void ChooseFont();
     // The text viewer with the whole value of a memo, large text or byte cell.

@@ -1,6 +1,7 @@
 #include "ui/query/UQueryResultModel.h"
 
 #include <QPalette>
+#include <algorithm>
 
 #include "base/UException.h"
 #include "db/odbc/UUniQuery.h"
@@ -10,6 +11,8 @@ TQueryResultModel::TQueryResultModel(std::unique_ptr<TUniQuery> query, QObject* 
     FColumns = FQuery->GetFieldNames();
     for (int c = 0; c < FQuery->FieldCount(); ++c) FTypes.push_back(FQuery->Fields(c)->DataType);
     FAtEnd = !FQuery->Active() || FQuery->Eof();
+    // The rows from the second on (the first was read by the open).
+    FQuery->LobReadLimit = LobDisplayLimit;
 }
 
 TQueryResultModel::~TQueryResultModel() = default;
@@ -22,23 +25,40 @@ int TQueryResultModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(FColumns.size());
 }
 
-QStringView TQueryResultModel::CellView(int row, int column) const {
-    const TBlock& block = FBlocks[size_t(row / FetchStep)];
-    const size_t cell = size_t(row % FetchStep) * size_t(FColumns.size()) + size_t(column);
-    const quint32 start = cell == 0 ? 0 : (block.Ends[cell - 1] & ~NullBit);
-    const quint32 end = block.Ends[cell] & ~NullBit;
-    return QStringView(block.Text).mid(start, end - start);
+const TQueryResultModel::TBlock* TQueryResultModel::BlockOf(int row) const {
+    auto it = std::upper_bound(FBlocks.begin(), FBlocks.end(), row,
+                               [](int r, const TBlock& block) { return r < block.FirstRow; });
+    return it == FBlocks.begin() ? nullptr : &*(it - 1);
+}
+
+quint32 TQueryResultModel::CellEnd(int row, int column, QStringView* text) const {
+    const TBlock* block = BlockOf(row);
+    const size_t cell =
+        size_t(row - block->FirstRow) * size_t(FColumns.size()) + size_t(column);
+    const quint32 end = block->Rows.Ends[cell];
+    if (text) {
+        const quint32 start =
+            cell == 0 ? 0 : (block->Rows.Ends[cell - 1] & TResultRows::EndMask);
+        *text = QStringView(block->Rows.Text).mid(start, (end & TResultRows::EndMask) - start);
+    }
+    return end;
 }
 
 bool TQueryResultModel::IsNull(int row, int column) const {
     if (row < 0 || row >= FRows || column < 0 || column >= FColumns.size()) return true;
-    const TBlock& block = FBlocks[size_t(row / FetchStep)];
-    return block.Ends[size_t(row % FetchStep) * size_t(FColumns.size()) + size_t(column)] & NullBit;
+    return CellEnd(row, column, nullptr) & TResultRows::NullBit;
+}
+
+bool TQueryResultModel::IsCut(int row, int column) const {
+    if (row < 0 || row >= FRows || column < 0 || column >= FColumns.size()) return false;
+    return CellEnd(row, column, nullptr) & TResultRows::CutBit;
 }
 
 QString TQueryResultModel::CellText(int row, int column) const {
     if (IsNull(row, column)) return QString();
-    return CellView(row, column).toString();
+    QStringView text;
+    CellEnd(row, column, &text);
+    return text.toString();
 }
 
 bool TQueryResultModel::IsViewerColumn(int column) const {
@@ -47,7 +67,7 @@ bool TQueryResultModel::IsViewerColumn(int column) const {
 
 qint64 TQueryResultModel::HeldCharacters() const {
     qint64 total = 0;
-    for (const TBlock& block : FBlocks) total += block.Text.size();
+    for (const TBlock& block : FBlocks) total += block.Rows.Text.size();
     return total;
 }
 
@@ -56,13 +76,14 @@ QVariant TQueryResultModel::data(const QModelIndex& index, int role) const {
     const bool null = IsNull(index.row(), index.column());
     if (role == Qt::DisplayRole) {
         if (null) return QStringLiteral("(null)");
-        const QStringView text = CellView(index.row(), index.column());
+        QStringView text;
+        const bool cut = CellEnd(index.row(), index.column(), &text) & TResultRows::CutBit;
         // One line of at most DisplayLength characters; the viewer has the rest.
-        qsizetype cut = qMin<qsizetype>(text.size(), DisplayLength);
-        const qsizetype lineEnd = text.left(cut).indexOf(u'\n');
-        if (lineEnd >= 0) cut = lineEnd;
-        return cut < text.size() ? text.left(cut).toString() + QStringLiteral("…")
-                                 : text.toString();
+        qsizetype shown = qMin<qsizetype>(text.size(), DisplayLength);
+        const qsizetype lineEnd = text.left(shown).indexOf(u'\n');
+        if (lineEnd >= 0) shown = lineEnd;
+        return shown < text.size() || cut ? text.left(shown).toString() + QStringLiteral("…")
+                                          : text.toString();
     }
     if (role == Qt::ToolTipRole && !null && IsViewerColumn(index.column()))
         return QStringLiteral("Double-click to see the whole value");
@@ -85,65 +106,70 @@ QVariant TQueryResultModel::headerData(int section, Qt::Orientation orientation,
 }
 
 bool TQueryResultModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !FAtEnd;
+    return !parent.isValid() && !FAtEnd && !FFetching && !FBusy;
 }
 
-void TQueryResultModel::ReadRows(int count) {
-    // 1. Read up to `count` rows into the blocks; an error ends the reading, the rows read
-    //    whole so far stay.
-    const size_t columns = size_t(FColumns.size());
-    const size_t blockCells = size_t(FetchStep) * columns;
-    int read = 0;
-    TBlock* block = nullptr;
-    size_t endsMark = 0;
-    qsizetype textMark = 0;
+TResultRows TQueryResultModel::ReadRows(TUniQuery* query, int columns, int count,
+                                        const std::atomic<bool>* stop) {
+    // Up to `count` rows; an error ends the reading, the rows read whole so far stay.
+    TResultRows rows;
+    rows.Ends.reserve(size_t(count) * size_t(columns));
     try {
-        while (read < count && !FQuery->Eof()) {
-            if (FBlocks.empty() || FBlocks.back().Ends.size() >= blockCells) {
-                if (!FBlocks.empty()) FBlocks.back().Text.squeeze();
-                FBlocks.emplace_back();
-                FBlocks.back().Ends.reserve(blockCells);
-            }
-            block = &FBlocks.back();
-            endsMark = block->Ends.size();
-            textMark = block->Text.size();
-            for (size_t c = 0; c < columns; ++c) {
-                const TUniField* field = FQuery->Fields(int(c));
-                if (field->IsNull()) {
-                    block->Ends.push_back(quint32(block->Text.size()) | NullBit);
-                } else {
-                    block->Text += field->AsString();
-                    block->Ends.push_back(quint32(block->Text.size()));
+        while (rows.Rows < count && !query->Eof()) {
+            if (stop && *stop) break;
+            const size_t endsMark = rows.Ends.size();
+            const qsizetype textMark = rows.Text.size();
+            try {
+                for (int c = 0; c < columns; ++c) {
+                    const TUniField* field = query->Fields(c);
+                    if (field->IsNull()) {
+                        rows.Ends.push_back(quint32(rows.Text.size()) | TResultRows::NullBit);
+                    } else {
+                        rows.Text += field->AsString();
+                        rows.Ends.push_back(quint32(rows.Text.size()) |
+                                            (field->IsCut() ? TResultRows::CutBit : 0));
+                    }
                 }
+            } catch (...) {
+                rows.Ends.resize(endsMark);
+                rows.Text.truncate(textMark);
+                throw;
             }
-            ++read;
-            endsMark = block->Ends.size();
-            textMark = block->Text.size();
-            FQuery->Next();
+            ++rows.Rows;
+            query->Next();
         }
-        FAtEnd = FQuery->Eof();
+        rows.AtEnd = query->Eof();
     } catch (const std::exception& e) {
-        FError = ExceptionMessage(e);
-        FAtEnd = true;
-        if (block) {
-            block->Ends.resize(endsMark);
-            block->Text.truncate(textMark);
-            if (block->Ends.empty()) FBlocks.pop_back();
-        }
+        rows.Error = ExceptionMessage(e);
+        rows.AtEnd = true;
     }
-    if (FAtEnd && !FBlocks.empty()) FBlocks.back().Text.squeeze();
-    // 2. The grid hears of them.
-    if (read == 0) return;
-    beginInsertRows(QModelIndex(), FRows, FRows + read - 1);
-    FRows += read;
+    rows.Text.squeeze();
+    return rows;
+}
+
+void TQueryResultModel::AppendRows(TResultRows rows) {
+    FFetching = false;
+    FAtEnd = FAtEnd || rows.AtEnd;
+    if (!rows.Error.isEmpty() && FError.isEmpty()) FError = rows.Error;
+    if (rows.Rows == 0) return;
+    const int count = rows.Rows;
+    beginInsertRows(QModelIndex(), FRows, FRows + count - 1);
+    FBlocks.push_back(TBlock{FRows, std::move(rows)});
+    FRows += count;
     endInsertRows();
 }
 
 void TQueryResultModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || FAtEnd) return;
-    ReadRows(FetchStep);
+    if (parent.isValid() || FAtEnd || FFetching || FBusy) return;
+    if (Fetcher) {
+        FFetching = true;
+        Fetcher();
+        return;
+    }
+    AppendRows(ReadRows(FQuery.get(), int(FColumns.size()), FetchStep));
 }
 
 void TQueryResultModel::FetchAll() {
+    if (Fetcher || FBusy) return;
     while (!FAtEnd) fetchMore(QModelIndex());
 }

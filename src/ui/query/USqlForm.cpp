@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -22,12 +25,15 @@
 #include "db/UDBDictionary.h"
 #include "db/UDBObjectFactory.h"
 #include "db/USqlRunner.h"
+#include "db/odbc/UUniConnection.h"
 #include "db/odbc/UUniQuery.h"
+#include "engine/URunEvents.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/common/UCodeEditor.h"
 #include "ui/common/UErrorReport.h"
 #include "ui/common/UFileChooser.h"
 #include "ui/common/UMessageService.h"
-#include "ui/common/URunningGuard.h"
+#include "ui/common/USchemaChanges.h"
 #include "ui/query/UPanDBGrid.h"
 #include "ui/query/UQueryResultModel.h"
 #include "ui/query/USqlMruList.h"
@@ -39,11 +45,24 @@ QString SqlFilter() {
     return QStringLiteral("Sql file (*.sql)");
 }
 
-// The wait cursor over a widget for as long as it lives.
-struct TWaitCursor {
-    explicit TWaitCursor(QWidget* widget) : Widget(widget) { Widget->setCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { Widget->unsetCursor(); }
-    QWidget* Widget;
+// Statements whose run may add, drop or rename tables: the object tree is told.
+bool ChangesTables(const QString& text) {
+    static const QRegularExpression head(
+        QStringLiteral("(^|;)\\s*(create|drop|alter|rename)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return head.match(text).hasMatch();
+}
+
+// The modal query window: closing it (the close box and Escape come here too) while its
+// job runs asks first.
+class TSqlFormDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    TSqlForm* Form = nullptr;
+    void reject() override {
+        if (Form && !Form->CanClose()) return;
+        QDialog::reject();
+    }
 };
 }  // namespace
 
@@ -88,6 +107,7 @@ TSqlForm::TSqlForm(QWidget* parent) : QWidget(parent) {
     connect(findChild<QAction*>(QStringLiteral("actClear")), &QAction::triggered, this,
             [this] { FSql->clear(); });
     connect(FRun, &QAction::triggered, this, [this] { Guarded([&] { Run(); }); });
+    connect(FStop, &QAction::triggered, this, [this] { Stop(); });
     connect(FWordWrap, &QAction::toggled, this, [this](bool on) {
         FSql->setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
     });
@@ -131,12 +151,10 @@ TSqlForm::TSqlForm(QWidget* parent) : QWidget(parent) {
                 if (current + 1 >= FModel->rowCount()) FModel->fetchMore(QModelIndex());
                 MoveTo(current + 1);
             }
-            if (name == QLatin1String("actLast")) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                FModel->FetchAll();
-                QApplication::restoreOverrideCursor();
-                MoveTo(FModel->rowCount() - 1);
-            }
+            if (name == QLatin1String("actLast"))
+                FetchAllThen([this] {
+                    if (FModel) MoveTo(FModel->rowCount() - 1);
+                });
         });
     }
     gridLayout->addWidget(navigator);
@@ -162,11 +180,28 @@ TSqlForm::TSqlForm(QWidget* parent) : QWidget(parent) {
     FStatus->setFrameShape(QFrame::StyledPanel);
     FStatus->setFrameShadow(QFrame::Sunken);
     main->addWidget(FStatus);
+
+    // 4. The job, and the grid's reading through it.
+    FJob = new TBackgroundJob(QStringLiteral("The query"), this);
+    connect(FJob, &TBackgroundJob::Finished, this, &TSqlForm::WorkEnded);
+    FGrid->FetchAllThen = [this](std::function<void()> then) { FetchAllThen(std::move(then)); };
+    FGrid->ViewWholeValue = [this](int row, int column) { ViewWholeValue(row, column); };
+    connect(FGrid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { FetchIfWanted(); });
 }
 
 TSqlForm::~TSqlForm() {
-    // The model's query goes before the view that shows it.
+    // The job ends before what it reads goes; the model's query goes before the view that
+    // shows it, and before the connection.
+    delete FJob;
+    FJob = nullptr;
+    // The grid let go of its model asks for no further rows (its scroll bar moves).
+    if (FModel) FModel->Fetcher = nullptr;
     FGrid->SetResult(nullptr);
+    FModel.reset();
+    FRunner.reset();
+    FConnection = nullptr;
+    FOwn.reset();
 }
 
 QAction* TSqlForm::NewAction(const char* name, const QString& caption, const QString& hint,
@@ -183,6 +218,64 @@ QAction* TSqlForm::NewAction(const char* name, const QString& caption, const QSt
 
 void TSqlForm::SetSqlText(const QString& sql) {
     FSql->setText(sql);
+    FSql->setModified(false);
+}
+
+bool TSqlForm::IsModified() const {
+    return FSql->isModified();
+}
+
+QString TSqlForm::Caption() const {
+    QString caption = windowTitle().trimmed();
+    if (QWidget* frame = parentWidget(); caption.isEmpty() && frame)
+        caption = frame->windowTitle().trimmed();
+    return caption.isEmpty() ? QStringLiteral("Query") : caption;
+}
+
+bool TSqlForm::ConfirmTextLoss() {
+    if (!FSql->isModified() || FSql->text().trimmed().isEmpty()) return true;
+    switch (Messages().AskYesNoCancel(QStringLiteral("The SQL of \"") + Caption() +
+                                      QStringLiteral("\" has changed. Save it?"))) {
+        case TMessageService::TAnswer::Yes:
+            return Save();
+        case TMessageService::TAnswer::No:
+            return true;
+        case TMessageService::TAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool TSqlForm::CanClose() {
+    if (FJob && FJob->IsRunning()) {
+        if (!AskBeforeStopping) {
+            FJob->Stop();
+            FJob->Wait();
+        } else if (!FJob->StopAfterAsking(QStringLiteral("close the window"))) {
+            return false;
+        }
+    }
+    return ConfirmTextLoss();
+}
+
+void TSqlForm::closeEvent(QCloseEvent* event) {
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool TSqlForm::IsRunning() const {
+    return FJob && FJob->IsRunning();
+}
+
+void TSqlForm::WaitForRun() {
+    if (FJob) FJob->Wait();
+}
+
+void TSqlForm::Stop() {
+    if (FJob) FJob->Stop();
 }
 
 QString TSqlForm::SqlText() const {
@@ -241,99 +334,304 @@ void TSqlForm::AppendMemo(const QString& text, bool error) {
     cursor.insertText(text, format);
 }
 
+// Run:
+// 1. Refused while the job runs. The last result goes; "Executing..." in the memo.
+// 2. The selection, or the whole text; its DEFINE lines applied and its macros asked here.
+// 3. On the job's thread: the window's connection (opened at the first run), the run with
+//    its progress lines and errors as they come; a result's first rows go to the grid,
+//    then its rows are counted. The window answers throughout and Stop ends the run.
+// 4. RunEnded: the progress line goes; the result's status, else the totals in the memo.
 void TSqlForm::Run() {
-    // A run processes window messages as it goes: pressing Run again waits for it.
-    if (FRunning) return;
-    const TRunningGuard guard;
-    FRunning = true;
-    FRun->setEnabled(false);
-    struct TRunEnd {
-        TSqlForm* Form;
-        ~TRunEnd() {
-            Form->FRunning = false;
-            Form->FRun->setEnabled(true);
-        }
-    } runEnd{this};
-
-    // 1. The last result goes; "Executing..." in the memo.
+    // 1.
+    if (IsRunning()) return;
     FGrid->SetResult(nullptr);
     FModel.reset();
     FStatus->clear();
+    FResultStatus.clear();
     FMessage->clear();
     SetFirstMemoLine(QStringLiteral("Executing..."));
     ShowInfo();
     if (!FFactory || !FFactory->GetConnection()) throw Exception(QStringLiteral("Not logged on."));
-    // 2. The selection, or the whole text.
-    const QString text = FSql->hasSelectedText() ? FSql->selectedText() : FSql->text();
-    // 3. The run, with the wait cursor over the editor; progress lines and errors as it goes.
-    TDBDictionary* dictionary = FFactory->GetDictionary();
-    TSqlRunner runner(FFactory->GetConnection(), dictionary ? dictionary->Helper() : nullptr);
-    runner.CountLater = true;  // the first rows show before the rows are counted
-    runner.OnProgress = [this](qint64 affected) {
-        SetFirstMemoLine(QStringLiteral("Executing... ") + QString::number(affected) +
-                         QStringLiteral(" Affected"));
-        QCoreApplication::processEvents();
+    // 2.
+    const QString text = FSql->HasSelection() ? FSql->selectedText() : FSql->text();
+    FRunner = std::make_unique<TSqlRunner>(nullptr, nullptr);
+    FRunner->CountLater = true;  // the first rows show before the rows are counted
+    FRunner->LobReadLimit = TQueryResultModel::LobDisplayLimit;
+    FRunner->Prepare(text);
+    // 3.
+    TRunEvents* events = FJob->Events();
+    // One line per 1000 rows changed: each is shown (none replaces another).
+    FRunner->OnProgress = [this, events](qint64 affected) {
+        events->Post([this, affected] {
+            SetFirstMemoLine(QStringLiteral("Executing... ") + QString::number(affected) +
+                             QStringLiteral(" Affected"));
+        });
     };
-    runner.OnError = [this](const QString& error) {
-        AppendMemo(error, true);
-        AppendMemo(QString(), true);
+    FRunner->OnError = [this, events](const QString& error) {
+        events->Post([this, error] {
+            AppendMemo(error, true);
+            AppendMemo(QString(), true);
+        });
     };
-    {
-        const TWaitCursor wait(FSql->viewport());
-        QCoreApplication::processEvents();  // the memo shows "Executing..." first
-        runner.Run(text);
+    TSqlRunner* runner = FRunner.get();
+    StartWork(
+        [this, runner, events] {
+            TUniConnection* connection = OwnConnection();
+            TDBDictionary* dictionary = FOwn->GetDictionary();
+            runner->SetConnection(connection, dictionary ? dictionary->Helper() : nullptr);
+            runner->Execute();
+            if (!runner->Result()) return;
+            // The first rows, then the count (the count reads the whole result on the
+            // server); the window reads nothing of the query meanwhile.
+            TUniQuery* query = runner->Result();
+            TResultRows rows = TQueryResultModel::ReadRows(
+                query, query->FieldCount(), TQueryResultModel::FetchStep, &FStopFlag);
+            auto holder = std::make_shared<std::unique_ptr<TUniQuery>>(runner->TakeResult());
+            events->Post([this, holder, rows = std::move(rows)]() mutable {
+                ShowFirstRows(std::move(*holder), std::move(rows));
+            });
+            if (runner->CountPending() && !FStopFlag) runner->CountResult(query);
+        },
+        [this] { RunEnded(); });
+}
+
+void TSqlForm::ShowFirstRows(std::unique_ptr<TUniQuery> query, TResultRows rows) {
+    FModel = std::make_unique<TQueryResultModel>(std::move(query));
+    FModel->Fetcher = [this] { FetchNext(); };
+    // The job still counts: no further rows until it has ended.
+    FModel->SetBusy(true);
+    FModel->AppendRows(std::move(rows));
+    FGrid->SetResult(FModel.get());
+    FGrid->LimitColumnWidths(200);
+    ShowGrid();
+    if (FRunner) {
+        FResultStatus = TSqlRunner::SecondsText(FRunner->ElapsedMs()) + QStringLiteral(" second(s)");
+        FStatus->setText(FResultStatus);
     }
-    // 4. The progress line goes; a result set in the grid, else the totals in the memo.
+}
+
+void TSqlForm::RunEnded() {
+    // 4.
+    TSqlRunner* runner = FRunner.get();
+    if (!runner) return;
     RemoveFirstMemoLine();
-    const QString seconds = TSqlRunner::SecondsText(runner.ElapsedMs());
-    if (TUniQuery* query = runner.Result()) {
-        FModel = std::make_unique<TQueryResultModel>(runner.TakeResult());
-        FModel->fetchMore(QModelIndex());
-        FGrid->SetResult(FModel.get());
-        FGrid->LimitColumnWidths(200);
-        ShowGrid();
-        auto showStatus = [&] {
-            FStatus->setText((runner.RecordCountOn() ? QString::number(runner.RecordCount()) +
-                                                           QStringLiteral(" record(s)  ")
-                                                     : QString()) +
-                             seconds + QStringLiteral(" second(s)"));
-        };
-        showStatus();
+    if (ChangesTables(runner->RunText())) TSchemaChanges::Tell();
+    const QString seconds = TSqlRunner::SecondsText(runner->ElapsedMs());
+    QString failure;
+    try {
+        FJob->RethrowError();
+    } catch (const std::exception& e) {
+        failure = ExceptionMessage(e);
+    }
+    if (!failure.isEmpty()) {
+        // The window's connection could not be opened, or the run broke off.
+        AppendMemo(failure, true);
+        ShowInfo();
+        return;
+    }
+    if (FModel) {
+        ShowResultStatus();
         if (!FModel->FetchError().isEmpty()) {
             AppendMemo(FModel->FetchError(), true);
             ShowInfo();
-            return;
-        }
-        // 5. The rows are counted once the first of them show (the count reads the whole
-        //    result on the server).
-        if (runner.CountPending()) {
-            QCoreApplication::processEvents();
-            const TWaitCursor wait(FGrid);
-            runner.CountResult(query);
-            showStatus();
         }
         return;
     }
     ShowInfo();
-    AppendMemo(QString::number(runner.Affected()) + QStringLiteral(" Affected"), false);
+    if (runner->Stopped()) AppendMemo(QStringLiteral("Stopped"), false);
+    // A query that failed says so in red and nothing else.
+    if (runner->Failed() && runner->RanAsQuery()) return;
+    AppendMemo(QString::number(runner->Affected()) + QStringLiteral(" Affected"), false);
     AppendMemo(seconds + QStringLiteral(" seconds. "), false);
 }
 
+void TSqlForm::ShowResultStatus() {
+    if (!FRunner) return;
+    FResultStatus = (FRunner->RecordCountOn()
+                         ? QString::number(FRunner->RecordCount()) + QStringLiteral(" record(s)  ")
+                         : QString()) +
+                    TSqlRunner::SecondsText(FRunner->ElapsedMs()) + QStringLiteral(" second(s)");
+    FStatus->setText(FResultStatus);
+}
+
+TUniConnection* TSqlForm::OwnConnection() {
+    if (!FOwn) {
+        FOwn = FFactory->OpenTwin();
+        FConnection = FOwn->GetConnection();
+    } else if (!FOwn->GetConnection()->Connected()) {
+        FOwn->GetConnection()->Connect();
+    }
+    return FOwn->GetConnection();
+}
+
+void TSqlForm::StartWork(std::function<void()> work, std::function<void()> done) {
+    FDone = std::move(done);
+    FStopFlag = false;
+    FRun->setEnabled(false);
+    FStop->setEnabled(true);
+    FSql->viewport()->setCursor(Qt::BusyCursor);
+    if (FModel) FModel->SetBusy(true);
+    TSqlRunner* runner = FRunner.get();
+    FJob->Start(std::move(work), [this, runner] {
+        FStopFlag = true;
+        if (runner) runner->Stop();
+        if (TUniConnection* connection = FConnection) connection->Cancel();
+    });
+}
+
+void TSqlForm::WorkEnded() {
+    FRun->setEnabled(true);
+    FStop->setEnabled(false);
+    FSql->viewport()->unsetCursor();
+    if (FModel) {
+        FModel->SetBusy(false);
+        FModel->FetchDone();
+    }
+    std::function<void()> done = std::move(FDone);
+    FDone = nullptr;
+    if (done) done();
+    // An error the work's own end did not take (reading a value again) goes to the status.
+    try {
+        FJob->RethrowError();
+    } catch (const std::exception& e) {
+        FStatus->setText(FResultStatus + QStringLiteral("    ") + ExceptionMessage(e));
+    }
+    FetchIfWanted();
+}
+
+void TSqlForm::FetchIfWanted() {
+    // The grid shows its last rows and more are there: the next portion.
+    if (!FModel || IsRunning() || !FModel->canFetchMore(QModelIndex())) return;
+    QScrollBar* bar = FGrid->verticalScrollBar();
+    if (bar->value() >= bar->maximum()) FModel->fetchMore(QModelIndex());
+}
+
+void TSqlForm::FetchNext() {
+    if (!FModel || !FJob || IsRunning()) {
+        if (FModel) FModel->FetchDone();
+        return;
+    }
+    TRunEvents* events = FJob->Events();
+    TUniQuery* query = FModel->Query();
+    const int columns = FModel->columnCount();
+    StartWork(
+        [this, events, query, columns] {
+            TResultRows rows = TQueryResultModel::ReadRows(
+                query, columns, TQueryResultModel::FetchStep, &FStopFlag);
+            events->Post([this, rows = std::move(rows)]() mutable {
+                if (FModel) FModel->AppendRows(std::move(rows));
+            });
+        },
+        [] {});
+}
+
+void TSqlForm::FetchAllThen(std::function<void()> then) {
+    if (!FModel || IsRunning()) return;
+    if (FModel->AllFetched()) {
+        if (then) then();
+        return;
+    }
+    TRunEvents* events = FJob->Events();
+    TUniQuery* query = FModel->Query();
+    const int columns = FModel->columnCount();
+    const int before = FModel->rowCount();
+    FStatus->setText(QStringLiteral("Reading rows... ") + QString::number(before));
+    auto stopped = std::make_shared<bool>(false);
+    StartWork(
+        [this, events, query, columns, before, stopped] {
+            qint64 read = before;
+            bool atEnd = false;
+            while (!atEnd && !FStopFlag) {
+                TResultRows rows = TQueryResultModel::ReadRows(
+                    query, columns, TQueryResultModel::FetchStep * 16, &FStopFlag);
+                atEnd = rows.AtEnd;
+                read += rows.Rows;
+                events->Post([this, rows = std::move(rows)]() mutable {
+                    if (FModel) FModel->AppendRows(std::move(rows));
+                });
+                events->Post(
+                    [this, read] {
+                        FStatus->setText(QStringLiteral("Reading rows... ") +
+                                         QString::number(read));
+                    },
+                    true);
+            }
+            *stopped = !atEnd;
+        },
+        [this, then = std::move(then), stopped] {
+            FStatus->setText(FResultStatus);
+            if (*stopped) {
+                FStatus->setText(FResultStatus + QStringLiteral("    Reading stopped"));
+                return;
+            }
+            if (FModel && !FModel->FetchError().isEmpty()) {
+                AppendMemo(FModel->FetchError(), true);
+                return;
+            }
+            if (then) then();
+        });
+}
+
+// The whole value of a cell read in part: the result's statement runs again on the window's
+// connection and is read to the row, the cell's column whole; the row must be the one the
+// grid shows (its other values the same), else the part read is shown.
+void TSqlForm::ViewWholeValue(int row, int column) {
+    if (!FModel || IsRunning()) return;
+    const QString sql = FModel->Query()->SQL();
+    QStringList shown;
+    for (int c = 0; c < FModel->columnCount(); ++c)
+        shown << (FModel->IsCut(row, c) || FModel->IsNull(row, c) ? QString()
+                                                                   : FModel->CellText(row, c));
+    auto value = std::make_shared<QString>();
+    auto found = std::make_shared<bool>(false);
+    FStatus->setText(QStringLiteral("Reading the value..."));
+    StartWork(
+        [this, sql, row, column, shown, value, found] {
+            TUniQuery query(OwnConnection());
+            query.ParamCheck = false;
+            query.LobReadLimit = row == 0 ? -1 : 0;
+            query.SetSQL(sql);
+            query.Open();
+            for (int r = 0; r < row && !query.Eof() && !FStopFlag; ++r) {
+                if (r + 1 == row) query.LobReadLimit = -1;
+                query.Next();
+            }
+            if (query.Eof() || FStopFlag) return;
+            for (int c = 0; c < query.FieldCount() && c < shown.size(); ++c)
+                if (!shown[c].isEmpty() && query.Fields(c)->AsString() != shown[c]) return;
+            *value = query.Fields(column)->AsString();
+            *found = true;
+        },
+        [this, row, column, value, found] {
+            FStatus->setText(FResultStatus);
+            if (!FModel) return;
+            if (*found) {
+                FGrid->ShowInViewer(*value);
+                return;
+            }
+            FStatus->setText(FResultStatus +
+                             QStringLiteral("    The whole value could not be read again"));
+            FGrid->ShowInViewer(FModel->CellText(row, column));
+        });
+}
+
 void TSqlForm::ShowModal(TDBObjectFactory* factory, const QString& sql, QWidget* parent) {
-    QDialog dialog(parent);
+    TSqlFormDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("SqlFormDlg"));
     dialog.setWindowTitle(QStringLiteral("Query"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* form = new TSqlForm(&dialog);
+    // It only shows rows: closing it stops their reading without a question.
+    form->AskBeforeStopping = false;
+    dialog.Form = form;
     layout->addWidget(form);
     form->SetDBObjectFactory(factory);
     form->SetSqlText(sql);
     dialog.resize(form->fontMetrics().averageCharWidth() * 130, form->fontMetrics().height() * 36);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-    // The run starts inside the dialog's own event loop: the window events it lets through
-    // (the first rows shown before they are counted) may close the dialog, which then ends.
+    // The run starts inside the dialog's own event loop.
     QTimer::singleShot(0, form, [form] { Guarded([&] { form->Run(); }); });
     dialog.exec();
 }
@@ -344,24 +642,26 @@ void TSqlForm::LoadFile(const QString& path) {
     FSql->setEolMode(text.contains(QLatin1String("\r\n")) ? QsciScintilla::EolWindows
                                                           : QsciScintilla::EolUnix);
     FSql->setText(text);
+    FSql->setModified(false);
     FFilePath = path;
     FEncoding = encoding;
     TSqlMruList().Add(path);
 }
 
 void TSqlForm::Open() {
+    if (!ConfirmTextLoss()) return;
     const QString path =
         ChooseOpenFile(this, QStringLiteral("dlgOpenSql"), QStringLiteral("Open Sql File"),
                        SqlFilter(), QStringLiteral("sql"));
     if (!path.isEmpty()) LoadFile(path);
 }
 
-void TSqlForm::Save() {
-    if (FSql->text().isEmpty()) return;
+bool TSqlForm::Save() {
+    if (FSql->text().isEmpty()) return false;
     const QString path =
         ChooseSaveFile(this, QStringLiteral("dlgSaveSql"), QStringLiteral("Save Sql"), SqlFilter(),
                        QStringLiteral("sql"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     // The file keeps the encoding it was loaded in; a new file is UTF-8.
     TTextFileEncoding encoding = FEncoding;
     TTextFile::Write(path, FSql->text(), encoding);
@@ -372,6 +672,8 @@ void TSqlForm::Save() {
                    TTextFile::EncodingName(FEncoding) + QStringLiteral(" cannot hold)");
     FFilePath = path;
     FEncoding = encoding;
+    FSql->setModified(false);
     TSqlMruList().Add(path);
     Messages().Show(message);
+    return true;
 }

@@ -118,8 +118,8 @@ void TConvertSessionViewConfiguration::Collect() {
     FMapper->ViewsToModel();
 }
 
-void TConvertSessionViewConfiguration::Run() {
-    ExecuteController()->Run();
+bool TConvertSessionViewConfiguration::Run() {
+    return ExecuteController()->Run();
 }
 
 void TConvertSessionViewConfiguration::Stop() {

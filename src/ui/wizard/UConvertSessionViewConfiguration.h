@@ -50,7 +50,8 @@ public:
     QList<TConvertSession::TLoadProblem> LoadSessionFile(const QString& path);
     // Every page into the session.
     void Collect();
-    void Run();
+    // Starts the run (false: it did not start).
+    bool Run();
     void Stop();
     // Validated pages into the session, then the save dialog.
     bool SaveSession();

@@ -2,14 +2,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <exception>
 
+#include "app/UConvertRun.h"
 #include "base/UException.h"
 #include "base/ULogger.h"
 #include "engine/UDryRun.h"
-#include "engine/UIterativeConverter.h"
+#include "engine/URunEvents.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertSessionObjectFactory.h"
 #include "session/UConvertTypeOptions.h"
@@ -19,10 +21,11 @@
 #include "session/UFolderChoiceOptions.h"
 #include "session/USourceSetOptions.h"
 #include "session/UTableDestOptions.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/common/UErrorReport.h"
 #include "ui/common/UFileNameEdit.h"
 #include "ui/common/UMessageService.h"
-#include "ui/common/URunningGuard.h"
+#include "ui/common/USchemaChanges.h"
 #include "ui/wizard/UConvertSessionUIFactory.h"
 #include "ui/wizard/UConvertSessionViewConfiguration.h"
 #include "ui/wizard/destination/UFieldMapController.h"
@@ -48,9 +51,16 @@ TConvertWizard::TConvertWizard(std::unique_ptr<TConvertTypeOptions> options, QWi
         FClosed = true;
         return true;
     };
+    FCheckJob = new TBackgroundJob(QStringLiteral("The check"), this);
+    connect(FCheckJob, &TBackgroundJob::Finished, this, [this] { CheckEnded(); });
 }
 
 TConvertWizard::~TConvertWizard() {
+    // A check still running ends before what it reads and shows goes.
+    delete FCheckJob;
+    FCheckJob = nullptr;
+    FCheckRun.reset();
+    FDryRun.reset();
     // The controllers and their views go before the pages they refer to.
     FConfiguration.reset();
     FPackage.reset();
@@ -129,6 +139,8 @@ void TConvertWizard::Create() {
     FSession = FFactory->Tables()->CreateSession(FOptions->Copy().release());
     PrepareSession();
     FConfiguration.reset(FFactory->NewViewConfiguration(FSession.get(), FPackage.get()));
+    connect(FConfiguration->ExecuteController()->Job(), &TBackgroundJob::Finished, this,
+            [this] { RunEnded(); });
     // 5.
     FillSteps();
     FDialog->SetSteps(FSteps);
@@ -257,7 +269,7 @@ QString TConvertWizard::DestTableName() const {
 }
 
 bool TConvertWizard::MayClose() {
-    if (!TRunningGuard::CheckIdle()) return false;
+    if (!StopRunsAfterAsking()) return false;
     if (!FConfiguration) return true;
     bool may = false;
     Guarded([&] { may = FConfiguration->CloseRequest(); });
@@ -296,6 +308,19 @@ void TConvertWizard::NextOnDestPage() {
     ShowPage(FSummaryPage);
 }
 
+bool TConvertWizard::IsBusy() const {
+    return (FCheckJob && FCheckJob->IsRunning()) ||
+           (FConfiguration && FConfiguration->ExecuteController()->IsRunning());
+}
+
+bool TConvertWizard::StopRunsAfterAsking() {
+    if (FConfiguration &&
+        !FConfiguration->ExecuteController()->Job()->StopAfterAsking(
+            QStringLiteral("close the wizard")))
+        return false;
+    return !FCheckJob || FCheckJob->StopAfterAsking(QStringLiteral("close the wizard"));
+}
+
 bool TConvertWizard::SummaryIsValid() {
     bool valid = false;
     Guarded([&] {
@@ -306,7 +331,8 @@ bool TConvertWizard::SummaryIsValid() {
 }
 
 bool TConvertWizard::CollectWhenIdle() {
-    if (!TRunningGuard::CheckIdle()) return false;
+    // A second run while one runs is refused: the page shows the one that runs.
+    if (IsBusy()) return false;
     bool collected = false;
     Guarded([&] {
         FConfiguration->Collect();
@@ -317,9 +343,10 @@ bool TConvertWizard::CollectWhenIdle() {
 
 // Run:
 // 1. The execution page shows; every page goes into the session.
-// 2. The page is running (only Stop usable) and the running guard is on.
-// 3. The session runs; afterwards, also after an error, the page leaves its running state
-//    and the item map shows the results.
+// 2. The page is running (only Stop usable); the session runs on the run's thread.
+// 3. RunEnded, once it has ended (also after an error): the page leaves its running state,
+//    an error that escaped the run is reported, and the object tree hears that the table
+//    may have changed.
 void TConvertWizard::Run() {
     // 1.
     if (!SummaryIsValid()) return;
@@ -327,18 +354,25 @@ void TConvertWizard::Run() {
     if (!CollectWhenIdle()) return;
     // 2.
     FExecutePage->EnterRunning();
-    std::exception_ptr error;
-    {
-        TRunningGuard guard;
-        try {
-            FConfiguration->Run();
-        } catch (const std::exception&) {
-            error = std::current_exception();
-        }
-    }
-    // 3. An error that escaped the run is reported once the page is usable again.
+    bool started = false;
+    Guarded([&] { started = FConfiguration->Run(); });
+    if (!started) FExecutePage->LeaveRunning();
+}
+
+void TConvertWizard::RunEnded() {
+    // 3.
     FExecutePage->LeaveRunning();
-    if (error) Guarded([&] { std::rethrow_exception(error); });
+    TSchemaChanges::Tell();
+    Guarded([&] { FConfiguration->ExecuteController()->Job()->RethrowError(); });
+}
+
+bool TConvertWizard::IsRunning() const {
+    return IsBusy();
+}
+
+void TConvertWizard::WaitForRuns() {
+    if (FConfiguration) FConfiguration->ExecuteController()->Job()->Wait();
+    if (FCheckJob) FCheckJob->Wait();
 }
 
 TDryRunDlg* TConvertWizard::CheckDialog() const {
@@ -349,9 +383,10 @@ TDryRunDlg* TConvertWizard::CheckDialog() const {
 // 1. Nothing else runs; every page goes into the session, as for Run.
 // 2. The connections are checked as the execution controller checks them before a run.
 // 3. The check window shows, running; the check reads the session of the execution
-//    controller, the window processes its messages every few thousand records, and Stop
-//    stops the check at its next record. The running guard is on meanwhile.
-// 4. The window shows what the check found; an error that escaped it is reported.
+//    controller on a thread of its own with a connection of its own, the window shows the
+//    records read, and Stop stops the check at its next record.
+// 4. CheckEnded: the window shows what the check found; an error that escaped it is
+//    reported.
 void TConvertWizard::Check() {
     // 1.
     if (!SummaryIsValid() || !CollectWhenIdle()) return;
@@ -360,37 +395,46 @@ void TConvertWizard::Check() {
     bool connected = false;
     Guarded([&] { connected = execute->CheckConnections(); });
     if (!connected) return;
+    TDBObjectFactory* logon = TConvertSessionExecuteController::DestFactory();
+    if (!logon) return;
     // 3.
-    if (!FCheckDialog) FCheckDialog = new TDryRunDlg(FDialog.get());
+    if (!FCheckDialog) {
+        FCheckDialog = new TDryRunDlg(FDialog.get());
+        FCheckDialog->SetJob(FCheckJob);
+        connect(FCheckDialog, &TDryRunDlg::StopRequested, FCheckJob, &TBackgroundJob::Stop);
+    }
     TDryRunDlg* window = FCheckDialog;
-    TDryRun dryRun(execute->Session());
-    const QMetaObject::Connection stop = connect(window, &TDryRunDlg::StopRequested, this,
-                                                 [&dryRun] { dryRun.StopRequested = true; });
-    dryRun.OnProgress = [window](qint64 rows) {
-        window->ShowProgress(rows);
-        if (const auto& processMessages = TIterativeConverter::ProcessMessagesHook())
-            processMessages();
-        else
-            QCoreApplication::processEvents();
+    FCheckRun.reset();
+    FDryRun = std::make_unique<TDryRun>(execute->Session());
+    TRunEvents* events = FCheckJob->Events();
+    QPointer<TDryRunDlg> shown = window;
+    FDryRun->OnProgress = [events, shown](qint64 rows) {
+        events->Post(
+            [shown, rows] {
+                if (shown) shown->ShowProgress(rows);
+            },
+            true);
     };
+    bool made = false;
+    Guarded([&] {
+        FCheckRun = std::make_unique<TConvertRun>(logon, execute->Session(), FDryRun.get());
+        made = true;
+    });
+    if (!made) return;
+    FCheckPasses = false;
     window->EnterRunning();
     window->show();
     window->raise();
-    QCoreApplication::processEvents();
-    bool passes = false;
-    std::exception_ptr error;
-    {
-        TRunningGuard guard;
-        try {
-            passes = dryRun.Execute();
-        } catch (const std::exception&) {
-            error = std::current_exception();
-        }
-    }
-    disconnect(stop);
-    // 4.
-    window->ShowResult(dryRun.Items(), passes, dryRun.StopRequested);
-    if (error) Guarded([&] { std::rethrow_exception(error); });
+    TConvertRun* run = FCheckRun.get();
+    FCheckJob->Start([this, run] { FCheckPasses = run->Execute(); }, [run] { run->Stop(); });
+}
+
+void TConvertWizard::CheckEnded() {
+    // 4. The session's destination goes back to the logon's connection first.
+    FCheckRun.reset();
+    if (FCheckDialog && FDryRun)
+        FCheckDialog->ShowResult(FDryRun->Items(), FCheckPasses, FDryRun->StopRequested);
+    Guarded([&] { FCheckJob->RethrowError(); });
 }
 
 void TConvertWizard::Back(TWizardDlg* page) {
@@ -462,6 +506,11 @@ void T1To1Wizard::ShowLoadedSession() {
     }
     FUrlPage->LoadSession(file->SourceUrl, file->SourceFile);
     ShowPage(FUrlPage);
+}
+
+bool T1To1Wizard::StopRunsAfterAsking() {
+    if (FUrlPage && !FUrlPage->StopAfterAsking()) return false;
+    return TConvertWizard::StopRunsAfterAsking();
 }
 
 void T1To1Wizard::BindUIPackages() {

@@ -10,7 +10,11 @@
 #include "ui/wizard/frame/UWizardDlg.h"
 
 class QWidget;
+class TBackgroundJob;
 class TConvertDlg;
+class TConvertRun;
+class TDryRun;
+class TConvertSession;
 class TConvertSessionUIFactory;
 class TConvertSessionViewConfiguration;
 class TConvertTypeOptions;
@@ -30,7 +34,9 @@ class TUrlDownloadDlg;
 //   Next on the summary     runs the session on the execution page;
 //   Check on the summary    checks the session without writing (a dry run);
 //   Back                    shows the page before as it was left;
-//   closing any page        closes the wizard (refused while a run is on).
+//   closing any page        closes the wizard (a run or check going is stopped first,
+//                           when the user agrees).
+// The run and the check go on threads of their own; the wizard answers meanwhile.
 class TConvertWizard : public QObject {
     Q_OBJECT
 public:
@@ -55,8 +61,15 @@ public:
     // The destination table picked in the object tree.
     void PreselectTable(const QString& schema, const QString& table);
 
+    // Closes the wizard; a run or check still going is stopped first when the user agrees
+    // (else the wizard stays).
     void CloseAll();
     bool IsClosed() const { return FClosed; }
+    // An import or a check runs.
+    bool IsRunning() const;
+    // Waits until the import and the check have ended (their windows updated).
+    void WaitForRuns();
+    TBackgroundJob* CheckJob() const { return FCheckJob; }
 
     TConvertWizardDlg* Dialog() const { return FDialog.get(); }
     const std::vector<TWizardDlg*>& Pages() const { return FPages; }
@@ -84,6 +97,8 @@ protected:
     virtual void ShowLoadedSession();
     // Validates the source set and shows the page after this one.
     virtual void NextOnSourcePage(TWizardDlg* page);
+    // Nothing runs, or the user let the runs stop and they have ended.
+    virtual bool StopRunsAfterAsking();
 
     TWizardDlg* NewPage(const QString& itemType, const QString& role);
     // Appends the page to the wizard (the dialog owns it).
@@ -108,6 +123,9 @@ protected:
 private:
     // Nothing runs and every page went into the session (an error is shown): true.
     bool CollectWhenIdle();
+    bool IsBusy() const;
+    void RunEnded();
+    void CheckEnded();
     // The summary page's settings are valid (the rows to convert, the log file).
     bool SummaryIsValid();
     // Nothing runs and the session is saved or may go (the user was asked when it changed).
@@ -128,6 +146,10 @@ private:
     TSummaryDlg* FSummaryPage = nullptr;
     TConvertDlg* FExecutePage = nullptr;
     QPointer<TDryRunDlg> FCheckDialog;
+    TBackgroundJob* FCheckJob = nullptr;
+    std::unique_ptr<TDryRun> FDryRun;
+    std::unique_ptr<TConvertRun> FCheckRun;
+    bool FCheckPasses = false;
     bool FClosing = false;
     bool FClosed = false;
 };
@@ -148,6 +170,8 @@ protected:
     void BindUIPackages() override;
     // A session from a URL opens at the download page, its URL and file filled in.
     void ShowLoadedSession() override;
+    // The download too.
+    bool StopRunsAfterAsking() override;
 
 private:
     void NextOnUrlPage();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "app/UApp.h"
+#include "app/UConvertRun.h"
 #include "app/UDBConvertApp.h"
 #include "base/UException.h"
 #include "base/UGlobals.h"
@@ -10,9 +11,11 @@
 #include "db/UDBObjectFactory.h"
 #include "engine/UBatchOutputer.h"
 #include "engine/UConvertSessionExecutor.h"
+#include "engine/URunEvents.h"
 #include "session/UConvertMiscOptions.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertTypeOptions.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/common/UMessageService.h"
 #include "ui/wizard/execution/UConvertExecuteUIPackage.h"
 #include "ui/wizard/execution/UGUIProgressMonitor.h"
@@ -20,11 +23,17 @@
 
 TConvertSessionExecuteController::TConvertSessionExecuteController()
     : FOutputer(std::make_unique<TProgressConvertOutputer>()),
-      FExecutor(std::make_unique<TConvertSessionExecutor>()) {
-    FExecutor->SetOutputer(FOutputer.get());
+      FExecutor(std::make_unique<TConvertSessionExecutor>()),
+      FJob(std::make_unique<TBackgroundJob>(QStringLiteral("The import"))) {
+    FQueued = std::make_unique<TQueuedConvertOutputer>(FOutputer.get(), FJob->Events());
+    FExecutor->SetOutputer(FQueued.get());
+    QObject::connect(FJob.get(), &TBackgroundJob::Finished, FJob.get(), [this] { RunEnded(); });
 }
 
-TConvertSessionExecuteController::~TConvertSessionExecuteController() = default;
+TConvertSessionExecuteController::~TConvertSessionExecuteController() {
+    // A run still going is stopped and waited for before what it reports to goes.
+    FJob.reset();
+}
 
 TDataConvertView* TConvertSessionExecuteController::CreateView() {
     auto* package = dynamic_cast<TOutputUIPackage*>(FPackage);
@@ -38,7 +47,14 @@ TDataConvertView* TConvertSessionExecuteController::CreateView() {
 }
 
 bool TConvertSessionExecuteController::IsRunning() const {
-    return FExecutor->IsRunning();
+    return FJob->IsRunning();
+}
+
+TDBObjectFactory* TConvertSessionExecuteController::DestFactory() {
+    if (TApp::HasInstance())
+        if (auto* app = dynamic_cast<TDBConvertApp*>(TApp::Instance()))
+            if (app->DestDBObjectFactory()) return app->DestDBObjectFactory();
+    return Globals().DestDBObjectFactory;
 }
 
 bool TConvertSessionExecuteController::CheckConnections() {
@@ -64,28 +80,45 @@ bool TConvertSessionExecuteController::CheckConnections() {
 
 bool TConvertSessionExecuteController::Run() {
     if (!FSession) throw Exception(QStringLiteral("The execution page has no session."));
+    if (FJob->IsRunning()) return false;
     // 1.
     if (!CheckConnections()) return false;
-    // 2.
-    FOutputer->FileName = FSession->GetMiscOptions()->LogFile;
+    TDBObjectFactory* logon = DestFactory();
+    if (!logon) throw Exception(QStringLiteral("Not logged on."));
+    // 2. Every line goes to the log file from the page's outputer, in the order the page
+    //    shows them: those the run sends through the queued outputer and those the page
+    //    composes itself from the run's figures (the end's summary, a row's error).
+    FLogFile = FSession->GetMiscOptions()->LogFile;
+    FOutputer->FileName = FLogFile;
+    FQueued->FileName.clear();
     FOutputer->Clear();
     FOutputer->Output(QStringLiteral("Converting..."));
     // 3.
     FExecutor->SetSession(FSession);
-    const QString title = QGuiApplication::applicationDisplayName();
-    struct TTitleBack {
-        QString Title;
-        ~TTitleBack() {
-            if (QGuiApplication::applicationDisplayName() != Title)
-                QGuiApplication::setApplicationDisplayName(Title);
-        }
-    } titleBack{title};
-    return FExecutor->Execute();
+    if (TBatchOutputer* batch = PageBatchOutputer()) {
+        FQueuedBatch = std::make_unique<TQueuedBatchOutputer>(batch, FJob->Events());
+        FExecutor->SetBatchOutputer(FQueuedBatch.get());
+    }
+    FTitle = QGuiApplication::applicationDisplayName();
+    FResult = false;
+    FRun.reset();
+    FRun = std::make_unique<TConvertRun>(logon, FSession, FExecutor.get());
+    TConvertRun* run = FRun.get();
+    FJob->Start([this, run] { FResult = run->Execute(); }, [run] { run->Stop(); });
+    return true;
+}
+
+void TConvertSessionExecuteController::RunEnded() {
+    // The session's destination goes back to the logon's connection.
+    FRun.reset();
+    FOutputer->FileName = FLogFile;
+    if (QGuiApplication::applicationDisplayName() != FTitle)
+        QGuiApplication::setApplicationDisplayName(FTitle);
 }
 
 void TConvertSessionExecuteController::Stop() {
-    if (!FExecutor->IsRunning()) return;
-    FExecutor->Stop();
+    if (!FJob->IsRunning()) return;
+    FJob->Stop();
     QGuiApplication::setApplicationDisplayName(StopTitle());
 }
 
@@ -108,6 +141,5 @@ TDataConvertView* TNItemConvertSessionExecuteController::CreateView() {
         FBatchOutputer = std::make_unique<TProgressBatchOutputer>(monitor, noun);
     }
     // A results grid comes with pages that have one; this system's folder page has none.
-    FExecutor->SetBatchOutputer(FBatchOutputer.get());
     return nullptr;
 }

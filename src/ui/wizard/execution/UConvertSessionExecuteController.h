@@ -5,14 +5,21 @@
 
 #include "ui/wizard/frame/UDataConvertController.h"
 
+class TBackgroundJob;
 class TBatchOutputer;
+class TConvertRun;
 class TConvertSession;
 class TConvertSessionExecutor;
+class TDBObjectFactory;
 class TProgressConvertOutputer;
+class TQueuedBatchOutputer;
+class TQueuedConvertOutputer;
 
 // Runs the session from the execution page through the session executor, with a progress
 // outputer on the page's bar, labels and message list (and the log file of the session's
-// miscellaneous options).
+// miscellaneous options). The run goes on a thread of its own with a connection of its
+// own (TConvertRun): the executor reports through queued outputers whose events reach
+// the page's outputer on the window's thread.
 class TConvertSessionExecuteController : public TDataConvertController {
 public:
     TConvertSessionExecuteController();
@@ -26,15 +33,23 @@ public:
     // 1. The connections of the application's databases are checked and reopened when the
     //    server ended them; a failure is told and nothing runs (answers false).
     // 2. The outputer gets the log file, is cleared and shows "Converting...".
-    // 3. The executor runs the session.
+    // 3. The executor starts on the job's thread (answers true); the job's Finished tells
+    //    when the run has ended (Result, and RethrowError for an error that escaped it).
     virtual bool Run();
-    // The executor stops at its next row ("Stopped" in the output); the application's
-    // title tells the stop until the run has ended.
+    // The executor stops at its next row ("Stopped" in the output) and the statement
+    // running is cut short; the application's title tells the stop until the run has
+    // ended.
     virtual void Stop();
     bool IsRunning() const;
+    // The job of the runs (made with the controller).
+    TBackgroundJob* Job() const { return FJob.get(); }
+    // The executor's answer of the last run that ended.
+    bool Result() const { return FResult; }
     // Every database of the application connected (reopened when needed); a failure is
     // told and answers false.
     virtual bool CheckConnections();
+    // The destination's logon factory of the application (null when there is none).
+    static TDBObjectFactory* DestFactory();
 
     TProgressConvertOutputer* Outputer() const { return FOutputer.get(); }
     TConvertSessionExecutor* Executor() const { return FExecutor.get(); }
@@ -45,12 +60,24 @@ public:
 protected:
     // The page's controls go to the outputer (the controller has no view of its own).
     TDataConvertView* CreateView() override;
+    // The batch outputer of the page (null for one file).
+    virtual TBatchOutputer* PageBatchOutputer() const { return nullptr; }
 
     std::unique_ptr<TProgressConvertOutputer> FOutputer;
     std::unique_ptr<TConvertSessionExecutor> FExecutor;
 
 private:
+    void RunEnded();
+
     TConvertSession* FSession = nullptr;
+    // Declared after what the job's events refer to, so that it goes first.
+    std::unique_ptr<TConvertRun> FRun;
+    std::unique_ptr<TQueuedConvertOutputer> FQueued;
+    std::unique_ptr<TQueuedBatchOutputer> FQueuedBatch;
+    std::unique_ptr<TBackgroundJob> FJob;
+    QString FLogFile;
+    QString FTitle;
+    bool FResult = false;
 };
 
 // The run of a folder: every file of the folder, with the progress over the files on the
@@ -64,6 +91,7 @@ public:
 
 protected:
     TDataConvertView* CreateView() override;
+    TBatchOutputer* PageBatchOutputer() const override { return FBatchOutputer.get(); }
 
 private:
     std::unique_ptr<TBatchOutputer> FBatchOutputer;

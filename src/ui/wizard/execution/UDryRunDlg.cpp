@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui/common/URunningGuard.h"
+#include "ui/common/UBackgroundJob.h"
 
 namespace {
 
@@ -313,16 +313,19 @@ QString TDryRunDlg::ReportText() const {
 }
 
 void TDryRunDlg::reject() {
-    // Escape while running does not close the window.
-    if (FRunning) return;
+    // Escape while running asks first, as closing does.
+    if (FRunning && !StopAfterAsking()) return;
     QDialog::reject();
 }
 
 void TDryRunDlg::closeEvent(QCloseEvent* event) {
-    if (FRunning) {
+    if (FRunning && !StopAfterAsking()) {
         event->ignore();
-        TRunningGuard::CheckIdle();
         return;
     }
     QDialog::closeEvent(event);
+}
+
+bool TDryRunDlg::StopAfterAsking() {
+    return !FJob || FJob->StopAfterAsking(QStringLiteral("close the window"));
 }

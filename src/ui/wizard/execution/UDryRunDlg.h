@@ -6,6 +6,7 @@
 #include "engine/UDryRun.h"
 
 class QComboBox;
+class TBackgroundJob;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -24,7 +25,9 @@ public:
 
     explicit TDryRunDlg(QWidget* parent = nullptr);
 
-    // While running only Stop is usable; the window cannot be closed.
+    // The check's job (not owned): closing the window while it runs asks to stop it.
+    void SetJob(TBackgroundJob* job) { FJob = job; }
+    // While running only Stop is usable; closing asks to stop the check first.
     void EnterRunning();
     // The records read of the file being checked.
     void ShowProgress(qint64 rows);
@@ -52,7 +55,10 @@ protected:
 
 private:
     void ShowItem(int index);
+    // Nothing runs, or the user let the check stop and it has ended.
+    bool StopAfterAsking();
 
+    TBackgroundJob* FJob = nullptr;
     bool FRunning = false;
     std::vector<TDryRunItem> FItems;
     QLabel* FVerdictIcon = nullptr;

@@ -1,7 +1,6 @@
 #include "ui/wizard/execution/UGUIProgressMonitor.h"
 
 #include <QLabel>
-#include <QLayout>
 #include <QPalette>
 #include <QProgressBar>
 #include <climits>
@@ -17,12 +16,6 @@ void SetLabel(QLabel* label, const QString& text) {
     if (!label) return;
     label->setText(text);
     label->setToolTip(text);
-    // A wrapped text may need more lines: the page lays out again before the repaint,
-    // since no layout request is handled while the work runs.
-    if (label->wordWrap())
-        if (QWidget* parent = label->parentWidget(); parent && parent->layout())
-            parent->layout()->activate();
-    label->repaint();
 }
 }  // namespace
 
@@ -51,7 +44,6 @@ void TGUIProgressMonitor::SetPosition(qint64 count) {
     if (!FBar) return;
     if (MaxUnknown) FBar->setMaximum(ToInt(count + 1));
     FBar->setValue(qBound(0, ToInt(count), FBar->maximum()));
-    FBar->repaint();
 }
 
 void TGUIProgressMonitor::ShowPercent(qint64 count) {
@@ -84,10 +76,7 @@ void TGUIProgressMonitor::Done(qint64 count) {
 }
 
 void TGUIProgressMonitor::Clear() {
-    if (FBar) {
-        FBar->setValue(0);
-        FBar->repaint();
-    }
+    if (FBar) FBar->setValue(0);
     SetLabel(FStatus, QString());
     SetLabel(FPercent, QString());
     SetLabel(FMessage, QString());

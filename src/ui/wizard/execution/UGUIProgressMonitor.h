@@ -8,8 +8,8 @@
 
 // The progress of a count towards a total on a page: a progress bar, a percent label, a
 // status label ("12 records / 100 records    Elapsed: ...    Remaining: ...") and a
-// message label in blue for notices. Every change repaints its control at once: the work
-// runs on the window thread.
+// message label in blue for notices. A run on a thread of its own reaches it through
+// queued events (TQueuedConvertOutputer), on the window's thread.
 class TGUIProgressMonitor : public TProgressMonitor {
 public:
     // Any control may be null. UnitText becomes "records"; everything is cleared.

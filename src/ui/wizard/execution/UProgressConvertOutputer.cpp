@@ -77,7 +77,6 @@ void TProgressConvertOutputer::Output(const QString& text) {
     if (FOutput) {
         FOutput->appendPlainText(text);
         FOutput->verticalScrollBar()->setValue(FOutput->verticalScrollBar()->maximum());
-        FOutput->repaint();
     }
     TConvertOutputer::Output(text);
 }

@@ -11,10 +11,11 @@
 #include "app/UFileDownloader.h"
 #include "base/UAppFolders.h"
 #include "engine/UProgressMonitor.h"
+#include "engine/URunEvents.h"
+#include "ui/common/UBackgroundJob.h"
 #include "ui/common/UErrorReport.h"
 #include "ui/common/UFileNameEdit.h"
 #include "ui/common/UMessageService.h"
-#include "ui/common/URunningGuard.h"
 
 namespace {
 // The download's progress on the page's bar (per mille, so large files fit) and its byte
@@ -99,6 +100,9 @@ TUrlDownloadDlg::TUrlDownloadDlg(QWidget* parent) : TWizardDlg(parent) {
     WorkArea()->addWidget(FMessage);
     WorkArea()->addStretch(1);
     FMonitor = std::make_unique<TPageProgressMonitor>(FBar, bytes, FMessage);
+    FJob = new TBackgroundJob(QStringLiteral("The download"), this);
+    FQueuedMonitor = std::make_unique<TQueuedProgressMonitor>(FMonitor.get(), FJob->Events());
+    connect(FJob, &TBackgroundJob::Finished, this, [this] { DownloadEnded(); });
 
     connect(FUrl, &QLineEdit::textEdited, this, [this] { UrlEdited(); });
     connect(FSaveTo, &QLineEdit::textChanged, this, [this] { ResetDownload(); });
@@ -106,7 +110,11 @@ TUrlDownloadDlg::TUrlDownloadDlg(QWidget* parent) : TWizardDlg(parent) {
     connect(FStop, &QPushButton::clicked, this, [this] { Stop(); });
 }
 
-TUrlDownloadDlg::~TUrlDownloadDlg() = default;
+TUrlDownloadDlg::~TUrlDownloadDlg() {
+    // A download still running ends before the monitor it reports to goes.
+    delete FJob;
+    FJob = nullptr;
+}
 
 QString TUrlDownloadDlg::Url() const {
     return FUrl->text().trimmed();
@@ -159,12 +167,12 @@ void TUrlDownloadDlg::SetDownloading(bool on) {
 
 // SaveFile:
 // 1. A URL and a file to save to, else the message and the focus on what is missing.
-// 2. The download, with the page's buttons off and the running guard on.
-// 3. The file counts for Next only when complete; a failure is shown on the page and
-//    raised to the caller's report.
+// 2. The download on a thread of its own, with the page's buttons off; its progress
+//    reaches the page through the job's events.
+// 3. DownloadEnded: the file counts for Next only when complete; a failure is shown.
 bool TUrlDownloadDlg::SaveFile() {
     // 1.
-    if (FDownloading || !TRunningGuard::CheckIdle()) return false;
+    if (FDownloading) return false;
     if (Url().isEmpty()) {
         Messages().Show(QStringLiteral("Please enter URL."));
         FUrl->setFocus(Qt::OtherFocusReason);
@@ -177,32 +185,46 @@ bool TUrlDownloadDlg::SaveFile() {
     }
     // 2.
     FDownloaded.clear();
-    TFileDownloader downloader(FMonitor.get());
-    FDownloader = &downloader;
+    FComplete = false;
+    FDownloader = std::make_unique<TFileDownloader>(FQueuedMonitor.get());
     SetDownloading(true);
-    bool complete = false;
+    TFileDownloader* downloader = FDownloader.get();
+    const QString url = Url();
+    const QString file = SaveTo();
+    FJob->Start([this, downloader, url, file] { FComplete = downloader->Download(url, file); },
+                [downloader] { downloader->Stop(); });
+    return true;
+}
+
+void TUrlDownloadDlg::DownloadEnded() {
+    // 3.
+    SetDownloading(false);
     QString failure;
     try {
-        TRunningGuard guard;
-        complete = downloader.Download(Url(), SaveTo());
+        FJob->RethrowError();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    FDownloader = nullptr;
-    SetDownloading(false);
     if (!failure.isEmpty()) {
         // "Download Failed." stays on the page; the reason goes to the user.
         Messages().ShowError(failure);
         FUrl->setFocus(Qt::OtherFocusReason);
-        return false;
+        return;
     }
-    // 3.
-    if (complete) FDownloaded = QFileInfo(SaveTo()).absoluteFilePath();
-    return complete;
+    if (FComplete) FDownloaded = QFileInfo(SaveTo()).absoluteFilePath();
+    Q_EMIT DownloadFinished(FComplete);
+}
+
+void TUrlDownloadDlg::WaitForDownload() {
+    FJob->Wait();
 }
 
 void TUrlDownloadDlg::Stop() {
-    if (FDownloader) FDownloader->Stop();
+    FJob->Stop();
+}
+
+bool TUrlDownloadDlg::StopAfterAsking() {
+    return FJob->StopAfterAsking(QStringLiteral("close the wizard"));
 }
 
 bool TUrlDownloadDlg::CanGoNext() {
