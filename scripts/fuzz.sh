@@ -2,7 +2,7 @@
 # Builds the fuzz targets (clang's libFuzzer; the core under AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs them:
 #
-#   ./scripts/fuzz.sh [TARGET|all] [SECONDS]     (default: all targets, 60 seconds each)
+#   ./scripts/fuzz.sh [TARGET|"TARGET TARGET ..."|all] [SECONDS]   (default: all, 60 s each)
 #
 # Each target starts from its seeds (fuzz/seeds/TARGET and the test fixtures) and keeps
 # what it learns in build-fuzz/corpus/TARGET, so that a later run goes on from there. A
@@ -22,10 +22,14 @@ ALL="text_reader date_format number_format ini_file session_file sql_script defi
 if [ "$TARGET" = all ]; then
     TARGETS=$ALL
 else
-    case " $ALL " in
-        *" $TARGET "*) TARGETS=$TARGET ;;
-        *) echo "Unknown fuzz target: $TARGET (one of: $ALL)" >&2; exit 2 ;;
-    esac
+    # One target, or several in one argument separated by blanks.
+    TARGETS=""
+    for t in $TARGET; do
+        case " $ALL " in
+            *" $t "*) TARGETS="$TARGETS $t" ;;
+            *) echo "Unknown fuzz target: $t (one of: $ALL)" >&2; exit 2 ;;
+        esac
+    done
 fi
 
 # 1. Build: Debug checks (Q_ASSERT, the C++ library's bounds checks) at -O1, line tables
