@@ -59,7 +59,7 @@ QString FuzzName(FuzzedDataProvider& data, const QStringList& usual, bool sectio
     QString name;
     for (char c : raw)
         if (c > ' ' && c < 127 && c != '=' && c != ']') name += QLatin1Char(c);
-    if (!section && (name.startsWith(u'[') || name.startsWith(u';'))) name.remove(0, 1);
+    while (!section && (name.startsWith(u'[') || name.startsWith(u';'))) name.remove(0, 1);
     return name.isEmpty() ? QStringLiteral("Key") : name;
 }
 
