@@ -14,6 +14,28 @@
 #include "tests/engine/EngineDoubles.h"
 #include "text/UBlockTextReader.h"
 
+namespace {
+// A one-file session of `data` (comma-separated, a header, the columns id and name) into
+// the memory table T; null when the session's source is not the text source.
+std::unique_ptr<TConvertSession> IdNameSession(TTavrineSessionObjectFactory& factory,
+                                               const QString& data) {
+    auto session =
+        factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
+    auto* source =
+        dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
+    if (!source) return nullptr;
+    source->FileChoice->FileName = data;
+    source->SetFileName(data);
+    source->ParseOptions->Delimiter = u',';
+    source->ParseOptions->HasHeader = true;
+    auto* dest = static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
+    dest->DestTable = "T";
+    dest->AddField({"ID", "", ""});
+    dest->AddField({"NAME", "", ""});
+    return session;
+}
+}  // namespace
+
 // The real text source of a one-file session, saved, loaded and run into the memory
 // destination: rejected rows land in the source's bad file.
 TEST(TextSourceRun, SavedSessionRunsWithItsBadFile) {
@@ -24,20 +46,8 @@ TEST(TextSourceRun, SavedSessionRunsWithItsBadFile) {
     const QString path = dir.File("job.ldr");
     TTavrineSessionObjectFactory factory;
     {
-        auto session =
-            factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
-        auto* source =
-            dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
-        ASSERT_NE(source, nullptr);
-        source->FileChoice->FileName = data;
-        source->SetFileName(data);
-        source->ParseOptions->Delimiter = u',';
-        source->ParseOptions->HasHeader = true;
-        auto* dest =
-            static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
-        dest->DestTable = "T";
-        dest->AddField({"ID", "", ""});
-        dest->AddField({"NAME", "", ""});
+        std::unique_ptr<TConvertSession> session = IdNameSession(factory, data);
+        ASSERT_TRUE(session);
         session->Save(path);
     }
     std::unique_ptr<TTaskSession> loaded = factory.LoadSession(path);
@@ -81,20 +91,10 @@ TEST(TextSourceRun, RowWindowDeliversOnlyTheRowsAfterTheSkippedOnes) {
     } cases[] = {{5, 0, {}}, {2, 2, {"3", "4"}}, {6, 5, {"7", "8"}}, {0, 1, {"1"}}};
     for (const auto& c : cases) {
         TTavrineSessionObjectFactory factory;
-        auto session =
-            factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
-        auto* source =
-            dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
-        ASSERT_NE(source, nullptr);
-        source->FileChoice->FileName = data;
-        source->SetFileName(data);
-        source->ParseOptions->Delimiter = u',';
-        source->ParseOptions->HasHeader = true;
+        std::unique_ptr<TConvertSession> session = IdNameSession(factory, data);
+        ASSERT_TRUE(session);
         auto* dest =
             static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
-        dest->DestTable = "T";
-        dest->AddField({"ID", "", ""});
-        dest->AddField({"NAME", "", ""});
         session->GetRowsSelectOptions()->LoadRowsType = "part";
         session->GetRowsSelectOptions()->SkipRows = c.Skip;
         session->GetRowsSelectOptions()->LoadRows = c.Load;
@@ -222,20 +222,10 @@ TEST(TextSourceRun, FileChangedDuringTheRunEndsTheItemWithTheRowsReadBefore) {
         TTestDir dir;
         const QString data = dir.Write("data.txt", original);
         TTavrineSessionObjectFactory factory;
-        auto session =
-            factory.CreateSession(TConvertTypeOptions::CreateFromName("TxtToTable").release());
-        auto* source =
-            dynamic_cast<TTxtSourceOptions*>(session->GetSourceSetOptions()->GetSourceOptions());
-        ASSERT_NE(source, nullptr);
-        source->FileChoice->FileName = data;
-        source->SetFileName(data);
-        source->ParseOptions->Delimiter = u',';
-        source->ParseOptions->HasHeader = true;
+        std::unique_ptr<TConvertSession> session = IdNameSession(factory, data);
+        ASSERT_TRUE(session);
         auto* dest =
             static_cast<TMemoryDestOptions*>(session->GetDestSetOptions()->GetDestOptions());
-        dest->DestTable = "T";
-        dest->AddField({"ID", "", ""});
-        dest->AddField({"NAME", "", ""});
         TBlockTextReader::SetDefaultBlockSize(256);
         TBlockTextReader::SetDefaultMemoryLimit(c.FromDisk ? 0 : TBlockTextReader::StandardMemoryLimit);
         TAfterRowOutputer outputer;
