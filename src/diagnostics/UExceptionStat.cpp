@@ -23,6 +23,10 @@ void TExceptionStat::ReportIfErrors(const QString& message) {
     log->Clear();
 }
 
+void TExceptionStat::ClearErrors() {
+    if (TMemoryLogAppender* log = ErrorLogPointer()) log->Clear();
+}
+
 std::function<void(const QString&)>& TExceptionStat::ReportHook() {
     static std::function<void(const QString&)> hook;
     return hook;

@@ -15,6 +15,7 @@
 #include "session/UConvertSession.h"
 #include "session/USourceOptions.h"
 #include "session/USourceSetOptions.h"
+#include "text/UBadFileCreator.h"
 
 TConvertSessionExecutor::TConvertSessionExecutor()
     : FConverter(std::make_unique<TGridDataConverter>()) {}
@@ -60,7 +61,10 @@ bool TConvertSessionExecutor::Execute() {
     const TRunningScope running(*this);
     // 1. Interactive runs keep the session as run.
     if (Globals().GuiMode && FConvertSession) DumpSession();
-    // 2. The items.
+    // 2. The items. Errors logged before the run (a query window's, an earlier run's) are
+    // no part of it.
+    TExceptionStat::ClearErrors();
+    FFailed = false;
     bool result = false;
     try {
         if (!FConvertSession)
@@ -84,9 +88,14 @@ bool TConvertSessionExecutor::Execute() {
             GlobalLog()->Error(ExceptionMessage(outputError));
         }
         GlobalLog()->Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
+        FFailed = true;
     }
-    // 3. Errors logged during an interactive run open the exception report.
-    TExceptionStat::ReportIfErrors(QStringLiteral("Convert Has Exception."));
+    // 3. A run that failed opens the exception report with what it logged; rows rejected
+    // on their own are told by the output and the bad file, not as an exception.
+    if (FFailed)
+        TExceptionStat::ReportIfErrors(QStringLiteral("Convert Has Exception."));
+    else
+        TExceptionStat::ClearErrors();
     return result;
 }
 
@@ -155,6 +164,7 @@ void TConvertSessionExecutor::RunItems() {
             result = QStringLiteral("Success");
             succeeded << itemName;
         }
+        if (status->ErrorCount > 0) OutputRejectSummary();
         ReportItem(result, status->ConvertedRows);
     }
 
@@ -164,6 +174,7 @@ void TConvertSessionExecutor::RunItems() {
         try {
             FConverter->FinishOpenWork();
         } catch (const std::exception& e) {
+            FFailed = true;
             Output(QStringLiteral("Convert Failed"));
             Output(ExceptionMessage(e));
             GlobalLog()->Error(QStringLiteral("In GridDataConverter.FinishOpenWork, ") +
@@ -199,6 +210,7 @@ void TConvertSessionExecutor::RunItems() {
 void TConvertSessionExecutor::ItemFailed(const std::exception& error, const QString& where,
                                          qint64 converted) {
     const QString message = ExceptionMessage(error);
+    FFailed = true;
     Output(QStringLiteral("Convert Failed"));
     Output(QStringLiteral("ConvertSessionExecutor.Convert ") + where +
            QStringLiteral(" Exception"));
@@ -210,6 +222,18 @@ void TConvertSessionExecutor::ItemFailed(const std::exception& error, const QStr
                QStringLiteral(" records were written before the failure."));
     ReportItem(QStringLiteral("Failed"), converted);
     GlobalLog()->Error(QStringLiteral("In ") + where + QStringLiteral(", ") + message);
+}
+
+void TConvertSessionExecutor::OutputRejectSummary() {
+    const TConvertStatus* status = FConverter->Status();
+    QString text = QString::number(status->ConvertedRows) + QStringLiteral(" rows written, ") +
+                   QString::number(status->ErrorCount) + QStringLiteral(" rows rejected.");
+    const TBadFileCreator* bad = FConverter->BadFileCreator();
+    if (bad && bad->HasRows)
+        text += QStringLiteral(" The rejected rows are in ") + bad->FileName + u'.';
+    const QString rejects = FConverter->RejectLogFile();
+    if (!rejects.isEmpty()) text += QStringLiteral(" Why each was rejected: ") + rejects + u'.';
+    OutputLine(text);
 }
 
 void TConvertSessionExecutor::ReportItem(const QString& result, qint64 converted) {

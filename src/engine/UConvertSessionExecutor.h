@@ -45,6 +45,8 @@ protected:
     // An item that failed; `converted`: the rows it wrote before (none when it did not run).
     void ItemFailed(const std::exception& error, const QString& where, qint64 converted = 0);
     void ReportItem(const QString& result, qint64 converted);
+    // The rows an item wrote and rejected, and where the rejected ones went.
+    void OutputRejectSummary();
     // Output plus a debug log line.
     void OutputLine(const QString& text);
     void Output(const QString& text);
@@ -55,4 +57,7 @@ private:
     TConvertSession* FConvertSession = nullptr;
     std::unique_ptr<TGridDataConverter> FConverter;
     TBatchOutputer* FBatchOutputer = nullptr;
+    // Something other than rejected rows went wrong in this run (an item or the run
+    // failed): only then do the errors it logged open the exception report.
+    bool FFailed = false;
 };

@@ -153,6 +153,7 @@ qint64 TGridDataConverter::TakeLostRows(const std::exception& error) {
         Status()->FireRowRejected();
     }
     Status()->ErrorText = message;
+    Status()->UserErrorText = message;
     Status()->FireError();
     GlobalLog()->Error(message);
     return count;
@@ -193,6 +194,10 @@ void TGridDataConverter::EndConvert() {
     FinishRejectLog();
     // 4. Total and end of the item.
     TIterativeConverter::EndConvert();
+}
+
+QString TGridDataConverter::RejectLogFile() const {
+    return FRejectLog.RowCount() > 0 ? FRejectLog.FileName() : QString();
 }
 
 void TGridDataConverter::FinishOpenWork() {
@@ -447,8 +452,8 @@ void TGridDataConverter::WriteError(const std::exception& error) {
         }
         // A writer that stopped named its rows as lost rows already.
         if (dynamic_cast<const EConnectionLost*>(&error)) {
-            RecordError(message.isEmpty() ? ExceptionMessage(error) : message, error,
-                        TRowError(), true);
+            RecordError(message.isEmpty() ? ExceptionMessage(error) : message, error, TRowError(),
+                        true);
             return;
         }
     } else {

@@ -21,6 +21,8 @@ public:
     TDataReader* DataReader() const { return FDataReader; }
     TDataWriter* DataWriter() const { return FDataWriter; }
     TBadFileCreator* BadFileCreator() const { return FBadFileCreator; }
+    // The reject log of the last item, empty when it wrote none.
+    QString RejectLogFile() const;
 
     void Init() override;
     void StartConvert() override;

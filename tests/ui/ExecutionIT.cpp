@@ -303,10 +303,12 @@ TEST_F(ExecutionIT, StopCutsALongStatementShortAndKeepsEveryRow) {
     EXPECT_LT(clock.elapsed(), 1000) << "the statement was cut short";
     TConvertStatus* status = Status(*wizard);
     const QString bad = Files.File(QStringLiteral("items_bad.txt"));
-    const qint64 badRows =
-        QFileInfo::exists(bad)
-            ? QString::fromUtf8(ReadFileBytes(bad)).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts).size() - 1
-            : 0;
+    const qint64 badRows = QFileInfo::exists(bad)
+                               ? QString::fromUtf8(ReadFileBytes(bad))
+                                         .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts)
+                                         .size() -
+                                     1
+                               : 0;
     const qint64 read = status->ConvertedRows + status->ErrorCount;
     EXPECT_GE(read, 700);
     EXPECT_LT(read, 2000);
@@ -316,14 +318,18 @@ TEST_F(ExecutionIT, StopCutsALongStatementShortAndKeepsEveryRow) {
     EXPECT_EQ(ButtonStates(page), "10111");
 }
 
-// Rejected rows go to the bad file; the run ends with one "Convert Has Exception.".
-TEST_F(ExecutionIT, RejectedRowsGoToTheBadFileAndAreReportedOnce) {
+// Rejected rows go to the bad file. That is no exception: the output sums the run up (rows
+// written and rejected, the bad file, the reject log) and tells each rejected row by its
+// line, column and value; an error logged before the run (a query window's) does not open
+// the exception report either. A run that fails does, once.
+TEST_F(ExecutionIT, RejectedRowsAreSummedUpAndOnlyAFailureIsAnException) {
     QByteArray text = NumberedRows(20);
     text += "21,bad one,x1\n22,fine,3\n23,bad two,4.5.6\n";
     const QString file = Files.Write(QStringLiteral("items.csv"), text);
     std::unique_ptr<TConvertWizard> wizard = AtSummary(file);
     {
         TInteractiveErrorLog errors;
+        GlobalLog()->Error(QStringLiteral("an error of a query window"));
         ClickNext(*wizard);
     }
     const QString bad = Files.File(QStringLiteral("items_bad.txt"));
@@ -336,11 +342,34 @@ TEST_F(ExecutionIT, RejectedRowsGoToTheBadFileAndAreReportedOnce) {
     EXPECT_TRUE(badLines[2].contains("bad two"));
     EXPECT_EQ(RowCount(), "21");
     EXPECT_EQ(23, RowCount().toInt() + badLines.size() - 1) << "rows in file = table + bad file";
+    EXPECT_FALSE(Messages->Texts().contains("Convert Has Exception."))
+        << Messages->Texts().join(" / ").toStdString();
+    const QString output = Output(*wizard);
+    EXPECT_TRUE(output.contains("2 rows can not convert.")) << output.toStdString();
+    EXPECT_TRUE(output.contains("21 rows written, 2 rows rejected. The rejected rows are in " +
+                                bad + ". Why each was rejected: "))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("Line 22, column 3 \"qty\", value \"x1\": "))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("Line 24, column 3 \"qty\", value \"4.5.6\": "))
+        << output.toStdString();
+    for (const char* inside : {"TOneByOneExecutor", "On record index", "Value Error", "Col: "})
+        EXPECT_FALSE(output.contains(QLatin1String(inside))) << output.toStdString();
+    // The log file keeps the full texts.
+    EXPECT_TRUE(ReadFileBytes(LogFile()).contains("Value: x1"));
+    EXPECT_TRUE(OnRun<QLabel>(*wizard, "lblNotify")->text().startsWith("Error, please see log."));
+    SaveWindowPicture(wizard->ExecutePage(), QStringLiteral("execution-rejected-rows"));
+
+    // The table gone, the run fails: that is reported, once.
+    TPgTestServer::Psql(QStringLiteral("drop table %1.items").arg(Schema));
+    Messages->Clear();
+    {
+        TInteractiveErrorLog errors;
+        ClickBack(*wizard);
+        ClickNext(*wizard);
+    }
     EXPECT_EQ(Messages->Texts().count("Convert Has Exception."), 1)
         << Messages->Texts().join(" / ").toStdString();
-    EXPECT_TRUE(Output(*wizard).contains("2 rows can not convert."))
-        << Output(*wizard).toStdString();
-    EXPECT_TRUE(OnRun<QLabel>(*wizard, "lblNotify")->text().startsWith("Error, please see log."));
 }
 
 // With no error limit ("Errors to allow" 0) every row may be rejected: the output box shows
@@ -387,7 +416,8 @@ TEST_F(ExecutionIT, CheckShowsTheRefusedColumnAndRowAndWritesNothing) {
     text += "6,bad one,x1\n7,fine,3\n";
     const QString file = Files.Write(QStringLiteral("items.csv"), text);
     std::unique_ptr<TConvertWizard> wizard = AtSummary(file, QStringLiteral("Replace"));
-    const QStringList listing = QDir(Files.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList listing =
+        QDir(Files.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     SaveWindowPicture(wizard->Dialog(), QStringLiteral("SummaryPage-check"));
     TDryRunDlg* check = RunCheck(*wizard, QStringLiteral("CheckWindow-failed"));
@@ -618,7 +648,8 @@ TEST_F(ExecutionIT, CheckOfAFolderListsItsFilesAndMovesNone) {
               "Check failed: 1 of 7 rows would be rejected. Nothing was written.");
     EXPECT_TRUE(check->Item()->isVisible());
     ASSERT_EQ(check->Item()->count(), 2);
-    EXPECT_TRUE(check->Item()->itemText(0).startsWith("pass: ")) << check->Item()->itemText(0).toStdString();
+    EXPECT_TRUE(check->Item()->itemText(0).startsWith("pass: "))
+        << check->Item()->itemText(0).toStdString();
     EXPECT_EQ(check->Item()->currentIndex(), 1);
     EXPECT_TRUE(check->Item()->currentText().startsWith("FAIL: "));
     ASSERT_EQ(check->Rejected()->rowCount(), 1);
