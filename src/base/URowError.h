@@ -26,4 +26,10 @@ struct TRowError {
 
     // "read", "convert", "write"; empty for None.
     static QString StageName(TRowErrorStage stage);
+    // The refusal as a user reads it: where (line or record, column), the value and why,
+    // e.g. `Line 22, column 3 "qty", value "x1": 'x1' is not a valid integer value`.
+    QString Describe() const;
+    // An error's message without the lines that only name the place in the program that
+    // raised it.
+    static QString Reason(const QString& message);
 };

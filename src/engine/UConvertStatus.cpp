@@ -16,6 +16,7 @@ void TConvertStatus::Reset() {
     ErrorCount = 0;
     Message.clear();
     ErrorText.clear();
+    UserErrorText.clear();
     LastRowError = TRowError();
     StartTick = TickNow();
     FireStart();
@@ -36,6 +37,7 @@ void TConvertStatus::ClearCounters() {
     ErrorCount = 0;
     Message.clear();
     ErrorText.clear();
+    UserErrorText.clear();
 }
 
 void TConvertStatus::CopyFiguresFrom(const TConvertStatus& other) {
@@ -46,6 +48,7 @@ void TConvertStatus::CopyFiguresFrom(const TConvertStatus& other) {
     EndTick = other.EndTick;
     Message = other.Message;
     ErrorText = other.ErrorText;
+    UserErrorText = other.UserErrorText;
     LastRowError = other.LastRowError;
     SourceDesc = other.SourceDesc;
     DestDesc = other.DestDesc;

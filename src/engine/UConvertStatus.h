@@ -31,6 +31,7 @@ public:
     double EndTick = 0;
     QString Message;         // the last stop message
     QString ErrorText;       // the last error, with its position
+    QString UserErrorText;   // the same in the user's terms (line, column, value, reason)
     TRowError LastRowError;  // the last rejected row, filled before OnError
     QString SourceDesc;
     QString DestDesc;

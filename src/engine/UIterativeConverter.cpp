@@ -103,7 +103,10 @@ void TIterativeConverter::RecordError(const QString& message, const std::excepti
             row.NativeCode = database->NativeCode();
         }
         FStatus->LastRowError = std::move(row);
+        FStatus->UserErrorText = FStatus->LastRowError.Describe();
         FStatus->FireRowRejected();
+    } else {
+        FStatus->UserErrorText = TRowError::Reason(message + CRLF + errorMessage);
     }
     FStatus->FireError();
     if (LoggedErrorCount <= 4) {
@@ -116,6 +119,7 @@ void TIterativeConverter::ReportError(const std::exception& error) {
     const QString errorMessage = ExceptionMessage(error);
     FStatus->ErrorText = QStringLiteral("On record index ") + QString::number(GetRecNo()) +
                          QStringLiteral(", ") + errorMessage;
+    FStatus->UserErrorText = TRowError::Reason(errorMessage);
     FStatus->FireError();
     GlobalLog()->Error(errorMessage);
 }

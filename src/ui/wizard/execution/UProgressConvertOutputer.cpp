@@ -25,7 +25,14 @@ void TProgressConvertOutputer::AttachControls(QProgressBar* bar, QLabel* status,
 void TProgressConvertOutputer::OnStatusError() {
     if (FShownErrors < MaxShownErrors) {
         ++FShownErrors;
-        Output(Status()->ErrorText);
+        // The box says it in the user's terms; the log file keeps the full text.
+        const QString shown =
+            Status()->UserErrorText.isEmpty() ? Status()->ErrorText : Status()->UserErrorText;
+        if (FOutput) {
+            FOutput->appendPlainText(shown);
+            FOutput->verticalScrollBar()->setValue(FOutput->verticalScrollBar()->maximum());
+        }
+        TConvertOutputer::Output(Status()->ErrorText);
         return;
     }
     if (FShownErrors == MaxShownErrors) {
@@ -36,8 +43,9 @@ void TProgressConvertOutputer::OnStatusError() {
 }
 
 QString TProgressConvertOutputer::MoreErrorsText() {
-    return QStringLiteral("More rows were rejected than are shown here; the log file and the "
-                          "reject log list every one.");
+    return QStringLiteral(
+        "More rows were rejected than are shown here; the log file and the "
+        "reject log list every one.");
 }
 
 void TProgressConvertOutputer::OnStatusStart() {
