@@ -1,6 +1,7 @@
 #include "app/UCmdLineProcessor.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "base/UException.h"
 #include "base/ULogger.h"
@@ -12,6 +13,7 @@ TCmdLineProcessor::TCmdLineProcessor(TSessionObjectFactory* factory)
 TCmdLineProcessor::~TCmdLineProcessor() {
     // The logger outlives the processor and does not own its appenders.
     if (FLogAppender) FLog->RemoveAppender(FLogAppender.get());
+    if (FErrorAppender) FLog->RemoveAppender(FErrorAppender.get());
 }
 
 void TCmdLineProcessor::SetArguments(const QStringList& arguments) {
@@ -24,13 +26,24 @@ bool TCmdLineProcessor::Execute() {
         NoteNotRun();
         return false;
     }
+    bool result = false;
     try {
-        return Process();
+        result = Process();
     } catch (const std::exception& e) {
         NoteNotRun();
         FLog->Error(ExceptionMessage(e));
-        return false;
     }
+    // A run that failed in part says so where it was started, and where to read why.
+    if (ExitCode() == ecFailed) {
+        const QString where =
+            LogFile.isEmpty()
+                ? QStringLiteral("give logfile= to keep the details")
+                : QStringLiteral("the log file ") + LogFile + QStringLiteral(" tells what failed");
+        std::fprintf(
+            stderr, "%s\n",
+            (QStringLiteral("Part of the run failed: ") + where + u'.').toLocal8Bit().constData());
+    }
+    return result;
 }
 
 bool TCmdLineProcessor::ParseParams() {
@@ -41,6 +54,9 @@ bool TCmdLineProcessor::ParseParams() {
     FLogAppender = std::make_unique<TFileLogAppender>(LogFile);
     FLogAppender->SetLevelInfo();
     FLog->AddAppender(FLogAppender.get());
+    FErrorAppender = std::make_unique<TStderrLogAppender>();
+    FErrorAppender->SetLevelError();
+    FLog->AddAppender(FErrorAppender.get());
     return true;
 }
 

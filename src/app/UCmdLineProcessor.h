@@ -7,6 +7,7 @@
 #include "base/UObject.h"
 
 class TFileLogAppender;
+class TStderrLogAppender;
 class TLogger;
 class TSessionObjectFactory;
 
@@ -62,6 +63,8 @@ private:
     QStringList FArguments;
     bool FArgumentsSet = false;
     std::unique_ptr<TFileLogAppender> FLogAppender;
+    // Errors go to the standard error stream too: a run without a log file is not silent.
+    std::unique_ptr<TStderrLogAppender> FErrorAppender;
     int FRan = 0;
     int FFailed = 0;
 };

@@ -63,7 +63,74 @@ QStringList SessionDataFiles(const QString& sessionFile) {
         files << file << TFileReader::BadFileNameOf(file);
     return files;
 }
+// The argument names that the run reads besides the logon arguments of the kinds.
+const char* const GeneralKeys[] = {"logfile",  "session",    "workspace", "sql",
+                                   "dest_sql", "source_sql", "check",     "dbtype",
+                                   "server",   "database",   "username",  "password",
+                                   "hostname", "port",       "protocol",  "password_file"};
+
+// The logon arguments of each kind: the kind's prefix and the names after it.
+struct TKindKeys {
+    const char* Prefix;
+    const char* Kind;
+    QStringList Names;
+};
+const QList<TKindKeys>& KindKeys() {
+    static const QList<TKindKeys> keys = {
+        {"db2_",
+         "DB2",
+         {"server", "hostname", "port", "protocol", "username", "password", "unicode",
+          "password_file"}},
+        {"pg_",
+         "Postgres",
+         {"database", "server", "hostname", "port", "username", "password", "unicode",
+          "password_file"}},
+        {"sqlite_", "Sqlite", {"database"}},
+    };
+    return keys;
+}
 }  // namespace
+
+QString TDBConvertCmdLineProcessor::ArgumentProblem() const {
+    // The kind the run logs on to: "dbtype", else the destination's own.
+    QString kind;
+    if (FDestDBObjectFactory) {
+        try {
+            kind = TDBObjectFactory::ResolveKind(ParamValue(QStringLiteral("dbtype")),
+                                                 FDestDBObjectFactory->GetKind());
+        } catch (const std::exception&) {
+            // An unknown kind is reported by the logon, with the known ones.
+        }
+    }
+    // Another kind's logon argument matters only when the logon comes from the arguments.
+    const bool logonFromArgs = HasLogonParams();
+    for (const QString& param : Params) {
+        if (!param.contains(u'='))
+            return QStringLiteral("The argument \"") + param +
+                   QStringLiteral("\" is not of the form name=value.");
+        const QString name = NameOfEntry(param).trimmed().toLower();
+        bool known = false;
+        for (const char* key : GeneralKeys)
+            if (name == QLatin1String(key)) known = true;
+        if (known) continue;
+        for (const TKindKeys& keys : KindKeys()) {
+            if (!name.startsWith(QLatin1String(keys.Prefix))) continue;
+            if (!keys.Names.contains(name.mid(int(qstrlen(keys.Prefix))))) break;
+            known = true;
+            const QString owner = QLatin1String(keys.Kind);
+            if (logonFromArgs && !kind.isEmpty() && owner.compare(kind, Qt::CaseInsensitive) != 0)
+                return QStringLiteral("The argument \"") + NameOfEntry(param).trimmed() +
+                       QStringLiteral("\" is a logon of the ") + owner +
+                       QStringLiteral(" kind, but the run logs on to ") + kind +
+                       QStringLiteral(": use dbtype=") + owner + u'.';
+            break;
+        }
+        if (!known)
+            return QStringLiteral("Unknown argument \"") + NameOfEntry(param).trimmed() +
+                   QStringLiteral("\" (tavrine2 --help lists the arguments).");
+    }
+    return QString();
+}
 
 QString TDBConvertCmdLineProcessor::LogFileClash() const {
     if (LogFile.isEmpty()) return QString();
@@ -120,6 +187,14 @@ bool TDBConvertCmdLineProcessor::Process() {
         NoteNotRun();
         return false;
     }
+    // 0. Arguments that nothing reads, or that belong to another kind's logon: nothing runs
+    // (a mistyped name would otherwise change the run without a word).
+    const QString problem = ArgumentProblem();
+    if (!problem.isEmpty()) {
+        FLog->Error(problem);
+        NoteNotRun();
+        return false;
+    }
     // 1.
     SessionFile = ParamValue(QStringLiteral("session"));
     // 2.
@@ -153,7 +228,9 @@ bool TDBConvertCmdLineProcessor::Process() {
             WarnOfPasswordArgument();
             RunSqlFile();
         } else {
-            NoteNotRun();  // nothing to run was given
+            FLog->Error(QStringLiteral(
+                "Nothing to run: give session=, workspace= or sql= (tavrine2 --help)."));
+            NoteNotRun();
         }
     }
     // 4.

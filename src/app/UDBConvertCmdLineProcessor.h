@@ -50,6 +50,10 @@ public:
     // bad file (every file of a folder session's folder), or an SQL script.
     QString LogFileClash() const;
 
+    // Empty, or what is wrong with the argument names: a name that no part of the run
+    // reads, or a logon argument of another kind than the one the run logs on to.
+    QString ArgumentProblem() const;
+
 private:
     // Some argument's name, lower-cased, contains "database" or "server".
     bool HasLogonParams() const;

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <algorithm>
+#include <cstdio>
 
 #include "base/UException.h"
 #include "base/UFileWrite.h"
@@ -61,6 +62,14 @@ void AppendLineToFile(const QString& path, const QString& text) {
 
 void TFileLogAppender::Append(const QString& prefixedLine) {
     if (!FileName.isEmpty()) AppendLineToFile(FileName, prefixedLine);
+}
+
+void TStderrLogAppender::Append(const QString& prefixedLine) {
+    QString text = prefixedLine;
+    const qsizetype tab = text.indexOf(u'\t');
+    if (text.startsWith(u'[') && tab > 0) text.remove(0, tab + 1);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 void TMemoryLogAppender::Append(const QString& prefixedLine) {

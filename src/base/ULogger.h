@@ -37,6 +37,12 @@ public:
     QString FileName;
 };
 
+// Writes each line to the standard error stream, without the level prefix.
+class TStderrLogAppender : public TLogAppender {
+public:
+    void Append(const QString& prefixedLine) override;
+};
+
 class TMemoryLogAppender : public TLogAppender {
 public:
     void Append(const QString& prefixedLine) override;

@@ -8,7 +8,7 @@
 TEST(CmdLine, AnyArgumentRunsUnattendedWithoutADisplay) {
     TTestDir dir;
     const QString log = dir.File("run.log");
-    const TRunResult run = RunTavrine({"anything=1", "LogFile=" + log}, dir.Path(), true);
+    const TRunResult run = RunTavrine({"check=1", "LogFile=" + log}, dir.Path(), true);
     EXPECT_EQ(run.ExitCode, 2) << run.Err.toStdString();
     EXPECT_FALSE(run.Err.contains("display", Qt::CaseInsensitive)) << run.Err.toStdString();
     EXPECT_FALSE(run.Err.contains("qt.qpa")) << run.Err.toStdString();
@@ -33,7 +33,7 @@ TEST(CmdLine, NothingThatCanRunEndsWithExitCode2) {
          "[error]\tworkspace file: " + dir.File("missing.tsw") + " not exists."},
         {{"source_sql=" + script},
          "[error]\tcan not execute sql file, check your parameter sql/source_sql/dest_sql."},
-        {{}, "[info]\t"},  // logged on, nothing given
+        {{}, "[error]\tNothing to run: give session=, workspace= or sql="},
         {{"sql=" + dir.File("missing.sql")}, "[error]\texception: "},
     };
     int n = 0;
@@ -41,12 +41,8 @@ TEST(CmdLine, NothingThatCanRunEndsWithExitCode2) {
         const QString log = dir.File(QString::number(++n) + ".log");
         const TRunResult run = RunTavrine(LogonArgs() + c.Args + QStringList{"logfile=" + log});
         EXPECT_EQ(run.ExitCode, 2) << c.Line.toStdString() << run.Err.toStdString();
-        if (c.Args.isEmpty()) {
-            EXPECT_FALSE(QFile::exists(log));  // nothing to say
-        } else {
-            EXPECT_TRUE(ReadLogFile(log).contains(c.Line)) << c.Line.toStdString() << "\n"
-                                                           << ReadLogFile(log).toStdString();
-        }
+        EXPECT_TRUE(ReadLogFile(log).contains(c.Line)) << c.Line.toStdString() << "\n"
+                                                       << ReadLogFile(log).toStdString();
     }
 }
 
@@ -58,6 +54,45 @@ TEST(CmdLine, UnwritableLogFileEndsTheRunWithExitCode2) {
         LogonArgs() + QStringList{"sql=" + dir.Write("s.sql", "select 1"), "logfile=" + log});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_TRUE(run.Err.contains(log)) << run.Err.toStdString();
+}
+
+// Where it was started, a run tells what went wrong on the error stream, with or without a
+// log file: an argument nothing reads, a logon argument of another kind than the one logged
+// on to, a failure, a run that failed in part.
+TEST(CmdLine, ProblemsAreToldOnTheErrorStream) {
+    TTestDir dir;
+    const QString script = dir.Write("s.sql", "select 1");
+    const QString failing = dir.Write("f.sql", "insert into no_such_table values (1);");
+    const struct {
+        QStringList Args;
+        int ExitCode;
+        QString Err;
+    } cases[] = {
+        {{"sqlite_database=" + dir.File("x.db"), "sql=" + script},
+         2,
+         "\"sqlite_database\" is a logon of the Sqlite kind, but the run logs on to DB2: use "
+         "dbtype=Sqlite."},
+        {LogonArgs() + QStringList{"sesion=" + script}, 2, "Unknown argument \"sesion\""},
+        {LogonArgs() + QStringList{script}, 2, "is not of the form name=value."},
+        {LogonArgs() + QStringList{"session=" + dir.File("missing.ldr")}, 2,
+         "session file: " + dir.File("missing.ldr") + " not exists."},
+        {LogonArgs() + QStringList{"sql=" + failing}, 1,
+         "Part of the run failed: give logfile= to keep the details."},
+    };
+    for (const auto& c : cases) {
+        const TRunResult run = RunTavrine(c.Args, dir.Path());
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Err.toStdString() << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(c.Err)) << c.Err.toStdString() << "\n"
+                                             << run.Err.toStdString();
+    }
+    // The same problem in a run with a log file goes to both.
+    const QString log = dir.File("run.log");
+    const TRunResult run = RunTavrine(
+        {"dbtype=Sqlite", "pg_database=shop", "sql=" + script, "logfile=" + log}, dir.Path());
+    EXPECT_EQ(run.ExitCode, 2);
+    const QString told = "is a logon of the Postgres kind, but the run logs on to Sqlite";
+    EXPECT_TRUE(run.Err.contains(told)) << run.Err.toStdString();
+    EXPECT_TRUE(ReadLogFile(log).contains("[error]\tThe argument \"pg_database\" " + told));
 }
 
 TEST(CmdLine, FailedLogonEndsWithExitCode2) {
