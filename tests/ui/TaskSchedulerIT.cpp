@@ -259,9 +259,10 @@ TEST_F(TaskSchedulerCrontabIT, ListRunsEditsAndDeletes) {
     EXPECT_EQ(CronTestCrontab(), crontab);
 }
 
-// The wizard refuses what cron cannot run, asks before replacing a task of the same name,
-// and writes nothing when cancelled on its last page or when the crontab cannot be
-// written (the task it was to replace stays).
+// The wizard refuses what cron cannot run and asks before replacing a task of the same
+// name. Its last page says the task has been scheduled, and it has: the crontab holds it.
+// Back or Cancel from there leave the crontab as it was (the replaced task back in its
+// place), and so does a crontab that cannot be written, which keeps the page before.
 TEST_F(TaskSchedulerCrontabIT, WizardChecksAndLeavesNothingBehind) {
     Saved("existing", Daily(1, 0));
     const QByteArray before = CronTestCrontab();
@@ -286,14 +287,24 @@ TEST_F(TaskSchedulerCrontabIT, WizardChecksAndLeavesNothingBehind) {
         Messages->Answers.push_back(true);
         Click(&wizard, "btnNext");
         ASSERT_EQ(wizard.PageIndex(), 2);
-        Click(&wizard, "btnNext");
-        ASSERT_EQ(wizard.PageIndex(), 3);
+    };
+    auto scheduled = [] {
+        const QByteArray crontab = CronTestCrontab();
+        return crontab.contains("name=\"EXISTING\"") && crontab.contains("other.sh");
     };
 
     {
         TNewTaskWizard wizard(script);
         walk(wizard);
-        Click(&wizard, "btnCancel");
+        Click(&wizard, "btnNext");
+        ASSERT_EQ(wizard.PageIndex(), 3);
+        EXPECT_TRUE(scheduled()) << CronTestCrontab().constData();
+        Click(&wizard, "btnBack");
+        EXPECT_EQ(wizard.PageIndex(), 2);
+        EXPECT_EQ(CronTestCrontab(), before);
+        Click(&wizard, "btnNext");
+        EXPECT_TRUE(scheduled()) << CronTestCrontab().constData();
+        QTest::keyClick(&wizard, Qt::Key_Escape);
         EXPECT_EQ(wizard.result(), QDialog::Rejected);
     }
     EXPECT_EQ(CronTestCrontab(), before);
@@ -314,9 +325,11 @@ TEST_F(TaskSchedulerCrontabIT, WizardChecksAndLeavesNothingBehind) {
         TTaskScheduler::CrontabProgram() = QStringLiteral("crontab");
         EXPECT_EQ(Messages->Last(), "Cannot write the crontab: crontab: cannot install");
         EXPECT_TRUE(wizard.isVisible());
-        EXPECT_EQ(wizard.PageIndex(), 3);
+        EXPECT_EQ(wizard.PageIndex(), 2);
         EXPECT_EQ(CronTestCrontab(), before);
-        // Now it can: the task replaces the old one in its place.
+        // Now it can: the task replaces the old one in its place, and Finish keeps it.
+        Click(&wizard, "btnNext");
+        EXPECT_EQ(wizard.PageIndex(), 3);
         Click(&wizard, "btnNext");
         EXPECT_EQ(wizard.result(), QDialog::Accepted);
         EXPECT_EQ(wizard.TaskName(), "EXISTING");
@@ -338,6 +351,7 @@ TEST_F(TaskSchedulerCrontabIT, WizardChecksAndLeavesNothingBehind) {
         EXPECT_EQ(Find<QLabel>(&wizard, "lblSchedule")->text(), "At system start");
         Click(&wizard, "btnBack");
         EXPECT_EQ(wizard.PageIndex(), 1);
+        EXPECT_FALSE(CronTestCrontab().contains("name=\"at start\""));
     }
 }
 

@@ -254,6 +254,7 @@ void TNewTaskWizard::UpdateButtons() {
 }
 
 void TNewTaskWizard::Back() {
+    if (PageIndex() == pgFinish && FScheduled && !Unschedule()) return;
     int page = PageIndex() - 1;
     // The details page was skipped for a trigger without details.
     if (page == pgTriggerDetails && ChosenKind() == TTaskTrigger::AtStartup) page = pgTaskName;
@@ -264,7 +265,8 @@ void TNewTaskWizard::Next() {
     const int page = PageIndex();
     if (!LeavePage(page)) return;
     if (page == pgFinish) {
-        if (Finish()) accept();
+        // The task was written when this page was reached: the page says so.
+        if (FScheduled || Finish()) accept();
         return;
     }
     int next = page + 1;
@@ -272,6 +274,7 @@ void TNewTaskWizard::Next() {
         if (ChosenKind() == TTaskTrigger::AtStartup) next = pgFinish;
         FTrigger->SetKind(ChosenKind());
     }
+    if (next == pgFinish && !Finish()) return;
     ShowPage(next);
 }
 
@@ -315,22 +318,25 @@ bool TNewTaskWizard::LeavePage(int page) {
                 FName->setFocus();
                 return false;
             }
-            // A task of that name is replaced only when the user agrees (and only at Finish). A
-            // crontab that cannot be read keeps the page.
+            // A task of that name is replaced only when the user agrees (and only when the last
+            // page is reached). A crontab that cannot be read keeps the page.
             bool stay = true;
             Guarded([&] {
                 FScheduler.Refresh();
                 FReplacing.clear();
+                FReplaced.reset();
                 stay = false;
                 if (const auto existing = FScheduler.Activate(name)) {
                     if (Messages().AskYesNo(
                             QStringLiteral("A task with the name %1 already exists.  Do you "
                                            "want to replace it?")
                                 .arg(name),
-                            WizardCaption))
+                            WizardCaption)) {
                         FReplacing = existing->Name;
-                    else
+                        FReplaced = existing;
+                    } else {
                         stay = true;
+                    }
                 }
             });
             if (stay) FName->setFocus();
@@ -370,7 +376,29 @@ bool TNewTaskWizard::Finish() {
         return false;
     }
     FTaskName = task.Name;
+    FScheduled = true;
     return true;
+}
+
+bool TNewTaskWizard::Unschedule() {
+    try {
+        if (FReplaced)
+            FScheduler.Save(*FReplaced, FTaskName);
+        else
+            FScheduler.Delete({FTaskName});
+    } catch (const std::exception& e) {
+        Messages().ShowError(ExceptionMessage(e), WizardCaption);
+        return false;
+    }
+    FScheduled = false;
+    FTaskName.clear();
+    return true;
+}
+
+void TNewTaskWizard::reject() {
+    // Cancel on the last page: the task that page announced is taken out again.
+    if (FScheduled) Unschedule();
+    QDialog::reject();
 }
 
 bool TNewTaskWizard::Execute() {

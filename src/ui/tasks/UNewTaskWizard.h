@@ -13,10 +13,11 @@ class TTriggerPanel;
 
 // The new-task wizard ("Scheduled task wizard"): the application with its parameters,
 // working directory, creator and comment; the task's name and the kind of trigger; the
-// trigger's details; and a last page that shows the schedule. Finish writes the task into
-// the crontab in one change; until then, and after Cancel on any page, nothing is written.
-// A task of an existing name is replaced (after asking) only when Finish succeeds, so a
-// failing save leaves the old task as it was.
+// trigger's details; and a last page that tells the task has been scheduled. Moving on to
+// that page writes the task into the crontab in one change (a failing write keeps the page
+// before it); Finish keeps it, while Back or Cancel from the last page take it out again
+// and put back a task it replaced. Before the last page nothing is written. A task of an
+// existing name is replaced only after asking, so a failing write leaves it as it was.
 class TNewTaskWizard : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +42,12 @@ private:
     bool LeavePage(int page);
     void ShowPage(int page);
     void UpdateButtons();
+    // Writes the task (replacing the one agreed to); false, with the reason shown, when the
+    // crontab cannot be written.
     bool Finish();
+    // Takes the written task out again: the replaced task back, or the new one deleted.
+    bool Unschedule();
+    void reject() override;
     TTaskItem BuildTask() const;
     TTaskTrigger::TKind ChosenKind() const;
 
@@ -62,5 +68,7 @@ private:
     QLabel* FFinishSchedule;
     // The task of the name that the user agreed to replace.
     QString FReplacing;
+    std::optional<TTaskItem> FReplaced;  // the task FReplacing names, as it was
+    bool FScheduled = false;             // the task is in the crontab (last page)
     QString FTaskName;
 };
