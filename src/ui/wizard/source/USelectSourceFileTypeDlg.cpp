@@ -32,12 +32,19 @@ TSelectSourceFileTypeDlg::TSelectSourceFileTypeDlg(QWidget* parent) : QDialog(pa
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(ok);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
     main->addLayout(buttons);
     setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     resize(minimumSizeHint());
 }
 
 bool TSelectSourceFileTypeDlg::Execute(QString& storeType) {
+    // Each import starts from a file; a download is chosen for the one import it is for.
+    FFile->setChecked(true);
+    FFile->setFocus();
     if (exec() != QDialog::Accepted) return false;
     storeType = FUrl->isChecked() ? FUrl->text() : FFile->text();
     return true;
