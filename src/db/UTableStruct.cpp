@@ -181,6 +181,19 @@ void TTableStruct::ReadSourceSampleForToFile(const TSampleRows& samples) {
     }
 }
 
+TFieldType TTableStruct::DateFieldTypeOf(const QString& rawFormat, const QString& format) {
+    // Fractions of a second: a time stamp. A date without a time of day: a date. Anything
+    // with a time of day keeps it (a column of a date type would drop it from every value).
+    if (format.contains(QStringLiteral("ff"), Qt::CaseInsensitive)) return ftTimeStamp;
+    const bool time = rawFormat.contains(QStringLiteral("hh"), Qt::CaseInsensitive) ||
+                      rawFormat.contains(QStringLiteral("Time"));
+    const bool date = rawFormat.contains(QStringLiteral("yy"), Qt::CaseInsensitive) ||
+                      rawFormat.contains(QStringLiteral("dd"), Qt::CaseInsensitive) ||
+                      rawFormat.contains(QStringLiteral("mon"), Qt::CaseInsensitive) ||
+                      rawFormat.contains(QStringLiteral("Date"));
+    return date && !time ? ftDate : ftDateTime;
+}
+
 void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& samples) {
     for (const QString& column : WriteFieldNames) FieldTypes.insert(column, ftString);
     if (samples.isEmpty()) return;
@@ -193,10 +206,8 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& samples) {
         }
         const QString raw = FDateFormatParser->DetectColumnRawFormat(samples, index);
         if (IsCountedDateFormat(raw)) {
-            const QString format = FDateFormatParser->ToCatalogueFormat(raw);
-            FieldTypes.insert(column, format.contains(QStringLiteral("ff"), Qt::CaseInsensitive)
-                                          ? ftTimeStamp
-                                          : ftDateTime);
+            FieldTypes.insert(column,
+                              DateFieldTypeOf(raw, FDateFormatParser->ToCatalogueFormat(raw)));
         } else if (IsAllInteger(samples, index)) {
             FieldTypes.insert(column, ftInteger);
         } else if (IsAllFloat(samples, index)) {

@@ -53,6 +53,10 @@ public:
     void ReadSourceSample(const TSampleRows& samples);
     void ReadSourceSampleForToFile(const TSampleRows& samples);
     void ReadSourceSampleForFieldTypes(const TSampleRows& samples);
+    // The field type of a column of dates detected with `rawFormat` (its catalogue form
+    // `format`): ftTimeStamp with fractions of a second, ftDate for a date alone,
+    // ftDateTime for anything with a time of day.
+    static TFieldType DateFieldTypeOf(const QString& rawFormat, const QString& format);
 
 protected:
     std::unique_ptr<TDateFormatParser> FDateFormatParser;

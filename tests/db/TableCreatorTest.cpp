@@ -98,13 +98,14 @@ TEST(TableCreator, TableWithoutKeyEndsItsLastColumnWithoutComma) {
 
 TEST(FieldTypeNameMap, SourceFieldTypesBecomeDb2ColumnTypes) {
     TTableCreateHelper helper;
-    const QStringList fieldTypes = {"NAME=ftString",  "NOTE=ftMemo",   "DAY=ftDateTime",
-                                    "AT=ftTimeStamp", "N=ftInteger",   "X=ftFloat",
-                                    "S=ftSmallint",   "W=ftWideString"};
+    // A date-time keeps its time of day ("timestamp"); a date alone is a "date".
+    const QStringList fieldTypes = {"NAME=ftString",  "NOTE=ftMemo",    "DAY=ftDateTime",
+                                    "AT=ftTimeStamp", "N=ftInteger",    "X=ftFloat",
+                                    "S=ftSmallint",   "W=ftWideString", "BORN=ftDate"};
     helper.MapFields(fieldTypes, "DB2");
-    EXPECT_EQ(helper.FieldTypes,
-              QStringList({"NAME=varchar(255)", "NOTE=blob", "DAY=date", "AT=timestamp",
-                           "N=integer", "X=double", "S=varchar(255)", "W=vargraphic(255)"}));
+    EXPECT_EQ(helper.FieldTypes, QStringList({"NAME=varchar(255)", "NOTE=blob", "DAY=timestamp",
+                                              "AT=timestamp", "N=integer", "X=double",
+                                              "S=varchar(255)", "W=vargraphic(255)", "BORN=date"}));
 
     // The default field type replaces the text type only.
     const QString saved = AppConfig().DefaultFieldType;
@@ -124,6 +125,7 @@ TEST(FieldTypeNameMap, SourceFieldTypesBecomeDb2ColumnTypes) {
     EXPECT_EQ(map.MapFieldType("ftMemo"), "text");
     map.SelectKind("SQLite");
     EXPECT_EQ(map.MapFieldType("ftDateTime"), "timestamp");
+    EXPECT_EQ(map.MapFieldType("ftDate"), "date");
     EXPECT_EQ(map.MapFieldType("ftSmallint"), "varchar(255)");
 }
 

@@ -63,6 +63,9 @@ TEST(TableStructTest, FieldTypesFromSampleRows) {
         {{QString(255, u'x')}, ftString},
         {{"1", long256}, ftMemo},
         {{"2014-01-02 10:11:12"}, ftDateTime},
+        {{"2012-01-01", "2012-12-31"}, ftDate},  // a date alone
+        {{"02/01/2014 10:11"}, ftDateTime},      // a time of day without seconds
+        {{"Jan 02, 2014"}, ftDate},
         {{"2014-01-02 10:11:12.123"}, ftTimeStamp},
         {{"201401"}, ftInteger},  // digit-only date forms are not taken as dates
     };

@@ -15,12 +15,13 @@ void RegisterDB2Classes() {
     TDBKind kind;
     kind.Name = QStringLiteral("DB2");
     kind.ProviderName = QStringLiteral("DB2");
+    // A date-time column keeps its time of day: "timestamp" (a "date" column would drop it).
     kind.ColumnTypes = QStringList{"integer=integer",
                                    "largeint=bigint",
                                    "bytes=graphic(127)",
                                    "boolean=smallint",
                                    "string=varchar(255)",
-                                   "datetime=date",
+                                   "datetime=timestamp",
                                    "date=date",
                                    "time=time",
                                    "float=double",
