@@ -255,10 +255,18 @@ TEST_F(CreateTableDlgTest, CreatesATableWithAKeyAndAnIndexOnSqlite) {
         design.Columns.back().DefaultValue = QStringLiteral("it's new");
         dlg->ShowDesign(design);
         Find<QLineEdit>(dialog, QStringLiteral("edtTableName"))->setText(QStringLiteral("STOCK"));
+        // The switch names the view a click shows.
+        auto* view = Find<QToolButton>(dialog, QStringLiteral("btnView"));
+        EXPECT_EQ(view->text(), "View SQL");
         Find<QAction>(dialog, QStringLiteral("actViewSql"))->trigger();
-        EXPECT_EQ(Find<QToolButton>(dialog, QStringLiteral("btnView"))->text(), "View SQL");
+        EXPECT_EQ(view->text(), "View Form");
         shown = Find<TCodeEditor>(dialog, QStringLiteral("edtSql"))->text();
         SaveWindowPicture(dialog, QStringLiteral("create-table-sql"));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(4, view->height() / 2));
+        EXPECT_EQ(view->text(), "View SQL");
+        EXPECT_TRUE(Find<QWidget>(dialog, QStringLiteral("grdColumns"))->isVisible());
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(4, view->height() / 2));
+        EXPECT_EQ(view->text(), "View Form");
         Find<QAction>(dialog, QStringLiteral("actViewForm"))->trigger();
         SaveWindowPicture(dialog, QStringLiteral("create-table-form"));
         ExpectNothingCut(dialog);

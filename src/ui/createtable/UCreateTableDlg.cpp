@@ -160,7 +160,11 @@ TCreateTableDlg::TCreateTableDlg(QWidget* parent) : QDialog(parent) {
                         QStringLiteral("Default "), QStringLiteral("Not Null"),
                         QStringLiteral("Primary Key"), QStringLiteral("Auto Increament")});
     FColumns->setItemDelegateForColumn(TTableDesign::cfType, new TComboDelegate(true, FColumns));
-    FColumns->horizontalHeader()->setSectionResizeMode(TTableDesign::cfName, QHeaderView::Stretch);
+    // Fixed widths and the last shown column taking the rest: a narrow window scrolls the grid
+    // instead of cutting its last column off.
+    FColumns->setColumnWidth(TTableDesign::cfName, fontMetrics().averageCharWidth() * 26);
+    FColumns->horizontalHeader()->setStretchLastSection(true);
+    FColumns->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FColumns->setColumnWidth(TTableDesign::cfType, fontMetrics().averageCharWidth() * 22);
     FColumns->setColumnWidth(TTableDesign::cfDefault, fontMetrics().averageCharWidth() * 16);
     for (int c : {TTableDesign::cfNotNull, TTableDesign::cfPrimaryKey, TTableDesign::cfAutoInc})
@@ -217,7 +221,8 @@ TCreateTableDlg::TCreateTableDlg(QWidget* parent) : QDialog(parent) {
     auto* bottom = new QHBoxLayout();
     FView = new QToolButton(this);
     FView->setObjectName(QStringLiteral("btnView"));
-    FView->setText(QStringLiteral("View Form"));
+    // The button names the view a click shows, not the one already shown.
+    FView->setText(QStringLiteral("View SQL"));
     FView->setToolTip(QStringLiteral("View SQL / View Form"));
     FView->setPopupMode(QToolButton::MenuButtonPopup);
     FView->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -428,7 +433,7 @@ bool TCreateTableDlg::SqlShown() const {
 }
 
 void TCreateTableDlg::ViewSql() {
-    FView->setText(QStringLiteral("View SQL"));
+    FView->setText(QStringLiteral("View Form"));
     FPanels->setCurrentWidget(FSql);
     if (!FCreator) return;
     Guarded([&] {
@@ -442,7 +447,7 @@ void TCreateTableDlg::ViewSql() {
 }
 
 void TCreateTableDlg::ViewForm() {
-    FView->setText(QStringLiteral("View Form"));
+    FView->setText(QStringLiteral("View SQL"));
     FPanels->setCurrentWidget(FPages);
 }
 
