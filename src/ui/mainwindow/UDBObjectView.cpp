@@ -124,7 +124,7 @@ void TDBObjectView::Fill(TDBObjectFactory* factory) {
     }
     // 4.
     Refresh();
-    for (QAction* entry : {FRefresh, FCreateTable, FViewData}) entry->setEnabled(true);
+    for (QAction* entry : {FRefresh, FCreateTable}) entry->setEnabled(true);
     SelectionChanged();
 }
 
@@ -204,6 +204,8 @@ void TDBObjectView::SelectionChanged() {
     const bool table = FDictionary && IsTableSelected();
     FDropTable->setEnabled(table);
     FViewStruct->setEnabled(table);
+    // A folder node has no data to show.
+    FViewData->setEnabled(FDictionary && !SelectedObject().isEmpty());
     if (FDictionary) FDictionary->CurrentTable = table ? SelectedObject() : QString();
 }
 
