@@ -27,9 +27,33 @@ TFileNameEdit* NewFileEdit(QWidget* parent, const char* name, const QString& fil
 QLabel* NewLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// Command-line arguments one a line (blanks inside double quotes stay): wrapped at any
+// blank, name and value would part.
+QString ArgumentLines(const QString& arguments) {
+    QStringList lines;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QChar c = arguments.at(i);
+        if (c == u'\\' && i + 1 < arguments.size()) {
+            current += c;
+            current += arguments.at(++i);
+            continue;
+        }
+        if (c == u'"') quoted = !quoted;
+        if (c == u' ' && !quoted) {
+            if (!current.isEmpty()) lines << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.isEmpty()) lines << current;
+    return lines.join(u'\n');
 }
 }  // namespace
 
@@ -49,8 +73,8 @@ TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator* creat
     auto* destParams = NewLabel(this, "lblTargetParams");
     if (!sourceName.isEmpty()) sourceLabel->setText(sourceName + QStringLiteral(" (Source DB)"));
     if (!destName.isEmpty()) destLabel->setText(destName + QStringLiteral(" (Target DB)"));
-    sourceParams->setText(FOptions->GetSourceParams());
-    destParams->setText(FOptions->GetDestParams());
+    sourceParams->setText(ArgumentLines(FOptions->GetSourceParams()));
+    destParams->setText(ArgumentLines(FOptions->GetDestParams()));
     if (FOptions->SourceLogonOption)
         logons->addRow(sourceLabel, sourceParams);
     else {
@@ -84,6 +108,8 @@ TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator* creat
     files->addRow(QStringLiteral("&Log File"), FLogFile);
     files->addRow(QStringLiteral("&Batch File"), FBatchFile);
     main->addLayout(files);
+    connect(FSessionFile, &TFileNameEdit::FileNameChanged, this,
+            &TLogonBatchFileCreateDlg::SessionFileChosen);
 
     // 3. The buttons.
     auto* buttons = new QHBoxLayout();
@@ -110,10 +136,25 @@ TLogonBatchFileCreateDlg::~TLogonBatchFileCreateDlg() = default;
 
 void TLogonBatchFileCreateDlg::ProposeFor(const QString& sessionFile) {
     FSessionFile->setText(sessionFile);
-    FLogFile->setText(sessionFile.isEmpty() ? QString()
-                                            : TLogonBatchFileCreator::ProposedLogFile(sessionFile));
-    FBatchFile->setText(
-        sessionFile.isEmpty() ? QString() : TLogonBatchFileCreator::ProposedBatchFile(sessionFile));
+    FLogFile->clear();
+    FBatchFile->clear();
+    FProposedLog.clear();
+    FProposedBatch.clear();
+    SessionFileChosen(sessionFile);
+}
+
+void TLogonBatchFileCreateDlg::SessionFileChosen(const QString& sessionFile) {
+    const QString session = sessionFile.trimmed();
+    if (session.isEmpty()) return;
+    // A name the user typed or chose stays.
+    if (FLogFile->text().trimmed().isEmpty() || FLogFile->text() == FProposedLog) {
+        FProposedLog = TLogonBatchFileCreator::ProposedLogFile(session);
+        FLogFile->setText(FProposedLog);
+    }
+    if (FBatchFile->text().trimmed().isEmpty() || FBatchFile->text() == FProposedBatch) {
+        FProposedBatch = TLogonBatchFileCreator::ProposedBatchFile(session);
+        FBatchFile->setText(FProposedBatch);
+    }
 }
 
 bool TLogonBatchFileCreateDlg::CreateFile() {

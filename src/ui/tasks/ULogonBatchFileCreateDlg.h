@@ -23,7 +23,7 @@ public:
     ~TLogonBatchFileCreateDlg() override;
 
     // The fields proposed for a session file (the same path ending in ".log" and ".sh");
-    // empty: all empty.
+    // empty: all empty until the user chooses a session file, which proposes the other two.
     void ProposeFor(const QString& sessionFile);
 
     TLogonBatchOptions* Options() const { return FOptions.get(); }
@@ -37,10 +37,16 @@ private:
     bool CreateFile();
     void Ok();
     void CreateAndSchedule();
+    // Proposes the log and batch file names for a session file the user chose.
+    void SessionFileChosen(const QString& sessionFile);
 
     std::unique_ptr<TLogonBatchOptions> FOptions;
     TFileNameEdit* FSessionFile = nullptr;
     TFileNameEdit* FLogFile = nullptr;
     TFileNameEdit* FBatchFile = nullptr;
+    // The log and batch file names proposed for the session file last chosen: a field that
+    // still holds its proposal follows the next session file chosen.
+    QString FProposedLog;
+    QString FProposedBatch;
     QPushButton* FSchedule = nullptr;
 };
