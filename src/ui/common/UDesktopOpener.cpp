@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
 
 #include "base/UAppConfig.h"
 #include "base/UAppFolders.h"
@@ -14,13 +16,32 @@ TDesktopOpener& DesktopOpener() {
     return opener;
 }
 
+TDesktopMissing& DesktopMissing() {
+    static TDesktopMissing missing = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return QStringLiteral("the program runs without a desktop");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+            return QStringLiteral("xdg-open was not found");
+        return QString();
+    };
+    return missing;
+}
+
 bool OpenWithDesktop(const QUrl& url) {
     const bool opened = DesktopOpener() && DesktopOpener()(url);
-    if (!opened)
-        Messages().ShowError(QStringLiteral("Cannot open ") +
-                             (url.isLocalFile() ? url.toLocalFile() : url.toDisplayString()) +
-                             u'.');
-    return opened;
+    if (opened) return true;
+    // What failed is the desktop, not the file: where there is none, the user is told so.
+    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+    const QString missing = DesktopMissing() ? DesktopMissing()() : QString();
+    if (!missing.isEmpty())
+        Messages().ShowError(target +
+                             QStringLiteral(" was not opened: this computer has no desktop "
+                                            "program to open it (") +
+                             missing + QStringLiteral(")."));
+    else
+        Messages().ShowError(QStringLiteral("Cannot open ") + target + u'.');
+    return false;
 }
 
 bool OpenFileWithDesktop(const QString& path) {

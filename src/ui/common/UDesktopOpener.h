@@ -10,7 +10,14 @@
 using TDesktopOpener = std::function<bool(const QUrl& url)>;
 TDesktopOpener& DesktopOpener();
 
-// Opens the address; when the desktop cannot, the user is told ("Cannot open <address>.").
+// Why nothing can open files here: empty when a desktop program to open them is at hand,
+// else the reason (no desktop session, no "xdg-open"). Replaceable, as tests do.
+using TDesktopMissing = std::function<QString()>;
+TDesktopMissing& DesktopMissing();
+
+// Opens the address; when the desktop cannot, the user is told: "<address> was not opened:
+// this computer has no desktop program to open it (<reason>)." where there is none, else
+// "Cannot open <address>.".
 bool OpenWithDesktop(const QUrl& url);
 // A local file; a missing file is told as "The file <path> does not exist.".
 bool OpenFileWithDesktop(const QString& path);
