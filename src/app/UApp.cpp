@@ -104,7 +104,8 @@ void TApp::Run() {
     TUpdateCheck::StartAutomatic();
     FGuiMode = true;
     Globals().GuiMode = true;
-    FExceptionLog = std::make_unique<TFileLogAppender>(GetAppDataFolder(FAppName) +
+    // Beside config.ini and the other files of the tool's one data folder.
+    FExceptionLog = std::make_unique<TFileLogAppender>(GetTavrineDataFolder() +
                                                        QStringLiteral("exception.log"));
     FExceptionLog->SetLevelError();
     GlobalLog()->AddAppender(FExceptionLog.get());

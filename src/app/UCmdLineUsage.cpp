@@ -93,7 +93,7 @@ QString CmdLineUsageText() {
         "Files:\n"
         "  ~/.local/share/Tavrine2/config.ini  settings (ODBC drivers, connection strings)\n"
         "  ~/Documents/Tavrine2/               sessions saved by the interactive tool\n"
-        "  ~/.local/share/tavrine2/exception.log  errors of the interactive tool\n"
+        "  ~/.local/share/Tavrine2/exception.log  errors of the interactive tool\n"
         "\n"
         "Example:\n"
         "  tavrine2 dbtype=Sqlite sqlite_database=/tmp/shop.db session=orders.ldr \\\n"

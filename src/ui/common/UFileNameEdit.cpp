@@ -57,8 +57,9 @@ TFileNameEdit::TChooser& TFileNameEdit::Chooser() {
 }
 
 TFileNameEdit::TOpenChooser& TFileNameEdit::OpenChooser() {
-    static TOpenChooser chooser = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, title, QString(), DialogFilter(filter));
+    static TOpenChooser chooser = [](QWidget* parent, const QString& title, const QString& filter,
+                                     const QString& folder) {
+        return QFileDialog::getOpenFileName(parent, title, folder, DialogFilter(filter));
     };
     return chooser;
 }

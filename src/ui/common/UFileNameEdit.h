@@ -40,10 +40,10 @@ public:
     QString DefaultExt() const { return FDefaultExt; }
     QString DialogTitle() const { return FTitle; }
 
-    // The open dialog of commands that ask for a file without an edit (loading a session):
-    // answers the chosen name, empty when cancelled. Tests replace it.
-    using TOpenChooser =
-        std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    // The open dialog of commands that ask for a file without an edit (loading a session),
+    // starting in `folder`: answers the chosen name, empty when cancelled. Tests replace it.
+    using TOpenChooser = std::function<QString(QWidget* parent, const QString& title,
+                                               const QString& filter, const QString& folder)>;
     static TOpenChooser& OpenChooser();
 
 Q_SIGNALS:

@@ -1,10 +1,12 @@
 #include "ui/mainwindow/UAboutBox.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/UAppFolders.h"
 #include "ui/common/UGuiResources.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
@@ -32,6 +34,16 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
         new QLabel(QStringLiteral("Copyright \u00A9 Quorvane. All rights reserved."), this);
     rights->setObjectName(QStringLiteral("lblCopyright"));
     grid->addWidget(rights, 2, 1);
+    // Where the tool keeps its files: settings, logs and the error log in one data folder,
+    // sessions in the documents folder unless saved elsewhere.
+    auto* folders = new QLabel(QStringLiteral("Data folder (settings, logs, errors): ") +
+                                   QDir::toNativeSeparators(GetTavrineDataFolder()) +
+                                   QStringLiteral("\nSessions are saved in: ") +
+                                   QDir::toNativeSeparators(GetDocumentsTavrineFolder()),
+                               this);
+    folders->setObjectName(QStringLiteral("lblFolders"));
+    folders->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(folders, 3, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

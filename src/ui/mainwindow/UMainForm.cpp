@@ -237,8 +237,7 @@ void TMainForm::CreatePanels() {
     FTreeMenu->setObjectName(QStringLiteral("mnuTree"));
     FObjectView = new TDBObjectView(FTree, FSchemaLabel, FSchemaBox, FTreeMenu, this);
     FObjectView->SetImportActions({FImportFromFile, FImportFromFolder});
-    connect(TSchemaChanges::Instance(), &TSchemaChanges::Changed, this,
-            &TMainForm::TablesChanged);
+    connect(TSchemaChanges::Instance(), &TSchemaChanges::Changed, this, &TMainForm::TablesChanged);
     FObjectView->OnViewData = [this](const QString& sql) {
         OpenQueryWindow(u' ' + sql, sql, true);
     };
@@ -345,10 +344,10 @@ void TMainForm::CreateToolBar() {
 
     tools->addAction(FSqlQuery);
     tools->addAction(FSelectTask);
-    // The task button shows its glyph only, as the session button.
+    // The task button says what it does beside its glyph, as the other buttons do.
     if (auto* task = qobject_cast<QToolButton*>(tools->widgetForAction(FSelectTask))) {
         task->setObjectName(QStringLiteral("btnSelectTask"));
-        task->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        task->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         task->setAccessibleName(QStringLiteral("Select Task"));
     }
 
@@ -687,7 +686,9 @@ void TMainForm::LoadSession(bool folder) {
                                      folder ? QStringLiteral("Load Session - Import From Folder")
                                             : QStringLiteral("Load Session - Import From File"),
                                      folder ? QStringLiteral("Load Folder Session(*.ldm)|*.ldm")
-                                            : QStringLiteral("Load File Session(*.ldr)|*.ldr"));
+                                            : QStringLiteral("Load File Session(*.ldr)|*.ldr"),
+                                     // Where sessions are saved unless the user chose another.
+                                     GetDocumentsTavrineFolder());
     if (path.isEmpty()) return;
     OpenSessionFile(path, folder);
 }
@@ -714,8 +715,8 @@ void TMainForm::OpenStartFile(const QString& path) {
     }
     // A session needs the connection: without a logon it is not opened.
     if (!FFacade.IsConnected()) return;
-    OpenSessionFile(path, QFileInfo(path).suffix().compare(QStringLiteral("ldm"),
-                                                            Qt::CaseInsensitive) == 0);
+    OpenSessionFile(
+        path, QFileInfo(path).suffix().compare(QStringLiteral("ldm"), Qt::CaseInsensitive) == 0);
 }
 
 void TMainForm::CreateBatchFile() {
@@ -767,9 +768,7 @@ void TMainForm::About() {
 }
 
 void TMainForm::OpenExceptionFile() {
-    const QString appName =
-        TApp::HasInstance() ? TApp::Instance()->AppName() : QStringLiteral("tavrine2");
-    OpenFileWithDesktop(GetAppDataFolder(appName) + QStringLiteral("exception.log"));
+    OpenFileWithDesktop(GetTavrineDataFolder() + QStringLiteral("exception.log"));
 }
 
 void TMainForm::OpenHomepage() {
