@@ -150,8 +150,12 @@ QString TDBConvertApp::GetSystemInfo() {
 QString TDBConvertApp::DBInfo(TDBObjectFactory* factory) {
     if (!factory || !factory->GetConnection() || !factory->GetConnection()->Connected())
         return QString();
-    return QStringLiteral("DB Type: ") + factory->GetKind() + CRLF + QStringLiteral("Version: ") +
-           ServerVersion(factory->GetConnection());
+    QString info = QStringLiteral("DB Type: ") + factory->GetKind() + CRLF +
+                   QStringLiteral("Version: ") + ServerVersion(factory->GetConnection());
+    // Which database: its name, or the file of a file database.
+    const QString database = factory->GetConnection()->Database.trimmed();
+    if (!database.isEmpty()) info += CRLF + QStringLiteral("Database: ") + database;
+    return info;
 }
 
 QString TDBConvertApp::GetSourceDBInfo() const {

@@ -4,6 +4,7 @@
 #include "base/UStrUtils.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
+#include "db/odbc/UUniConnection.h"
 #include "tests/cmdline/CmdLineTestSupport.h"
 
 // Once the destination is logged on, the system information and the database information
@@ -18,7 +19,9 @@ TEST(App, ConnectedDestinationReportsItsServerVersion) {
     EXPECT_TRUE(app->GetSystemInfo().endsWith(CRLF + "Dest DB Version: " + version))
         << app->GetSystemInfo().toStdString();
     EXPECT_FALSE(app->GetSystemInfo().contains("Source DB Version"));
-    EXPECT_EQ(app->GetDestDBInfo(), "DB Type: DB2" + CRLF + "Version: " + version);
+    EXPECT_EQ(app->GetDestDBInfo(),
+              "DB Type: DB2" + CRLF + "Version: " + version + CRLF +
+                  "Database: " + app->DestDBObjectFactory()->GetConnection()->Database);
     EXPECT_EQ(app->GetSourceDBInfo(), "");
     delete app;
 }

@@ -115,3 +115,29 @@ TEST_F(ViewersTest, ViewDataShowsTheRowsAndTheirCount) {
 }
 
 }  // namespace
+
+// Typing past the right edge scrolls the editor sideways; back at the start of a line the
+// view is unscrolled again, so that no line loses its first characters.
+TEST_F(ViewersTest, TheEditorShowsTheStartOfTheLinesAfterALongOne) {
+    TCodeEditor editor;
+    editor.resize(320, 160);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setFocus();
+    QTest::keyClicks(&editor, QStringLiteral("select id, item, item as again, item as more "
+                                             "from orders where id > 1"));
+    EXPECT_GT(editor.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, QStringLiteral("select 1"));
+    EXPECT_EQ(editor.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0);
+    // An edit at the end of the long line, then Home on the short one.
+    QTest::keyClick(&editor, Qt::Key_Up);
+    QTest::keyClick(&editor, Qt::Key_End);
+    QTest::keyClicks(&editor, QStringLiteral(" and id < 9"));
+    EXPECT_GT(editor.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0);
+    QTest::keyClick(&editor, Qt::Key_Down);
+    QTest::keyClick(&editor, Qt::Key_Home);
+    EXPECT_EQ(editor.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0);
+    SaveWindowPicture(&editor, QStringLiteral("sql-editor-after-long-line"));
+}

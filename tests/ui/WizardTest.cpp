@@ -17,6 +17,7 @@
 
 #include "app/USessionManager.h"
 #include "app/UTavrine2.h"
+#include "base/UAppFolders.h"
 #include "base/UIniFile.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
@@ -38,6 +39,7 @@
 #include "ui/wizard/frame/UConvertWizardDlg.h"
 #include "ui/wizard/frame/UDataConvertController.h"
 #include "ui/wizard/frame/UWizardDlg.h"
+#include "ui/wizard/text/UTxtFileChoiceView.h"
 #include "ui/wizard/text/UTxtParseView.h"
 #include "ui/wizard/text/UTxtSourceUIPackage.h"
 
@@ -213,12 +215,33 @@ TEST_F(WizardTest, ASemicolonFileAfterACommaFileIsDetectedWithItsHeader) {
     ChooseFile(DataFile(*wizard), semicolon);
     EXPECT_EQ(OnSource<QComboBox>(*wizard, "cbbDelimiter")->currentText(), ";");
     EXPECT_TRUE(OnSource<QCheckBox>(*wizard, "chkHeader")->isChecked());
-    EXPECT_TRUE(OnSource<QLabel>(*wizard, "lblFileSize")->text().startsWith("File Size: "));
+    EXPECT_EQ(OnSource<QLabel>(*wizard, "lblFileSize")->text(), "File Size: 32 bytes");
     // The sample grid shows the file as these settings read it.
     auto* sample = OnSource<QTableWidget>(*wizard, "grdData");
     EXPECT_EQ(HeaderTexts(sample), QStringList({"#", "ORDER_ID", "ITEM_NAME"}));
     ASSERT_EQ(sample->rowCount(), 2);
     EXPECT_EQ(sample->item(1, 2)->text(), "rice");
+}
+
+// Sizes read as one decimal and the exact count, in the user's locale.
+TEST_F(WizardTest, FileSizesReadInTheUsersTerms) {
+    const QLocale saved;
+    const struct {
+        QLocale Locale;
+        qint64 Size;
+        const char* Shown;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 1023, "1,023 bytes"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 48219, "47.1 KB (48,219 bytes)"},
+        {QLocale(QLocale::German, QLocale::Germany), 48219, "47,1 KB (48.219 bytes)"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 3LL * 1024 * 1024 * 1024,
+         "3.0 GB (3,221,225,472 bytes)"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.Locale);
+        EXPECT_EQ(TTxtFileChoiceView::ShownFileSize(c.Size), QLatin1String(c.Shown));
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(WizardTest, ADelimiterSetByHandSurvivesTogglingTheHeader) {
@@ -907,8 +930,11 @@ TEST_F(WizardTest, TheMainWindowOpensTheWizardsOnATableAndOnASessionFile) {
     }
     // A session file opens at its summary.
     TFileNameEdit::TOpenChooser previous = TFileNameEdit::OpenChooser();
-    TFileNameEdit::OpenChooser() = [session](QWidget*, const QString&, const QString& filter) {
+    // The dialog starts where sessions are saved.
+    TFileNameEdit::OpenChooser() = [session](QWidget*, const QString&, const QString& filter,
+                                             const QString& folder) {
         EXPECT_EQ(filter, "Load File Session(*.ldr)|*.ldr");
+        EXPECT_EQ(folder, GetDocumentsTavrineFolder());
         return session;
     };
     {

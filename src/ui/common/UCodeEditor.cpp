@@ -18,6 +18,18 @@ TCodeEditor::TCodeEditor(QWidget* parent, THighlight highlight) : QsciScintilla(
     setScrollWidthTracking(true);
     setScrollWidth(1);
     SetHighlight(highlight);
+    connect(this, &QsciScintilla::cursorPositionChanged, this, &TCodeEditor::KeepLineStartsInView);
+}
+
+void TCodeEditor::KeepLineStartsInView() {
+    // A view scrolled sideways (by a long line, an edit at the right edge) whose caret would
+    // be in view unscrolled goes back to the left: the first characters of the lines show.
+    const long offset = SendScintilla(SCI_GETXOFFSET);
+    if (offset <= 0) return;
+    const long x = SendScintilla(SCI_POINTXFROMPOSITION, 0UL,
+                                 static_cast<long>(SendScintilla(SCI_GETCURRENTPOS)));
+    if (x + offset < viewport()->width() - fontMetrics().averageCharWidth() * 2)
+        SendScintilla(SCI_SETXOFFSET, 0UL);
 }
 
 TCodeEditor::~TCodeEditor() = default;

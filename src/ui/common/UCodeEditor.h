@@ -34,6 +34,7 @@ protected:
 
 private:
     void ApplyFont();
+    void KeepLineStartsInView();
 
     THighlight FHighlight = THighlight::None;
     QsciLexer* FLexer = nullptr;

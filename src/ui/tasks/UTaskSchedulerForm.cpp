@@ -143,7 +143,17 @@ void TTaskSchedulerForm::RefreshList() {
                          task.RawCommand.isEmpty() ? task.ApplicationName : task.RawCommand);
         if (selected.contains(task.Name)) item->setSelected(true);
     }
-    for (int c = colName; c < colCreator; ++c) FList->resizeColumnToContents(c);
+    // Each column as wide as its texts, and never narrower than what it usually holds: an
+    // empty or short list does not squeeze the columns to their captions.
+    const QFontMetrics metrics = FList->fontMetrics();
+    const int minimum[] = {metrics.averageCharWidth() * 20, metrics.averageCharWidth() * 34,
+                           metrics.horizontalAdvance(QStringLiteral("2026-12-31 23:59:59")) + 24,
+                           metrics.horizontalAdvance(QStringLiteral("2026-12-31 23:59:59")) + 24,
+                           metrics.horizontalAdvance(QStringLiteral("No valid triggers")) + 16};
+    for (int c = colName; c < colCreator; ++c) {
+        FList->resizeColumnToContents(c);
+        FList->setColumnWidth(c, qMax(FList->columnWidth(c), minimum[c - colName]));
+    }
     FStatus->showMessage(QStringLiteral("%1 task(s)").arg(FScheduler.Tasks().size()));
     UpdateCommands();
 }

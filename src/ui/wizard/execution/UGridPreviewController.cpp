@@ -1,6 +1,7 @@
 #include "ui/wizard/execution/UGridPreviewController.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "session/UDestOptions.h"
@@ -69,6 +70,10 @@ void TGridPreviewController::Fill() {
             Widen(c + 1, values.at(c).left(200));
         }
     }
+    // The first rows are shown, and the scroll bars say so.
+    grid->scrollToTop();
+    grid->verticalScrollBar()->setValue(0);
+    grid->horizontalScrollBar()->setValue(0);
 }
 
 // Headers: an imported column is headed by its destination field (the record at its place

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 
 #include "text/UTxtFileLineCounter.h"
 #include "ui/common/UFileNameEdit.h"
@@ -30,6 +31,23 @@ void TTxtFileChoiceView::Focus() {
     if (FEdit && FEdit->isEnabled()) FEdit->setFocus(Qt::OtherFocusReason);
 }
 
+QString TTxtFileChoiceView::ShownFileSize(qint64 size) {
+    // One decimal in the user's locale, and the exact count: "47.1 KB (48,219 bytes)" does
+    // not read as forty-seven thousand where "." groups digits.
+    const QLocale locale;
+    const QString bytes = locale.toString(size) + QStringLiteral(" bytes");
+    if (size < 1024) return bytes;
+    const char* const units[] = {"KB", "MB", "GB", "TB"};
+    double value = double(size) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    return locale.toString(value, 'f', 1) + u' ' + QLatin1String(units[unit]) +
+           QStringLiteral(" (") + bytes + u')';
+}
+
 void TTxtFileChoiceView::CheckFile(bool tell) {
     const QString name = FileName();
     if (FSize) FSize->setText(QStringLiteral("File Size:"));
@@ -37,7 +55,7 @@ void TTxtFileChoiceView::CheckFile(bool tell) {
     const QFileInfo info(name);
     if (!tell) {
         if (FSize && info.isFile() && info.size() > 0)
-            FSize->setText(QStringLiteral("File Size: ") + FileSizeText(info.size()));
+            FSize->setText(QStringLiteral("File Size: ") + ShownFileSize(info.size()));
         return;
     }
     if (!info.isFile()) {
@@ -50,7 +68,7 @@ void TTxtFileChoiceView::CheckFile(bool tell) {
         Focus();
         return;
     }
-    if (FSize) FSize->setText(QStringLiteral("File Size: ") + FileSizeText(info.size()));
+    if (FSize) FSize->setText(QStringLiteral("File Size: ") + ShownFileSize(info.size()));
 }
 
 bool TTxtFileChoiceView::ValidateView() {

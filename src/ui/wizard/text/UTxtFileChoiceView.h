@@ -27,6 +27,8 @@ public:
 
 private:
     void CheckFile(bool tell = true);
+    // A file size as the page shows it: "47.1 KB (48,219 bytes)".
+    static QString ShownFileSize(qint64 size);
     void Focus();
 
     TFileNameEdit* FEdit;
