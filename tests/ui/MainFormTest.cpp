@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
@@ -57,7 +58,6 @@ struct TBusyJob {
             [this] { Stopped = true; });
     }
 };
-
 
 QString Plain(QString text) {
     return text.remove(u'&');
@@ -228,6 +228,9 @@ TEST_F(MainFormTest, SqliteLogonFillsTheTreeAndLogoffClosesEveryTab) {
     EXPECT_EQ(MenuCaptions(Find<QMenu>(&form, QStringLiteral("mnuTree"))),
               (QStringList{"Refresh", "Create Table", "Drop Table", "View Table Struct",
                            "View Table Data", "-", "Import From File", "Import From Folder"}));
+    auto* task = Find<QToolButton>(&form, QStringLiteral("btnSelectTask"));
+    EXPECT_EQ(task->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(task->text(), "Select Task");
     SaveWindowPicture(&form, QStringLiteral("main-window-sqlite"));
 
     // A view's data: a tab captioned with its statement, run at once.
@@ -267,17 +270,27 @@ TEST_F(MainFormTest, TreeCommandsFollowTheSelection) {
     QTreeWidget* tree = Tree(form);
     TDBDictionary* dictionary = App()->DestDBObjectFactory()->GetDictionary();
 
+    // A click as the user makes it, on the node's caption.
+    auto click = [&](QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+        ASSERT_EQ(tree->currentItem(), item);
+    };
     QTreeWidgetItem* tables = Node(tree, {"Tables (2)"});
-    tree->setCurrentItem(tables);
+    click(tables);
     Q_EMIT tree->itemDoubleClicked(tables, 0);
     EXPECT_EQ(Messages->Last(), "Please select a table or view.");
     EXPECT_EQ(form.Pager()->Count(), 0);
+    // A folder has no data to view: the menu entry is off there.
+    EXPECT_FALSE(Action(form, "actViewTableData")->isEnabled());
     Action(form, "actDropTable")->trigger();  // disabled: nothing happens
     EXPECT_EQ(Messages->Entries.size(), 1);
 
-    tree->setCurrentItem(Node(tree, {"Views (1)", "big_orders"}));
+    click(Node(tree, {"Views (1)", "big_orders"}));
     EXPECT_FALSE(Action(form, "actDropTable")->isEnabled());
     EXPECT_FALSE(Action(form, "actViewTableStruct")->isEnabled());
+    EXPECT_TRUE(Action(form, "actViewTableData")->isEnabled());
     EXPECT_EQ(dictionary->CurrentTable, "");
 
     tree->setCurrentItem(Node(tree, {"Tables (2)", "orders"}));
@@ -486,11 +499,32 @@ TEST_F(MainFormTest, StartDialogOncePerRunUnlessNotShowLaunch) {
 TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
     TMainForm form;
     ShowAndLogon(form);
-    // Create Batch File opens its dialog with nothing proposed.
+    // Create Batch File opens its dialog with nothing proposed; a session file typed in
+    // proposes the log and batch files beside it, and the next one too, while the user
+    // changed neither; a name the user typed stays.
     {
         TModalAnswers answers;
         answers.Then(QStringLiteral("LogonBatchFileCreateDlg"), [](QDialog* dialog) {
-            EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("edtSessionFile"))->text(), "");
+            auto* session = Find<QLineEdit>(dialog, QStringLiteral("edtSessionFile"));
+            auto* log = Find<QLineEdit>(dialog, QStringLiteral("edtLogFile"));
+            auto* batch = Find<QLineEdit>(dialog, QStringLiteral("edtBatchFile"));
+            EXPECT_EQ(session->text(), "");
+            EXPECT_EQ(log->text(), "");
+            session->setFocus();
+            QTest::keyClicks(session, QStringLiteral("/tmp/jobs/daily.ldr"));
+            QTest::keyClick(session, Qt::Key_Tab);
+            EXPECT_EQ(log->text(), "/tmp/jobs/daily.log");
+            EXPECT_EQ(batch->text(), "/tmp/jobs/daily.sh");
+            SaveWindowPicture(dialog, "batch-file-from-tools");
+            batch->setFocus();
+            batch->selectAll();
+            QTest::keyClicks(batch, QStringLiteral("/tmp/jobs/run.sh"));
+            session->setFocus();
+            session->selectAll();
+            QTest::keyClicks(session, QStringLiteral("/tmp/jobs/weekly.ldr"));
+            QTest::keyClick(session, Qt::Key_Tab);
+            EXPECT_EQ(log->text(), "/tmp/jobs/weekly.log");
+            EXPECT_EQ(batch->text(), "/tmp/jobs/run.sh");
             dialog->reject();
         });
         Action(form, "actCreateBatchFile")->trigger();
@@ -514,9 +548,20 @@ TEST_F(MainFormTest, CommandsOfLaterWindowsSaySo) {
             EXPECT_TRUE(Find<QWidget>(dialog, QStringLiteral("edtUrl"))->isVisible());
             dialog->reject();
         });
+        // The next import starts from "File" again; Cancel and Escape give it up.
+        answers.Then(QStringLiteral("SelectSourceFileTypeDlg"), [](QDialog* dialog) {
+            EXPECT_TRUE(Find<QRadioButton>(dialog, QStringLiteral("rbFile"))->isChecked());
+            SaveWindowPicture(dialog, "select-convert-type");
+            Click(dialog, QStringLiteral("btnCancel"));
+        });
+        answers.Then(QStringLiteral("SelectSourceFileTypeDlg"),
+                     [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         Action(form, "actImportFromFile")->trigger();
         EXPECT_TRUE(Messages->Entries.isEmpty());
         Action(form, "actImportFromFile")->trigger();
+        Action(form, "actImportFromFile")->trigger();
+        Action(form, "actImportFromFile")->trigger();
+        EXPECT_TRUE(answers.WaitUntilAnswered());
     }
     EXPECT_TRUE(Messages->Entries.isEmpty()) << Messages->Texts().join(" / ").toStdString();
 
@@ -554,6 +599,12 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
             auto* types = Find<QComboBox>(dialog, QStringLiteral("cbbDefaultFieldType"));
             EXPECT_EQ(types->currentText(), "varchar(255)");  // DB2's default
             EXPECT_EQ(types->itemText(0), "smallint");
+            // The field says what it is for, and where it is saved.
+            EXPECT_TRUE(Find<QLabel>(dialog, QStringLiteral("lblConfigFile"))
+                            ->text()
+                            .contains(GetConfigFilePath()));
+            ExpectNothingCut(dialog);
+            SaveWindowPicture(dialog, QStringLiteral("options"));
             types->setCurrentIndex(types->findText(QStringLiteral("integer")));
             Click(dialog, QStringLiteral("btnOK"));
         });
@@ -596,13 +647,15 @@ TEST_F(MainFormTest, InformationLogAboutAndTheDesktop) {
     ShowAndLogon(form);
     {
         TModalAnswers answers;
-        answers.Then(QStringLiteral("DBInfoDlg"), [](QDialog* dialog) {
+        answers.Then(QStringLiteral("DBInfoDlg"), [this](QDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), "Database Information");
             const QString text =
                 Find<QPlainTextEdit>(dialog, QStringLiteral("memInfo"))->toPlainText();
             EXPECT_TRUE(
                 text.startsWith(QStringLiteral("[Target DB]\nDB Type: Sqlite\nVersion: 3.")))
                 << text.toStdString();
+            // The SQLite file it is.
+            EXPECT_TRUE(text.contains("\nDatabase: " + Database + "\n")) << text.toStdString();
             Find<QAction>(dialog, QStringLiteral("actCopy"))->trigger();
             EXPECT_EQ(QApplication::clipboard()->text(), text);
             Find<QAction>(dialog, QStringLiteral("actClose"))->trigger();
@@ -628,6 +681,11 @@ TEST_F(MainFormTest, InformationLogAboutAndTheDesktop) {
                             QStringLiteral("^Version \\d+\\.\\d+ \\(Release \\d+ Build \\d+\\)$"))
                             .match(Find<QLabel>(dialog, QStringLiteral("lblVersion"))->text())
                             .hasMatch());
+            // The one data folder, and where sessions go.
+            const QString folders = Find<QLabel>(dialog, QStringLiteral("lblFolders"))->text();
+            EXPECT_TRUE(folders.contains(GetTavrineDataFolder())) << folders.toStdString();
+            EXPECT_TRUE(folders.contains(GetDocumentsTavrineFolder())) << folders.toStdString();
+            ExpectNothingCut(dialog);
             SaveWindowPicture(dialog, QStringLiteral("about-box"));
             Click(dialog, QStringLiteral("btnOK"));
         });
@@ -653,11 +711,21 @@ TEST_F(MainFormTest, InformationLogAboutAndTheDesktop) {
               (QList<QUrl>{QUrl(QStringLiteral("https://example.org/tavrine2")),
                            QUrl(QStringLiteral("mailto:support@example.org"))}));
     Action(form, "actOpenExceptionFile")->trigger();
-    EXPECT_TRUE(Messages->Last().startsWith("The file ")) << Messages->Last().toStdString();
-    EXPECT_TRUE(Messages->Last().endsWith("exception.log does not exist."));
+    // The error log is in the tool's one data folder.
+    EXPECT_EQ(Messages->Last(),
+              "The file " + GetTavrineDataFolder() + "exception.log does not exist.");
+    // Where nothing can open files, the user is told that, not that the file failed.
     Desktop->Result = false;
+    const QString help = Desktop->Opened.first().toLocalFile();
     Action(form, "actHelpContent")->trigger();
-    EXPECT_TRUE(Messages->Last().startsWith("Cannot open ")) << Messages->Last().toStdString();
+    EXPECT_EQ(Messages->Last(), help +
+                                    " was not opened: this computer has no desktop program "
+                                    "to open it (the program runs without a desktop).");
+    const TDesktopMissing desktop = DesktopMissing();
+    DesktopMissing() = [] { return QString(); };
+    Action(form, "actHelpContent")->trigger();
+    DesktopMissing() = desktop;
+    EXPECT_EQ(Messages->Last(), "Cannot open " + help + ".");
 }
 
 // "Configure DB2 CLI Driver" from the DB2 logon dialog: an empty folder is refused with

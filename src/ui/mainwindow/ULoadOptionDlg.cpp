@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,19 @@ TLoadOptionDlg::TLoadOptionDlg(QWidget* parent) : QDialog(parent) {
     auto* label = new QLabel(QStringLiteral("Default &Field Type"), this);
     label->setBuddy(FFieldType);
     form->addRow(label, FFieldType);
+    // What the one field is for, and where the settings go.
+    auto* hint = new QLabel(
+        QStringLiteral("The column type that a new table proposes for the text fields of a "
+                       "source file; numbers and dates get types of their own."),
+        this);
+    hint->setObjectName(QStringLiteral("lblFieldTypeHint"));
+    hint->setWordWrap(true);
+    form->addRow(QString(), hint);
+    auto* file = new QLabel(
+        QStringLiteral("Saved in ") + QDir::toNativeSeparators(GetConfigFilePath()) + u'.', this);
+    file->setObjectName(QStringLiteral("lblConfigFile"));
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QString(), file);
     main->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
