@@ -73,6 +73,7 @@ TTaskSchedulerForm::TTaskSchedulerForm(QWidget* parent) : QDialog(parent) {
     FList->setAllColumnsShowFocus(true);
     FList->setSortingEnabled(false);
     FList->header()->setStretchLastSection(true);
+    FitColumns();
     main->addWidget(FList, 1);
     FHeader->setBuddy(FList);
     connect(FList, &QTreeWidget::itemSelectionChanged, this, &TTaskSchedulerForm::UpdateCommands);
@@ -143,6 +144,20 @@ void TTaskSchedulerForm::RefreshList() {
                          task.RawCommand.isEmpty() ? task.ApplicationName : task.RawCommand);
         if (selected.contains(task.Name)) item->setSelected(true);
     }
+    FitColumns();
+    FStatus->showMessage(QStringLiteral("%1 task(s)").arg(FScheduler.Tasks().size()));
+    UpdateCommands();
+}
+
+QStringList TTaskSchedulerForm::SelectedNames() const {
+    QStringList names;
+    for (int i = 0; i < FList->topLevelItemCount(); ++i)
+        if (FList->topLevelItem(i)->isSelected())
+            names << FList->topLevelItem(i)->data(colName, Qt::UserRole).toString();
+    return names;
+}
+
+void TTaskSchedulerForm::FitColumns() {
     // Each column as wide as its texts, and never narrower than what it usually holds: an
     // empty or short list does not squeeze the columns to their captions.
     const QFontMetrics metrics = FList->fontMetrics();
@@ -154,16 +169,6 @@ void TTaskSchedulerForm::RefreshList() {
         FList->resizeColumnToContents(c);
         FList->setColumnWidth(c, qMax(FList->columnWidth(c), minimum[c - colName]));
     }
-    FStatus->showMessage(QStringLiteral("%1 task(s)").arg(FScheduler.Tasks().size()));
-    UpdateCommands();
-}
-
-QStringList TTaskSchedulerForm::SelectedNames() const {
-    QStringList names;
-    for (int i = 0; i < FList->topLevelItemCount(); ++i)
-        if (FList->topLevelItem(i)->isSelected())
-            names << FList->topLevelItem(i)->data(colName, Qt::UserRole).toString();
-    return names;
 }
 
 void TTaskSchedulerForm::UpdateCommands() {

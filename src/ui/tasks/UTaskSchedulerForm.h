@@ -39,6 +39,7 @@ private:
     QAction* NewAction(const char* name, const QString& caption, const QString& hint,
                        const QString& statusTip, void (TTaskSchedulerForm::*command)());
     void UpdateCommands();
+    void FitColumns();
 
     TTaskScheduler FScheduler;
     QLabel* FHeader;

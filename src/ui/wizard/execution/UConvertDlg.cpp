@@ -61,6 +61,10 @@ TOutputDlg::TOutputDlg(QWidget* parent) : TConvertDlg(parent) {
     auto* message = new QLabel(this);
     message->setObjectName(QStringLiteral("lblMessage"));
     message->setWordWrap(true);
+    // The end of a run tells the rows, the time, the file and the table: room for three
+    // lines, so that the wrapped text is not cut.
+    message->setMinimumHeight(message->fontMetrics().lineSpacing() * 3 + 4);
+    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* output = new QPlainTextEdit(this);
     output->setObjectName(QStringLiteral("memOutput"));
     output->setReadOnly(true);

@@ -24,11 +24,11 @@ public:
     // "select data file" for an empty name, "File <name> not exists." for a missing file;
     // the edit gets the focus.
     bool ValidateView() override;
+    // A file size as the page shows it: "47.1 KB (48,219 bytes)".
+    static QString ShownFileSize(qint64 size);
 
 private:
     void CheckFile(bool tell = true);
-    // A file size as the page shows it: "47.1 KB (48,219 bytes)".
-    static QString ShownFileSize(qint64 size);
     void Focus();
 
     TFileNameEdit* FEdit;
