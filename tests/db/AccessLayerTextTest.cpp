@@ -101,6 +101,9 @@ TEST(ScriptSplitTest, StatementsEndAtDelimitersOutsideQuotesAndComments) {
     EXPECT_EQ(statements[3], QStringLiteral("select 1"));
     EXPECT_EQ(SplitSqlScript(QStringLiteral("a @ b @"), QStringLiteral("@")),
               (QStringList{"a", "b"}));
+    // A delimiter that could open a dollar quote is a delimiter.
+    EXPECT_EQ(SplitSqlScript(QStringLiteral("a $$ b $$\n$$c"), QStringLiteral("$$")),
+              (QStringList{"a", "b", "c"}));
 }
 
 // Compound bodies stay whole: a ";" inside BEGIN ... END (CASE ... END and END IF among

@@ -63,7 +63,8 @@ QString TerminatorDirective(const QString& text, qsizetype i, qsizetype end) {
 
 // SplitSqlScript:
 // The text is walked once. Quoted texts and names, dollar-quoted bodies and comments are
-// code (or not) but never hold a delimiter. A statement that opens a compound body (a
+// code (or not) but never hold a delimiter; a delimiter that begins with "$" is taken
+// before a dollar quote. A statement that opens a compound body (a
 // CREATE PROCEDURE, FUNCTION or TRIGGER, or a block that begins with BEGIN and is not
 // BEGIN TRANSACTION) counts its BEGIN / CASE ... END pairs while the delimiter is ";", and
 // a ";" inside them belongs to the statement. "--#SET TERMINATOR x" makes x the delimiter
@@ -91,7 +92,7 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
     };
     while (i < n) {
         const QChar c = script.at(i);
-        // 1. Quoted texts and names, comments (a directive among them), dollar quotes.
+        // 1. Quoted texts and names, comments (a directive among them).
         if (const qsizetype next = SkipSqlQuoteOrComment(script, i); next != i) {
             if (c == u'\'' || c == u'"') hasCode = true;
             if (c == u'-') {
@@ -101,16 +102,17 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
             i = next;
             continue;
         }
-        if (const qsizetype next = SkipDollarQuote(script, i); next != i) {
-            hasCode = true;
-            i = next;
-            continue;
-        }
-        // 2. The delimiter, unless a compound body is open.
+        // 2. The delimiter, unless a compound body is open (a delimiter such as "$$" is one
+        //    before it is a dollar quote).
         if (QStringView(script).mid(i, delim.size()) == delim && depth <= 0) {
             flush(i);
             i += delim.size();
             start = i;
+            continue;
+        }
+        if (const qsizetype next = SkipDollarQuote(script, i); next != i) {
+            hasCode = true;
+            i = next;
             continue;
         }
         // 3. Words: the first ones tell a compound statement; in one, BEGIN and CASE open a
