@@ -14,10 +14,11 @@ bool IsWordChar(QChar c) {
 }
 
 // A dollar-quoted text ($$...$$, $tag$...$tag$) at i: the index after its closing tag;
-// i when none starts there. A "$" inside a word ("a$b") starts none.
-qsizetype SkipDollarQuote(const QString& text, qsizetype i) {
+// i when none starts there. A "$" inside a word ("a$b") starts none; the text before from
+// (a delimiter) is no part of a word.
+qsizetype SkipDollarQuote(const QString& text, qsizetype i, qsizetype from) {
     const qsizetype n = text.size();
-    if (text.at(i) != u'$' || (i > 0 && IsWordChar(text.at(i - 1)))) return i;
+    if (text.at(i) != u'$' || (i > from && IsWordChar(text.at(i - 1)))) return i;
     qsizetype j = i + 1;
     while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == u'_')) ++j;
     if (j >= n || text.at(j) != u'$') return i;
@@ -27,9 +28,10 @@ qsizetype SkipDollarQuote(const QString& text, qsizetype i) {
     return end < 0 ? n : end + tag.size();
 }
 
-// The word at i (letters, digits, "_"), upper-cased; empty when none starts there.
-QString WordAt(const QString& text, qsizetype i) {
-    if (i > 0 && IsWordChar(text.at(i - 1))) return QString();
+// The word at i (letters, digits, "_"), upper-cased; empty when none starts there. The text
+// before from (a delimiter) is no part of a word.
+QString WordAt(const QString& text, qsizetype i, qsizetype from = 0) {
+    if (i > from && IsWordChar(text.at(i - 1))) return QString();
     qsizetype j = i;
     while (j < text.size() && IsWordChar(text.at(j))) ++j;
     return text.mid(i, j - i).toUpper();
@@ -110,7 +112,7 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
             start = i;
             continue;
         }
-        if (const qsizetype next = SkipDollarQuote(script, i); next != i) {
+        if (const qsizetype next = SkipDollarQuote(script, i, start); next != i) {
             hasCode = true;
             i = next;
             continue;
@@ -118,7 +120,7 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
         // 3. Words: the first ones tell a compound statement; in one, BEGIN and CASE open a
         //    block that END closes (END IF, END WHILE and the like close none).
         if (IsWordChar(c)) {
-            QString word = WordAt(script, i);
+            QString word = WordAt(script, i, start);
             // A delimiter such as "@" could be part of a name: the word ends before it.
             if (const qsizetype cut = word.indexOf(delim, 0, Qt::CaseInsensitive); cut > 0)
                 word.truncate(cut);
