@@ -6,8 +6,9 @@
 //   refuse the value);
 // - the SQLite kind sends only ISO texts of real dates and times;
 // - detection agrees with trying every pattern in turn, and a value detected in a format of
-//   the table is read by the SQLite kind in that format (unless it is no real date; the
-//   ISODate row detects the wrapper only).
+//   the table is read by the SQLite kind in that format, unless its parts make no real date
+//   or time, its month name names no month or its designator is none (detection judges the
+//   shape; the ISODate row detects the wrapper only).
 #include <QLocale>
 #include <QRegularExpression>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "formats/UDateFormatDetector.h"
 #include "formats/UDateFormatTable.h"
 #include "formats/UDateLocaleTranslator.h"
+#include "formats/UFormatRegex.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -89,25 +91,61 @@ bool IsIsoText(const QString& text) {
     return true;
 }
 
-// Detection judges a month name by its shape (letters), reading by the name: a value whose
-// letters name no month in the locale or in English is detected in a month-name format
-// and then refused by it, rightly.
-bool NamesNoMonth(const QString& format, const QString& value, int locale) {
-    if (!format.contains(QLatin1String("mon"), Qt::CaseInsensitive)) return false;
+// Detection judges a value by its shape (the texts in the places of the format's pattern),
+// reading by what they say. A value is detected in a format and then refused by it, rightly,
+// when its month's place names no month in the locale or in English, its designator's
+// place holds no designator (or follows an hour over 12), or the offset's digits follow the
+// seconds without a sign and have minutes of their own ("08:30:000:0").
+bool HasAPartReadingRefuses(int rowIndex, const QString& value, int locale) {
     static const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
                                       QLocale(QLocale::German, QLocale::Germany)};
-    const TDateLocaleTranslator translator(locales[locale]);
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= value.size(); ++i) {
-        const bool letter = i < value.size() && value.at(i).isLetter();
-        if (letter && start < 0) start = i;
-        if (!letter && start >= 0) {
-            if (i - start >= 3 && translator.MonthOf(QStringView(value).mid(start, i - start)) > 0)
-                return false;
-            start = -1;
+    static const TDateLocaleTranslator translators[] = {TDateLocaleTranslator(locales[0]),
+                                                        TDateLocaleTranslator(locales[1])};
+    const TDateLocaleTranslator& translator = translators[locale];
+    const TDateFormatRow& row = TDateFormatTable::Instance().Row(rowIndex);
+    // The value as detection matches it: trimmed, outer quotes taken off.
+    QString buffer1, buffer2;
+    QStringView v = DateText::Trimmed(value);
+    v = DateText::Dequoted(v, u'"', buffer1);
+    v = DateText::Dequoted(v, u'\'', buffer2);
+    TRegexMatch match;
+    if (!match.Match(*row.Regex, v)) return false;
+    int hour = 0, secondEnd = -1;
+    for (int group = 1; group <= match.GroupCount(); ++group) {
+        const QStringView text = match.Captured(group);
+        const TDateGroupRole role = row.Roles[size_t(group - 1)];
+        if (role == TDateGroupRole::MonthName && translator.MonthOf(text) == 0) return true;
+        if (role == TDateGroupRole::Hour) hour = text.toInt();
+        if (role == TDateGroupRole::Second) secondEnd = int(match.CapturedEnd(group));
+        if (group == row.OffsetHourGroup && match.IsSet(group) &&
+            match.CapturedStart(group) == secondEnd && row.OffsetMinuteGroup &&
+            match.IsSet(row.OffsetMinuteGroup))
+            return true;
+        if (group == row.AmPmGroup) {
+            const QStringView designator = DateText::Trimmed(text);
+            bool known = designator.isEmpty();
+            for (const char* word : {"AM", "PM", "A.M.", "P.M."})
+                known = known || designator.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+            for (const QString& local : translator.AmPm())
+                known = known || (!local.isEmpty() && designator == local);
+            if (!known || (!designator.isEmpty() && hour > 12)) return true;
         }
     }
-    return true;
+    return false;
+}
+
+// Detection judges digits by their places, reading by their values: a value of a format's
+// shape whose parts make no day or time ("202400" as yyyymm, "31/02/2024") is detected in
+// that format and then refused by it, rightly, as is a spreadsheet number outside the days
+// a date can have. Reading it by its shape alone says so.
+bool IsNoRealDate(const QString& format, const QString& value, int locale) {
+    try {
+        Parser(2, 0, locale).ParseDateTime(value, format);
+    } catch (const Exception& e) {
+        return e.Message().startsWith(QLatin1String("Invalid argument to")) ||
+               e.Message().endsWith(QLatin1String("is not a valid date and time"));
+    }
+    return false;
 }
 }  // namespace
 
@@ -189,8 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // judged when it is read.)
     if (row >= 0 && !table.Row(row).Name.contains(QLatin1String("ISODate"))) {
         const TPrepared read = Prepare(Parser(2, 3, locale), value, table.Row(row).Name, false);
-        FuzzCheck(!read.Refused || read.Text.contains(QLatin1String("Invalid argument to")) ||
-                      NamesNoMonth(table.Row(row).Name, value, locale),
+        FuzzCheck(!read.Refused || IsNoRealDate(table.Row(row).Name, value, locale) ||
+                      HasAPartReadingRefuses(row, value, locale),
                   "a value detected in a format is not read in it",
                   QStringLiteral("format ") + FuzzShow(table.Row(row).Name) +
                       QStringLiteral(" value ") + FuzzShow(value) + QStringLiteral(": ") +

@@ -56,6 +56,20 @@ QString StoredValue(const QString& fileName, const QString& section, const QStri
     if (TrimText(value) != value || Unquote(value) != value) return u'"' + value + u'"';
     return value;
 }
+// A UTF-16 file may hold half of a character pair; each half alone becomes U+FFFD, as
+// no other encoding can write it back.
+QString DecodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding) {
+    auto decode = QStringDecoder(encoding);
+    QString text = decode(bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
 }  // namespace
 
 struct TIniFile::TDoc {
@@ -103,12 +117,10 @@ TIniFile::TDoc TIniFile::Load() const {
         text = QString::fromUtf8(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         doc.Encoding = TIniEncoding::Utf16LE;
-        auto decode = QStringDecoder(QStringConverter::Utf16LE);
-        text = decode(bytes.mid(2));
+        text = DecodeUtf16(bytes.mid(2), QStringConverter::Utf16LE);
     } else if (bytes.startsWith("\xFE\xFF")) {
         doc.Encoding = TIniEncoding::Utf16BE;
-        auto decode = QStringDecoder(QStringConverter::Utf16BE);
-        text = decode(bytes.mid(2));
+        text = DecodeUtf16(bytes.mid(2), QStringConverter::Utf16BE);
     } else {
         // Written by earlier versions in ANSI, or elsewhere in UTF-8 without a mark.
         text = DecodeUtf8OrAnsi(bytes);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -15,6 +16,17 @@ namespace {
 const QString AutoDetect = QStringLiteral("Auto Detect");
 const QString DetectPerRecord = QStringLiteral("detect per record");
 const QString DefaultFormatName = QStringLiteral("yyyy-mm-dd hh24:mi:ss");
+
+// The value with its ASCII letters in upper case, as detection compares it, written into
+// upper; false (upper untouched) when it has no lower-case ASCII letter.
+bool AsciiUpper(QStringView value, QString& upper) {
+    const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    if (std::none_of(value.begin(), value.end(), lower)) return false;
+    upper.resize(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i)
+        upper[i] = lower(value[i]) ? QChar(value[i].unicode() - 32) : value[i];
+    return true;
+}
 const QString CannotDetectUpper = QStringLiteral("CANNOT DETECT");
 
 // Days from 0001-01-01 to 1899-12-30 and from 1899-12-30 to 10000-01-01: the range of
@@ -272,16 +284,20 @@ bool TDateFormatParser::PrepareDirect(const TFormatInfo&, QStringView value, QSt
 
 bool TDateFormatParser::ReadSerial(QStringView text, double& serial, bool& hasFraction) const {
     text = DateText::Trimmed(text);
-    // Digits with an optional sign and one decimal separator: "." or the locale's.
+    // Digits with an optional sign and one decimal separator: "." or the locale's. Fraction
+    // digits past what a double holds are looked at, not kept; a whole part too long for the
+    // buffer is far out of any date's range.
     char buf[64];
     qsizetype n = 0;
-    bool point = false, digits = false;
+    bool point = false, digits = false, tooLong = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (n >= qsizetype(sizeof buf) - 1) return false;
         if (c >= u'0' && c <= u'9') {
-            buf[n++] = char(c.unicode());
             digits = true;
+            if (n < qsizetype(sizeof buf) - 1)
+                buf[n++] = char(c.unicode());
+            else if (!point)
+                tooLong = true;
         } else if ((c == u'.' || c == FDecimalSeparator) && !point) {
             buf[n++] = '.';
             point = true;
@@ -293,6 +309,10 @@ bool TDateFormatParser::ReadSerial(QStringView text, double& serial, bool& hasFr
     }
     if (!digits) return false;
     hasFraction = point;
+    if (tooLong) {
+        serial = buf[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        return true;
+    }
     // Day counts are short: whole days and up to 15 fraction digits are read directly;
     // longer texts go through the general reader.
     const char* p = buf;
@@ -300,8 +320,8 @@ bool TDateFormatParser::ReadSerial(QStringView text, double& serial, bool& hasFr
     if (negative) ++p;
     qint64 whole = 0, fraction = 0;
     int wholeDigits = 0, fractionDigits = 0;
-    for (; *p >= '0' && *p <= '9' && p < buf + n; ++p, ++wholeDigits)
-        whole = whole * 10 + (*p - '0');
+    for (; p < buf + n && *p >= '0' && *p <= '9'; ++p, ++wholeDigits)
+        if (wholeDigits < 15) whole = whole * 10 + (*p - '0');
     if (p < buf + n && *p == '.')
         for (++p; p < buf + n && fractionDigits < 16; ++p, ++fractionDigits)
             fraction = fraction * 10 + (*p - '0');
@@ -339,14 +359,21 @@ QDateTime TDateFormatParser::ExcelSerialToDateTime(double serial) {
 }
 
 void TDateFormatParser::ConvertExcelValue() {
-    // The number is a day count from 1899-12-30, its fraction the time of day.
+    // The number is a day count from 1899-12-30, its fraction the time of day; quotes
+    // around it are taken off as detection takes them off.
+    QStringView number = DateText::Trimmed(FValue);
+    number = DateText::Dequoted(number, u'"', FParseBuffer1);
+    number = DateText::Dequoted(number, u'\'', FParseBuffer2);
     double serial = 0;
     bool hasFraction = false;
-    if (!ReadSerial(FValue, serial, hasFraction))
+    if (!ReadSerial(number, serial, hasFraction))
         throw Exception(QStringLiteral("'") + FValue +
                         QStringLiteral("' is not a valid floating point value"));
     QDate date;
     int ms = 0;
+    if (!(serial >= MinSerial && serial < MaxSerial))
+        throw Exception(QStringLiteral("'") + FValue +
+                        QStringLiteral("' is not a valid date and time"));
     SerialToParts(serial, date, ms);
     // "yyyy-mm-dd hh:nn:ss", or its date or time part, written straight into the result.
     const bool withDate = serial >= 1, withTime = serial < 1 || hasFraction;
@@ -436,7 +463,10 @@ QDateTime TDateFormatParser::ParseDateTime(const QString& value, const QString& 
         }
         if (!row) return DefaultDateTime();
     } else if (!FMatch.Match(*row->Regex, v)) {
-        return DefaultDateTime();
+        // The format's letters in any case, as detection takes them.
+        thread_local QString upper;
+        if (!AsciiUpper(v, upper) || !FMatch.Match(*row->Regex, upper)) return DefaultDateTime();
+        v = upper;
     }
 
     // 2.-4. Each group the match produced, by what it means; a 12-hour clock where the
@@ -583,8 +613,14 @@ bool TDateFormatParser::RowReadsWhole(int rowIndex, QStringView text, TDateTimeP
     }
     if (const TDateDigitReader* reader = FDigitReaders[size_t(rowIndex)].get())
         if (reader->Read(text, parts)) return true;
-    // 3. The row's pattern, and what its groups say.
-    if (!FMatch.Match(*row->Regex, text)) return false;
+    // 3. The row's pattern, and what its groups say. The format's letters ("T", "Z",
+    //    "UTC") are taken in any case, as detection takes them.
+    if (!FMatch.Match(*row->Regex, text)) {
+        thread_local QString upper;
+        if (!AsciiUpper(text, upper)) return false;
+        text = upper;
+        if (!FMatch.Match(*row->Regex, text)) return false;
+    }
     int hour = 0;
     return ReadGroups(*row, text, true, parts, hour);
 }

@@ -98,22 +98,21 @@ void TFormatStringDateParser::NormalizeValue() {
     // 4. No time-zone offset, GMT or UTC.
     if (info.HasZone) {
         RemoveZoneOffset();
-        if (FValue.endsWith(QLatin1String("GMT")))
-            FValue.truncate(FValue.indexOf(QLatin1String("GMT")));
-        if (FValue.endsWith(QLatin1String("UTC")))
-            FValue.truncate(FValue.indexOf(QLatin1String("UTC")));
+        for (const QLatin1String zone : {QLatin1String("GMT"), QLatin1String("UTC")})
+            if (FValue.endsWith(zone, Qt::CaseInsensitive))
+                FValue.truncate(FValue.indexOf(zone, 0, Qt::CaseInsensitive));
     }
-    // 5. The ISO "T" between a date and a time becomes a blank (a "T" of a day or month
-    //    name stays).
-    for (qsizetype i = FValue.indexOf(u'T', 1); i > 0 && i + 1 < FValue.size();
-         i = FValue.indexOf(u'T', i + 1)) {
+    // 5. The ISO "T" (or "t") between a date and a time becomes a blank (a "T" of a day or
+    //    month name stays).
+    for (qsizetype i = FValue.indexOf(u'T', 1, Qt::CaseInsensitive); i > 0 && i + 1 < FValue.size();
+         i = FValue.indexOf(u'T', i + 1, Qt::CaseInsensitive)) {
         if (IsDigit(FValue.at(i - 1)) && IsDigit(FValue.at(i + 1))) {
             FValue[i] = u' ';
             break;
         }
     }
-    // 6. No final "Z".
-    if (FValue.endsWith(u'Z')) FValue.chop(1);
+    // 6. No final "Z" (or "z").
+    if (FValue.endsWith(u'Z', Qt::CaseInsensitive)) FValue.chop(1);
 }
 
 QString TFormatStringDateParser::FormatFault(const QString& formatSetting) const {
@@ -157,7 +156,7 @@ bool TFormatStringDateParser::PrepareDirect(const TFormatInfo& info, QStringView
                                             QString& holder, QStringView& out) {
     // NormalizeValue's steps 1 to 4 concern only formats with these marks (the translation
     // caches hold formats that have them); steps 5 and 6 only values with a "T" or a final
-    // "Z".
+    // "Z", in either case.
     if (info.HasAmPm || info.HasMonth || info.IsIsoDate || info.HasZone) return false;
     // The whole value in its format; one that is not is left to the general path, which
     // names the fault.
@@ -165,7 +164,8 @@ bool TFormatStringDateParser::PrepareDirect(const TFormatInfo& info, QStringView
     MatchWhole(info, value, holder, whole);
     if (whole.Result == TWholeValue::wvFails) return false;
     const QStringView text = whole.Result == TWholeValue::wvMatches ? whole.Text : value;
-    if (text.contains(u'T') || text.endsWith(u'Z')) return false;
+    if (text.contains(u'T', Qt::CaseInsensitive) || text.endsWith(u'Z', Qt::CaseInsensitive))
+        return false;
     out = text;
     return true;
 }

@@ -125,7 +125,8 @@ TEST(IniFile, EveryTextReadsBackAsWritten) {
 }
 
 // Files without a byte-order mark (written elsewhere, or by an earlier version): UTF-8 when
-// valid throughout (a session naming "données.csv"), ANSI otherwise.
+// valid throughout (a session naming "données.csv"), ANSI otherwise. A UTF-16 file's half
+// of a character pair reads as U+FFFD, which a copy of the value can write.
 TEST(IniFile, Utf8WithoutMarkReadsAsUtf8AndAnsiAsAnsi) {
     TTestDir dir;
     const struct {
@@ -141,11 +142,19 @@ TEST(IniFile, Utf8WithoutMarkReadsAsUtf8AndAnsiAsAnsi) {
         {"[Load]\r\nSourceFile=donn\xC3\xA9"
          "es \xE9.csv\r\n",
          u"donnÃ©es é.csv"},
+        {QByteArray("\xFF\xFE[\0L\0o\0a\0d\0]\0\r\0\n\0S\0o\0u\0r\0c\0e\0F\0i\0l\0e\0=\0"
+                    "a\0\0\xD8"
+                    "b\0\r\0\n\0",
+                    50),
+         u"a\uFFFDb"},
     };
     for (const auto& c : cases) {
         const QString path = dir.Write("s.ldr", c.Bytes);
-        EXPECT_EQ(TIniFile(path).ReadString("Load", "SourceFile", ""), QString::fromUtf16(c.Value))
-            << c.Bytes.toStdString();
+        const QString read = TIniFile(path).ReadString("Load", "SourceFile", "");
+        EXPECT_EQ(read, QString::fromUtf16(c.Value)) << c.Bytes.toStdString();
+        TIniFile copy(dir.File("copy.ldr"));
+        copy.WriteString("Load", "SourceFile", read);
+        EXPECT_EQ(copy.ReadString("Load", "SourceFile", ""), read) << c.Bytes.toStdString();
     }
 }
 

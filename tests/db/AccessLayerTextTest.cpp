@@ -101,6 +101,12 @@ TEST(ScriptSplitTest, StatementsEndAtDelimitersOutsideQuotesAndComments) {
     EXPECT_EQ(statements[3], QStringLiteral("select 1"));
     EXPECT_EQ(SplitSqlScript(QStringLiteral("a @ b @"), QStringLiteral("@")),
               (QStringList{"a", "b"}));
+    // A delimiter that could open a dollar quote is a delimiter; one that ends in a letter
+    // is no part of the word or dollar quote after it.
+    EXPECT_EQ(SplitSqlScript(QStringLiteral("a $$ b $$\n$$c"), QStringLiteral("$$")),
+              (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(SplitSqlScript(QStringLiteral("a GO$q$ GO $q$GO b"), QStringLiteral("GO")),
+              (QStringList{"a", "$q$ GO $q$", "b"}));
 }
 
 // Compound bodies stay whole: a ";" inside BEGIN ... END (CASE ... END and END IF among

@@ -384,6 +384,8 @@ TEST(SqliteDateFormatParserTest, ValuesBecomeIsoTextsInTheShapeOfTheirFormat) {
         {"Excel DateTime", u"41640.75", u"2014-01-01 18:00:00"},
         {"Auto Detect", u"Feb 03, 2014", u"2014-02-03"},
         {"Detect Per Record", u"2014-01-02T03:04:05.678Z", u"2014-01-02 03:04:05.678"},
+        {"Auto Detect", u"2014-01-02t03:04:05.678z", u"2014-01-02 03:04:05.678"},
+        {"Excel Date", u"'21'", u"1900-01-20"},
         {"YYYY-MM-DD", u"1900-01-01", u"1900-01-01"},  // the fallback date, given for real
         // Formats outside the table, read by their elements.
         {"MON DD YYYY", u"Jan 1 2000", u"2000-01-01"},

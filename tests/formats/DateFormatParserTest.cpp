@@ -89,6 +89,12 @@ struct TPrepareCase {
 const TPrepareCase PrepareCases[] = {
     {u"Excel Date", u"41640", u"2014-01-01", nullptr, nullptr},
     {u"EXCEL DATE", u"1", u"1899-12-31", nullptr, nullptr},
+    // Quotes around the number are taken off, as detection takes them off; fraction digits
+    // past what a double holds change nothing.
+    {u"Excel DateTime", u"41640.7500000000000000000000000000000000000000000000000000000000000001",
+     u"2014-01-01 18:00:00", nullptr, nullptr},
+    {u"Excel Date", u"'21'", u"1900-01-20", nullptr, nullptr},
+    {u"Excel DateTime", u" \"41640.75\" ", u"2014-01-01 18:00:00", nullptr, nullptr},
     {u"Excel Time", u"0.5", u"12:00:00", u"12:00:00", u"0,5"},
     {u"Excel DateTime", u"41640.75", u"2014-01-01 18:00:00", u"2014-01-01 18:00:00", u"41640,75"},
     // A "." is read on a decimal-comma system too: the detection table only knows ".".
@@ -100,6 +106,11 @@ const TPrepareCase PrepareCases[] = {
      nullptr, nullptr},
     {u"YYYY-MM-DDTHH24:MI:SS.FF3Z", u"2014-01-02T03:04:05.678Z", u"2014-01-02 03:04:05.678",
      nullptr, nullptr},
+    // The format's letters in either case, as detection takes them.
+    {u"yyyy-mm-ddThh24:mi:ss.fffZ", u"2014-01-02t03:04:05.678z", u"2014-01-02 03:04:05.678",
+     nullptr, nullptr},
+    {u"yyyy-mm-dd hh24:mi:ss UTC", u"2014-01-02 10:11:12 utc", u"2014-01-02 10:11:12 ", nullptr,
+     nullptr},
     {u"yyyy-mm-ddThh24:mi:ssTZR", u"2014-01-02T10:11:12+02:00", u"2014-01-02 10:11:12", nullptr,
      nullptr},
     {u"ISODATE", u"ISODate(\"2014-01-02T10:11:12.123Z\")", u"2014-01-02 10:11:12.123", nullptr,
@@ -174,6 +185,8 @@ TEST(DateFormatParserTest, SpreadsheetNumbersOutOfRangeOrUnreadableRaise) {
     } const cases[] = {
         {u"Excel Date", u"3000000", u"'3000000' is not a valid date and time"},
         {u"Excel Date", u"-700000", u"'-700000' is not a valid date and time"},
+        // More digits than a day count has: read in full, not summed past its range.
+        {u"Excel Date", u"26314536312210240131", u"'26314536312210240131' is not a valid date and time"},
         {u"Excel Time", u"abc", u"'abc' is not a valid floating point value"},
         {u"Excel DateTime", u"1.2.3", u"'1.2.3' is not a valid floating point value"},
     };

@@ -493,7 +493,9 @@ TEST_F(ExecutionIT, CheckNamesAProblemOfTheWholeImport) {
 // wizard asks first ("No" keeps both). Stop ends the check early and says that the rest was
 // not checked.
 TEST_F(ExecutionIT, CheckShowsProgressAndStops) {
-    const QString file = Files.Write(QStringLiteral("items.csv"), NumberedRows(400000));
+    // Rows enough that the check is still running when Stop is clicked on a loaded machine
+    // (the first progress can come late); a stopped check reads only a part of them.
+    const QString file = Files.Write(QStringLiteral("items.csv"), NumberedRows(3000000));
     std::unique_ptr<TConvertWizard> wizard = AtSummary(file);
     wizard->SummaryPage()->CheckButton()->click();
     TDryRunDlg* check = wizard->CheckDialog();

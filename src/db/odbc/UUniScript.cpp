@@ -14,10 +14,11 @@ bool IsWordChar(QChar c) {
 }
 
 // A dollar-quoted text ($$...$$, $tag$...$tag$) at i: the index after its closing tag;
-// i when none starts there. A "$" inside a word ("a$b") starts none.
-qsizetype SkipDollarQuote(const QString& text, qsizetype i) {
+// i when none starts there. A "$" inside a word ("a$b") starts none; the text before from
+// (a delimiter) is no part of a word.
+qsizetype SkipDollarQuote(const QString& text, qsizetype i, qsizetype from) {
     const qsizetype n = text.size();
-    if (text.at(i) != u'$' || (i > 0 && IsWordChar(text.at(i - 1)))) return i;
+    if (text.at(i) != u'$' || (i > from && IsWordChar(text.at(i - 1)))) return i;
     qsizetype j = i + 1;
     while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == u'_')) ++j;
     if (j >= n || text.at(j) != u'$') return i;
@@ -27,9 +28,10 @@ qsizetype SkipDollarQuote(const QString& text, qsizetype i) {
     return end < 0 ? n : end + tag.size();
 }
 
-// The word at i (letters, digits, "_"), upper-cased; empty when none starts there.
-QString WordAt(const QString& text, qsizetype i) {
-    if (i > 0 && IsWordChar(text.at(i - 1))) return QString();
+// The word at i (letters, digits, "_"), upper-cased; empty when none starts there. The text
+// before from (a delimiter) is no part of a word.
+QString WordAt(const QString& text, qsizetype i, qsizetype from = 0) {
+    if (i > from && IsWordChar(text.at(i - 1))) return QString();
     qsizetype j = i;
     while (j < text.size() && IsWordChar(text.at(j))) ++j;
     return text.mid(i, j - i).toUpper();
@@ -63,7 +65,8 @@ QString TerminatorDirective(const QString& text, qsizetype i, qsizetype end) {
 
 // SplitSqlScript:
 // The text is walked once. Quoted texts and names, dollar-quoted bodies and comments are
-// code (or not) but never hold a delimiter. A statement that opens a compound body (a
+// code (or not) but never hold a delimiter; a delimiter that begins with "$" is taken
+// before a dollar quote. A statement that opens a compound body (a
 // CREATE PROCEDURE, FUNCTION or TRIGGER, or a block that begins with BEGIN and is not
 // BEGIN TRANSACTION) counts its BEGIN / CASE ... END pairs while the delimiter is ";", and
 // a ";" inside them belongs to the statement. "--#SET TERMINATOR x" makes x the delimiter
@@ -91,7 +94,7 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
     };
     while (i < n) {
         const QChar c = script.at(i);
-        // 1. Quoted texts and names, comments (a directive among them), dollar quotes.
+        // 1. Quoted texts and names, comments (a directive among them).
         if (const qsizetype next = SkipSqlQuoteOrComment(script, i); next != i) {
             if (c == u'\'' || c == u'"') hasCode = true;
             if (c == u'-') {
@@ -101,22 +104,23 @@ QStringList SplitSqlScript(const QString& script, const QString& delimiter) {
             i = next;
             continue;
         }
-        if (const qsizetype next = SkipDollarQuote(script, i); next != i) {
-            hasCode = true;
-            i = next;
-            continue;
-        }
-        // 2. The delimiter, unless a compound body is open.
+        // 2. The delimiter, unless a compound body is open (a delimiter such as "$$" is one
+        //    before it is a dollar quote).
         if (QStringView(script).mid(i, delim.size()) == delim && depth <= 0) {
             flush(i);
             i += delim.size();
             start = i;
             continue;
         }
+        if (const qsizetype next = SkipDollarQuote(script, i, start); next != i) {
+            hasCode = true;
+            i = next;
+            continue;
+        }
         // 3. Words: the first ones tell a compound statement; in one, BEGIN and CASE open a
         //    block that END closes (END IF, END WHILE and the like close none).
         if (IsWordChar(c)) {
-            QString word = WordAt(script, i);
+            QString word = WordAt(script, i, start);
             // A delimiter such as "@" could be part of a name: the word ends before it.
             if (const qsizetype cut = word.indexOf(delim, 0, Qt::CaseInsensitive); cut > 0)
                 word.truncate(cut);
