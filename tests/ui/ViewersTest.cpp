@@ -139,5 +139,14 @@ TEST_F(ViewersTest, TheEditorShowsTheStartOfTheLinesAfterALongOne) {
     QTest::keyClick(&editor, Qt::Key_Down);
     QTest::keyClick(&editor, Qt::Key_Home);
     EXPECT_EQ(editor.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0);
+    // A new text while the view is scrolled (the query window's Clear, a statement set).
+    QTest::keyClick(&editor, Qt::Key_Up);
+    QTest::keyClick(&editor, Qt::Key_End);
+    ASSERT_GT(editor.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0);
+    editor.setText(QStringLiteral("select * from orders"));
+    EXPECT_EQ(editor.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0);
+    editor.setText(QString());
+    QTest::keyClicks(&editor, QStringLiteral("select 2"));
+    EXPECT_EQ(editor.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0);
     SaveWindowPicture(&editor, QStringLiteral("sql-editor-after-long-line"));
 }

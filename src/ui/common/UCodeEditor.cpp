@@ -19,11 +19,13 @@ TCodeEditor::TCodeEditor(QWidget* parent, THighlight highlight) : QsciScintilla(
     setScrollWidth(1);
     SetHighlight(highlight);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &TCodeEditor::KeepLineStartsInView);
+    connect(this, &QsciScintilla::textChanged, this, &TCodeEditor::KeepLineStartsInView);
 }
 
 void TCodeEditor::KeepLineStartsInView() {
     // A view scrolled sideways (by a long line, an edit at the right edge) whose caret would
-    // be in view unscrolled goes back to the left: the first characters of the lines show.
+    // be in view unscrolled goes back to the left after a move or an edit (a new text keeps
+    // the view's offset otherwise): the first characters of the lines show.
     const long offset = SendScintilla(SCI_GETXOFFSET);
     if (offset <= 0) return;
     const long x = SendScintilla(SCI_POINTXFROMPOSITION, 0UL,
