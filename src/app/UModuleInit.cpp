@@ -19,6 +19,8 @@ void InitTavrineModule() {
     TLog::GetGlobalLogger();
     TDebugHelper::Init();
     AppConfig().LoadFromFile(GetConfigFilePath());
+    TDebugHelper::SetLevelName(AppConfig().Value(
+        QStringLiteral("General"), QStringLiteral("LogLevel"), QStringLiteral("Debug")));
     // Class registrations of the subsystems follow here.
     RegisterFormatsClasses();
     RegisterDB2Classes();

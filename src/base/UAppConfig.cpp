@@ -47,6 +47,12 @@ void TAppConfig::SaveDefaultFieldType(const QString& path, const QString& type) 
                                type);
 }
 
+void TAppConfig::SaveValue(const QString& path, const QString& section, const QString& key,
+                           const QString& value) {
+    SetValue(section, key, value);
+    TIniFile(path).WriteString(section, key, value);
+}
+
 namespace {
 QString ValueKey(const QString& section, const QString& key) {
     return section.toLower() + u'\n' + key.toLower();

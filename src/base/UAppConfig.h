@@ -38,6 +38,9 @@ struct TAppConfig {
     // Sets DefaultFieldType and writes it to the file (created when missing; its other keys
     // are kept).
     void SaveDefaultFieldType(const QString& path, const QString& type);
+    // Sets a value and writes it to the file at `path` (its other keys and lines stay).
+    void SaveValue(const QString& path, const QString& section, const QString& key,
+                   const QString& value);
 
 private:
     QHash<QString, QString> FValues;  // "section" LF "key", lower case

@@ -22,6 +22,20 @@ void TDebugHelper::Init() {
     state.Added = true;
 }
 
+QStringList TDebugHelper::LevelNames() {
+    return {QStringLiteral("Debug"), QStringLiteral("Info"), QStringLiteral("Warning"),
+            QStringLiteral("Error")};
+}
+
+void TDebugHelper::SetLevelName(const QString& name) {
+    const qsizetype level = LevelNames().indexOf(name.trimmed());
+    State().Log.Threshold = level < 0 ? llDebug : int(llDebug + level);
+}
+
+QString TDebugHelper::LevelName() {
+    return LevelNames().value(State().Log.Threshold - llDebug, QStringLiteral("Debug"));
+}
+
 TMemoryLogAppender* TDebugHelper::DebugLog() {
     return &State().Log;
 }

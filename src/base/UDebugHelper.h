@@ -12,6 +12,11 @@ class TDebugHelper {
 public:
     static void Init();
     static TMemoryLogAppender* DebugLog();
+    // The detail the log keeps ("Show Log", the report's log): "Debug", "Info", "Warning"
+    // or "Error" ("LogLevel" of section "General" in config.ini; anything else: "Debug").
+    static QStringList LevelNames();
+    static void SetLevelName(const QString& name);
+    static QString LevelName();
     static QString GetLogText();
     // Clears the debug memory log and the list of described names.
     static void ClearLog();

@@ -140,6 +140,10 @@ bool TUpdateCheck::StartAutomatic(const QDateTime& now) {
         firstRun = true;
     }
     if (BooleanValue(store.value(NotNotifyKey).toString())) return false;
+    // Switched off in the settings (config.ini).
+    if (AppConfig().Value(QStringLiteral("General"), QStringLiteral("CheckUpdate")) ==
+        QLatin1String("0"))
+        return false;
     // 4. Due: the last check more than a day away (a missing date is today).
     const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
     const QString last = store.value(DateKey).toString();

@@ -35,6 +35,7 @@
 #include "db/UTableCreator.h"
 #include "db/db2/UDB2UniProvider.h"
 #include "db/odbc/UUniConnection.h"
+#include "diagnostics/UUpdateCheck.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/common/UBackgroundJob.h"
@@ -591,6 +592,7 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
                    "; "
                    "kept\r\n[General]\r\nAnsiCodePage=1252\r\n[DBImport]\r\nOther=1\r\n[DB2]"
                    "\r\nOdbcDriver=X\r\n");
+    TUpdateCheck::SetNotNotifyUpdate(false);
     TMainForm form;
     {
         TModalAnswers answers;
@@ -603,15 +605,36 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
             EXPECT_TRUE(Find<QLabel>(dialog, QStringLiteral("lblConfigFile"))
                             ->text()
                             .contains(GetConfigFilePath()));
+            EXPECT_EQ(Find<QLabel>(dialog, QStringLiteral("lblDataFolder"))->text(),
+                      GetTavrineDataFolder());
             ExpectNothingCut(dialog);
             SaveWindowPicture(dialog, QStringLiteral("options"));
             types->setCurrentIndex(types->findText(QStringLiteral("integer")));
+            // The log's detail and the update check, as a user sets them.
+            auto* level = Find<QComboBox>(dialog, QStringLiteral("cbbLogLevel"));
+            EXPECT_EQ(level->currentText(), "Debug");
+            level->setFocus();
+            QTest::keyClick(level, Qt::Key_End);
+            EXPECT_EQ(level->currentText(), "Error");
+            auto* check = Find<QCheckBox>(dialog, QStringLiteral("chkCheckUpdate"));
+            EXPECT_TRUE(check->isChecked());
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+            EXPECT_FALSE(check->isChecked());
             Click(dialog, QStringLiteral("btnOK"));
         });
         Action(form, "actSettings")->trigger();
     }
     EXPECT_EQ(AppConfig().DefaultFieldType, "integer");
+    EXPECT_EQ(TDebugHelper::DebugLog()->Threshold, llError);
+    EXPECT_TRUE(TUpdateCheck::NotNotifyUpdate());
+    TDebugHelper::SetLevelName(QStringLiteral("Debug"));
+    TUpdateCheck::SetNotNotifyUpdate(false);
+    AppConfig().SetValue(QStringLiteral("General"), QStringLiteral("CheckUpdate"), QString());
     TIniFile ini(config);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("General"), QStringLiteral("LogLevel"), QString()),
+              "Error");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("General"), QStringLiteral("CheckUpdate"), QString()),
+              "0");
     EXPECT_EQ(
         ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), QString()),
         "integer");

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/ULoadOptionDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -11,8 +12,10 @@
 
 #include "base/UAppConfig.h"
 #include "base/UAppFolders.h"
+#include "base/UDebugHelper.h"
 #include "db/UDBObjectFactory.h"
 #include "db/UTableCreator.h"
+#include "diagnostics/UUpdateCheck.h"
 #include "ui/common/UErrorReport.h"
 
 TLoadOptionDlg::TLoadOptionDlg(QWidget* parent) : QDialog(parent) {
@@ -35,6 +38,27 @@ TLoadOptionDlg::TLoadOptionDlg(QWidget* parent) : QDialog(parent) {
     hint->setObjectName(QStringLiteral("lblFieldTypeHint"));
     hint->setWordWrap(true);
     form->addRow(QString(), hint);
+    FLogLevel = new QComboBox(this);
+    FLogLevel->setObjectName(QStringLiteral("cbbLogLevel"));
+    FLogLevel->addItems(TDebugHelper::LevelNames());
+    auto* levelLabel = new QLabel(QStringLiteral("Log &Detail"), this);
+    levelLabel->setBuddy(FLogLevel);
+    form->addRow(levelLabel, FLogLevel);
+    auto* levelHint =
+        new QLabel(QStringLiteral("What Help > Show Log and error reports keep: everything (Debug) "
+                                  "down to errors alone."),
+                   this);
+    levelHint->setObjectName(QStringLiteral("lblLogLevelHint"));
+    levelHint->setWordWrap(true);
+    form->addRow(QString(), levelHint);
+    FCheckUpdate =
+        new QCheckBox(QStringLiteral("Look for a new &version at start (once a day)"), this);
+    FCheckUpdate->setObjectName(QStringLiteral("chkCheckUpdate"));
+    form->addRow(QString(), FCheckUpdate);
+    auto* folder = new QLabel(QDir::toNativeSeparators(GetTavrineDataFolder()), this);
+    folder->setObjectName(QStringLiteral("lblDataFolder"));
+    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QStringLiteral("Data Folder"), folder);
     auto* file = new QLabel(
         QStringLiteral("Saved in ") + QDir::toNativeSeparators(GetConfigFilePath()) + u'.', this);
     file->setObjectName(QStringLiteral("lblConfigFile"));
@@ -61,6 +85,12 @@ bool TLoadOptionDlg::Execute(const QString& kind) {
         // The creator's default (the saved one when set), selected when it is offered.
         FFieldType->setCurrentIndex(int(creator->TypeNames.indexOf(creator->DefaultType)));
         if (FFieldType->currentIndex() < 0) FFieldType->setEditText(QString());
+        FLogLevel->setCurrentIndex(
+            int(TDebugHelper::LevelNames().indexOf(TDebugHelper::LevelName())));
+        FCheckUpdate->setChecked(
+            !TUpdateCheck::NotNotifyUpdate() &&
+            AppConfig().Value(QStringLiteral("General"), QStringLiteral("CheckUpdate")) !=
+                QLatin1String("0"));
         ready = true;
     });
     return ready && exec() == QDialog::Accepted;
@@ -69,7 +99,17 @@ bool TLoadOptionDlg::Execute(const QString& kind) {
 void TLoadOptionDlg::Accept() {
     Guarded([&] {
         GetTavrineDataFolder();  // the file's folder, created when missing
-        AppConfig().SaveDefaultFieldType(GetConfigFilePath(), FFieldType->currentText().trimmed());
+        const QString config = GetConfigFilePath();
+        AppConfig().SaveDefaultFieldType(config, FFieldType->currentText().trimmed());
+        const QString general = QStringLiteral("General");
+        AppConfig().SaveValue(config, general, QStringLiteral("LogLevel"),
+                              FLogLevel->currentText());
+        TDebugHelper::SetLevelName(FLogLevel->currentText());
+        const bool check = FCheckUpdate->isChecked();
+        AppConfig().SaveValue(config, general, QStringLiteral("CheckUpdate"),
+                              check ? QStringLiteral("1") : QStringLiteral("0"));
+        // The answer "Do not remind me again" of the update notice follows the box too.
+        TUpdateCheck::SetNotNotifyUpdate(!check);
         accept();
     });
 }

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 
 // "Options": the default field type, the column type that new tables get for text source
-// fields. OK stores it and writes it to "config.ini" (section "DBImport").
+// fields (section "DBImport" of "config.ini"); the detail of the log and the update check
+// at start ("LogLevel", "CheckUpdate" of section "General"); the data folder, shown. OK
+// stores them and writes them to "config.ini".
 class TLoadOptionDlg : public QDialog {
     Q_OBJECT
 public:
@@ -17,4 +20,6 @@ private:
     void Accept();
 
     QComboBox* FFieldType = nullptr;
+    QComboBox* FLogLevel = nullptr;
+    QCheckBox* FCheckUpdate = nullptr;
 };
