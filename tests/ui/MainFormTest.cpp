@@ -616,6 +616,9 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
             level->setFocus();
             QTest::keyClick(level, Qt::Key_End);
             EXPECT_EQ(level->currentText(), "Error");
+            auto* kind = Find<QComboBox>(dialog, QStringLiteral("cbbDefaultDBType"));
+            EXPECT_EQ(kind->currentText(), "The last one used");
+            kind->setCurrentIndex(kind->findData(QStringLiteral("Sqlite")));
             auto* check = Find<QCheckBox>(dialog, QStringLiteral("chkCheckUpdate"));
             EXPECT_TRUE(check->isChecked());
             QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
@@ -635,6 +638,16 @@ TEST_F(MainFormTest, OptionsWritesTheDefaultFieldTypeAndKeepsTheOtherKeys) {
               "Error");
     EXPECT_EQ(ini.ReadString(QStringLiteral("General"), QStringLiteral("CheckUpdate"), QString()),
               "0");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("General"), QStringLiteral("DefaultDBType"), QString()),
+              "Sqlite");
+    // The logon starts with that kind's dialog.
+    {
+        TModalAnswers answers;
+        answers.ThenReject(QStringLiteral("SqliteLogonForm"));
+        Action(form, "actLogon")->trigger();
+        EXPECT_TRUE(answers.WaitUntilAnswered());
+    }
+    AppConfig().SetValue(QStringLiteral("General"), QStringLiteral("DefaultDBType"), QString());
     EXPECT_EQ(
         ini.ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), QString()),
         "integer");

@@ -1,6 +1,7 @@
 #include "ui/logon/UDBFacade.h"
 
 #include "app/UDBConvertApp.h"
+#include "base/UAppConfig.h"
 #include "base/URttiUtil.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
@@ -29,8 +30,9 @@ bool TDBFacade::Logon() {
     if (!factory) return false;
     // 1. Nothing stays open from before.
     factory->GetLogon()->Logoff();
-    // The kind of the last logon dialog.
-    const QString last = TGuiSettings::LastDBType();
+    // The kind chosen in the settings, else the kind of the last logon dialog.
+    QString last = AppConfig().Value(QStringLiteral("General"), QStringLiteral("DefaultDBType"));
+    if (last.isEmpty()) last = TGuiSettings::LastDBType();
     if (!last.isEmpty() && last != factory->GetKind() && HasLogonForm(last))
         factory = Replace(factory, last);
     // 2. The dialog; a kind chosen in it replaces the factory and shows that kind's dialog.

@@ -13,10 +13,12 @@
 #include "base/UAppConfig.h"
 #include "base/UAppFolders.h"
 #include "base/UDebugHelper.h"
+#include "db/UDBKinds.h"
 #include "db/UDBObjectFactory.h"
 #include "db/UTableCreator.h"
 #include "diagnostics/UUpdateCheck.h"
 #include "ui/common/UErrorReport.h"
+#include "ui/logon/UDBFacade.h"
 
 TLoadOptionDlg::TLoadOptionDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LoadOptionDlg"));
@@ -51,6 +53,14 @@ TLoadOptionDlg::TLoadOptionDlg(QWidget* parent) : QDialog(parent) {
     levelHint->setObjectName(QStringLiteral("lblLogLevelHint"));
     levelHint->setWordWrap(true);
     form->addRow(QString(), levelHint);
+    FDefaultKind = new QComboBox(this);
+    FDefaultKind->setObjectName(QStringLiteral("cbbDefaultDBType"));
+    FDefaultKind->addItem(QStringLiteral("The last one used"), QString());
+    for (const QString& kind : TDBKinds::Names())
+        if (TDBFacade::HasLogonForm(kind)) FDefaultKind->addItem(kind, kind);
+    auto* kindLabel = new QLabel(QStringLiteral("Logon &Kind"), this);
+    kindLabel->setBuddy(FDefaultKind);
+    form->addRow(kindLabel, FDefaultKind);
     FCheckUpdate =
         new QCheckBox(QStringLiteral("Look for a new &version at start (once a day)"), this);
     FCheckUpdate->setObjectName(QStringLiteral("chkCheckUpdate"));
@@ -87,6 +97,9 @@ bool TLoadOptionDlg::Execute(const QString& kind) {
         if (FFieldType->currentIndex() < 0) FFieldType->setEditText(QString());
         FLogLevel->setCurrentIndex(
             int(TDebugHelper::LevelNames().indexOf(TDebugHelper::LevelName())));
+        FDefaultKind->setCurrentIndex(
+            qMax(0, FDefaultKind->findData(AppConfig().Value(QStringLiteral("General"),
+                                                             QStringLiteral("DefaultDBType")))));
         FCheckUpdate->setChecked(
             !TUpdateCheck::NotNotifyUpdate() &&
             AppConfig().Value(QStringLiteral("General"), QStringLiteral("CheckUpdate")) !=
@@ -105,6 +118,8 @@ void TLoadOptionDlg::Accept() {
         AppConfig().SaveValue(config, general, QStringLiteral("LogLevel"),
                               FLogLevel->currentText());
         TDebugHelper::SetLevelName(FLogLevel->currentText());
+        AppConfig().SaveValue(config, general, QStringLiteral("DefaultDBType"),
+                              FDefaultKind->currentData().toString());
         const bool check = FCheckUpdate->isChecked();
         AppConfig().SaveValue(config, general, QStringLiteral("CheckUpdate"),
                               check ? QStringLiteral("1") : QStringLiteral("0"));
