@@ -38,6 +38,8 @@ QString TRowError::Describe() const {
         text += QStringLiteral(", value \"") + Value + u'"';
     }
     const QString reason = Reason(Message);
+    // A reason that names the line itself (the reader's, for a whole record) says it once.
+    if (ColumnIndex < 0 && reason.startsWith(QLatin1String("The record at line "))) return reason;
     if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
     return text;
 }
