@@ -229,9 +229,13 @@ TEST_F(MainFormTest, SqliteLogonFillsTheTreeAndLogoffClosesEveryTab) {
     EXPECT_EQ(MenuCaptions(Find<QMenu>(&form, QStringLiteral("mnuTree"))),
               (QStringList{"Refresh", "Create Table", "Drop Table", "View Table Struct",
                            "View Table Data", "-", "Import From File", "Import From Folder"}));
-    auto* task = Find<QToolButton>(&form, QStringLiteral("btnSelectTask"));
-    EXPECT_EQ(task->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    EXPECT_EQ(task->text(), "Select Task");
+    // Each tool bar button says what it does beside its glyph.
+    for (const auto& [name, caption] : {std::pair{"btnSelectTask", "Select Task"},
+                                        std::pair{"btnOpenSession", "Open Session File"}}) {
+        auto* button = Find<QToolButton>(&form, QString::fromLatin1(name));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << name;
+        EXPECT_EQ(button->text(), QString::fromLatin1(caption)) << name;
+    }
     SaveWindowPicture(&form, QStringLiteral("main-window-sqlite"));
 
     // A view's data: a tab captioned with its statement, run at once.

@@ -317,7 +317,9 @@ void TMainForm::CreateToolBar() {
 
     FSessionButton = new QToolButton(tools);
     FSessionButton->setObjectName(QStringLiteral("btnOpenSession"));
+    FSessionButton->setText(QStringLiteral("Open Session File"));
     FSessionButton->setIcon(GlyphIcon(TGlyph::Session));
+    FSessionButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     FSessionButton->setToolTip(QStringLiteral("Open Session File"));
     FSessionButton->setStatusTip(QStringLiteral("Open Session File"));
     FSessionButton->setAccessibleName(QStringLiteral("Open Session File"));
