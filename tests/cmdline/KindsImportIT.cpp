@@ -10,10 +10,10 @@
 #include "db/UDBObjectFactory.h"
 #include "db/ULogonOption.h"
 #include "db/odbc/UUniConnection.h"
-#include "db/odbc/UUniQuery.h"
 #include "db/postgres/UPostgresDBLogonOption.h"
 #include "db/sqlite/USqliteDBLogonOption.h"
 #include "tests/cmdline/CmdLineTestSupport.h"
+#include "tests/common/DbTestSupport.h"
 
 namespace {
 
@@ -108,15 +108,7 @@ protected:
                 TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
             connection->Database = DatabaseFile(examples);
             connection->Connect();
-            TUniQuery query(connection.get());
-            query.SetSQL(sql);
-            query.Open();
-            for (; !query.Eof(); query.Next()) {
-                QStringList fields;
-                for (int i = 0; i < query.FieldCount(); ++i)
-                    fields << NormalizedField(query.Fields(i)->AsString());
-                rows << fields.join(u'|');
-            }
+            rows = QueryRows(connection.get(), sql, QString(), NormalizedField);
         } else {
             for (const QString& line : TPgTestServer::Psql(sql).split(u'\n', Qt::SkipEmptyParts)) {
                 QStringList fields = line.split(u'|');

@@ -10,8 +10,8 @@
 
 #include "db/UDBObjectFactory.h"
 #include "db/odbc/UUniConnection.h"
-#include "db/odbc/UUniQuery.h"
 #include "tests/cmdline/CmdLineTestSupport.h"
+#include "tests/common/DbTestSupport.h"
 
 namespace {
 
@@ -44,17 +44,7 @@ std::unique_ptr<TUniConnection> Connect(const QString& database) {
 
 // The rows of a query, fields joined by "|".
 QStringList Select(const QString& database, const QString& sql) {
-    std::unique_ptr<TUniConnection> connection = Connect(database);
-    TUniQuery query(connection.get());
-    query.SetSQL(sql);
-    query.Open();
-    QStringList rows;
-    for (; !query.Eof(); query.Next()) {
-        QStringList fields;
-        for (int i = 0; i < query.FieldCount(); ++i) fields << query.Fields(i)->AsString();
-        rows << fields.join(u'|');
-    }
-    return rows;
+    return QueryRows(Connect(database).get(), sql);
 }
 
 QStringList SqliteArgs(const QString& database, const QString& session, const QString& log) {

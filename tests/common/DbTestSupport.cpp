@@ -18,9 +18,28 @@
 #include "db/UUniDBWriter.h"
 #include "db/db2/UDB2DBLogonOption.h"
 #include "db/odbc/UUniConnection.h"
+#include "db/odbc/UUniQuery.h"
 #include "db/postgres/UPostgresDBLogonOption.h"
 #include "session/UTableDestOptions.h"
 #include "tests/common/TestSupport.h"
+
+QStringList QueryRows(TUniConnection* connection, const QString& sql, const QString& nullText,
+                      const std::function<QString(const QString&)>& field) {
+    TUniQuery query(connection);
+    query.SetSQL(sql);
+    query.Open();
+    QStringList rows;
+    for (; !query.Eof(); query.Next()) {
+        QStringList fields;
+        for (int i = 0; i < query.FieldCount(); ++i) {
+            const QString text =
+                query.Fields(i)->IsNull() ? nullText : query.Fields(i)->AsString();
+            fields << (field ? field(text) : text);
+        }
+        rows << fields.join(u'|');
+    }
+    return rows;
+}
 
 void PointDb2AtTestServer() {
     static bool done = false;

@@ -35,6 +35,12 @@ void WriteDb2TestIniSection(const QString& file, const QString& section);
 QStringList PgTestCmdParams(const QString& password = QString());
 void WritePgTestIniSection(const QString& file, const QString& section);
 
+// The rows of a query, each as its fields joined by "|": a null as nullText, each field
+// passed through `field` when one is given (to write numbers alike, for instance).
+QStringList QueryRows(TUniConnection* connection, const QString& sql,
+                      const QString& nullText = QString(),
+                      const std::function<QString(const QString&)>& field = {});
+
 // A table destination of the factory's kind: schema, table, load type and update key.
 std::unique_ptr<TTableDestOptions> TableDest(TDBObjectFactory* factory,
                                              TDBConvertObjectFactory* convert,

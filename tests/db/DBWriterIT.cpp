@@ -88,18 +88,7 @@ protected:
     }
 
     // One line per row, fields joined by "|" (null as empty).
-    QStringList Rows(const QString& sql) {
-        TUniQuery q(Admin.get());
-        q.SetSQL(sql);
-        q.Open();
-        QStringList rows;
-        for (; !q.Eof(); q.Next()) {
-            QStringList fields;
-            for (int i = 0; i < q.FieldCount(); ++i) fields << q.Fields(i)->AsString();
-            rows << fields.join(u'|');
-        }
-        return rows;
-    }
+    QStringList Rows(const QString& sql) { return QueryRows(Admin.get(), sql); }
 
     std::unique_ptr<TTableDestOptions> Dest(const QString& table, const QString& loadType,
                                             const QString& key = {}) {

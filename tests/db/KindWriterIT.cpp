@@ -20,7 +20,6 @@
 #include "db/UTableCreator.h"
 #include "db/UUniDBWriter.h"
 #include "db/odbc/UUniConnection.h"
-#include "db/odbc/UUniQuery.h"
 #include "session/UTableDestOptions.h"
 #include "tests/common/DbTestSupport.h"
 #include "tests/common/TestSupport.h"
@@ -96,22 +95,11 @@ protected:
     // One line per row, fields joined by "|" (null as empty); numbers written alike for
     // both kinds (1.50 and 1.5 are the same number).
     QStringList Rows(const QString& sql) {
-        TUniQuery q(Admin.get());
-        q.SetSQL(sql);
-        q.Open();
-        QStringList rows;
-        for (; !q.Eof(); q.Next()) {
-            QStringList fields;
-            for (int i = 0; i < q.FieldCount(); ++i) {
-                QString text = q.Fields(i)->AsString();
-                bool number = false;
-                const double d = text.toDouble(&number);
-                if (number) text = QString::number(d, 'g', 15);
-                fields << text;
-            }
-            rows << fields.join(u'|');
-        }
-        return rows;
+        return QueryRows(Admin.get(), sql, QString(), [](const QString& text) {
+            bool number = false;
+            const double d = text.toDouble(&number);
+            return number ? QString::number(d, 'g', 15) : text;
+        });
     }
 
     std::unique_ptr<TTableDestOptions> Dest(const QString& table, const QString& loadType,

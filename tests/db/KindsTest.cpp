@@ -177,18 +177,7 @@ protected:
             "amount decimal(10,2) default 0, seen timestamp, born date, note text)"));
     }
 
-    QStringList Rows(const QString& sql) {
-        TUniQuery q(Connection);
-        q.SetSQL(sql);
-        q.Open();
-        QStringList rows;
-        for (; !q.Eof(); q.Next()) {
-            QStringList values;
-            for (int i = 0; i < q.FieldCount(); ++i) values << q.Fields(i)->AsString();
-            rows << values.join(u'|');
-        }
-        return rows;
-    }
+    QStringList Rows(const QString& sql) { return QueryRows(Connection, sql); }
 
     TTestDir Dir;
     std::unique_ptr<TDBObjectFactory> Factory;

@@ -19,8 +19,8 @@
 #include "base/UIniFile.h"
 #include "db/UDBObjectFactory.h"
 #include "db/odbc/UUniConnection.h"
-#include "db/odbc/UUniQuery.h"
 #include "session/UConvertSession.h"
+#include "tests/common/DbTestSupport.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ui/WizardTestSupport.h"
 #include "ui/common/UFileNameEdit.h"
@@ -68,18 +68,7 @@ protected:
             TDBObjectFactory::CreateConnection(QStringLiteral("Sqlite")));
         connection->Database = Database;
         connection->Connect();
-        TUniQuery query(connection.get());
-        query.SetSQL(sql);
-        query.Open();
-        QStringList rows;
-        for (; !query.Eof(); query.Next()) {
-            QStringList values;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                values << (query.Fields(i)->IsNull() ? QStringLiteral("<null>")
-                                                     : query.Fields(i)->AsString());
-            rows << values.join(u'|');
-        }
-        return rows;
+        return QueryRows(connection.get(), sql, QStringLiteral("<null>"));
     }
 
     template <class T>
