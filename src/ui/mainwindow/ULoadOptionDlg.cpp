@@ -25,42 +25,40 @@ TLoadOptionDlg::TLoadOptionDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Options"));
     auto* main = new QVBoxLayout(this);
     auto* form = new QFormLayout();
+    // A field with its caption (the caption's mnemonic moves to it), and a line under it
+    // that says what it is for.
+    const auto addField = [&](const QString& caption, QWidget* field) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    };
+    const auto addHint = [&](const QString& name, const QString& text) {
+        auto* hint = new QLabel(text, this);
+        hint->setObjectName(name);
+        hint->setWordWrap(true);
+        form->addRow(QString(), hint);
+    };
     FFieldType = new QComboBox(this);
     FFieldType->setObjectName(QStringLiteral("cbbDefaultFieldType"));
     FFieldType->setEditable(true);
     FFieldType->setMinimumWidth(fontMetrics().averageCharWidth() * 28);
-    auto* label = new QLabel(QStringLiteral("Default &Field Type"), this);
-    label->setBuddy(FFieldType);
-    form->addRow(label, FFieldType);
-    // What the one field is for, and where the settings go.
-    auto* hint = new QLabel(
-        QStringLiteral("The column type that a new table proposes for the text fields of a "
-                       "source file; numbers and dates get types of their own."),
-        this);
-    hint->setObjectName(QStringLiteral("lblFieldTypeHint"));
-    hint->setWordWrap(true);
-    form->addRow(QString(), hint);
+    addField(QStringLiteral("Default &Field Type"), FFieldType);
+    addHint(QStringLiteral("lblFieldTypeHint"),
+            QStringLiteral("The column type that a new table proposes for the text fields of a "
+                           "source file; numbers and dates get types of their own."));
     FLogLevel = new QComboBox(this);
     FLogLevel->setObjectName(QStringLiteral("cbbLogLevel"));
     FLogLevel->addItems(TDebugHelper::LevelNames());
-    auto* levelLabel = new QLabel(QStringLiteral("Log &Detail"), this);
-    levelLabel->setBuddy(FLogLevel);
-    form->addRow(levelLabel, FLogLevel);
-    auto* levelHint =
-        new QLabel(QStringLiteral("What Help > Show Log and error reports keep: everything (Debug) "
-                                  "down to errors alone."),
-                   this);
-    levelHint->setObjectName(QStringLiteral("lblLogLevelHint"));
-    levelHint->setWordWrap(true);
-    form->addRow(QString(), levelHint);
+    addField(QStringLiteral("Log &Detail"), FLogLevel);
+    addHint(QStringLiteral("lblLogLevelHint"),
+            QStringLiteral("What Help > Show Log and error reports keep: everything (Debug) "
+                           "down to errors alone."));
     FDefaultKind = new QComboBox(this);
     FDefaultKind->setObjectName(QStringLiteral("cbbDefaultDBType"));
     FDefaultKind->addItem(QStringLiteral("The last one used"), QString());
     for (const QString& kind : TDBKinds::Names())
         if (TDBFacade::HasLogonForm(kind)) FDefaultKind->addItem(kind, kind);
-    auto* kindLabel = new QLabel(QStringLiteral("Logon &Kind"), this);
-    kindLabel->setBuddy(FDefaultKind);
-    form->addRow(kindLabel, FDefaultKind);
+    addField(QStringLiteral("Logon &Kind"), FDefaultKind);
     FCheckUpdate =
         new QCheckBox(QStringLiteral("Look for a new &version at start (once a day)"), this);
     FCheckUpdate->setObjectName(QStringLiteral("chkCheckUpdate"));
