@@ -164,7 +164,7 @@ bool TFormatStringDateParser::PrepareDirect(const TFormatInfo& info, QStringView
     MatchWhole(info, value, holder, whole);
     if (whole.Result == TWholeValue::wvFails) return false;
     const QStringView text = whole.Result == TWholeValue::wvMatches ? whole.Text : value;
-    if (text.contains(u'T', Qt::CaseInsensitive) || text.endsWith(u'Z', Qt::CaseInsensitive))
+    if (text.contains(u'T') || text.contains(u't') || text.endsWith(u'Z', Qt::CaseInsensitive))
         return false;
     out = text;
     return true;
